@@ -1,0 +1,36 @@
+# tamber_component(NAME SOURCES... [LIBS libs...])
+# A static piece of the engine; libTamber takes every object of it.
+function(tamber_component name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TAMBER_COMPONENTS ${name})
+endfunction()
+
+# tamber_test(NAME SOURCES... [LIBS libs...])
+# One GoogleTest program, run as one CTest test.
+function(tamber_test name)
+  if(NOT TAMBER_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# tamber_tests_in_folder(COMPONENT [LIBS extra...])
+# Every *_test.cpp beside a component becomes its own test program, so a
+# test of one concern builds and fails on its own.
+function(tamber_tests_in_folder component)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  foreach(test_source IN LISTS tests)
+    get_filename_component(test_name "${test_source}" NAME_WE)
+    tamber_test(${component}_${test_name} SOURCES "${test_source}" LIBS ${component} ${ARG_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,41 @@
+// The bound members of the method table. The package tables are static and
+// know nothing of the classes that implement them; each component that
+// implements classes registers, at load, one record per method it binds:
+// the method id, the signature letters of the member it binds, and a
+// generated adapter that calls the member (see SOMCallThunks.h).
+#ifndef SOM_METHOD_BINDINGS_H
+#define SOM_METHOD_BINDINGS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "SOMRecords.h"
+
+// An adapter of one signature, stored type-erased; the call thunk of that
+// signature casts it back to the adapter type its letters name.
+typedef void (*SOMBoundEntry)(void);
+
+struct SOMMethodBinding_s {
+    int32_t method;
+    const char* letters;  // result first, as in the signature records
+    SOMBoundEntry entry;
+};
+
+// Installs the bindings. A record whose method id is out of range or whose
+// letters differ from the method row's signature is refused (the method
+// stays unbound, and invoke reports it as not implemented). Answers the
+// number of records refused.
+size_t SOMRegisterMethodBindings(const SOMMethodBinding_s* bindings, size_t count);
+// The binding of a method, or null.
+const SOMMethodBinding_s* SOMGetMethodBinding(int method);
+
+// Typed exceptions of the components: called inside a catch block for an
+// exception the package does not know; a translator rethrows it, and when
+// it is of its own type fills the error record and answers true.
+typedef bool (*SOMExceptionTranslator)(SOMErrorInfo_s* error);
+void SOMRegisterExceptionTranslator(SOMExceptionTranslator translator);
+// Runs the translators on the exception being handled; false when none
+// knew it.
+bool SOMTranslateCurrentException(SOMErrorInfo_s* error);
+
+#endif // SOM_METHOD_BINDINGS_H

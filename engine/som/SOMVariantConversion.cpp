@@ -1,0 +1,282 @@
+#include "SOMVariantConversion.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "SOMFrameworks.h"
+#include "SOMPackage.h"
+#include "XPString.h"
+
+namespace {
+
+const long kLongLowest = INT32_MIN;
+const long kLongHighest = UINT32_MAX;
+
+bool isWordType(int32_t type)
+{
+    return (type >= kSOMTypeUnsignedInt64 && type <= kSOMTypeShort) || type == kSOMTypeInt8
+        || type == kSOMTypeBoolean;
+}
+
+// The value word of an integer variant, read as the variant's type says.
+long wordValue(const SOMVariant_s& variant)
+{
+    switch (variant.type) {
+    case kSOMTypeUnsignedLong:
+    case kSOMTypeUnsignedShort:
+    case kSOMTypeUnsignedInt64:
+        return static_cast<long>(variant.value.u);
+    default:
+        return static_cast<long>(variant.value.i);
+    }
+}
+
+// Leading blanks, an optional sign, then digits up to the first other
+// character; no digits give 0. Saturates instead of overflowing.
+long decimalValue(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f'
+           || *text == '\v')
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-')
+        negative = *text++ == '-';
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > kLongHighest + 1) {
+            value = kLongHighest + 1;
+            while (text[1] >= '0' && text[1] <= '9')
+                ++text;
+        }
+    }
+    value = negative ? -value : value;
+    if (value < kLongLowest)
+        return kLongLowest;
+    if (value > kLongHighest)
+        return kLongHighest;
+    return value;
+}
+
+} // namespace
+
+long SOMSaturateNumber(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(kLongLowest))
+        return kLongLowest;
+    if (value >= static_cast<double>(kLongHighest))
+        return kLongHighest;
+    return static_cast<long>(std::trunc(value));
+}
+
+void SOMReleaseBinaryHold(SOMBinaryHold_s* hold)
+{
+    if (!hold || !hold->cInterface)
+        return;
+    const SOMCoreBinaryInterface_s* binary = hold->cInterface;
+    hold->cInterface = nullptr;
+    if (binary->release)
+        binary->release(hold->object, hold->data, hold->length);
+    hold->object = nullptr;
+    hold->data = nullptr;
+    hold->length = 0;
+}
+
+bool SOMVariantToXPString(const SOMVariant_s* variant, XPString* out)
+{
+    if (!variant || !out)
+        return false;
+    char buffer[64];
+    switch (variant->type) {
+    case kSOMTypeNullObject:
+        *out = XPString();
+        return true;
+    case kSOMTypeString:
+        *out = XPString(*variant);
+        return true;
+    case kSOMTypeLong:
+    case kSOMTypeShort:
+    case kSOMTypeInt8:
+        std::snprintf(buffer, sizeof buffer, "%d", variant->value.i);
+        break;
+    case kSOMTypeUnsignedLong:
+    case kSOMTypeUnsignedShort:
+        std::snprintf(buffer, sizeof buffer, "%u", variant->value.u);
+        break;
+    case kSOMTypeFloat:
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(variant->value.f));
+        break;
+    case kSOMTypeDouble:
+        std::snprintf(buffer, sizeof buffer, "%g", variant->value.d);
+        break;
+    case kSOMTypeBoolean:
+        std::snprintf(buffer, sizeof buffer, "%s", variant->value.b ? "true" : "false");
+        break;
+    default:
+        return false;
+    }
+    *out = XPString(buffer);
+    return true;
+}
+
+bool SOMVariantToLong(const SOMVariant_s* variant, long* out)
+{
+    if (!variant || !out)
+        return false;
+    if (isWordType(variant->type)) {
+        *out = wordValue(*variant);
+        return true;
+    }
+    if (variant->type == kSOMTypeFloat) {
+        *out = SOMSaturateNumber(variant->value.f);
+        return true;
+    }
+    if (variant->type == kSOMTypeDouble) {
+        *out = SOMSaturateNumber(variant->value.d);
+        return true;
+    }
+    if (variant->type == kSOMTypeString) {
+        const XPString text(*variant);
+        if (text.isNull())
+            return false;
+        *out = decimalValue(text.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool SOMVariantToShort(const SOMVariant_s* variant, short* out)
+{
+    long value = 0;
+    if (!out || !SOMVariantToLong(variant, &value))
+        return false;
+    *out = static_cast<short>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
+    return true;
+}
+
+bool SOMVariantToBoolean(const SOMVariant_s* variant, bool* out)
+{
+    if (!variant || !out)
+        return false;
+    switch (variant->type) {
+    case kSOMTypeDouble:
+        *out = variant->value.d != 0.0;
+        return true;
+    case kSOMTypeFloat:
+        *out = variant->value.f != 0.0f;
+        return true;
+    case kSOMTypeString: {
+        const XPString text(*variant);
+        *out = !(text.isNull() || text.empty() || text.compare("0") == 0
+                 || text.compare("false") == 0 || text.compare("FALSE") == 0);
+        return true;
+    }
+    default:
+        if (variant->type >= kSOMTypeUnsignedLong && variant->type <= kSOMTypeShort) {
+            *out = variant->value.i != 0;
+            return true;
+        }
+        if (variant->type == kSOMTypeInt8 || variant->type == kSOMTypeBoolean) {
+            *out = variant->value.i != 0;
+            return true;
+        }
+        return false;
+    }
+}
+
+bool SOMVariantToFloat(const SOMVariant_s* variant, float* out)
+{
+    if (!variant || !out)
+        return false;
+    switch (variant->type) {
+    case kSOMTypeDouble: {
+        // Beyond the float range the result is the infinity of that sign,
+        // as IEEE rounding gives, without relying on an undefined cast.
+        const double value = variant->value.d;
+        if (std::isnan(value))
+            *out = NAN;
+        else if (value > FLT_MAX)
+            *out = INFINITY;
+        else if (value < -FLT_MAX)
+            *out = -INFINITY;
+        else
+            *out = static_cast<float>(value);
+        return true;
+    }
+    case kSOMTypeFloat:
+        *out = variant->value.f;
+        return true;
+    case kSOMTypeString: {
+        const XPString text(*variant);
+        if (text.isNull())
+            return false;
+        float value = 0;
+        if (std::sscanf(text.c_str(), "%g", &value) != 1)
+            return false;
+        *out = value;
+        return true;
+    }
+    default:
+        if (isWordType(variant->type) && variant->type != kSOMTypeInt64
+            && variant->type != kSOMTypeUnsignedInt64) {
+            *out = static_cast<float>(wordValue(*variant));
+            return true;
+        }
+        return false;
+    }
+}
+
+bool SOMVariantToBinary(const SOMVariant_s* variant, int framework, SOMBinary_s* out,
+                        SOMBinaryHold_s* hold)
+{
+    if (!variant || !out || !hold)
+        return false;
+    *hold = SOMBinaryHold_s{nullptr, nullptr, nullptr, 0};
+    if (variant->type == kSOMTypeNullObject) {
+        *out = SOMBinary_s{nullptr, 0};
+        return true;
+    }
+    if (variant->type == kSOMTypeBinary) {
+        *out = variant->value.bin;
+        return true;
+    }
+    if (variant->type <= 0 || !variant->value.handle)
+        return false;
+    SOMObject* object
+        = reinterpret_cast<SOMObject*>(SOMConvertHandle(framework, variant->value.handle, 0));
+    if (!object)
+        return false;
+    const SOMCoreBinaryInterface_s* binary = static_cast<const SOMCoreBinaryInterface_s*>(
+        SOMGetCInterface(object->getClass(), "core.binary", 1));
+    if (!binary || !binary->acquire)
+        return false;
+    SOMBinary_s bytes{nullptr, 0};
+    if (!binary->acquire(object, &bytes))
+        return false;
+    *hold = SOMBinaryHold_s{binary, object, bytes.data, bytes.length};
+    *out = bytes;
+    return true;
+}
+
+bool SOMVariantToObject(const SOMVariant_s* variant, int framework, int classId,
+                        SOMObject** out)
+{
+    if (!variant || !out)
+        return false;
+    if (variant->type == kSOMTypeNullObject || (variant->type > 0 && !variant->value.handle)) {
+        *out = nullptr;
+        return true;
+    }
+    if (variant->type < 0)
+        return false;
+    SOMObject* object
+        = reinterpret_cast<SOMObject*>(SOMConvertHandle(framework, variant->value.handle, 0));
+    if (!object || !SOMCast(object, classId))
+        return false;
+    *out = object;
+    return true;
+}

@@ -1,0 +1,144 @@
+// Errors, string atoms, memory blocks and shared buffers.
+#include "BrixTestSupport.h"
+
+#include <string>
+
+namespace brixtest {
+namespace {
+
+class BrixValuesTest : public BinderTest {};
+
+TEST_F(BrixValuesTest, ErrorsAreCountedAndGiveTheirMessageAndComponentAtoms)
+{
+    BrixError* error = m_error.NewError("Cannot open", "VLM", 0, 0, nullptr);
+    ASSERT_NE(error, nullptr);
+    BrixStringAtom* message = m_error.GetErrorMessage(error);
+    EXPECT_STREQ(m_string.GetCString(message), "Cannot open");
+    EXPECT_STREQ(m_string.GetCString(m_error.GetComponent(error)), "VLM");
+    EXPECT_EQ(m_error.GetID(error), 0);
+
+    // What the engine's what() does: keep the atom past the error.
+    EXPECT_NE(m_string.AddRef(message), 0);
+    EXPECT_NE(m_error.AddRef(error), 0);
+    m_error.Release(error);
+    EXPECT_NE(m_error.GetErrorMessage(error), nullptr);  // one reference left
+    m_error.Release(error);
+    EXPECT_EQ(m_error.GetErrorMessage(error), nullptr);  // gone
+    EXPECT_EQ(m_error.AddRef(error), 0);
+    EXPECT_STREQ(m_string.GetCString(message), "Cannot open");
+    m_string.DeleteStringAtom(message);
+
+    EXPECT_EQ(m_error.AddRef(nullptr), 0);
+    m_error.Release(nullptr);
+    EXPECT_EQ(m_error.GetErrorMessage(nullptr), nullptr);
+}
+
+TEST_F(BrixValuesTest, CoreErrorsExistForTheWholeStart)
+{
+    BrixError* outOfMemory = m_error.GetCoreError(kBrixCoreErrorOutOfMemory);
+    ASSERT_NE(outOfMemory, nullptr);
+    EXPECT_EQ(m_error.GetCoreError(kBrixCoreErrorOutOfMemory), outOfMemory);
+    EXPECT_EQ(m_error.GetID(outOfMemory), 1);
+    EXPECT_STREQ(m_string.GetCString(m_error.GetErrorMessage(outOfMemory)), "Out of memory");
+    // Every receiver releases the errors it gets; a core error survives that.
+    m_error.Release(outOfMemory);
+    m_error.Release(outOfMemory);
+    EXPECT_STREQ(m_string.GetCString(m_error.GetErrorMessage(outOfMemory)), "Out of memory");
+
+    EXPECT_NE(m_error.GetCoreError(kBrixCoreErrorUnsupported), nullptr);
+    EXPECT_EQ(m_error.GetCoreError(-1), nullptr);
+    EXPECT_EQ(m_error.GetCoreError(kBrixCoreErrorCount), nullptr);
+}
+
+TEST_F(BrixValuesTest, AtomsAreInternedAndCounted)
+{
+    std::string text = "stroke-width";
+    BrixStringAtom* a = m_string.NewStringAtom(text.c_str());
+    BrixStringAtom* b = m_string.NewStringAtom("stroke-width");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(m_string.GetCString(a), m_string.GetCString(b));
+    EXPECT_NE(m_string.GetCString(a), text.c_str());
+    EXPECT_EQ(m_string.NewStringAtom(nullptr), nullptr);
+
+    m_string.DeleteStringAtom(a);
+    EXPECT_STREQ(m_string.GetCString(b), "stroke-width");  // b's reference keeps it
+    m_string.DeleteStringAtom(b);
+    EXPECT_EQ(m_string.GetCString(b), nullptr);
+    m_string.DeleteStringAtom(b);  // stale: ignored
+    m_string.DeleteStringAtom(nullptr);
+    EXPECT_EQ(m_string.AddRef(nullptr), 0);
+
+    BrixStringAtom* empty = m_string.NewStringAtom("");
+    EXPECT_STREQ(m_string.GetCString(empty), "");
+    m_string.DeleteStringAtom(empty);
+}
+
+TEST_F(BrixValuesTest, MemoryBlocksKnowTheirSizeAndForeignPointersAreIgnored)
+{
+    auto* block = static_cast<unsigned char*>(m_memory.Alloc(40));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(m_memory.GetBlockSize(block), 40u);
+    block[39] = 7;
+    block = static_cast<unsigned char*>(m_memory.Realloc(block, 4000));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[39], 7);
+    EXPECT_EQ(m_memory.GetBlockSize(block), 4000u);
+    m_memory.Free(block);
+    EXPECT_EQ(m_memory.GetBlockSize(block), 0u);
+
+    void* empty = m_memory.Alloc(0);
+    EXPECT_NE(empty, nullptr);
+    int local = 0;
+    m_memory.Free(&local);
+    m_memory.Free(nullptr);
+    EXPECT_EQ(m_memory.Realloc(&local, 8), nullptr);
+    // Left allocated on purpose: the stop gives it back.
+    (void)empty;
+}
+
+int g_deleted = 0;
+void* g_deletedData = nullptr;
+
+void countDelete(void* data)
+{
+    ++g_deleted;
+    g_deletedData = data;
+}
+
+TEST_F(BrixValuesTest, SharedBufferOverCallerMemoryNeverFreesIt)
+{
+    unsigned char pixels[64] = {};  // on the stack: freeing it would be caught
+    BrixSharedBuff* buffer = m_sharedBuff.NewBuffer(0, pixels, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(m_sharedBuff.GetBuffer(buffer), pixels);
+    EXPECT_EQ(m_sharedBuff.GetSize(buffer), 0u);
+    EXPECT_NE(m_sharedBuff.AddRef(buffer), 0);
+    m_sharedBuff.Release(buffer);
+    m_sharedBuff.Release(buffer);
+    EXPECT_EQ(m_sharedBuff.GetBuffer(buffer), nullptr);
+    pixels[0] = 1;  // still ours
+
+    // With a deleter, the deleter runs once, after the last reference.
+    g_deleted = 0;
+    buffer = m_sharedBuff.NewBuffer(sizeof(pixels), pixels, &countDelete);
+    EXPECT_EQ(m_sharedBuff.GetSize(buffer), sizeof(pixels));
+    EXPECT_NE(m_sharedBuff.AddRef(buffer), 0);
+    m_sharedBuff.Release(buffer);
+    EXPECT_EQ(g_deleted, 0);
+    m_sharedBuff.Release(buffer);
+    EXPECT_EQ(g_deleted, 1);
+    EXPECT_EQ(g_deletedData, pixels);
+    m_sharedBuff.Release(buffer);
+    EXPECT_EQ(g_deleted, 1);
+
+    // Without data the buffer owns zeroed bytes of its own.
+    buffer = m_sharedBuff.NewBuffer(16, nullptr, &countDelete);
+    auto* own = static_cast<unsigned char*>(m_sharedBuff.GetBuffer(buffer));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own[15], 0);
+    m_sharedBuff.Release(buffer);
+    EXPECT_EQ(g_deleted, 1);
+}
+
+}  // namespace
+}  // namespace brixtest

@@ -1,0 +1,69 @@
+#include "SharedBuffers.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace brix {
+
+SharedBuffers::~SharedBuffers()
+{
+    for (const BrixSharedBuff* buffer : m_live)
+        destroy(const_cast<BrixSharedBuff*>(buffer), false);
+}
+
+BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleterPtr deleter)
+{
+    auto* buffer = new (std::nothrow) BrixSharedBuff{1, size, data, deleter, false};
+    if (!buffer)
+        return nullptr;
+    if (!data && size) {
+        buffer->data = std::calloc(1, size);
+        buffer->ownsData = true;
+        buffer->deleter = nullptr;
+        if (!buffer->data) {
+            delete buffer;
+            return nullptr;
+        }
+    }
+    try {
+        m_live.insert(buffer);
+    } catch (const std::bad_alloc&) {
+        destroy(buffer, false);
+        return nullptr;
+    }
+    return buffer;
+}
+
+bool SharedBuffers::isLive(const BrixSharedBuff* buffer) const
+{
+    return buffer && m_live.count(buffer) != 0;
+}
+
+bool SharedBuffers::addRef(BrixSharedBuff* buffer)
+{
+    if (!isLive(buffer) || buffer->refCount == INT32_MAX)
+        return false;
+    ++buffer->refCount;
+    return true;
+}
+
+void SharedBuffers::release(BrixSharedBuff* buffer)
+{
+    if (!isLive(buffer))
+        return;
+    if (--buffer->refCount > 0)
+        return;
+    m_live.erase(buffer);
+    destroy(buffer, true);
+}
+
+void SharedBuffers::destroy(BrixSharedBuff* buffer, bool callDeleter)
+{
+    if (buffer->ownsData)
+        std::free(buffer->data);
+    else if (callDeleter && buffer->deleter && buffer->data)
+        buffer->deleter(buffer->data);
+    delete buffer;
+}
+
+}  // namespace brix

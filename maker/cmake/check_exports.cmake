@@ -1,0 +1,20 @@
+# Fails unless the maker library LIB defines exactly the dynamic symbols in
+# the list EXPECTED (in any order).
+execute_process(COMMAND nm -D --defined-only "${LIB}"
+  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+set(expected ${EXPECTED})
+list(SORT expected)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "${LIB} exports [${names}], expected [${expected}]")
+endif()
+message(STATUS "${LIB} exports exactly [${expected}]")

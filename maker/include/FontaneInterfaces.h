@@ -1,0 +1,133 @@
+/* The font engine libFontane: the functions it exports (it registers no
+ * suite) and the records they pass. */
+#ifndef FONTANE_INTERFACES_H
+#define FONTANE_INTERFACES_H
+
+#include "BrixInterfaces.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct WynFontDict WynFontDict;        /* a font */
+typedef struct WynFontInst WynFontInst;        /* a font at one matrix and design vector */
+typedef struct WynFontGroup WynFontGroup;      /* the fonts of one family */
+typedef struct WynEncodingObj WynEncodingObj;  /* a character encoding */
+typedef struct tagSearchParam tagSearchParam;
+typedef struct tagWynOSFontAttrib tagWynOSFontAttrib;
+typedef struct ZygFontServer ZygFontServer;    /* handed to the graphics manager in text records */
+
+/* Baselines of WynTranslateBaseline. */
+typedef int32_t WynBaseline;
+enum { kWynBaselineRoman = 1, kWynBaselineTop = 2, kWynBaselineBottom = 3, kWynBaselineCenter = 4 };
+
+/* Encodings of WynGetPreDefinedEncoding. */
+enum { kWynEncodingUTF16HostOrder = 9 };
+
+/* Answers of WynGetPSNameFromMenuName. */
+enum { kWynStatusOK = 0, kWynStatusBufferTooSmall = 6 };
+
+/* One placed glyph; the glyph id is the third word. Positions are 16.16. */
+typedef struct _t_WynStrike {
+    int32_t x;
+    int32_t y;
+    int32_t glyphID;
+    int32_t reserved;
+} _t_WynStrike;
+
+/* The engine's allocator for the font engine. Every block the engine
+ * hands out is counted against a budget; over it, the engine asks the font
+ * engine to purge first. */
+typedef struct WynMemObj {
+    void* (*alloc)(uint32_t size, void* clientData);
+    void (*release)(void* block, void* clientData);
+    void* clientData;
+} WynMemObj;
+
+/* A font's bytes for WynNewFont. The procedure's operations: 0 read up to
+ * *size bytes from the current position into buffer (setting *size to the
+ * count read), 2 set the position to start + *size, 3 set *size to the
+ * length; others do nothing. */
+enum { kWynStreamRead = 0, kWynStreamSeek = 2, kWynStreamLength = 3 };
+typedef struct _t_WynStream _t_WynStream;
+typedef int32_t (*WynStreamProcPtr)(_t_WynStream* stream, int32_t operation, void* buffer, int32_t* size);
+struct _t_WynStream {
+    WynStreamProcPtr proc;
+    const unsigned char* start;
+    const unsigned char* position;
+    int32_t length;
+};
+
+/* The request policy of WynFindOrFauxFont: nine values, then six. */
+typedef struct tagFontPolicy {
+    const int32_t* values;
+    int32_t fields[6];
+} tagFontPolicy;
+
+typedef struct tagWynFindOrFauxStatus {
+    int32_t status;
+    int32_t fauxed;  /* non-zero when the font is a substitute */
+    int32_t reserved[2];
+} tagWynFindOrFauxStatus;
+
+#define FONTANE_INITIALIZE_SYMBOL "WynInitialize"
+
+/* Every exported function, its name also its symbol; 16.16 values are
+ * 32-bit fixed point. */
+#define FONTANE_EXPORTS(X)                                                                                   \
+    X(WynInitialize, WynInitialize, int32_t,                                                                 \
+      (BrixGetProcAddressPtr lookup, WynMemObj* memory, int32_t version, int32_t options))                   \
+    X(WynTerminate, WynTerminate, void, (void))                                                              \
+    X(WynBeginModalPurge, WynBeginModalPurge, void, (void))                                                  \
+    X(WynPurgeNextBlock, WynPurgeNextBlock, uint8_t, (int32_t reserved))                                     \
+    X(WynEndModalPurge, WynEndModalPurge, void, (void))                                                      \
+    X(WynGetPreDefinedEncoding, WynGetPreDefinedEncoding, WynEncodingObj*, (int32_t which))                  \
+    X(WynNewFont, WynNewFont, WynFontDict*, (void* context, _t_WynStream* stream, int32_t options))          \
+    X(WynDeleteFont, WynDeleteFont, void, (void* context, WynFontDict* font))                                \
+    X(WynCreateFontContext, WynCreateFontContext, void*, (void))                                             \
+    X(WynDeleteFontContext, WynDeleteFontContext, void, (void* context))                                     \
+    X(WynCreateFontInstance, WynCreateFontInstance, WynFontInst*,                                            \
+      (WynFontDict* font, int32_t* matrix, int32_t* designVector, WynEncodingObj* encoding,                  \
+       int32_t vertical))                                                                                    \
+    X(WynDeleteFontInstance, WynDeleteFontInstance, void, (WynFontInst* instance))                           \
+    X(WynGet1GlyphID, WynGet1GlyphID, int32_t,                                                               \
+      (WynFontInst* instance, const char* character, int32_t length, int32_t* glyph))                        \
+    X(WynGet1GlyphMetrics, WynGet1GlyphMetrics, int32_t,                                                     \
+      (WynFontInst* instance, int32_t glyph, int32_t* advanceX, int32_t* advanceY,                           \
+       int32_t* box, int32_t* reserved1, int32_t* reserved2))                                                \
+    X(WynHasKerningTable, WynHasKerningTable, int32_t, (WynFontInst* instance))                              \
+    X(WynGet1Kern, WynGet1Kern, int32_t,                                                                     \
+      (WynFontInst* instance, int32_t* glyphPair, int32_t count, int32_t* x, int32_t* y))                    \
+    X(WynGetNamedFontGroup, WynGetNamedFontGroup, WynFontGroup*,                                             \
+      (void* context, const char* key, const char* name, int32_t* reserved))                                 \
+    X(WynGetNumFontsInGroup, WynGetNumFontsInGroup, int32_t, (void* context, WynFontGroup* group))           \
+    X(WynGetIndexedFont, WynGetIndexedFont, WynFontDict*,                                                    \
+      (void* context, WynFontGroup* group, int32_t index))                                                   \
+    X(WynGetValDataLength, WynGetValDataLength, int32_t, (WynFontDict* font, const char* key))               \
+    X(WynGetVal, WynGetVal, int32_t, (WynFontDict* font, const char* key, void* buffer, uint32_t size))      \
+    X(WynGetZygFontServer, WynGetZygFontServer, ZygFontServer*, (void))                                      \
+    X(WynGetPSNameFromMenuName, WynGetPSNameFromMenuName, uint8_t,                                           \
+      (void* context, const char* menuName, const int32_t* length, tagWynOSFontAttrib* attributes,           \
+       char* buffer, int32_t* size, int32_t limit, int32_t script, int32_t options))                         \
+    X(WynGetGlyphIDs, WynGetGlyphIDs, uint8_t,                                                               \
+      (WynFontDict* font, const char* text, int32_t length, WynEncodingObj* encoding,                        \
+       int32_t verticalIds, _t_WynStrike* strikes, int32_t* count))                                          \
+    X(WynFindOrFauxFont, WynFindOrFauxFont, WynFontDict*,                                                    \
+      (void* context, const char* name, tagFontPolicy* policy, tagSearchParam* search,                       \
+       tagWynFindOrFauxStatus* status))                                                                      \
+    X(WynTranslateBaseline, WynTranslateBaseline, int32_t,                                                   \
+      (WynFontDict* font, _t_WynStrike* strikes, int32_t count, int32_t* glyphs, int32_t vertical,           \
+       int32_t* offsets, WynBaseline from, WynBaseline to, int32_t options))                                 \
+    X(WynGetNumFontGroups, WynGetNumFontGroups, int32_t, (void* context, const char* key))                   \
+    X(WynGetIndexedFontGroup, WynGetIndexedFontGroup, WynFontGroup*,                                         \
+      (void* context, const char* key, int32_t index, char** name))                                          \
+    X(WynGetHintedGlyphLocations, WynGetHintedGlyphLocations, int32_t,                                       \
+      (WynFontDict* font, _t_WynStrike* strikes, int32_t count, int32_t* matrix,                             \
+       int32_t* designVector, int32_t* reserved, int32_t options1, int32_t options2))
+FONTANE_EXPORTS(MAKER_PROC_POINTER_TYPE)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

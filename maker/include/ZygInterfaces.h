@@ -1,0 +1,918 @@
+/* The graphics manager libZyg: its 29 procedure interfaces, its 18 object
+ * method interfaces and the records they pass.
+ *
+ * Type names follow one rule: "Zyg" + interface word + operation + "Proc",
+ * then "V" and the version from version 2 on (ZygPortFillProcV2,
+ * ZygNewColorSpaceNewBaseColorSpaceProcV3, ZygImageGetColorSpaceProcV3).
+ * The interface word is the suite name without "Zyg" and "Interface", or
+ * the method table's name likewise ("Port" for _t_ZygPortInterface).
+ *
+ * Procedures and methods the engine calls have fixed prototypes. Those with
+ * no caller have the pointer type void(void) until one needs them; they
+ * must still be registered, since clients bind whole tables. */
+#ifndef ZYG_INTERFACES_H
+#define ZYG_INTERFACES_H
+
+#include "BrixInterfaces.h"
+#include "FontaneInterfaces.h"
+#include "PimInterfaces.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Objects: binder containers with a signature and a method table ---- */
+
+typedef BrixContainer ZygPort;
+typedef BrixContainer ZygImage;
+typedef BrixContainer ZygColorSpace;
+typedef BrixContainer ZygColorProfile;
+typedef BrixContainer ZygPaint;
+typedef BrixContainer ZygFunction;
+typedef BrixContainer ZygOPI;
+typedef BrixContainer ZygColorSpaceList;
+typedef BrixContainer ZygDataSource;
+typedef BrixContainer ZygFunctionList;
+typedef BrixContainer ZygHalftone;
+typedef BrixContainer ZygHalftoneList;
+typedef BrixContainer ZygImageList;
+typedef BrixContainer ZygVirtualImage;
+typedef BrixContainer ZygEPSContainer;
+typedef BrixContainer ZygPrintPSResInfo;
+
+/* Not containers: runs belong to their receiver until ReleaseRun;
+ * gradients are counted through the utilities. */
+typedef struct ZygRun ZygRun;
+typedef struct ZygGradient ZygGradient;
+typedef struct PathList_t PathList_t;
+typedef struct _t_ZygChromaKey _t_ZygChromaKey;
+
+/* ---- Geometry --------------------------------------------------------- */
+
+typedef struct _t_VLMMatrix {
+    float a, b, c, d, tx, ty;
+} _t_VLMMatrix;
+
+typedef struct _t_VLMRect {
+    float left, top, right, bottom;
+} _t_VLMRect;
+
+typedef struct _t_VLMFloatPoint {
+    float x, y;
+} _t_VLMFloatPoint;
+
+typedef struct _t_VLMInt16Rect {
+    int16_t left, top, right, bottom;
+} _t_VLMInt16Rect;
+
+typedef struct _t_VLMInt32Rect {
+    int32_t left, top, right, bottom;
+} _t_VLMInt32Rect;
+
+/* ---- Values ------------------------------------------------------------ */
+
+typedef int32_t VLMRenderIntent;  /* 0 to 3, or -1 for the profile's own */
+typedef int32_t ZygColorSpaceFamily;
+enum { kZygFamilyGray = 0, kZygFamilyRGB = 1 };
+
+typedef int32_t ZygGradientType;
+enum { kZygGradientAxial = 0, kZygGradientRadial = 1 };
+typedef int32_t ZygExtendType;
+enum { kZygExtendPad = 3, kZygExtendRepeat = 4, kZygExtendReflect = 5 };
+
+/* Pixel layout flag: blue first (BGR, BGRA). */
+enum { kZygLayoutBlueFirst = 0x100 };
+
+/* ---- Functions --------------------------------------------------------- */
+
+typedef struct _t_ZygBounds {
+    float min, max;
+} _t_ZygBounds;
+
+/* f(x) = c0 + x^n (c1 - c0), per output. */
+typedef struct ZygInterpFunction_t {
+    const float* c0;
+    const float* c1;
+    float n;
+} ZygInterpFunction_t;
+
+/* A calculator program: count items of {kind, value}. */
+enum { kZygPCReal = 1, kZygPCProcedure = 3, kZygPCOperator = 4 };
+enum {
+    kZygPCOpAdd = 1,
+    kZygPCOpDiv = 10,
+    kZygPCOpDup = 11,
+    kZygPCOpExp = 14,
+    kZygPCOpIfElse = 20,
+    kZygPCOpLe = 22
+};
+typedef struct _t_ZygPCFunction _t_ZygPCFunction;
+typedef struct _t_ZygPCItem {
+    int32_t kind;
+    union {
+        float real;
+        const _t_ZygPCFunction* procedure;
+        int32_t op;
+    } value;
+} _t_ZygPCItem;
+struct _t_ZygPCFunction {
+    int32_t count;
+    const _t_ZygPCItem* items;
+};
+
+/* ---- Text records ------------------------------------------------------ */
+
+/* Seventeen fields; a run of records is chained through next. The float
+ * record goes to the port's ShowFloat, the fixed one (16.16 values, glyph
+ * positions {x, y as 16.16, third float, 0}) to the raster port's InShow. */
+typedef struct _t_ZygFloatTextRecord {
+    const struct _t_ZygFloatTextRecord* next;
+    WynFontDict* font;
+    WynEncodingObj* encoding;
+    ZygFontServer* fontServer;
+    const float* positions;  /* four floats per glyph */
+    int32_t positionBytes;   /* glyph count x 16 */
+    float a, b, c, d;
+    float field11, field12;
+    const float* designVector;
+    int32_t designAxisCount;
+    int32_t flags;
+    float originX, originY;
+} _t_ZygFloatTextRecord;
+
+typedef struct _t_ZygFixedTextPosition {
+    int32_t x, y;  /* 16.16 */
+    float third;
+    int32_t zero;
+} _t_ZygFixedTextPosition;
+
+typedef struct _t_ZygFixedTextRecord {
+    const struct _t_ZygFixedTextRecord* next;
+    WynFontDict* font;
+    WynEncodingObj* encoding;
+    ZygFontServer* fontServer;
+    const _t_ZygFixedTextPosition* positions;
+    int32_t positionBytes;
+    int32_t a, b, c, d;
+    int32_t field11, field12;
+    const int32_t* designVector;
+    int32_t designAxisCount;
+    int32_t flags;
+    int32_t originX, originY;
+} _t_ZygFixedTextRecord;
+
+/* ---- Callbacks ----------------------------------------------------------- */
+
+typedef void (*ZygMonitorProcPtr)(void);
+typedef int (*ZygPaintImageBeginPtr)(void* clientData);
+typedef int (*ZygPaintImageRowsPtr)(double a, double b, double c, double d, unsigned int e, unsigned int f,
+                                    unsigned char* pixels, unsigned int g, PathList_t* paths, unsigned long h,
+                                    void* clientData);
+typedef int (*ZygPaintImageEndPtr)(void* clientData);
+
+/* ---- Exported entry points ----------------------------------------------- */
+
+#define ZYG_INITIALIZE_SYMBOL "ZygInitialize"
+#define ZYG_TERMINATE_SYMBOL "ZygTerminate"
+#define ZYG_EXPORTS(X)                                                                                       \
+    X(ZygInitialize, ZygInitialize, int32_t, (BrixGetProcAddressPtr lookup))                                 \
+    X(ZygTerminate, ZygTerminate, void, (void))
+ZYG_EXPORTS(MAKER_PROC_POINTER_TYPE)
+
+/* ---- Procedure interfaces (suite lookup) --------------------------------- */
+
+/* "ZygNewColorProfileInterface" */
+#define ZYG_NEW_COLOR_PROFILE_SUITE "ZygNewColorProfileInterface"
+#define ZYG_NEW_COLOR_PROFILE_PROCS(X)                                                                       \
+    X(NewRGBProfile, ZygNewColorProfileNewRGBProfileProcV3, void, (void))                                    \
+    X(NewGrayProfile, ZygNewColorProfileNewGrayProfileProcV3, void, (void))                                  \
+    X(NewCMYKProfile, ZygNewColorProfileNewCMYKProfileProcV3, void, (void))                                  \
+    X(NewLabProfile, ZygNewColorProfileNewLabProfileProcV3, void, (void))                                    \
+    X(NewICCProfileFromData, ZygNewColorProfileNewICCProfileFromDataProcV3, void, (void))                    \
+    X(NewICCProfile, ZygNewColorProfileNewICCProfileProcV3, ZygColorProfile*, (int32_t intent,               \
+      const PimProfile* profile, const PimProfile* proofProfile))                                            \
+    X(NewOPPProfile, ZygNewColorProfileNewOPPProfileProcV3, void, (void))                                    \
+    X(NewProfileFromPimTrans, ZygNewColorProfileNewProfileFromPimTransProcV2, void, (void))                  \
+    X(NewICCProfileBPC, ZygNewColorProfileNewICCProfileBPCProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewColorProfileInterface, ZYG_NEW_COLOR_PROFILE_PROCS)
+
+/* "ZygNewColorSpaceInterface" */
+#define ZYG_NEW_COLOR_SPACE_SUITE "ZygNewColorSpaceInterface"
+#define ZYG_NEW_COLOR_SPACE_PROCS(X)                                                                         \
+    X(NewBaseColorSpace, ZygNewColorSpaceNewBaseColorSpaceProcV3, ZygColorSpace*, (int32_t family,           \
+      int32_t hasAlpha, int32_t device))                                                                     \
+    X(NewUcrBgColorSpace, ZygNewColorSpaceNewUcrBgColorSpaceProc, void, (void))                              \
+    X(NewCalColorSpace, ZygNewColorSpaceNewCalColorSpaceProcV3, ZygColorSpace*, (ZygColorProfile* profile,   \
+      int32_t hasAlpha, int32_t device))                                                                     \
+    X(NewSeparationColorSpace, ZygNewColorSpaceNewSeparationColorSpaceProcV3, void, (void))                  \
+    X(NewSeparation2ColorSpace, ZygNewColorSpaceNewSeparation2ColorSpaceProcV3, void, (void))                \
+    X(NewSeparation3ColorSpace, ZygNewColorSpaceNewSeparation3ColorSpaceProcV2, void, (void))                \
+    X(NewDeviceNColorSpace, ZygNewColorSpaceNewDeviceNColorSpaceProcV3, void, (void))                        \
+    X(NewDeviceN2ColorSpace, ZygNewColorSpaceNewDeviceN2ColorSpaceProc, void, (void))                        \
+    X(NewIndexedColorSpace, ZygNewColorSpaceNewIndexedColorSpaceProcV3, ZygColorSpace*,                      \
+      (ZygColorSpace* base, const uint8_t* table, uint32_t entries, uint32_t componentsPerEntry,             \
+      uint32_t layout))
+MAKER_DECLARE_INTERFACE(_t_ZygNewColorSpaceInterface, ZYG_NEW_COLOR_SPACE_PROCS)
+
+/* "ZygNewColorSpaceListInterface" */
+#define ZYG_NEW_COLOR_SPACE_LIST_SUITE "ZygNewColorSpaceListInterface"
+#define ZYG_NEW_COLOR_SPACE_LIST_PROCS(X)                                                                    \
+    X(NewColorSpaceList, ZygNewColorSpaceListNewColorSpaceListProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewColorSpaceListInterface, ZYG_NEW_COLOR_SPACE_LIST_PROCS)
+
+/* "ZygNewDataSourceInterface" */
+#define ZYG_NEW_DATA_SOURCE_SUITE "ZygNewDataSourceInterface"
+#define ZYG_NEW_DATA_SOURCE_PROCS(X)                                                                         \
+    X(NewSampleFunctionDataSource, ZygNewDataSourceNewSampleFunctionDataSourceProcV2, void, (void))          \
+    X(NewStreamMeshDataSource, ZygNewDataSourceNewStreamMeshDataSourceProcV2, void, (void))                  \
+    X(NewFloatStreamMeshDataSource, ZygNewDataSourceNewFloatStreamMeshDataSourceProcV2, void, (void))        \
+    X(NewBitArrayMeshDataSource, ZygNewDataSourceNewBitArrayMeshDataSourceProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewDataSourceInterface, ZYG_NEW_DATA_SOURCE_PROCS)
+
+/* "ZygDisplayListPortInterface" */
+#define ZYG_DISPLAY_LIST_PORT_SUITE "ZygDisplayListPortInterface"
+#define ZYG_DISPLAY_LIST_PORT_PROCS(X)                                                                       \
+    X(NewPort, ZygDisplayListPortNewPortProcV5, ZygPort*, (BrixStream* stream, int32_t options,              \
+      int32_t mode))                                                                                         \
+    X(IsDisplayListPort, ZygDisplayListPortIsDisplayListPortProc, int32_t, (const ZygPort* port))            \
+    X(PlayDisplayList, ZygDisplayListPortPlayDisplayListProc, void, (void))                                  \
+    X(AddComment, ZygDisplayListPortAddCommentProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygDisplayListPortInterface, ZYG_DISPLAY_LIST_PORT_PROCS)
+
+/* "ZygNewFlatteningPortInterface" */
+#define ZYG_NEW_FLATTENING_PORT_SUITE "ZygNewFlatteningPortInterface"
+#define ZYG_NEW_FLATTENING_PORT_PROCS(X)                                                                     \
+    X(NewPort, ZygNewFlatteningPortNewPortProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewFlatteningPortInterface, ZYG_NEW_FLATTENING_PORT_PROCS)
+
+/* "ZygFlatteningPortInterface" */
+#define ZYG_FLATTENING_PORT_SUITE "ZygFlatteningPortInterface"
+#define ZYG_FLATTENING_PORT_PROCS(X)                                                                         \
+    X(SetGlobalRasterizationParameters, ZygFlatteningPortSetGlobalRasterizationParametersProc, void, (void)) \
+    X(SetFlatteningLevel, ZygFlatteningPortSetFlatteningLevelProc, void, (void))                             \
+    X(SetTextOptions1, ZygFlatteningPortSetTextOptions1Proc, void, (void))                                   \
+    X(SetPlanarMapOptions, ZygFlatteningPortSetPlanarMapOptionsProc, void, (void))                           \
+    X(GetCompositeColorSpace, ZygFlatteningPortGetCompositeColorSpaceProc, void, (void))                     \
+    X(SetFlattenerEventsHandler, ZygFlatteningPortSetFlattenerEventsHandlerProc, void, (void))               \
+    X(IsFlatteningPort, ZygFlatteningPortIsFlatteningPortProc, int32_t, (const ZygPort* port))               \
+    X(ShowPageB, ZygFlatteningPortShowPageBProcV2, void, (void))                                             \
+    X(ShowPage2B, ZygFlatteningPortShowPage2BProcV2, void, (void))                                           \
+    X(DefineSpotColorPlate, ZygFlatteningPortDefineSpotColorPlateProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygFlatteningPortInterface, ZYG_FLATTENING_PORT_PROCS)
+
+/* "ZygNewFunctionInterface" */
+#define ZYG_NEW_FUNCTION_SUITE "ZygNewFunctionInterface"
+#define ZYG_NEW_FUNCTION_PROCS(X)                                                                            \
+    X(NewSampledFunction, ZygNewFunctionNewSampledFunctionProcV2, void, (void))                              \
+    X(NewInterpFunction, ZygNewFunctionNewInterpFunctionProcV2, ZygFunction*, (uint32_t inputs,              \
+      const _t_ZygBounds* domain, uint32_t outputs, const _t_ZygBounds* range,                               \
+      const ZygInterpFunction_t* function))                                                                  \
+    X(NewStitchFunction, ZygNewFunctionNewStitchFunctionProcV2, void, (void))                                \
+    X(NewPCFunction, ZygNewFunctionNewPCFunctionProcV2, ZygFunction*, (uint32_t inputs,                      \
+      const _t_ZygBounds* domain, uint32_t outputs, const _t_ZygBounds* range,                               \
+      const _t_ZygPCFunction* program))
+MAKER_DECLARE_INTERFACE(_t_ZygNewFunctionInterface, ZYG_NEW_FUNCTION_PROCS)
+
+/* "ZygNewFunctionListInterface" */
+#define ZYG_NEW_FUNCTION_LIST_SUITE "ZygNewFunctionListInterface"
+#define ZYG_NEW_FUNCTION_LIST_PROCS(X)                                                                       \
+    X(NewFunctionList, ZygNewFunctionListNewFunctionListProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewFunctionListInterface, ZYG_NEW_FUNCTION_LIST_PROCS)
+
+/* "ZygNewHalftoneInterface" */
+#define ZYG_NEW_HALFTONE_SUITE "ZygNewHalftoneInterface"
+#define ZYG_NEW_HALFTONE_PROCS(X)                                                                            \
+    X(NewHalftoneType1, ZygNewHalftoneNewHalftoneType1Proc, void, (void))                                    \
+    X(NewHalftoneType5, ZygNewHalftoneNewHalftoneType5Proc, void, (void))                                    \
+    X(NewHalftoneType6, ZygNewHalftoneNewHalftoneType6Proc, void, (void))                                    \
+    X(NewHalftoneType10, ZygNewHalftoneNewHalftoneType10Proc, void, (void))                                  \
+    X(NewHalftoneType16, ZygNewHalftoneNewHalftoneType16Proc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewHalftoneInterface, ZYG_NEW_HALFTONE_PROCS)
+
+/* "ZygNewHalftoneListInterface" */
+#define ZYG_NEW_HALFTONE_LIST_SUITE "ZygNewHalftoneListInterface"
+#define ZYG_NEW_HALFTONE_LIST_PROCS(X)                                                                       \
+    X(NewHalftoneList, ZygNewHalftoneListNewHalftoneListProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewHalftoneListInterface, ZYG_NEW_HALFTONE_LIST_PROCS)
+
+/* "ZygGStatePortInterface" */
+#define ZYG_G_STATE_PORT_SUITE "ZygGStatePortInterface"
+#define ZYG_G_STATE_PORT_PROCS(X)                                                                            \
+    X(IsGStatePort, ZygGStatePortIsGStatePortProc, int32_t, (const ZygPort* port))                           \
+    X(GetMatrix, ZygGStatePortGetMatrixProc, void, (ZygPort* port, _t_VLMMatrix* matrix))                    \
+    X(GetVLMMatrix, ZygGStatePortGetVLMMatrixProc, void, (void))                                             \
+    X(GetStrokeParams, ZygGStatePortGetStrokeParamsProc, void, (ZygPort* port, float* width, int32_t* cap,   \
+      int32_t* join, float* miterLimit, float* dashOffset, int32_t* dashCount, const float** dashes,         \
+      int32_t* strokeAdjust))                                                                                \
+    X(GetTransparencyGroupInfo, ZygGStatePortGetTransparencyGroupInfoProc, int32_t, (ZygPort* port,          \
+      void** group, int32_t* isolated, int32_t* knockout))                                                   \
+    X(IteratePathSegs, ZygGStatePortIteratePathSegsProc, void, (void))                                       \
+    X(SetMatrix, ZygGStatePortSetMatrixProc, void, (ZygPort* port, const _t_VLMMatrix* matrix))              \
+    X(GetColorServer, ZygGStatePortGetColorServerProcV2, void, (void))                                       \
+    X(GetAlphaServer, ZygGStatePortGetAlphaServerProcV2, void, (void))                                       \
+    X(PSPassThrough, ZygGStatePortPSPassThroughProcV2, void, (void))                                         \
+    X(AddComment, ZygGStatePortAddCommentProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygGStatePortInterface, ZYG_G_STATE_PORT_PROCS)
+
+/* "ZygNewImageInterface" */
+#define ZYG_NEW_IMAGE_SUITE "ZygNewImageInterface"
+#define ZYG_NEW_IMAGE_PROCS(X)                                                                               \
+    X(NewAlloc, ZygNewImageNewAllocProcV4, ZygImage*, (ZygColorSpace* colorSpace,                            \
+      const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel, uint32_t reserved, uint32_t options,             \
+      const float* decode, const _t_ZygChromaKey* chromaKey, ZygOPI* opi, const float* matte))               \
+    X(NewImage, ZygNewImageNewImageProcV5, ZygImage*, (ZygColorSpace* colorSpace,                            \
+      const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel, BrixSharedBuff* pixels, uint32_t rowBytes,       \
+      uint32_t layout, const float* decode, const _t_ZygChromaKey* chromaKey, ZygOPI* opi,                   \
+      const float* matte))
+MAKER_DECLARE_INTERFACE(_t_ZygNewImageInterface, ZYG_NEW_IMAGE_PROCS)
+
+/* "ZygNewImageListInterface" */
+#define ZYG_NEW_IMAGE_LIST_SUITE "ZygNewImageListInterface"
+#define ZYG_NEW_IMAGE_LIST_PROCS(X)                                                                          \
+    X(NewImageList, ZygNewImageListNewImageListProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewImageListInterface, ZYG_NEW_IMAGE_LIST_PROCS)
+
+/* "ZygNewVirtualImageInterface" */
+#define ZYG_NEW_VIRTUAL_IMAGE_SUITE "ZygNewVirtualImageInterface"
+#define ZYG_NEW_VIRTUAL_IMAGE_PROCS(X)                                                                       \
+    X(NewVirtualImageClient, ZygNewVirtualImageNewVirtualImageClientProc, void, (void))                      \
+    X(NewVirtualImage, ZygNewVirtualImageNewVirtualImageProc, void, (void))                                  \
+    X(NewVirtualImageTile, ZygNewVirtualImageNewVirtualImageTileProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewVirtualImageInterface, ZYG_NEW_VIRTUAL_IMAGE_PROCS)
+
+/* "ZygMultiPlexPortInterface" */
+#define ZYG_MULTI_PLEX_PORT_SUITE "ZygMultiPlexPortInterface"
+#define ZYG_MULTI_PLEX_PORT_PROCS(X)                                                                         \
+    X(NullPort, ZygMultiPlexPortNullPortProcV2, void, (void))                                                \
+    X(NewPort, ZygMultiPlexPortNewPortProcV2, void, (void))                                                  \
+    X(AppendPort, ZygMultiPlexPortAppendPortProc, void, (void))                                              \
+    X(RemovePort, ZygMultiPlexPortRemovePortProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygMultiPlexPortInterface, ZYG_MULTI_PLEX_PORT_PROCS)
+
+/* "ZygNewPaintInterface" */
+#define ZYG_NEW_PAINT_SUITE "ZygNewPaintInterface"
+#define ZYG_NEW_PAINT_PROCS(X)                                                                               \
+    X(NewConstantServer, ZygNewPaintNewConstantServerProcV2, ZygPaint*, (ZygColorSpace* colorSpace,          \
+      const float* components))                                                                              \
+    X(NewAxialShadingServer, ZygNewPaintNewAxialShadingServerProcV2, void, (void))                           \
+    X(NewRadialShadingServer, ZygNewPaintNewRadialShadingServerProcV2, void, (void))                         \
+    X(NewFunctionShadingServer, ZygNewPaintNewFunctionShadingServerProcV2, void, (void))                     \
+    X(NewMeshShadingServer, ZygNewPaintNewMeshShadingServerProcV2, void, (void))                             \
+    X(NewMeshShadingFloatServer, ZygNewPaintNewMeshShadingFloatServerProc, void, (void))                     \
+    X(NewLatticeShadingServer, ZygNewPaintNewLatticeShadingServerProcV2, void, (void))                       \
+    X(NewPatternServer, ZygNewPaintNewPatternServerProcV6, ZygPaint*, (ZygPort* displayList,                 \
+      const _t_VLMMatrix* matrix, const _t_VLMRect* box, const _t_VLMFloatPoint* step,                       \
+      ZygColorSpace* colorSpace, const float* components, uint32_t reserved, uint32_t flags))                \
+    X(NewSoftMaskServer, ZygNewPaintNewSoftMaskServerProc, void, (void))                                     \
+    X(NewImageServer, ZygNewPaintNewImageServerProcV2, ZygPaint*, (ZygImage* image,                          \
+      const _t_VLMMatrix* matrix, int32_t options))                                                          \
+    X(NewGradientServer, ZygNewPaintNewGradientServerProcV4, ZygPaint*, (ZygGradient* gradient,              \
+      const _t_VLMMatrix* matrix, float g1, float g2, float g3, float g4, float g5, float g6,                \
+      uint32_t reserved, int32_t linearRGB))                                                                 \
+    X(NewCompositeServer, ZygNewPaintNewCompositeServerProcV3, void, (void))                                 \
+    X(NewEPSServer, ZygNewPaintNewEPSServerProcV2, void, (void))                                             \
+    X(NewEPSServer2, ZygNewPaintNewEPSServer2Proc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewPaintInterface, ZYG_NEW_PAINT_PROCS)
+
+/* "ZygNewRasterPortInterface" */
+#define ZYG_NEW_RASTER_PORT_SUITE "ZygNewRasterPortInterface"
+#define ZYG_NEW_RASTER_PORT_PROCS(X)                                                                         \
+    X(NewImagePort, ZygNewRasterPortNewImagePortProcV3, ZygPort*, (ZygImage* image, BrixError** error))      \
+    X(NewWindowPort, ZygNewRasterPortNewWindowPortProcV3, ZygPort*, (void* window, uint32_t options,         \
+      BrixError** error))                                                                                    \
+    X(NewBitmapPort, ZygNewRasterPortNewBitmapPortProcV3, ZygPort*, (uint32_t options, void* bitmap,         \
+      BrixError** error))                                                                                    \
+    X(NewCompositePort, ZygNewRasterPortNewCompositePortProcV3, ZygPort*, (ZygImageList* images,             \
+      BrixError** error))
+MAKER_DECLARE_INTERFACE(_t_ZygNewRasterPortInterface, ZYG_NEW_RASTER_PORT_PROCS)
+
+/* "ZygRasterPortInterface" */
+#define ZYG_RASTER_PORT_SUITE "ZygRasterPortInterface"
+#define ZYG_RASTER_PORT_PROCS(X)                                                                             \
+    X(IsRasterPort, ZygRasterPortIsRasterPortProc, int32_t, (const ZygPort* port))                           \
+    X(CurrentGStateLevel, ZygRasterPortCurrentGStateLevelProc, int32_t, (ZygPort* port))                     \
+    X(GRestoreAll, ZygRasterPortGRestoreAllProc, void, (ZygPort* port))                                      \
+    X(InitClip, ZygRasterPortInitClipProc, void, (ZygPort* port))                                            \
+    X(SetDstProfile, ZygRasterPortSetDstProfileProcV2, int32_t, (ZygPort* port, ZygColorProfile* profile,    \
+      int32_t options))                                                                                      \
+    X(GetImage, ZygRasterPortGetImageProcV3, ZygImage*, (ZygPort* port, int32_t which, void* group,          \
+      BrixError** error))                                                                                    \
+    X(GetImageData, ZygRasterPortGetImageDataProc, void, (void))                                             \
+    X(RunClip, ZygRasterPortRunClipProc, void, (ZygPort* port, const ZygRun* run))                           \
+    X(RunFill, ZygRasterPortRunFillProc, BrixError*, (ZygPort* port, const ZygRun* run))                     \
+    X(CurrentFillRun, ZygRasterPortCurrentFillRunProc, ZygRun*, (ZygPort* port, int32_t evenOdd,             \
+      int32_t clipped))                                                                                      \
+    X(CurrentStrokeRun, ZygRasterPortCurrentStrokeRunProc, ZygRun*, (ZygPort* port, int32_t clipped))        \
+    X(CurrentClipRun, ZygRasterPortCurrentClipRunProc, ZygRun*, (ZygPort* port))                             \
+    X(CurrentFillRunBounds, ZygRasterPortCurrentFillRunBoundsProc, const _t_VLMInt16Rect*, (ZygPort* port,   \
+      int32_t evenOdd, int32_t clipped))                                                                     \
+    X(CurrentStrokeRunBounds, ZygRasterPortCurrentStrokeRunBoundsProc, const _t_VLMInt16Rect*,               \
+      (ZygPort* port, int32_t clipped))                                                                      \
+    X(CurrentClipRunBounds, ZygRasterPortCurrentClipRunBoundsProc, const _t_VLMInt16Rect*, (ZygPort* port))  \
+    X(InFill, ZygRasterPortInFillProc, int32_t, (ZygPort* port, const _t_VLMInt16Rect* rect))                \
+    X(InEOFill, ZygRasterPortInEOFillProc, int32_t, (ZygPort* port, const _t_VLMInt16Rect* rect))            \
+    X(InStroke, ZygRasterPortInStrokeProc, int32_t, (ZygPort* port, const _t_VLMInt16Rect* rect))            \
+    X(InShow, ZygRasterPortInShowProcV2, int32_t, (ZygPort* port, const _t_VLMInt16Rect* rect,               \
+      const _t_ZygFixedTextRecord* text, int32_t mode))                                                      \
+    X(InCache, ZygRasterPortInCacheProc, int32_t, (ZygPort* port, const _t_VLMInt16Rect* rect,               \
+      const ZygRun* run))                                                                                    \
+    X(MapPoint, ZygRasterPortMapPointProc, void, (void))                                                     \
+    X(InverseMapPoint, ZygRasterPortInverseMapPointProc, void, (void))                                       \
+    X(SetCursorProc, ZygRasterPortSetCursorProcProc, void, (void))                                           \
+    X(SetVisRun, ZygRasterPortSetVisRunProc, void, (void))                                                   \
+    X(SetHalftoneOrigin, ZygRasterPortSetHalftoneOriginProc, void, (void))                                   \
+    X(SetWinDCProc, ZygRasterPortSetWinDCProcProcV2, void, (void))                                           \
+    X(AttachCallbackData, ZygRasterPortAttachCallbackDataProc, void, (void))                                 \
+    X(GetCallbackData, ZygRasterPortGetCallbackDataProc, void, (void))                                       \
+    X(SetPatternCache, ZygRasterPortSetPatternCacheProc, void, (void))                                       \
+    X(ClipClass, ZygRasterPortClipClassProc, void, (void))                                                   \
+    X(ClipClassDev, ZygRasterPortClipClassDevProc, int32_t, (ZygPort* port, const _t_VLMInt16Rect* rect))    \
+    X(SetXORMode, ZygRasterPortSetXORModeProc, void, (ZygPort* port, int32_t on))                            \
+    X(PlatformDevice, ZygRasterPortPlatformDeviceProcV2, void, (void))                                       \
+    X(PlatformBlit, ZygRasterPortPlatformBlitProcV2, void, (void))                                           \
+    X(PlatformBitmap, ZygRasterPortPlatformBitmapProcV2, void, (void))                                       \
+    X(DefineSpotColorPlate, ZygRasterPortDefineSpotColorPlateProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygRasterPortInterface, ZYG_RASTER_PORT_PROCS)
+
+/* "ZygResourcePortInterface" */
+#define ZYG_RESOURCE_PORT_SUITE "ZygResourcePortInterface"
+#define ZYG_RESOURCE_PORT_PROCS(X)                                                                           \
+    X(NewPort, ZygResourcePortNewPortProc, void, (void))                                                     \
+    X(HasTransparency, ZygResourcePortHasTransparencyProc, void, (void))                                     \
+    X(HasNonNormalBlendModes, ZygResourcePortHasNonNormalBlendModesProc, void, (void))                       \
+    X(HasNonIsolatedBlends, ZygResourcePortHasNonIsolatedBlendsProc, void, (void))                           \
+    X(HasNonInkPreservingBlendModes, ZygResourcePortHasNonInkPreservingBlendModesProc, void, (void))         \
+    X(HasOverPrint, ZygResourcePortHasOverPrintProc, void, (void))                                           \
+    X(HasText, ZygResourcePortHasTextProc, void, (void))                                                     \
+    X(HasGradient, ZygResourcePortHasGradientProc, void, (void))                                             \
+    X(HasGradientMesh, ZygResourcePortHasGradientMeshProc, void, (void))                                     \
+    X(MarksProcessPlates, ZygResourcePortMarksProcessPlatesProc, void, (void))                               \
+    X(GetNthSpotColor, ZygResourcePortGetNthSpotColorProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygResourcePortInterface, ZYG_RESOURCE_PORT_PROCS)
+
+/* "ZygUtilsInterface" */
+#define ZYG_UTILS_SUITE "ZygUtilsInterface"
+#define ZYG_UTILS_PROCS(X)                                                                                   \
+    X(IntersectRuns, ZygUtilsIntersectRunsProc, ZygRun*, (const ZygRun* a, const ZygRun* b))                 \
+    X(UnionRuns, ZygUtilsUnionRunsProc, ZygRun*, (const ZygRun* a, const ZygRun* b))                         \
+    X(TranslateRun, ZygUtilsTranslateRunProc, ZygRun*, (const ZygRun* run, int32_t dx, int32_t dy,           \
+      int32_t copy))                                                                                         \
+    X(GetRunBounds, ZygUtilsGetRunBoundsProc, const _t_VLMInt16Rect*, (const ZygRun* run))                   \
+    X(GetRunSize, ZygUtilsGetRunSizeProc, uint32_t, (const ZygRun* run))                                     \
+    X(ReleaseRun, ZygUtilsReleaseRunProc, void, (const ZygRun* run))                                         \
+    X(RegisterMonitorProc, ZygUtilsRegisterMonitorProcProc, int32_t, (ZygMonitorProcPtr* proc))              \
+    X(UnregisterMonitorProc, ZygUtilsUnregisterMonitorProcProc, int32_t, (ZygMonitorProcPtr* proc))          \
+    X(ZygGradientNew, ZygUtilsZygGradientNewProcV2, ZygGradient*, (int32_t type, uint16_t stopCount,         \
+      int32_t extend))                                                                                       \
+    X(ZygGradientSetColorStop, ZygUtilsZygGradientSetColorStopProc, int32_t, (ZygGradient* gradient,         \
+      uint16_t index, float offset, float midpoint, ZygColorSpace* colorSpace, const float* components))     \
+    X(ZygGradientAddRef, ZygUtilsZygGradientAddRefProc, int32_t, (ZygGradient* gradient))                    \
+    X(ZygGradientRelease, ZygUtilsZygGradientReleaseProc, int32_t, (ZygGradient* gradient))                  \
+    X(ZygGradientGetInfo, ZygUtilsZygGradientGetInfoProcV2, int32_t, (ZygGradient* gradient, int32_t* type,  \
+      uint16_t* stopCount, int32_t* extend))                                                                 \
+    X(ZygGradientGetColorStop, ZygUtilsZygGradientGetColorStopProcV2, int32_t, (ZygGradient* gradient,       \
+      uint16_t index, float* offset, float* midpoint, ZygColorSpace** colorSpace, float* components))        \
+    X(ZygGradientGetInkCount, ZygUtilsZygGradientGetInkCountProc, int32_t, (ZygPort* port,                   \
+      ZygGradient* gradient, uint16_t* count))                                                               \
+    X(ZygGradientGetInk, ZygUtilsZygGradientGetInkProc, int32_t, (ZygPort* port, ZygGradient* gradient,      \
+      uint16_t index, int32_t* inkType, char** name))                                                        \
+    X(PaintImage, ZygUtilsPaintImageProcV2, int32_t, (ZygPaint* paint, ZygColorSpace* colorSpace,            \
+      const _t_VLMRect* rect, uint32_t width, uint32_t height, uint32_t options, void* clientData,           \
+      ZygPaintImageBeginPtr* begin, ZygPaintImageRowsPtr* rows, ZygPaintImageEndPtr* end))                   \
+    X(SetUncalProfile, ZygUtilsSetUncalProfileProc, int32_t, (int32_t family, ZygColorProfile* profile))     \
+    X(SetUncalProfilePolicy, ZygUtilsSetUncalProfilePolicyProcV3, int32_t, (int32_t policy))                 \
+    X(ResetDrawWindow, ZygUtilsResetDrawWindowProc, void, (ZygPort* port, void* window))                     \
+    X(ConvertToBeziers, ZygUtilsConvertToBeziersProc, int32_t, (PathList_t* paths, double a, double b,       \
+      double c, int32_t options))                                                                            \
+    X(GetXFormCacheSizeMax, ZygUtilsGetXFormCacheSizeMaxProc, uint32_t, (void))                              \
+    X(GetXFormCacheSizeUsed, ZygUtilsGetXFormCacheSizeUsedProc, uint32_t, (void))                            \
+    X(SetXFormCacheSizeMax, ZygUtilsSetXFormCacheSizeMaxProc, void, (uint32_t size))                         \
+    X(FlushXFormCache, ZygUtilsFlushXFormCacheProc, void, (void))                                            \
+    X(FlushGlobalCaches, ZygUtilsFlushGlobalCachesProc, void, (uint32_t which))
+MAKER_DECLARE_INTERFACE(_t_ZygUtilsInterface, ZYG_UTILS_PROCS)
+
+/* "ZygNewOPIInterface" */
+#define ZYG_NEW_OPI_SUITE "ZygNewOPIInterface"
+#define ZYG_NEW_OPI_PROCS(X)                                                                                 \
+    X(NewOPI, ZygNewOPINewOPIProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewOPIInterface, ZYG_NEW_OPI_PROCS)
+
+/* "ZygNewEPSClientInterface" */
+#define ZYG_NEW_EPS_CLIENT_SUITE "ZygNewEPSClientInterface"
+#define ZYG_NEW_EPS_CLIENT_PROCS(X)                                                                          \
+    X(NewEPSClient, ZygNewEPSClientNewEPSClientProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewEPSClientInterface, ZYG_NEW_EPS_CLIENT_PROCS)
+
+/* "ZygNewPrintPSResInfoInterface" */
+#define ZYG_NEW_PRINT_PS_RES_INFO_SUITE "ZygNewPrintPSResInfoInterface"
+#define ZYG_NEW_PRINT_PS_RES_INFO_PROCS(X)                                                                   \
+    X(NewPrintPSResInfo, ZygNewPrintPSResInfoNewPrintPSResInfoProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygNewPrintPSResInfoInterface, ZYG_NEW_PRINT_PS_RES_INFO_PROCS)
+
+/* "ZygPrintSessionInterface" */
+#define ZYG_PRINT_SESSION_SUITE "ZygPrintSessionInterface"
+#define ZYG_PRINT_SESSION_PROCS(X)                                                                           \
+    X(New, ZygPrintSessionNewProc, void, (void))                                                             \
+    X(ShowOSPrintDialog, ZygPrintSessionShowOSPrintDialogProc, void, (void))                                 \
+    X(BeginPrintPrintRec, ZygPrintSessionBeginPrintPrintRecProc, void, (void))                               \
+    X(BeginPrint, ZygPrintSessionBeginPrintProc, void, (void))                                               \
+    X(GetNextPrintEvent, ZygPrintSessionGetNextPrintEventProc, void, (void))                                 \
+    X(SetPrintPageParams, ZygPrintSessionSetPrintPageParamsProc, void, (void))                               \
+    X(NewDefaultPrintRecord, ZygPrintSessionNewDefaultPrintRecordProc, void, (void))                         \
+    X(RestorePrintRecord, ZygPrintSessionRestorePrintRecordProc, void, (void))                               \
+    X(GetExportFeatureAvailDict, ZygPrintSessionGetExportFeatureAvailDictProc, void, (void))                 \
+    X(GetDirectFeatureAvailDict, ZygPrintSessionGetDirectFeatureAvailDictProc, void, (void))                 \
+    X(GetAvailablePPDFiles, ZygPrintSessionGetAvailablePPDFilesProc, void, (void))                           \
+    X(CreatePrinterListDict, ZygPrintSessionCreatePrinterListDictProc, void, (void))                         \
+    X(PreflightPrintRec, ZygPrintSessionPreflightPrintRecProc, void, (void))                                 \
+    X(Preflight, ZygPrintSessionPreflightProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPrintSessionInterface, ZYG_PRINT_SESSION_PROCS)
+
+/* "ZygPrintParamsFactoryInterface" */
+#define ZYG_PRINT_PARAMS_FACTORY_SUITE "ZygPrintParamsFactoryInterface"
+#define ZYG_PRINT_PARAMS_FACTORY_PROCS(X)                                                                    \
+    X(CreateDefaultPrintJobParams, ZygPrintParamsFactoryCreateDefaultPrintJobParamsProc, void, (void))       \
+    X(CreateDefaultPrintJobParamsNonPS, ZygPrintParamsFactoryCreateDefaultPrintJobParamsNonPSProc, void,     \
+      (void))                                                                                                \
+    X(CreateDefaultPrintPageParams, ZygPrintParamsFactoryCreateDefaultPrintPageParamsProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPrintParamsFactoryInterface, ZYG_PRINT_PARAMS_FACTORY_PROCS)
+
+/* "ZygPPDFactoryInterface" */
+#define ZYG_PPD_FACTORY_SUITE "ZygPPDFactoryInterface"
+#define ZYG_PPD_FACTORY_PROCS(X)                                                                             \
+    X(CreatePPDFromPPDFile, ZygPPDFactoryCreatePPDFromPPDFileProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPPDFactoryInterface, ZYG_PPD_FACTORY_PROCS)
+
+/* "ZygPrintRecordInterface" */
+#define ZYG_PRINT_RECORD_SUITE "ZygPrintRecordInterface"
+#define ZYG_PRINT_RECORD_PROCS(X)                                                                            \
+    X(GetPrintRecordDict, ZygPrintRecordGetPrintRecordDictProc, void, (void))                                \
+    X(UpdatePrintRecord, ZygPrintRecordUpdatePrintRecordProc, void, (void))                                  \
+    X(Flatten, ZygPrintRecordFlattenProc, void, (void))                                                      \
+    X(GetPrintEnvironmentVariables, ZygPrintRecordGetPrintEnvironmentVariablesProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPrintRecordInterface, ZYG_PRINT_RECORD_PROCS)
+
+/* "ZygTrapRecorderPortInterface" */
+#define ZYG_TRAP_RECORDER_PORT_SUITE "ZygTrapRecorderPortInterface"
+#define ZYG_TRAP_RECORDER_PORT_PROCS(X)                                                                      \
+    X(NewPort, ZygTrapRecorderPortNewPortProcV3, void, (void))                                               \
+    X(GetTrapDisplayList, ZygTrapRecorderPortGetTrapDisplayListProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygTrapRecorderPortInterface, ZYG_TRAP_RECORDER_PORT_PROCS)
+/* ---- Method interfaces (per object, through GetMethod) -------------------- */
+
+#define ZYG_COLOR_PROFILE_METHODS(X)                                                                         \
+    X(GetColorSpaceFamily, ZygColorProfileGetColorSpaceFamilyProc, void, (void))                             \
+    X(GetNumComponents, ZygColorProfileGetNumComponentsProc, void, (void))                                   \
+    X(GetIntent, ZygColorProfileGetIntentProc, void, (void))                                                 \
+    X(GetCalData, ZygColorProfileGetCalDataProc, void, (void))                                               \
+    X(GetICCProfile, ZygColorProfileGetICCProfileProc, void, (void))                                         \
+    X(GetICCProfile2, ZygColorProfileGetICCProfile2Proc, void, (void))                                       \
+    X(GetICCProfileData, ZygColorProfileGetICCProfileDataProc, void, (void))                                 \
+    X(IsOPP, ZygColorProfileIsOPPProc, void, (void))                                                         \
+    X(GetOPPProfile, ZygColorProfileGetOPPProfileProc, void, (void))                                         \
+    X(GetPimRange, ZygColorProfileGetPimRangeProc, void, (void))                                             \
+    X(GetSrcPimTrans, ZygColorProfileGetSrcPimTransProc, void, (void))                                       \
+    X(SetSrcPimTrans, ZygColorProfileSetSrcPimTransProc, void, (void))                                       \
+    X(GetPimTrans, ZygColorProfileGetPimTransProc, void, (void))                                             \
+    X(SetPimTrans, ZygColorProfileSetPimTransProc, void, (void))                                             \
+    X(GetPimSimulationTransformProfiles, ZygColorProfileGetPimSimulationTransformProfilesProc, void, (void)) \
+    X(IsTransform, ZygColorProfileIsTransformProc, void, (void))                                             \
+    X(ConsPimXYZProfile, ZygColorProfileConsPimXYZProfileProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygColorProfileInterface, ZYG_COLOR_PROFILE_METHODS)
+
+#define ZYG_COLOR_SPACE_METHODS(X)                                                                           \
+    X(GetFamily, ZygColorSpaceGetFamilyProc, int32_t, (const ZygColorSpace* colorSpace))                     \
+    X(NumComponents, ZygColorSpaceNumComponentsProc, uint32_t, (const ZygColorSpace* colorSpace))            \
+    X(NumColorComponents, ZygColorSpaceNumColorComponentsProc, void, (void))                                 \
+    X(HasAlpha, ZygColorSpaceHasAlphaProc, int32_t, (const ZygColorSpace* colorSpace))                       \
+    X(GetBaseFamily, ZygColorSpaceGetBaseFamilyProc, void, (void))                                           \
+    X(GetProfile, ZygColorSpaceGetProfileProcV2, void, (void))                                               \
+    X(GetRange, ZygColorSpaceGetRangeProc, const float*, (const ZygColorSpace* colorSpace))                  \
+    X(GetBaseCs, ZygColorSpaceGetBaseCsProcV2, void, (void))                                                 \
+    X(GetUCR, ZygColorSpaceGetUCRProc, void, (void))                                                         \
+    X(GetBG, ZygColorSpaceGetBGProc, void, (void))                                                           \
+    X(GetOPM, ZygColorSpaceGetOPMProc, void, (void))                                                         \
+    X(GetIndexedTable, ZygColorSpaceGetIndexedTableProc, void, (void))                                       \
+    X(GetIndexedNumEntries, ZygColorSpaceGetIndexedNumEntriesProcV2, void, (void))                           \
+    X(GetIndexedNumComps, ZygColorSpaceGetIndexedNumCompsProcV2, void, (void))                               \
+    X(GetIndexedEncoding, ZygColorSpaceGetIndexedEncodingProc, void, (void))                                 \
+    X(GetAltColors, ZygColorSpaceGetAltColorsProc, void, (void))                                             \
+    X(GetSeparationIsSpotColor, ZygColorSpaceGetSeparationIsSpotColorProc, void, (void))                     \
+    X(GetTintTransform, ZygColorSpaceGetTintTransformProcV2, void, (void))                                   \
+    X(GetDeviceNColorant, ZygColorSpaceGetDeviceNColorantProc, void, (void))                                 \
+    X(GetCsList, ZygColorSpaceGetCsListProc, void, (void))                                                   \
+    X(ColorSpaceEqual, ZygColorSpaceColorSpaceEqualProc, void, (void))                                       \
+    X(FillColorTab, ZygColorSpaceFillColorTabProc, void, (void))                                             \
+    X(ConvertOneColor, ZygColorSpaceConvertOneColorProc, void, (void))                                       \
+    X(ConvertColors, ZygColorSpaceConvertColorsProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygColorSpaceInterface, ZYG_COLOR_SPACE_METHODS)
+
+#define ZYG_COLOR_SPACE_LIST_METHODS(X)                                                                      \
+    X(AddColorSpace, ZygColorSpaceListAddColorSpaceProc, void, (void))                                       \
+    X(GetNumColorSpaces, ZygColorSpaceListGetNumColorSpacesProc, void, (void))                               \
+    X(GetNthColorSpace, ZygColorSpaceListGetNthColorSpaceProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygColorSpaceListInterface, ZYG_COLOR_SPACE_LIST_METHODS)
+
+#define ZYG_DATA_SOURCE_METHODS(X)                                                                           \
+    X(DataSourceEqual, ZygDataSourceDataSourceEqualProc, void, (void))                                       \
+    X(GetDataSourceType, ZygDataSourceGetDataSourceTypeProc, void, (void))                                   \
+    X(GetSampleFunctionDataSourceParameters, ZygDataSourceGetSampleFunctionDataSourceParametersProc, void,   \
+      (void))                                                                                                \
+    X(GetStreamMeshDataSourceParameters, ZygDataSourceGetStreamMeshDataSourceParametersProc, void, (void))   \
+    X(GetFloatStreamMeshDataSourceParameters, ZygDataSourceGetFloatStreamMeshDataSourceParametersProc,       \
+      void, (void))                                                                                          \
+    X(GetBitArrayMeshDataSourceParameters, ZygDataSourceGetBitArrayMeshDataSourceParametersProc, void,       \
+      (void))
+MAKER_DECLARE_INTERFACE(_t_ZygDataSourceInterface, ZYG_DATA_SOURCE_METHODS)
+
+#define ZYG_FLATTENING_OUTPUT_PORT_METHODS(X)                                                                \
+    X(NewPath, ZygFlatteningOutputPortNewPathProc, void, (void))                                             \
+    X(MoveTo, ZygFlatteningOutputPortMoveToProc, void, (void))                                               \
+    X(LineTo, ZygFlatteningOutputPortLineToProc, void, (void))                                               \
+    X(CurveTo, ZygFlatteningOutputPortCurveToProc, void, (void))                                             \
+    X(ClosePath, ZygFlatteningOutputPortClosePathProc, void, (void))                                         \
+    X(SetColorServer2, ZygFlatteningOutputPortSetColorServer2ProcV2, void, (void))                           \
+    X(Fill, ZygFlatteningOutputPortFillProc, void, (void))                                                   \
+    X(Stroke, ZygFlatteningOutputPortStrokeProc, void, (void))                                               \
+    X(TextFill, ZygFlatteningOutputPortTextFillProc, void, (void))                                           \
+    X(TextClip2, ZygFlatteningOutputPortTextClip2ProcV2, void, (void))                                       \
+    X(Clip, ZygFlatteningOutputPortClipProc, void, (void))                                                   \
+    X(PopClip, ZygFlatteningOutputPortPopClipProc, void, (void))                                             \
+    X(SetAlpha, ZygFlatteningOutputPortSetAlphaProc, void, (void))                                           \
+    X(SetAlphaServer2, ZygFlatteningOutputPortSetAlphaServer2ProcV2, void, (void))                           \
+    X(SetBlendingMode, ZygFlatteningOutputPortSetBlendingModeProc, void, (void))                             \
+    X(SetOverprint, ZygFlatteningOutputPortSetOverprintProc, void, (void))                                   \
+    X(SetTransfer, ZygFlatteningOutputPortSetTransferProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygFlatteningOutputPortInterface, ZYG_FLATTENING_OUTPUT_PORT_METHODS)
+
+#define ZYG_FUNCTION_METHODS(X)                                                                              \
+    X(GetType, ZygFunctionGetTypeProc, void, (void))                                                         \
+    X(GetDimIn, ZygFunctionGetDimInProc, void, (void))                                                       \
+    X(GetDimOut, ZygFunctionGetDimOutProc, void, (void))                                                     \
+    X(GetDomain, ZygFunctionGetDomainProc, void, (void))                                                     \
+    X(GetRange, ZygFunctionGetRangeProc, void, (void))                                                       \
+    X(GetSampledFunctionData, ZygFunctionGetSampledFunctionDataProc, void, (void))                           \
+    X(GetInterpFunctionData, ZygFunctionGetInterpFunctionDataProc, void, (void))                             \
+    X(GetStitchFunctionData, ZygFunctionGetStitchFunctionDataProc, void, (void))                             \
+    X(GetPCFunctionData, ZygFunctionGetPCFunctionDataProc, void, (void))                                     \
+    X(FunctionEqual, ZygFunctionFunctionEqualProc, void, (void))                                             \
+    X(ApplyFunction, ZygFunctionApplyFunctionProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygFunctionInterface, ZYG_FUNCTION_METHODS)
+
+#define ZYG_FUNCTION_LIST_METHODS(X)                                                                         \
+    X(AddFunction, ZygFunctionListAddFunctionProc, void, (void))                                             \
+    X(GetNumFunctions, ZygFunctionListGetNumFunctionsProc, void, (void))                                     \
+    X(GetNthFunction, ZygFunctionListGetNthFunctionProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygFunctionListInterface, ZYG_FUNCTION_LIST_METHODS)
+
+#define ZYG_HALFTONE_METHODS(X)                                                                              \
+    X(GetType, ZygHalftoneGetTypeProc, void, (void))                                                         \
+    X(GetParametersType1, ZygHalftoneGetParametersType1Proc, void, (void))                                   \
+    X(GetParametersType5, ZygHalftoneGetParametersType5Proc, void, (void))                                   \
+    X(GetParametersType6, ZygHalftoneGetParametersType6Proc, void, (void))                                   \
+    X(GetParametersType10, ZygHalftoneGetParametersType10Proc, void, (void))                                 \
+    X(GetParametersType16, ZygHalftoneGetParametersType16Proc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygHalftoneInterface, ZYG_HALFTONE_METHODS)
+
+#define ZYG_HALFTONE_LIST_METHODS(X)                                                                         \
+    X(AddHalftone, ZygHalftoneListAddHalftoneProc, void, (void))                                             \
+    X(GetNumHalftones, ZygHalftoneListGetNumHalftonesProc, void, (void))                                     \
+    X(GetNthHalftone, ZygHalftoneListGetNthHalftoneProc, void, (void))                                       \
+    X(GetNthColorant, ZygHalftoneListGetNthColorantProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygHalftoneListInterface, ZYG_HALFTONE_LIST_METHODS)
+
+#define ZYG_IMAGE_METHODS(X)                                                                                 \
+    X(GetColorSpace, ZygImageGetColorSpaceProcV3, ZygColorSpace*, (const ZygImage* image))                   \
+    X(GetSharedBuffer, ZygImageGetSharedBufferProc, BrixSharedBuff*, (const ZygImage* image))                \
+    X(PeekBaseAddr, ZygImagePeekBaseAddrProc, void*, (const ZygImage* image))                                \
+    X(GetBounds, ZygImageGetBoundsProc, void, (const ZygImage* image, _t_VLMInt32Rect* bounds))              \
+    X(GetBufferSize, ZygImageGetBufferSizeProc, uint32_t, (const ZygImage* image))                           \
+    X(InitBuffer, ZygImageInitBufferProc, void, (ZygImage* image, int32_t value))                            \
+    X(GetChromaKey, ZygImageGetChromaKeyProc, void, (void))                                                  \
+    X(GetMatteColor, ZygImageGetMatteColorProc, void, (void))                                                \
+    X(GetBitsPerPixel, ZygImageGetBitsPerPixelProcV2, uint32_t, (const ZygImage* image))                     \
+    X(GetByteWidth, ZygImageGetByteWidthProc, uint32_t, (const ZygImage* image))                             \
+    X(GetBaseColorSpace, ZygImageGetBaseColorSpaceProcV3, void, (void))                                      \
+    X(GetDecode, ZygImageGetDecodeProc, void, (void))                                                        \
+    X(GetOPI, ZygImageGetOPIProc, void, (void))                                                              \
+    X(GetEncoding, ZygImageGetEncodingProc, uint32_t, (const ZygImage* image))                               \
+    X(IsVirtual, ZygImageIsVirtualProc, int32_t, (const ZygImage* image))                                    \
+    X(GetVirtualImage, ZygImageGetVirtualImageProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygImageInterface, ZYG_IMAGE_METHODS)
+
+#define ZYG_IMAGE_LIST_METHODS(X)                                                                            \
+    X(AddImage, ZygImageListAddImageProc, void, (void))                                                      \
+    X(GetNumImages, ZygImageListGetNumImagesProc, void, (void))                                              \
+    X(GetNthImage, ZygImageListGetNthImageProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygImageListInterface, ZYG_IMAGE_LIST_METHODS)
+
+#define ZYG_VIRTUAL_IMAGE_METHODS(X)                                                                         \
+    X(Begin, ZygVirtualImageBeginProc, void, (void))                                                         \
+    X(GetTile, ZygVirtualImageGetTileProc, void, (void))                                                     \
+    X(End, ZygVirtualImageEndProc, void, (void))                                                             \
+    X(GetBuffer, ZygVirtualImageGetBufferProc, void, (void))                                                 \
+    X(GetBounds, ZygVirtualImageGetBoundsProc, void, (void))                                                 \
+    X(GetByteWidth, ZygVirtualImageGetByteWidthProc, void, (void))                                           \
+    X(GetClient, ZygVirtualImageGetClientProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygVirtualImageInterface, ZYG_VIRTUAL_IMAGE_METHODS)
+
+#define ZYG_PAINT_METHODS(X)                                                                                 \
+    X(GetType, ZygPaintGetTypeProc, void, (void))                                                            \
+    X(GetFlags, ZygPaintGetFlagsProc, void, (void))                                                          \
+    X(GetColorSpace, ZygPaintGetColorSpaceProcV2, void, (void))                                              \
+    X(GetBBox, ZygPaintGetBBoxProc, void, (void))                                                            \
+    X(GetBoundingBox, ZygPaintGetBoundingBoxProc, void, (void))                                              \
+    X(Equal, ZygPaintEqualProc, void, (void))                                                                \
+    X(GetAxialParameters, ZygPaintGetAxialParametersProcV3, void, (void))                                    \
+    X(GetRadialParameters, ZygPaintGetRadialParametersProcV3, void, (void))                                  \
+    X(GetConstantValues, ZygPaintGetConstantValuesProc, void, (void))                                        \
+    X(GetConstantColorValues, ZygPaintGetConstantColorValuesProc, void, (void))                              \
+    X(GetConstantAlpha, ZygPaintGetConstantAlphaProc, void, (void))                                          \
+    X(GetImageParameters, ZygPaintGetImageParametersProcV3, void, (void))                                    \
+    X(GetPatternParameters, ZygPaintGetPatternParametersProcV2, void, (void))                                \
+    X(GetAxialShadingParameters, ZygPaintGetAxialShadingParametersProc, void, (void))                        \
+    X(GetRadialShadingParameters, ZygPaintGetRadialShadingParametersProc, void, (void))                      \
+    X(GetFunctionShadingParameters, ZygPaintGetFunctionShadingParametersProc, void, (void))                  \
+    X(GetTriangleShadingParameters, ZygPaintGetTriangleShadingParametersProc, void, (void))                  \
+    X(GetLatticeShadingParameters, ZygPaintGetLatticeShadingParametersProc, void, (void))                    \
+    X(GetEPSParameters, ZygPaintGetEPSParametersProcV2, void, (void))                                        \
+    X(GetEPSClient, ZygPaintGetEPSClientProc, void, (void))                                                  \
+    X(NumCompositePaintServers, ZygPaintNumCompositePaintServersProc, void, (void))                          \
+    X(GetPaintServerFromComposite, ZygPaintGetPaintServerFromCompositeProc, void, (void))                    \
+    X(ConvertCompositeToProcess, ZygPaintConvertCompositeToProcessProcV3, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPaintInterface, ZYG_PAINT_METHODS)
+
+#define ZYG_PORT_METHODS(X)                                                                                  \
+    X(GetPortType, ZygPortGetPortTypeProc, int32_t, (const ZygPort* port))                                   \
+    X(GetBrixError, ZygPortGetBrixErrorProc, BrixError*, (ZygPort* port))                                    \
+    X(PortOptions, ZygPortPortOptionsProcV2, uint32_t, (ZygPort* port, int32_t set, uint32_t options))       \
+    X(SetLinearizationFunction, ZygPortSetLinearizationFunctionProc, void, (ZygPort* port,                   \
+      ZygFunction* function))                                                                                \
+    X(IsSpotColorPlate, ZygPortIsSpotColorPlateProc, void, (void))                                           \
+    X(IsSpotColorCs, ZygPortIsSpotColorCsProc, void, (void))                                                 \
+    X(SetTextGridSize, ZygPortSetTextGridSizeProc, void, (void))                                             \
+    X(SetTransfer, ZygPortSetTransferProc, void, (void))                                                     \
+    X(SetFlat, ZygPortSetFlatProc, void, (void))                                                             \
+    X(SetSmoothness, ZygPortSetSmoothnessProc, void, (void))                                                 \
+    X(SetHalftone, ZygPortSetHalftoneProc, void, (void))                                                     \
+    X(NewPath, ZygPortNewPathProc, void, (ZygPort* port))                                                    \
+    X(MoveTo, ZygPortMoveToProc, void, (ZygPort* port, float x, float y))                                    \
+    X(RMoveTo, ZygPortRMoveToProc, void, (ZygPort* port, float dx, float dy))                                \
+    X(LineTo, ZygPortLineToProc, void, (ZygPort* port, float x, float y))                                    \
+    X(CurveTo, ZygPortCurveToProc, void, (ZygPort* port, float x1, float y1, float x2, float y2, float x3,   \
+      float y3))                                                                                             \
+    X(CurveToV, ZygPortCurveToVProc, void, (void))                                                           \
+    X(ClosePath, ZygPortClosePathProc, void, (ZygPort* port))                                                \
+    X(HintedMoveTo, ZygPortHintedMoveToProc, void, (void))                                                   \
+    X(HintedLineTo, ZygPortHintedLineToProc, void, (void))                                                   \
+    X(HintedCurveTo, ZygPortHintedCurveToProc, void, (void))                                                 \
+    X(Rect, ZygPortRectProc, void, (ZygPort* port, float a, float b, float c, float d))                      \
+    X(Clip, ZygPortClipProcV2, BrixError*, (ZygPort* port))                                                  \
+    X(EOClip, ZygPortEOClipProcV2, BrixError*, (ZygPort* port))                                              \
+    X(StrokePathClip, ZygPortStrokePathClipProcV2, void, (void))                                             \
+    X(SetAlpha, ZygPortSetAlphaProc, void, (ZygPort* port, float alpha, int32_t flag))                       \
+    X(SetAlphaServer, ZygPortSetAlphaServerProcV4, void, (ZygPort* port, ZygPaint* server, void* reserved,   \
+      int32_t flag))                                                                                         \
+    X(RemoveAlphaServer, ZygPortRemoveAlphaServerProc, void, (void))                                         \
+    X(StartTransparencyGroup, ZygPortStartTransparencyGroupProcV2, BrixError*, (ZygPort* port,               \
+      const _t_VLMRect* box, ZygColorSpace* groupSpace, int32_t isolated, int32_t knockout))                 \
+    X(EndTransparencyGroup, ZygPortEndTransparencyGroupProcV2, BrixError*, (ZygPort* port))                  \
+    X(SetOverPrint, ZygPortSetOverPrintProc, void, (void))                                                   \
+    X(SetBlendingMode, ZygPortSetBlendingModeProc, void, (ZygPort* port, int32_t mode))                      \
+    X(GSave, ZygPortGSaveProc, void, (ZygPort* port))                                                        \
+    X(GRestore, ZygPortGRestoreProc, void, (ZygPort* port))                                                  \
+    X(Translate, ZygPortTranslateProc, void, (ZygPort* port, float tx, float ty))                            \
+    X(Scale, ZygPortScaleProc, void, (ZygPort* port, float sx, float sy))                                    \
+    X(Concat, ZygPortConcatProc, void, (ZygPort* port, const _t_VLMMatrix* matrix))                          \
+    X(Rotate, ZygPortRotateProc, void, (ZygPort* port, float degrees))                                       \
+    X(SetLineWidth, ZygPortSetLineWidthProc, void, (ZygPort* port, float width))                             \
+    X(SetLineDash, ZygPortSetLineDashProc, void, (ZygPort* port, float offset, int32_t count,                \
+      const float* lengths))                                                                                 \
+    X(SetLineCap, ZygPortSetLineCapProc, void, (ZygPort* port, int32_t cap))                                 \
+    X(SetLineJoin, ZygPortSetLineJoinProc, void, (ZygPort* port, int32_t join))                              \
+    X(SetMiterLimit, ZygPortSetMiterLimitProc, void, (ZygPort* port, float limit))                           \
+    X(SetStrokeAdjust, ZygPortSetStrokeAdjustProc, void, (ZygPort* port, int32_t on))                        \
+    X(SetColorServer, ZygPortSetColorServerProcV4, void, (ZygPort* port, ZygPaint* server, void* reserved1,  \
+      int32_t reserved2))                                                                                    \
+    X(Fill, ZygPortFillProcV2, BrixError*, (ZygPort* port))                                                  \
+    X(EOFill, ZygPortEOFillProcV2, BrixError*, (ZygPort* port))                                              \
+    X(FillClip, ZygPortFillClipProcV2, BrixError*, (ZygPort* port))                                          \
+    X(Stroke, ZygPortStrokeProcV2, BrixError*, (ZygPort* port))                                              \
+    X(Image, ZygPortImageProcV2, BrixError*, (ZygPort* port, ZygImage* image, const _t_VLMMatrix* matrix,    \
+      int32_t flags))                                                                                        \
+    X(Show, ZygPortShowProcV3, void, (void))                                                                 \
+    X(TextClip, ZygPortTextClipProcV2, void, (void))                                                         \
+    X(ShowFloat, ZygPortShowFloatProcV3, BrixError*, (ZygPort* port, const _t_ZygFloatTextRecord* records,   \
+      int32_t mode, int32_t reserved))                                                                       \
+    X(ShadingFill, ZygPortShadingFillProcV2, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPortInterface, ZYG_PORT_METHODS)
+
+#define ZYG_OPI_METHODS(X)                                                                                   \
+    X(GetFileName, ZygOPIGetFileNameProc, void, (void))                                                      \
+    X(GetImageID, ZygOPIGetImageIDProc, void, (void))                                                        \
+    X(GetBeginDataCmt, ZygOPIGetBeginDataCmtProc, void, (void))                                              \
+    X(GetEndDataCmt, ZygOPIGetEndDataCmtProc, void, (void))                                                  \
+    X(GetCropRect, ZygOPIGetCropRectProc, void, (void))                                                      \
+    X(GetImageBounds, ZygOPIGetImageBoundsProc, void, (void))                                                \
+    X(GetTiffASCIIField, ZygOPIGetTiffASCIIFieldProc, void, (void))                                          \
+    X(GetImageWidth, ZygOPIGetImageWidthProc, void, (void))                                                  \
+    X(GetImageHeight, ZygOPIGetImageHeightProc, void, (void))                                                \
+    X(GetProxy, ZygOPIGetProxyProc, void, (void))                                                            \
+    X(GetOmitImage, ZygOPIGetOmitImageProc, void, (void))                                                    \
+    X(GetPageNumber, ZygOPIGetPageNumberProc, void, (void))                                                  \
+    X(GetDataType, ZygOPIGetDataTypeProc, void, (void))                                                      \
+    X(AppendTiffASCIIField, ZygOPIAppendTiffASCIIFieldProc, void, (void))                                    \
+    X(SetBeginDataCmt, ZygOPISetBeginDataCmtProc, void, (void))                                              \
+    X(SetEndDataCmt, ZygOPISetEndDataCmtProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygOPIInterface, ZYG_OPI_METHODS)
+
+#define ZYG_EPS_CLIENT_METHODS(X)                                                                            \
+    X(PlayEPS, ZygEPSClientPlayEPSProc, void, (void))                                                        \
+    X(PlayArtwork, ZygEPSClientPlayArtworkProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygEPSClientInterface, ZYG_EPS_CLIENT_METHODS)
+
+#define ZYG_PRINT_DEVICE_CONTROLLER_METHODS(X)                                                               \
+    X(MakePSVMAvail, ZygPrintDeviceControllerMakePSVMAvailProc, void, (void))                                \
+    X(FindPSResource, ZygPrintDeviceControllerFindPSResourceProc, void, (void))                              \
+    X(RegisterPSResource, ZygPrintDeviceControllerRegisterPSResourceProc, void, (void))                      \
+    X(GetASCIIStream, ZygPrintDeviceControllerGetASCIIStreamProc, void, (void))                              \
+    X(GetBinaryStream, ZygPrintDeviceControllerGetBinaryStreamProc, void, (void))                            \
+    X(GetCanDoBinary, ZygPrintDeviceControllerGetCanDoBinaryProc, void, (void))                              \
+    X(SetCanDoBinary, ZygPrintDeviceControllerSetCanDoBinaryProc, void, (void))                              \
+    X(GetTTFontDownload, ZygPrintDeviceControllerGetTTFontDownloadProc, void, (void))                        \
+    X(GetPSFontDownload, ZygPrintDeviceControllerGetPSFontDownloadProc, void, (void))                        \
+    X(GetPSSupportLevel, ZygPrintDeviceControllerGetPSSupportLevelProc, void, (void))                        \
+    X(SetPSSupportLevel, ZygPrintDeviceControllerSetPSSupportLevelProc, void, (void))                        \
+    X(GetPSVersion, ZygPrintDeviceControllerGetPSVersionProc, void, (void))                                  \
+    X(QueryPrinterRes, ZygPrintDeviceControllerQueryPrinterResProc, void, (void))                            \
+    X(FontResStatusChng, ZygPrintDeviceControllerFontResStatusChngProc, void, (void))                        \
+    X(GetProgress, ZygPrintDeviceControllerGetProgressProc, void, (void))                                    \
+    X(AbortJob, ZygPrintDeviceControllerAbortJobProc, void, (void))                                          \
+    X(GetFontSubstitutionPolicy, ZygPrintDeviceControllerGetFontSubstitutionPolicyProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPrintDeviceControllerInterface, ZYG_PRINT_DEVICE_CONTROLLER_METHODS)
+
+#define ZYG_PRINT_PS_RES_INFO_METHODS(X)                                                                     \
+    X(FontNeeded, ZygPrintPSResInfoFontNeededProc, void, (void))                                             \
+    X(FontSupplied, ZygPrintPSResInfoFontSuppliedProc, void, (void))                                         \
+    X(ProcNeeded, ZygPrintPSResInfoProcNeededProc, void, (void))                                             \
+    X(ProcSupplied, ZygPrintPSResInfoProcSuppliedProc, void, (void))                                         \
+    X(Ink, ZygPrintPSResInfoInkProc, void, (void))                                                           \
+    X(NInk, ZygPrintPSResInfoNInkProc, void, (void))                                                         \
+    X(RGBColor, ZygPrintPSResInfoRGBColorProc, void, (void))                                                 \
+    X(CMYKCustomColor, ZygPrintPSResInfoCMYKCustomColorProc, void, (void))                                   \
+    X(CMYKProcessColor, ZygPrintPSResInfoCMYKProcessColorProc, void, (void))                                 \
+    X(ProcessColorsUsed, ZygPrintPSResInfoProcessColorsUsedProc, void, (void))                               \
+    X(GetClient, ZygPrintPSResInfoGetClientProc, void, (void))
+MAKER_DECLARE_INTERFACE(_t_ZygPrintPSResInfoInterface, ZYG_PRINT_PS_RES_INFO_METHODS)
+#ifdef __cplusplus
+}
+#endif
+
+MAKER_CHECK_TABLE(_t_ZygNewColorProfileInterface, ZYG_NEW_COLOR_PROFILE_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewColorSpaceInterface, ZYG_NEW_COLOR_SPACE_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewColorSpaceListInterface, ZYG_NEW_COLOR_SPACE_LIST_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewDataSourceInterface, ZYG_NEW_DATA_SOURCE_PROCS)
+MAKER_CHECK_TABLE(_t_ZygDisplayListPortInterface, ZYG_DISPLAY_LIST_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewFlatteningPortInterface, ZYG_NEW_FLATTENING_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygFlatteningPortInterface, ZYG_FLATTENING_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewFunctionInterface, ZYG_NEW_FUNCTION_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewFunctionListInterface, ZYG_NEW_FUNCTION_LIST_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewHalftoneInterface, ZYG_NEW_HALFTONE_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewHalftoneListInterface, ZYG_NEW_HALFTONE_LIST_PROCS)
+MAKER_CHECK_TABLE(_t_ZygGStatePortInterface, ZYG_G_STATE_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewImageInterface, ZYG_NEW_IMAGE_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewImageListInterface, ZYG_NEW_IMAGE_LIST_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewVirtualImageInterface, ZYG_NEW_VIRTUAL_IMAGE_PROCS)
+MAKER_CHECK_TABLE(_t_ZygMultiPlexPortInterface, ZYG_MULTI_PLEX_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewPaintInterface, ZYG_NEW_PAINT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewRasterPortInterface, ZYG_NEW_RASTER_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygRasterPortInterface, ZYG_RASTER_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygResourcePortInterface, ZYG_RESOURCE_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygUtilsInterface, ZYG_UTILS_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewOPIInterface, ZYG_NEW_OPI_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewEPSClientInterface, ZYG_NEW_EPS_CLIENT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygNewPrintPSResInfoInterface, ZYG_NEW_PRINT_PS_RES_INFO_PROCS)
+MAKER_CHECK_TABLE(_t_ZygPrintSessionInterface, ZYG_PRINT_SESSION_PROCS)
+MAKER_CHECK_TABLE(_t_ZygPrintParamsFactoryInterface, ZYG_PRINT_PARAMS_FACTORY_PROCS)
+MAKER_CHECK_TABLE(_t_ZygPPDFactoryInterface, ZYG_PPD_FACTORY_PROCS)
+MAKER_CHECK_TABLE(_t_ZygPrintRecordInterface, ZYG_PRINT_RECORD_PROCS)
+MAKER_CHECK_TABLE(_t_ZygTrapRecorderPortInterface, ZYG_TRAP_RECORDER_PORT_PROCS)
+MAKER_CHECK_TABLE(_t_ZygColorProfileInterface, ZYG_COLOR_PROFILE_METHODS)
+MAKER_CHECK_TABLE(_t_ZygColorSpaceInterface, ZYG_COLOR_SPACE_METHODS)
+MAKER_CHECK_TABLE(_t_ZygColorSpaceListInterface, ZYG_COLOR_SPACE_LIST_METHODS)
+MAKER_CHECK_TABLE(_t_ZygDataSourceInterface, ZYG_DATA_SOURCE_METHODS)
+MAKER_CHECK_TABLE(_t_ZygFlatteningOutputPortInterface, ZYG_FLATTENING_OUTPUT_PORT_METHODS)
+MAKER_CHECK_TABLE(_t_ZygFunctionInterface, ZYG_FUNCTION_METHODS)
+MAKER_CHECK_TABLE(_t_ZygFunctionListInterface, ZYG_FUNCTION_LIST_METHODS)
+MAKER_CHECK_TABLE(_t_ZygHalftoneInterface, ZYG_HALFTONE_METHODS)
+MAKER_CHECK_TABLE(_t_ZygHalftoneListInterface, ZYG_HALFTONE_LIST_METHODS)
+MAKER_CHECK_TABLE(_t_ZygImageInterface, ZYG_IMAGE_METHODS)
+MAKER_CHECK_TABLE(_t_ZygImageListInterface, ZYG_IMAGE_LIST_METHODS)
+MAKER_CHECK_TABLE(_t_ZygVirtualImageInterface, ZYG_VIRTUAL_IMAGE_METHODS)
+MAKER_CHECK_TABLE(_t_ZygPaintInterface, ZYG_PAINT_METHODS)
+MAKER_CHECK_TABLE(_t_ZygPortInterface, ZYG_PORT_METHODS)
+MAKER_CHECK_TABLE(_t_ZygOPIInterface, ZYG_OPI_METHODS)
+MAKER_CHECK_TABLE(_t_ZygEPSClientInterface, ZYG_EPS_CLIENT_METHODS)
+MAKER_CHECK_TABLE(_t_ZygPrintDeviceControllerInterface, ZYG_PRINT_DEVICE_CONTROLLER_METHODS)
+MAKER_CHECK_TABLE(_t_ZygPrintPSResInfoInterface, ZYG_PRINT_PS_RES_INFO_METHODS)
+#endif

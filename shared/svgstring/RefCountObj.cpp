@@ -1,0 +1,7 @@
+#include "RefCountObj.h"
+
+void RefCountObj::RemoveReference()
+{
+    if (--m_refCount == 0)
+        delete this;
+}

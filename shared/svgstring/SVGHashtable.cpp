@@ -1,0 +1,3 @@
+#include "SVGHashtable.h"
+
+SVGHashtable::~SVGHashtable() {}

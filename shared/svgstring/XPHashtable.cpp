@@ -1,0 +1,3 @@
+#include "XPHashtable.h"
+
+XPHashtable::~XPHashtable() {}

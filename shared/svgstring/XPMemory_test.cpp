@@ -1,0 +1,88 @@
+#include "XPMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool aligned16(const void* p)
+{
+    return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
+}
+
+TEST(XPMemoryTest, NamedFunctionsServeTheEnginesAllocator)
+{
+    void* small = svg_malloc(5);
+    void* large = svg_malloc(4000);
+    EXPECT_TRUE(aligned16(small));
+    EXPECT_TRUE(aligned16(large));
+    EXPECT_EQ(mallocBlockSize(small), 8u);
+    EXPECT_EQ(mallocBlockSize(large), 4008u);
+    svg_free(small);
+    EXPECT_EQ(svg_malloc(1), small);
+
+    char* copy = svg_strdup("tamber");
+    EXPECT_STREQ(copy, "tamber");
+    auto* grown = static_cast<char*>(svg_realloc(copy, 64));
+    EXPECT_STREQ(grown, "tamber");
+    auto* zeros = static_cast<unsigned char*>(svg_calloc(3, 7));
+    EXPECT_EQ(std::memcmp(zeros, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21), 0);
+    EXPECT_EQ(svg_calloc(SIZE_MAX, 2), nullptr);
+    EXPECT_EQ(svg_realloc(zeros, 0), nullptr);
+    svg_free(nullptr);
+    svg_free(grown);
+    svg_free(large);
+    svg_free(small);
+}
+
+struct Counted : XPAllocated {
+    virtual ~Counted() { ++s_destroyed; }
+    static inline int s_destroyed = 0;
+    char payload[40] = {};
+};
+
+struct Wider : Counted {
+    double extra[10] = {};
+};
+
+TEST(XPMemoryTest, ClassLevelAllocationUsesTheAllocatorAndThrowsWhenItFails)
+{
+    Counted* base = new Wider;
+    EXPECT_TRUE(aligned16(base));
+    EXPECT_GE(mallocBlockSize(base), sizeof(Wider));
+    delete base; // through the base, with the derived size
+    EXPECT_EQ(Counted::s_destroyed, 1);
+
+    Counted* many = new Counted[3];
+    delete[] many;
+    EXPECT_EQ(Counted::s_destroyed, 4);
+
+    alignas(Counted) unsigned char storage[sizeof(Counted)];
+    Counted* placed = new (storage) Counted;
+    placed->~Counted();
+
+    EXPECT_THROW(XPAllocated::operator new(SIZE_MAX), std::bad_alloc);
+    EXPECT_THROW(XPAllocated::operator new[](SIZE_MAX), std::bad_alloc);
+    EXPECT_EQ(XPAllocated::operator new(SIZE_MAX, std::nothrow), nullptr);
+    Counted* quiet = new (std::nothrow) Counted;
+    EXPECT_NE(quiet, nullptr);
+    delete quiet;
+}
+
+TEST(XPMemoryTest, FreeingTheChunksReportsThemWhenAskedAndEndsAllFreeing)
+{
+    EXPECT_EXIT(
+        {
+            void* block = svg_malloc(10);
+            freeMallocChunks("ZevuzaVuz");
+            svg_free(block); // a late static destructor must not touch the released chunk
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^ZevuzaVuz: freed chunk at 0x[0-9a-f]+\n$");
+}
+
+} // namespace

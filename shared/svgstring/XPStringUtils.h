@@ -1,0 +1,44 @@
+// In-place editing helpers for XPString: trimming, line joining,
+// whitespace coalescing, ASCII case, character and entity references and
+// numbers.
+#ifndef XP_STRING_UTILS_H
+#define XP_STRING_UTILS_H
+
+#include "XPString.h"
+
+class XPDocument;
+
+// How entity references reach the document model, which lives above this
+// library: answers true and fills text with the replacement text of the
+// named general entity (its first child's text data) when the document's
+// type declares such an entity; false when there is no document type, no
+// such entity, or it has no text.
+typedef bool (*XPEntityTextProc)(const XPDocument* document, const XPString& name,
+                                 XPString* text);
+
+class XPStringUtils {
+public:
+    // Removes " \t\n\r\f" at the start and/or the end; a text made only of
+    // these characters is left as it is.
+    static void stripWhitespace(XPString& text, bool leading, bool trailing);
+    // Removes every run of CR and LF, replacing it by one space when asked.
+    static void convertCRLFToSpace(XPString& text, bool addSpace);
+    // Drops CR and LF, then turns every run of " \t\f" into one space.
+    static void coalesceWhitespace(XPString& text);
+    static void tolower(XPString& text);
+    static void toupper(XPString& text);
+
+    // Replaces character and entity references. With scan false the whole
+    // text is the body of one reference. False on the first malformed
+    // reference (the text is then partly expanded).
+    static bool expandEntities(XPString& text, bool scan, bool useDocument,
+                               const XPDocument* document);
+    // Installed by the document model; until then named entities other
+    // than the five predefined ones are removed.
+    static void setEntityTextProc(XPEntityTextProc proc);
+
+    // The default for an empty text, else atof of the text.
+    static float parseNumber(const XPString& text, float defaultValue);
+};
+
+#endif // XP_STRING_UTILS_H
