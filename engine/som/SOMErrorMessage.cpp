@@ -84,18 +84,24 @@ bool SOMGetErrorMessage(int framework, const SOMErrorInfo_s* error, int* excepti
         return true;
 
     char buffer[128];
-    if (!typed) {
-        formatRuntime(*error, buffer, sizeof buffer);
-    } else if (SOMIsExceptionId(exceptionId) && s_SOMExceptionTable[exceptionId].messageFunction) {
+    XPString* answer = nullptr;
+    if (typed && SOMIsExceptionId(exceptionId) && s_SOMExceptionTable[exceptionId].messageFunction) {
         const SOMExceptionMessageProc message =
             reinterpret_cast<SOMExceptionMessageProc>(s_SOMExceptionTable[exceptionId].messageFunction);
-        XPString* answer = message(error);
-        const bool made = answer && answer->toStringVariant(text, kSOMStringUTF8);
+        answer = message(error);
+    }
+    if (answer) {
+        const bool made = answer->toStringVariant(text, kSOMStringUTF8);
         delete answer;
         if (!made)
             return false;
         SOMConvertStringForFramework(framework, text);
         return true;
+    }
+    // Without a text of the exception's own (its class registered none),
+    // the exception is named.
+    if (!typed) {
+        formatRuntime(*error, buffer, sizeof buffer);
     } else if (SOMIsExceptionId(exceptionId)) {
         const char* name = s_SOMExceptionTable[exceptionId].name;
         if (std::strlen(name) > 31)

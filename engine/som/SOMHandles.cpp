@@ -7,7 +7,10 @@
 
 namespace {
 
-// Frameworks without a handle table name an object by its address.
+// Frameworks without a handle table name an object by its address. That is
+// the address of its SOMObject part, not getThis(): such a handle comes
+// back as a SOMObject*, and for a class whose base offsets are measured
+// from elsewhere in the object the two differ.
 SOMObject* addressObject(SOMHandle_s handle)
 {
     return reinterpret_cast<SOMObject*>(handle);

@@ -387,6 +387,35 @@ TEST_F(HandleTest, FrameworkWithoutTableUsesObjectAddresses)
     EXPECT_EQ(SOMFindHandleByPeer(id, &peer), nullptr);
 }
 
+// An object whose SOMObject part does not start it: getThis() answers the
+// start, where its class's base offsets are measured from.
+struct LeadingBase {
+    virtual ~LeadingBase() = default;
+    int m_word = 0;
+};
+class OffsetObject : public LeadingBase, public TestObject {
+public:
+    OffsetObject()
+        : TestObject(137)
+    {
+    }
+    void* getThis() override { return static_cast<LeadingBase*>(this); }
+};
+
+TEST_F(HandleTest, AddressHandleIsTheObjectPartNotGetThis)
+{
+    SOMFramework_s& direct = framework("direct", 0, kSOMFrameworkNoHandleTable);
+    const int id = SOMRegisterFramework(&direct);
+    OffsetObject object;
+    SOMObject* part = &object;
+    ASSERT_NE(static_cast<void*>(part), object.getThis());
+    SOMHandle_s handle = SOMGetObjectHandle(id, &object);
+    EXPECT_EQ(SOMHandleValue(handle), reinterpret_cast<uintptr_t>(part));
+    EXPECT_EQ(SOMGetHandleClass(id, handle), 137);
+    EXPECT_EQ(SOMConvertHandle(id, handle, 0), handle);
+    EXPECT_EQ(SOMConvertHandle(0, handle, m_scriptId), SOMGetObjectHandle(m_scriptId, &object));
+}
+
 TEST_F(HandleTest, StalePeerEntryIsNotAnsweredAsHandle)
 {
     // A host stub starts with a placeholder in its own framework's entry.

@@ -79,12 +79,15 @@ void translateException(SOMErrorInfo_s* error, const char* methodName)
         throw;
     } catch (const SOMErrorInfo_s& thrown) {
         *error = thrown;
+        if (!error->text)
+            error->text = methodName;
     } catch (...) {
         if (!SOMTranslateCurrentException(error))
             setError(error, kSOMErrorUnexpectedException, 0, nullptr);
-    }
-    if (!error->text)
+        // Typed and unexpected exceptions always name the method, whatever
+        // a translator or the caller's record held.
         error->text = methodName;
+    }
 }
 
 } // namespace

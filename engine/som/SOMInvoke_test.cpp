@@ -419,6 +419,10 @@ TEST_F(Invoke, ExceptionsBecomeErrorRecords)
         SOMVariant_s argument = stringVariant(c.value);
         EXPECT_FALSE(call(&node, kSetNodeValue, {argument}));
         expectError(error, c.code, c.extra, "nodeValue");
+        // A record that already held a text gets the method's name too.
+        SOMErrorInfo_s used{99, 99, "earlier"};
+        EXPECT_FALSE(SOMInvoke(id, nodeHandle, kSetNodeValue, 1, &argument, &result, &used, nullptr));
+        expectError(used, c.code, c.extra, "nodeValue");
         XPString::releaseStringVariant(&argument);
     }
     EXPECT_EQ(nullptr, SOMStackGet()) << "frames are popped when a member throws";

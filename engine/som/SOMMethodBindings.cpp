@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "SOMPackageTables.h"
+#include "XPString.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ const SOMMethodBinding_s* g_bindings[kSOMMethodCount + 1];
 
 enum { kMaxTranslators = 8 };
 SOMExceptionTranslator g_translators[kMaxTranslators];
+
+SOMExceptionMessageText g_exceptionMessages[kSOMExceptionCount + 1];
 
 } // namespace
 
@@ -58,4 +61,26 @@ bool SOMTranslateCurrentException(SOMErrorInfo_s* error)
             return true;
     }
     return false;
+}
+
+void SOMRegisterExceptionMessage(int exception, SOMExceptionMessageText message)
+{
+    if (SOMIsExceptionId(exception))
+        g_exceptionMessages[exception] = message;
+}
+
+XPString* SOMExceptionMessage(const SOMErrorInfo_s* error)
+{
+    if (!error || !(error->code & 0x80000000u))
+        return nullptr;
+    const int exception = static_cast<int>(error->code & 0x7FFFFFFFu);
+    if (!SOMIsExceptionId(exception) || !g_exceptionMessages[exception])
+        return nullptr;
+    // The package never throws to its caller: a text that cannot be made
+    // is no text.
+    try {
+        return new XPString(g_exceptionMessages[exception](error));
+    } catch (...) {
+        return nullptr;
+    }
 }

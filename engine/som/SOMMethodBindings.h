@@ -38,4 +38,18 @@ void SOMRegisterExceptionTranslator(SOMExceptionTranslator translator);
 // knew it.
 bool SOMTranslateCurrentException(SOMErrorInfo_s* error);
 
+// The texts of typed exceptions. The exception table is static data and
+// cannot name the classes behind it, so each row that has a message
+// function points at SOMExceptionMessage, and the component that owns the
+// exception class registers the text itself at load.
+class XPString;
+typedef XPString (*SOMExceptionMessageText)(const SOMErrorInfo_s* error);
+// Exception ids outside the table are ignored; a later registration
+// replaces an earlier one.
+void SOMRegisterExceptionMessage(int exception, SOMExceptionMessageText message);
+// The message function of the table rows: a new string with the registered
+// text of the error's exception, or null while its class has registered
+// none (the caller then names the exception instead).
+XPString* SOMExceptionMessage(const SOMErrorInfo_s* error);
+
 #endif // SOM_METHOD_BINDINGS_H

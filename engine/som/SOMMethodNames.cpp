@@ -217,15 +217,17 @@ int SOMNextClassMethod(int classId, int previous)
     const SOMNameTable_s* table = nameTable(classId);
     if (!table)
         return 0;
+    // Resumes after the plain entry of `previous`; a previous id that has no
+    // plain entry here (a setter, another class's method) starts over.
     uint32_t start = 0;
     if (previous > 0) {
-        while (start < table->size
-               && !(table->entries[start].name && table->entries[start].method == previous
-                    && table->entries[start].alias == 0))
-            ++start;
-        if (start == table->size)
-            return 0;
-        ++start;
+        for (uint32_t i = 0; i < table->size; ++i) {
+            const SOMNameEntry_s& entry = table->entries[i];
+            if (entry.name && entry.method == previous && entry.alias == 0) {
+                start = i + 1;
+                break;
+            }
+        }
     }
     for (uint32_t i = start; i < table->size; ++i) {
         const SOMNameEntry_s& entry = table->entries[i];

@@ -118,8 +118,10 @@ TEST(SOMMethodNames, EnumerationYieldsEachMethodAndGetterOnce)
     EXPECT_TRUE(enumerate(109).empty());
     EXPECT_EQ(0, SOMNextClassMethod(0, 0));
     EXPECT_EQ(0, SOMNextClassMethod(138, 0));
-    EXPECT_EQ(0, SOMNextClassMethod(3, 5));    // a setter is never a place to resume
-    EXPECT_EQ(0, SOMNextClassMethod(3, 401));  // not a member of Node
+    // An id with no plain entry in the class (a setter, a method of another
+    // class) starts the enumeration over.
+    EXPECT_EQ(SOMNextClassMethod(3, 0), SOMNextClassMethod(3, 5));
+    EXPECT_EQ(SOMNextClassMethod(3, 0), SOMNextClassMethod(3, 401));
     EXPECT_EQ(SOMNextClassMethod(3, 0), SOMNextClassMethod(3, -7));
 }
 

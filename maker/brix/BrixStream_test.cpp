@@ -177,6 +177,15 @@ void clientDelete(void* client)
     ++static_cast<Client*>(client)->deleted;
 }
 
+int32_t g_cacheDeleteFlag = -1;
+
+// A cache item's deleter takes the item and a flag.
+void cacheItemDelete(void* item, int32_t flag)
+{
+    ++static_cast<Client*>(item)->deleted;
+    g_cacheDeleteFlag = flag;
+}
+
 TEST_F(BrixStreamTest, ClientStreamForwardsToItsCallbacksAndDeletesTheClientOnce)
 {
     Client client;
@@ -218,6 +227,14 @@ TEST_F(BrixStreamTest, SuitesWithoutObjectsRefuseAndStillDeleteTheClientHandedOv
     error = filter.NewClientDataSink(&sink, &client, nullptr, &clientDelete);
     EXPECT_NE(error, nullptr);
     EXPECT_EQ(client.deleted, 2);
+    m_error.Release(error);
+
+    BrixCacheItem* item = reinterpret_cast<BrixCacheItem*>(&client);
+    error = cache.Add(&item, cache.NewCacheID(), &client, 64, &cacheItemDelete);
+    EXPECT_NE(error, nullptr);
+    EXPECT_EQ(item, nullptr);
+    EXPECT_EQ(client.deleted, 3);
+    EXPECT_EQ(g_cacheDeleteFlag, 0);
     m_error.Release(error);
 
     uint32_t first = cache.NewCacheID();

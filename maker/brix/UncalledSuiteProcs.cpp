@@ -157,9 +157,13 @@ BrixError* BrixCacheAttachProc(BrixCacheItem*, uint32_t)
     return unsupported();
 }
 
-BrixError* BrixCacheAddProc(BrixCacheItem** result, uint32_t, void* client, uint32_t, BrixClientDeletePtr destroy)
+BrixError* BrixCacheAddProc(BrixCacheItem** result, uint32_t, void* client, uint32_t, BrixCacheItemDeletePtr destroy)
 {
-    return refuse(result, client, destroy);
+    // The item's deleter takes a flag besides the item; the item was never
+    // in a cache, so it is deleted plainly (flag 0).
+    if (destroy)
+        destroy(client, 0);
+    return refuse(result);
 }
 
 void BrixCacheMarkNoPurgeProc(BrixCacheItem*) {}

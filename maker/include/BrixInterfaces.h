@@ -88,6 +88,9 @@ typedef BrixError* (*BrixClientJPEGCompressionParamsPtr)(void* client, uint32_t 
 typedef uint8_t (*BrixClientProgressUpdatePtr)(void* client, uint32_t done, uint32_t total);
 typedef void (*BrixClientDeletePtr)(void* client);
 typedef void (*BrixBufferDeleterPtr)(void* data);
+/* Deletes a cache item; the flag is handed on to the item's own delete
+ * operation as a bool (non-zero is true). */
+typedef void (*BrixCacheItemDeletePtr)(void* item, int32_t flag);
 
 /* ---- Suite "Brix": the core procedures, each under its own name -------- */
 
@@ -296,7 +299,7 @@ MAKER_DECLARE_INTERFACE(_t_BrixProgressInterface, BRIX_PROGRESS_PROCS)
     X(Attach, BrixCacheAttachProc, BrixError*, (BrixCacheItem* item, uint32_t cacheID))                      \
     X(Add, BrixCacheAddProc, BrixError*,                                                                     \
       (BrixCacheItem** result, uint32_t cacheID, void* client, uint32_t size,                                \
-       BrixClientDeletePtr destroy))                                                                         \
+       BrixCacheItemDeletePtr destroy))                                                                      \
     X(MarkNoPurge, BrixCacheMarkNoPurgeProc, void, (BrixCacheItem* item))                                    \
     X(MarkPurge, BrixCacheMarkPurgeProc, void, (BrixCacheItem* item))                                        \
     X(GetCacheTime, BrixCacheGetCacheTimeProc, uint32_t, (void))                                             \

@@ -17,12 +17,18 @@ typedef struct tagSearchParam tagSearchParam;
 typedef struct tagWynOSFontAttrib tagWynOSFontAttrib;
 typedef struct ZygFontServer ZygFontServer;    /* handed to the graphics manager in text records */
 
-/* Baselines of WynTranslateBaseline. */
+/* Baselines of WynTranslateBaseline; the engine asks from baseline 0. */
 typedef int32_t WynBaseline;
 enum { kWynBaselineRoman = 1, kWynBaselineTop = 2, kWynBaselineBottom = 3, kWynBaselineCenter = 4 };
 
-/* Encodings of WynGetPreDefinedEncoding. */
-enum { kWynEncodingUTF16HostOrder = 9 };
+/* Encodings of WynGetPreDefinedEncoding: UTF-16 in either byte order. The
+ * engine asks for the one in the host's order. */
+enum { kWynEncodingUTF16BigEndian = 8, kWynEncodingUTF16LittleEndian = 9 };
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+enum { kWynEncodingUTF16HostOrder = kWynEncodingUTF16BigEndian };
+#else
+enum { kWynEncodingUTF16HostOrder = kWynEncodingUTF16LittleEndian };
+#endif
 
 /* Answers of WynGetPSNameFromMenuName. */
 enum { kWynStatusOK = 0, kWynStatusBufferTooSmall = 6 };
@@ -116,8 +122,8 @@ typedef struct tagWynFindOrFauxStatus {
       (void* context, const char* name, tagFontPolicy* policy, tagSearchParam* search,                       \
        tagWynFindOrFauxStatus* status))                                                                      \
     X(WynTranslateBaseline, WynTranslateBaseline, int32_t,                                                   \
-      (WynFontDict* font, _t_WynStrike* strikes, int32_t count, int32_t* glyphs, int32_t vertical,           \
-       int32_t* offsets, WynBaseline from, WynBaseline to, int32_t options))                                 \
+      (WynFontDict* font, _t_WynStrike* strikes, int32_t strikeCount, int32_t* outPoint,                     \
+       int32_t outPointCount, int32_t* matrix, WynBaseline from, WynBaseline to, int32_t across))            \
     X(WynGetNumFontGroups, WynGetNumFontGroups, int32_t, (void* context, const char* key))                   \
     X(WynGetIndexedFontGroup, WynGetIndexedFontGroup, WynFontGroup*,                                         \
       (void* context, const char* key, int32_t index, char** name))                                          \

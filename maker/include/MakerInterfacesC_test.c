@@ -5,6 +5,7 @@
 size_t makerCPortTableSize(void);
 size_t makerCEntryPointsSize(void);
 size_t makerCFloatTextRecordSize(void);
+size_t makerCImageRecordSize(void);
 
 size_t makerCPortTableSize(void)
 {
@@ -19,4 +20,9 @@ size_t makerCEntryPointsSize(void)
 size_t makerCFloatTextRecordSize(void)
 {
     return sizeof(_t_ZygFloatTextRecord);
+}
+
+size_t makerCImageRecordSize(void)
+{
+    return sizeof(_t_ZygImageRecord);
 }

@@ -9,6 +9,7 @@ extern "C" {
 size_t makerCPortTableSize(void);
 size_t makerCEntryPointsSize(void);
 size_t makerCFloatTextRecordSize(void);
+size_t makerCImageRecordSize(void);
 }
 
 namespace {
@@ -104,6 +105,7 @@ DESCRIPTION(kImage, ZYG_IMAGE_METHODS)
 DESCRIPTION(kUtils, ZYG_UTILS_PROCS)
 DESCRIPTION(kPim, PIM_INTERFACE2_PROCS)
 DESCRIPTION(kContainer, BRIX_CONTAINER_PROCS)
+DESCRIPTION(kNewPrintPSResInfo, ZYG_NEW_PRINT_PS_RES_INFO_PROCS)
 
 TEST(MakerInterfacesTest, TypeNamesCarryInterfaceWordOperationAndVersion)
 {
@@ -122,9 +124,12 @@ TEST(MakerInterfacesTest, TypeNamesCarryInterfaceWordOperationAndVersion)
         {kPim[113], "Pim_RestrictV2ProfileProc2"},
         {kContainer[8], "BrixGetMethodV3Proc"},
         {kContainer[14], "BrixGetOffsetToPrimaryInstProc"},
+        {kNewPrintPSResInfo[0], "ZygNewPrintPSResInfoNewPrintPSResInfoClientProc"},
     };
     for (const Name& n : names)
         EXPECT_STREQ(n.entry.type, n.type) << n.entry.name;
+    // A factory procedure carries the name of the factory member that calls it.
+    EXPECT_STREQ(kNewPrintPSResInfo[0].name, "NewPrintPSResInfoClient");
 
     // Within one table, a type name names one procedure.
     for (const auto& table : {std::make_pair(kPort, std::size(kPort)), std::make_pair(kPim, std::size(kPim))}) {
@@ -139,6 +144,7 @@ TEST(MakerInterfacesTest, CAndCppSeeTheSameLayouts)
     EXPECT_EQ(makerCPortTableSize(), sizeof(_t_ZygPortInterface));
     EXPECT_EQ(makerCEntryPointsSize(), sizeof(_t_MakerEntryPoints));
     EXPECT_EQ(makerCFloatTextRecordSize(), sizeof(_t_ZygFloatTextRecord));
+    EXPECT_EQ(makerCImageRecordSize(), sizeof(_t_ZygImageRecord));
     // The signature is the second pointer-sized word of a primary instance.
     EXPECT_EQ(offsetof(BrixPrimaryInstance, signature), sizeof(void*));
 }

@@ -79,9 +79,30 @@ typedef int32_t ZygGradientType;
 enum { kZygGradientAxial = 0, kZygGradientRadial = 1 };
 typedef int32_t ZygExtendType;
 enum { kZygExtendPad = 3, kZygExtendRepeat = 4, kZygExtendReflect = 5 };
+typedef int32_t ZygGradientInkType;
+typedef int32_t ZygProfilePolicy;
 
 /* Pixel layout flag: blue first (BGR, BGRA). */
 enum { kZygLayoutBlueFirst = 0x100 };
+
+/* A plain description of a pixel buffer, from which the engine's client
+ * layer makes an image that draws from (or into) those pixels. Bounds are
+ * left, top and one past the right and bottom edges. */
+typedef struct _t_ZygImageRecord {
+    int16_t left, top, right, bottom;
+    void* baseAddress;
+    uint32_t rowBytes;
+    uint16_t colorSpace;  /* the kZygImageRecord masks below */
+    int16_t bitsPerPixel;
+    const float* decode;  /* or null */
+    uint32_t paletteEntries;  /* 0 for none */
+    const uint8_t* palette;   /* or null */
+} _t_ZygImageRecord;
+enum {
+    kZygImageRecordFamilyMask = 0x000B,  /* bits 0, 1 and 3; families 0 to 3 accepted */
+    kZygImageRecordAlpha = 0x0010,
+    kZygImageRecordLayoutMask = 0xFF00
+};
 
 /* ---- Functions --------------------------------------------------------- */
 
@@ -189,7 +210,7 @@ ZYG_EXPORTS(MAKER_PROC_POINTER_TYPE)
     X(NewCMYKProfile, ZygNewColorProfileNewCMYKProfileProcV3, void, (void))                                  \
     X(NewLabProfile, ZygNewColorProfileNewLabProfileProcV3, void, (void))                                    \
     X(NewICCProfileFromData, ZygNewColorProfileNewICCProfileFromDataProcV3, void, (void))                    \
-    X(NewICCProfile, ZygNewColorProfileNewICCProfileProcV3, ZygColorProfile*, (int32_t intent,               \
+    X(NewICCProfile, ZygNewColorProfileNewICCProfileProcV3, ZygColorProfile*, (VLMRenderIntent intent,       \
       const PimProfile* profile, const PimProfile* proofProfile))                                            \
     X(NewOPPProfile, ZygNewColorProfileNewOPPProfileProcV3, void, (void))                                    \
     X(NewProfileFromPimTrans, ZygNewColorProfileNewProfileFromPimTransProcV2, void, (void))                  \
@@ -199,8 +220,8 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewColorProfileInterface, ZYG_NEW_COLOR_PROFILE_PR
 /* "ZygNewColorSpaceInterface" */
 #define ZYG_NEW_COLOR_SPACE_SUITE "ZygNewColorSpaceInterface"
 #define ZYG_NEW_COLOR_SPACE_PROCS(X)                                                                         \
-    X(NewBaseColorSpace, ZygNewColorSpaceNewBaseColorSpaceProcV3, ZygColorSpace*, (int32_t family,           \
-      int32_t hasAlpha, int32_t device))                                                                     \
+    X(NewBaseColorSpace, ZygNewColorSpaceNewBaseColorSpaceProcV3, ZygColorSpace*,                            \
+      (ZygColorSpaceFamily family, int32_t hasAlpha, int32_t device))                                        \
     X(NewUcrBgColorSpace, ZygNewColorSpaceNewUcrBgColorSpaceProc, void, (void))                              \
     X(NewCalColorSpace, ZygNewColorSpaceNewCalColorSpaceProcV3, ZygColorSpace*, (ZygColorProfile* profile,   \
       int32_t hasAlpha, int32_t device))                                                                     \
@@ -462,25 +483,26 @@ MAKER_DECLARE_INTERFACE(_t_ZygResourcePortInterface, ZYG_RESOURCE_PORT_PROCS)
     X(ReleaseRun, ZygUtilsReleaseRunProc, void, (const ZygRun* run))                                         \
     X(RegisterMonitorProc, ZygUtilsRegisterMonitorProcProc, int32_t, (ZygMonitorProcPtr* proc))              \
     X(UnregisterMonitorProc, ZygUtilsUnregisterMonitorProcProc, int32_t, (ZygMonitorProcPtr* proc))          \
-    X(ZygGradientNew, ZygUtilsZygGradientNewProcV2, ZygGradient*, (int32_t type, uint16_t stopCount,         \
-      int32_t extend))                                                                                       \
+    X(ZygGradientNew, ZygUtilsZygGradientNewProcV2, ZygGradient*, (ZygGradientType type,                     \
+      uint16_t stopCount, ZygExtendType extend))                                                             \
     X(ZygGradientSetColorStop, ZygUtilsZygGradientSetColorStopProc, int32_t, (ZygGradient* gradient,         \
       uint16_t index, float offset, float midpoint, ZygColorSpace* colorSpace, const float* components))     \
     X(ZygGradientAddRef, ZygUtilsZygGradientAddRefProc, int32_t, (ZygGradient* gradient))                    \
     X(ZygGradientRelease, ZygUtilsZygGradientReleaseProc, int32_t, (ZygGradient* gradient))                  \
-    X(ZygGradientGetInfo, ZygUtilsZygGradientGetInfoProcV2, int32_t, (ZygGradient* gradient, int32_t* type,  \
-      uint16_t* stopCount, int32_t* extend))                                                                 \
+    X(ZygGradientGetInfo, ZygUtilsZygGradientGetInfoProcV2, int32_t, (ZygGradient* gradient,                 \
+      ZygGradientType* type, uint16_t* stopCount, ZygExtendType* extend))                                    \
     X(ZygGradientGetColorStop, ZygUtilsZygGradientGetColorStopProcV2, int32_t, (ZygGradient* gradient,       \
       uint16_t index, float* offset, float* midpoint, ZygColorSpace** colorSpace, float* components))        \
     X(ZygGradientGetInkCount, ZygUtilsZygGradientGetInkCountProc, int32_t, (ZygPort* port,                   \
       ZygGradient* gradient, uint16_t* count))                                                               \
     X(ZygGradientGetInk, ZygUtilsZygGradientGetInkProc, int32_t, (ZygPort* port, ZygGradient* gradient,      \
-      uint16_t index, int32_t* inkType, char** name))                                                        \
+      uint16_t index, ZygGradientInkType* inkType, char** name))                                             \
     X(PaintImage, ZygUtilsPaintImageProcV2, int32_t, (ZygPaint* paint, ZygColorSpace* colorSpace,            \
       const _t_VLMRect* rect, uint32_t width, uint32_t height, uint32_t options, void* clientData,           \
       ZygPaintImageBeginPtr* begin, ZygPaintImageRowsPtr* rows, ZygPaintImageEndPtr* end))                   \
-    X(SetUncalProfile, ZygUtilsSetUncalProfileProc, int32_t, (int32_t family, ZygColorProfile* profile))     \
-    X(SetUncalProfilePolicy, ZygUtilsSetUncalProfilePolicyProcV3, int32_t, (int32_t policy))                 \
+    X(SetUncalProfile, ZygUtilsSetUncalProfileProc, int32_t, (ZygColorSpaceFamily family,                    \
+      ZygColorProfile* profile))                                                                             \
+    X(SetUncalProfilePolicy, ZygUtilsSetUncalProfilePolicyProcV3, int32_t, (ZygProfilePolicy policy))        \
     X(ResetDrawWindow, ZygUtilsResetDrawWindowProc, void, (ZygPort* port, void* window))                     \
     X(ConvertToBeziers, ZygUtilsConvertToBeziersProc, int32_t, (PathList_t* paths, double a, double b,       \
       double c, int32_t options))                                                                            \
@@ -506,7 +528,7 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewEPSClientInterface, ZYG_NEW_EPS_CLIENT_PROCS)
 /* "ZygNewPrintPSResInfoInterface" */
 #define ZYG_NEW_PRINT_PS_RES_INFO_SUITE "ZygNewPrintPSResInfoInterface"
 #define ZYG_NEW_PRINT_PS_RES_INFO_PROCS(X)                                                                   \
-    X(NewPrintPSResInfo, ZygNewPrintPSResInfoNewPrintPSResInfoProc, void, (void))
+    X(NewPrintPSResInfoClient, ZygNewPrintPSResInfoNewPrintPSResInfoClientProc, void, (void))
 MAKER_DECLARE_INTERFACE(_t_ZygNewPrintPSResInfoInterface, ZYG_NEW_PRINT_PS_RES_INFO_PROCS)
 
 /* "ZygPrintSessionInterface" */

@@ -26,23 +26,32 @@ constexpr Word kFreeMark = 1;
 // Padding plus size word in front of a large block's caller bytes.
 constexpr std::size_t kLargeBlockPrefix = SmallBlockAllocator::kUnitBytes;
 
+// `exposedPrefix` bytes at the front stay readable afterwards. Chunk
+// headers keep their link to the previous chunk readable: LeakSanitizer
+// does not look into poisoned memory, and older chunks are reachable only
+// through that link, so poisoning it would make every chunk but the
+// newest look leaked.
 template <class T>
-T loadMeta(const void* at)
+T loadMeta(const void* at, std::size_t exposedPrefix = 0)
 {
     AddressPoisoning::unpoison(at, sizeof(T));
     T value;
     std::memcpy(&value, at, sizeof(T));
     AddressPoisoning::poison(at, sizeof(T));
+    AddressPoisoning::unpoison(at, exposedPrefix);
     return value;
 }
 
 template <class T>
-void storeMeta(void* at, const T& value)
+void storeMeta(void* at, const T& value, std::size_t exposedPrefix = 0)
 {
     AddressPoisoning::unpoison(at, sizeof(T));
     std::memcpy(at, &value, sizeof(T));
     AddressPoisoning::poison(at, sizeof(T));
+    AddressPoisoning::unpoison(at, exposedPrefix);
 }
+
+constexpr std::size_t kChunkLinkBytes = sizeof(void*);
 
 unsigned char* sizeWordOf(const void* p)
 {
@@ -84,7 +93,7 @@ bool SmallBlockAllocator::startChunk() noexcept
     }
     AddressPoisoning::poison(raw, chunkBytes);
     const ChunkHeader header{m_currentChunk, kChunkUnits, raw + sizeof(ChunkHeader)};
-    storeMeta(raw, header);
+    storeMeta(raw, header, kChunkLinkBytes);
     m_currentChunk = reinterpret_cast<ChunkHeader*>(raw);
     return true;
 }
@@ -95,16 +104,16 @@ void* SmallBlockAllocator::allocateSmall(std::size_t units) noexcept
     if (sizeWord != nullptr) {
         m_freeLists[units] = reinterpret_cast<unsigned char*>(loadMeta<Word>(sizeWord) & ~kFreeMark);
     } else {
-        if (m_currentChunk == nullptr || loadMeta<ChunkHeader>(m_currentChunk).uncarvedUnits < units) {
+        if (m_currentChunk == nullptr || loadMeta<ChunkHeader>(m_currentChunk, kChunkLinkBytes).uncarvedUnits < units) {
             if (!startChunk()) {
                 return nullptr;
             }
         }
-        ChunkHeader header = loadMeta<ChunkHeader>(m_currentChunk);
+        ChunkHeader header = loadMeta<ChunkHeader>(m_currentChunk, kChunkLinkBytes);
         sizeWord = header.firstUncarved;
         header.firstUncarved += units * kUnitBytes;
         header.uncarvedUnits -= units;
-        storeMeta(m_currentChunk, header);
+        storeMeta(m_currentChunk, header, kChunkLinkBytes);
     }
     storeMeta<Word>(sizeWord, usableBytes(units));
     unsigned char* caller = sizeWord + kSizeWordBytes;
@@ -210,7 +219,7 @@ void SmallBlockAllocator::releaseChunks(std::FILE* report, const char* reporter)
     constexpr std::size_t chunkBytes = sizeof(ChunkHeader) + kChunkUnits * kUnitBytes;
     ChunkHeader* chunk = m_currentChunk;
     while (chunk != nullptr) {
-        ChunkHeader* previous = loadMeta<ChunkHeader>(chunk).previous;
+        ChunkHeader* previous = loadMeta<ChunkHeader>(chunk, kChunkLinkBytes).previous;
         if (report != nullptr) {
             std::fprintf(report, "%s: freed chunk at %p\n", reporter != nullptr ? reporter : "",
                          static_cast<void*>(chunk));
@@ -229,7 +238,7 @@ void SmallBlockAllocator::releaseChunks(std::FILE* report, const char* reporter)
 std::size_t SmallBlockAllocator::chunkCount() const noexcept
 {
     std::size_t count = 0;
-    for (ChunkHeader* chunk = m_currentChunk; chunk != nullptr; chunk = loadMeta<ChunkHeader>(chunk).previous) {
+    for (ChunkHeader* chunk = m_currentChunk; chunk != nullptr; chunk = loadMeta<ChunkHeader>(chunk, kChunkLinkBytes).previous) {
         ++count;
     }
     return count;

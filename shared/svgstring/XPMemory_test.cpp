@@ -6,6 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define XP_HAVE_LEAK_CHECK 1
+#endif
 
 namespace {
 
@@ -83,6 +89,27 @@ TEST(XPMemoryTest, FreeingTheChunksReportsThemWhenAskedAndEndsAllFreeing)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^ZevuzaVuz: freed chunk at 0x[0-9a-f]+\n$");
+}
+
+// Older chunks are reachable only through the chunk headers; the leak
+// checker must still see them as reachable.
+TEST(XPMemoryTest, BlocksInOlderChunksAreNotReportedAsLeaks)
+{
+#ifdef XP_HAVE_LEAK_CHECK
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3 * 4096; ++i) {
+        blocks.push_back(svg_malloc(8));
+    }
+    for (void* block : blocks) {
+        svg_free(block);
+    }
+    std::vector<void*>().swap(blocks);
+    // Freed blocks leave nothing pointing into the older chunks but their
+    // headers' links.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "needs LeakSanitizer";
+#endif
 }
 
 } // namespace

@@ -861,7 +861,7 @@ int XPString::compareWith(size_type pos, size_type n, const char* text, size_typ
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;
         if (a[i] == 0)
-            return 0;  // a NUL ends the comparison as in the C library
+            break;  // a NUL ends the byte comparison; the lengths still decide
     }
     if (n < sn)
         return -1;

@@ -201,6 +201,10 @@ TEST(XPStringCompare, OrdersByUnsignedBytesThenLength)
     EXPECT_EQ(0, XPString("xabcx").compare(1, 3, "abc"));
     EXPECT_EQ(0, XPString("xabcx").compare(1, 3, XPString("--abc"), 2, npos));
     EXPECT_EQ(0, XPString("xab").compare(1, npos, "abz", 2));
+    // A NUL stops the byte comparison, but the lengths still order the texts.
+    EXPECT_EQ(1, XPString("a\0b", 3).compare(XPString("a\0", 2)));
+    EXPECT_EQ(-1, XPString("a\0", 2).compare(XPString("a\0b", 3)));
+    EXPECT_EQ(0, XPString("a\0b", 3).compare(XPString("a\0c", 3)));
     EXPECT_TRUE(XPString("a") != XPString("b"));
     EXPECT_EQ("abcd", text(XPString("ab") + XPString("cd")));
 }

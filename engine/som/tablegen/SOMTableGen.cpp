@@ -70,6 +70,7 @@ struct Module {
 struct Exception {
     std::string name;
     int module;
+    bool hasMessage;
 };
 
 struct SignatureEntry {
@@ -243,8 +244,8 @@ void parse(std::istream& in)
             module = &g_modules.back();
             cls = nullptr;
         } else if (key == "exception") {
-            if (w.size() != 3 || !module)
-                fail(line, "exception <id> <name> inside a module");
+            if (w.size() < 3 || w.size() > 4 || (w.size() == 4 && w[3] != "message") || !module)
+                fail(line, "exception <id> <name> [message] inside a module");
             if (toInt(w[1], line) != static_cast<int>(g_exceptions.size()) + 1)
                 fail(line, "exception ids must run from 1 without gaps");
             if (!module->firstException)
@@ -252,7 +253,7 @@ void parse(std::istream& in)
             else if (module->firstException + module->exceptionCount != toInt(w[1], line))
                 fail(line, "a module's exceptions must be contiguous");
             ++module->exceptionCount;
-            g_exceptions.push_back(Exception{w[2], module->id});
+            g_exceptions.push_back(Exception{w[2], module->id, w.size() == 4});
         } else if (key == "class") {
             if (w.size() < 3 || (w.size() > 3 && w[3] != ":"))
                 fail(line, "class <id> <name> [: bases]");
@@ -481,11 +482,14 @@ void write(std::ostream& out)
             << m.exceptionCount << ", nullptr},\n";
     out << "};\n\n";
 
-    // Message functions come with the exception classes themselves.
+    // The texts come with the exception classes themselves, which register
+    // them with SOMExceptionMessage at load.
     out << "const SOMExceptionInfo_s s_SOMExceptionTable[] = {\n"
         << "    {\"Null\", 0, nullptr, nullptr},\n";
     for (const Exception& e : g_exceptions)
-        out << "    {" << quoted(e.name) << ", " << e.module << ", nullptr, nullptr},\n";
+        out << "    {" << quoted(e.name) << ", " << e.module << ", nullptr, "
+            << (e.hasMessage ? "reinterpret_cast<void*>(&SOMExceptionMessage)" : "nullptr")
+            << "},\n";
     out << "};\n\n";
 
     // Stub, factory and C-interface procedures are filled in by the code

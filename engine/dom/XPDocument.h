@@ -1,0 +1,160 @@
+// The DOM document: owner of everything a tree shares - the host context,
+// the document type, the namespace catalogue, the element-factory registry,
+// the live tag lists, the chain that keeps detached nodes alive until they
+// are collected, and the XML declaration's values. Document classes derive
+// from it, install a default factory and register their root-element
+// namespace (type 64).
+#ifndef XP_DOCUMENT_H
+#define XP_DOCUMENT_H
+
+#include <cstdint>
+
+#include "XPContainerNode.h"
+#include "XPNamespace.h"
+#include "XPRemovedNodeContainer.h"
+
+class XPAttr;
+class XPCDATASection;
+class XPComment;
+class XPDOMImplementation;
+class XPDocumentFragment;
+class XPDocumentType;
+class XPElement;
+class XPElementFactory;
+class XPEntityReference;
+class XPHashtable;
+class XPProcessingInstruction;
+class XPTagList;
+class XPText;
+
+// How an element's branch changed, for the live tag lists.
+enum EHowChanged { kElementRemoved = 0, kElementAdded = 1 };
+
+class XPDocument : public XPContainerNode {
+public:
+    explicit XPDocument(XPContext* context);
+    XPDocument(const XPDocument& other);
+    ~XPDocument() override;
+
+    using XPNode::cloneXPNode;
+
+    int getClass() const override { return 18; }
+    // A document is deleted by its owner, never through a peer release.
+    void cleanup() override {}
+    XPNode* cloneXPNode(bool deep, XPDocument* document) override;
+    void printNode(XPString& output) const override;
+    XPNode* cloneNodeShallow() const override;
+
+    virtual XPDocumentType* getDoctype() const { return m_doctype; }
+    virtual XPDOMImplementation* getImplementation() const { return m_implementation; }
+    virtual XPElement* getDocumentElement() const;
+    virtual XPElement* createElement(const XPString& tagName);
+    virtual XPDocumentFragment* createDocumentFragment();
+    virtual XPText* createTextNode(const XPString& data);
+    virtual XPComment* createComment(const XPString& data);
+    virtual XPCDATASection* createCDATASection(const XPString& data);
+    virtual XPProcessingInstruction* createProcessingInstruction(const XPString& target,
+                                                                 const XPString& data);
+    virtual XPAttr* createAttribute(const XPString& name);
+    virtual XPEntityReference* createEntityReference(const XPString& name);
+    virtual XPTagList* getElementsByTagName(const XPString& tagName);
+    virtual XPNode* importNode(XPNode* node, bool deep);
+    virtual XPElement* createElementNS(const XPString& namespaceURI,
+                                       const XPString& qualifiedName);
+    virtual XPAttr* createAttributeNS(const XPString& namespaceURI,
+                                      const XPString& qualifiedName);
+    virtual XPTagList* getElementsByTagNameNS(const XPString& namespaceURI,
+                                              const XPString& localName);
+    virtual XPElement* getElementById(const XPString& id);
+    virtual XPElementFactory* getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
+                                                  const char* name);
+    // Hook for the document type's changes of name or identifiers.
+    virtual void docTypeChanged() {}
+    // Deletes every detached node of the chain that no framework holds.
+    virtual void garbageCollect();
+    virtual XPString getActualEncoding() const { return m_actualEncoding; }
+    virtual XPString getEncoding() const { return m_encoding; }
+    virtual int32_t getStandalone() const { return m_standalone; }
+    virtual XPString getVersion() const { return m_version; }
+    virtual void setActualEncoding(const XPString& encoding) { m_actualEncoding = encoding; }
+    virtual void setEncoding(const XPString& encoding) { m_encoding = encoding; }
+    virtual void setStandalone(int32_t standalone) { m_standalone = standalone; }
+    virtual void setVersion(const XPString& version) { m_version = version; }
+
+    // Context.
+    XPContext* getXPContext() const { return m_context; }
+    void setXPContext(XPContext* context);
+
+    // Document type: the document owns it.
+    XPDocumentType* getXPDoctype() const { return m_doctype; }
+    void setDoctype(XPDocumentType* doctype);
+    XPElement* getXPDocumentElement() const { return getDocumentElement(); }
+
+    // Factories.
+    void setXPElementFactory(XPElementFactory* factory, const XPString& key);
+    XPElementFactory* getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
+                                          const XPString& name);
+    XPElementFactory* getDefaultXPElementFactory() const { return m_defaultFactory; }
+    void setDefaultXPElementFactory(XPElementFactory* factory) { m_defaultFactory = factory; }
+
+    // Expands character and entity references against this document's
+    // entities, within bounds on nesting, size and work; on failure the
+    // text is left as it was and the answer is false.
+    bool expandEntities(XPString& text, bool scan) const;
+
+    XPElement* createXPElement(const XPString& tagName) { return createElement(tagName); }
+    XPText* createXPTextNode(const XPString& data) { return createTextNode(data); }
+    XPElement* getXPElementById(const XPString& id) { return getElementById(id); }
+
+    // Removed-node chain.
+    void createRemovedNodeContainer(XPNode* node);
+    void destroyRemovedNodeContainer(XPNode* node);
+    XPRemovedNodeContainer* getRemovedNodeChainHead() { return &m_removedNodes; }
+
+    // Live tag lists.
+    XPTagList* findTagList(const XPString& namespaceURI, const XPString& localName,
+                           const XPString& tagName, const XPNode* basis) const;
+    void addTagList(XPTagList* list);
+    void removeTagList(XPTagList* list);
+    void updateTagLists(XPElement* element, EHowChanged how);
+    XPTagList* getFirstTagList() const { return m_firstTagList; }
+    // A node that is going away stops being the basis of any list.
+    void detachTagListsFromBasis(const XPNode* basis);
+
+    XPNamespaceCollection* getNamespaceCatalog() const { return m_namespaces; }
+    bool isBeingDestructed() const { return m_beingDestroyed; }
+    int32_t* getEventDispatchLevelCounter() const { return m_dispatchLevel; }
+    bool isDispatchingEvent() const { return m_dispatchLevel && *m_dispatchLevel != 0; }
+    bool isAcceptAny() const { return m_acceptAny; }
+    void setAcceptAny(bool acceptAny) { m_acceptAny = acceptAny; }
+
+private:
+    void registerStandardNamespaces();
+    const XPNamespace* namespaceForQualifiedName(const XPString& namespaceURI,
+                                                 const XPString& prefix,
+                                                 ENamespaceType typeWithoutURI);
+    XPTagList* findOrMakeTagList(const XPString& namespaceURI, const XPString& localName,
+                                 const XPString& tagName, const XPNode* basis);
+
+    XPContext* m_context;
+    XPDocumentType* m_doctype;
+    XPDOMImplementation* m_implementation;
+    XPHashtable* m_factories;
+    XPElementFactory* m_defaultFactory;
+    XPTagList* m_firstTagList;
+    XPNamespaceCollection* m_namespaces;
+    XPRemovedNodeContainer m_removedNodes;
+    XPRemovedNodeContainer* m_spareContainer;
+    bool m_beingDestroyed;
+    int32_t* m_dispatchLevel;
+    bool m_acceptAny;
+    XPString m_version;
+    XPString m_encoding;
+    XPString m_actualEncoding;
+    int32_t m_standalone;
+};
+
+// Splits a qualified name at its last ":" (no colon: an empty prefix).
+void XPSplitQualifiedName(const XPString& qualifiedName, XPString& prefix, XPString& localName);
+
+#endif // XP_DOCUMENT_H

@@ -1,0 +1,761 @@
+#include "XPNamedNodeMap.h"
+
+#include <new>
+
+#include "XPAtom.h"
+#include "XPAttr.h"
+#include "XPContext.h"
+#include "XPDOMException.h"
+#include "XPDocument.h"
+#include "XPElement.h"
+
+namespace {
+
+bool containsColon(const XPString& name)
+{
+    return name.find(':', 0) != XPString::npos;
+}
+
+XPString localPartOf(const XPString& name)
+{
+    const XPString::size_type colon = name.rfind(':');
+    return colon == XPString::npos ? name : name.substr(colon + 1);
+}
+
+// True when name is localName or ends with ":" followed by localName.
+bool nameHasLocalPart(const XPString& name, const XPString& localName)
+{
+    if (name == localName)
+        return true;
+    const XPString::size_type n = localName.length();
+    if (name.length() < n + 1)
+        return false;
+    const XPString::size_type start = name.length() - n;
+    return name.c_str()[start - 1] == ':' && name.compare(start, n, localName) == 0;
+}
+
+// Attributes without namespace: the anonymous namespace for attribute
+// nodes, the root-element vocabulary for element nodes, or no record.
+bool isWithoutNamespace(const XPNode* node)
+{
+    if (!node->getNamespace())
+        return true;
+    switch (node->getXPNodeType()) {
+    case ATTRIBUTE_NODE:
+        return node->isInAnonymousNamespace();
+    case ELEMENT_NODE:
+        return node->isInAnyRootElementNamespace();
+    default:
+        return false;
+    }
+}
+
+ENamespaceType recordSearchType(ENamespaceType type)
+{
+    return type == kNamespaceTypeUnbound ? kNamespaceTypeAnonymous : type;
+}
+
+XPAttr* asAttr(XPNode* node)
+{
+    return node && node->getXPNodeType() == ATTRIBUTE_NODE ? static_cast<XPAttr*>(node) : nullptr;
+}
+
+} // namespace
+
+XPNamedNodeMap::XPNamedNodeMap(XPDocument* document)
+    : XPNamedNodeMap(document, nullptr)
+{
+}
+
+XPNamedNodeMap::XPNamedNodeMap(XPDocument* document, XPElement* ownerElement)
+    : m_pairs(nullptr)
+    , m_pairCount(0)
+    , m_pairCapacity(0)
+    , m_firstAttr(nullptr)
+    , m_lastAttr(nullptr)
+    , m_ownerDocument(document)
+    , m_ownerElement(ownerElement)
+{
+}
+
+XPNamedNodeMap::XPNamedNodeMap(const XPNamedNodeMap& other)
+    : SOMObjectImpl(other)
+    , m_pairs(nullptr)
+    , m_pairCount(0)
+    , m_pairCapacity(0)
+    , m_firstAttr(nullptr)
+    , m_lastAttr(nullptr)
+    , m_ownerDocument(other.m_ownerDocument)
+    , m_ownerElement(nullptr)
+{
+    if (other.m_pairCount > 0) {
+        m_pairs = new XPNameValuePair[other.m_pairCount];
+        m_pairCapacity = other.m_pairCount;
+        for (int32_t i = 0; i < other.m_pairCount; ++i)
+            m_pairs[i] = other.m_pairs[i];
+        m_pairCount = other.m_pairCount;
+    }
+    for (XPNode* node = other.m_firstAttr; node; node = node->getXPNextSibling()) {
+        XPNode* clone = node->cloneXPNode(true, nullptr);
+        if (!clone)
+            continue;
+        // The map owns its nodes: they must not wait in the removed chain.
+        if (XPDocument* document = clone->getXPOwnerDocument())
+            document->destroyRemovedNodeContainer(clone);
+        clone->setSiblings(m_lastAttr, nullptr);
+        if (m_lastAttr)
+            m_lastAttr->setXPNextSibling(clone);
+        else
+            m_firstAttr = clone;
+        m_lastAttr = clone;
+    }
+}
+
+XPNamedNodeMap::~XPNamedNodeMap()
+{
+    if (getExternalContextData()) {
+        if (m_ownerDocument && m_ownerDocument->getXPContext())
+            m_ownerDocument->getXPContext()->mapDeleted(this);
+        setExternalContextData(nullptr);
+    }
+    XPNode* node = m_firstAttr;
+    m_firstAttr = m_lastAttr = nullptr;
+    while (node) {
+        XPNode* next = node->getXPNextSibling();
+        node->setSiblings(nullptr, nullptr);
+        if (XPAttr* attribute = asAttr(node))
+            attribute->setXPOwnerElement(nullptr);
+        delete node;
+        node = next;
+    }
+    delete[] m_pairs;
+}
+
+XPNode* XPNamedNodeMap::getNamedItem(const XPString& name)
+{
+    return getXPNamedItem(name, true);
+}
+
+XPNode* XPNamedNodeMap::setNamedItem(XPNode* node)
+{
+    return setXPNamedItem(node);
+}
+
+XPNode* XPNamedNodeMap::removeNamedItem(const XPString& name)
+{
+    return removeXPNamedItem(name);
+}
+
+XPNode* XPNamedNodeMap::item(uint32_t index)
+{
+    return itemXP(index);
+}
+
+uint32_t XPNamedNodeMap::getLength() const
+{
+    uint32_t count = static_cast<uint32_t>(m_pairCount);
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling())
+        ++count;
+    return count;
+}
+
+XPNode* XPNamedNodeMap::getNamedItemNS(const XPString& namespaceURI, const XPString& localName)
+{
+    return getXPNamedItemNS(namespaceURI, localName, true);
+}
+
+XPNode* XPNamedNodeMap::setNamedItemNS(XPNode* node)
+{
+    return setXPNamedItemNS(node);
+}
+
+XPNode* XPNamedNodeMap::removeNamedItemNS(const XPString& namespaceURI,
+                                          const XPString& localName)
+{
+    return removeXPNamedItemNS(namespaceURI, localName);
+}
+
+void XPNamedNodeMap::normalize()
+{
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling())
+        XPNode::normalizeAtLevel(node->getXPFirstChild(), false);
+}
+
+ENamespaceVersion XPNamedNodeMap::resolveVersion(ENamespaceType type,
+                                                 ENamespaceVersion version) const
+{
+    if (version != 0)
+        return version;
+    if (!m_ownerDocument)
+        return 1;
+    return m_ownerDocument->getNamespaceCatalog()->findHighestNamespaceVersion(type);
+}
+
+const XPNamespace* XPNamedNodeMap::anonymousNamespace() const
+{
+    if (!m_ownerDocument)
+        return nullptr;
+    return m_ownerDocument->getNamespaceCatalog()->getNamespace(kNamespaceTypeAnonymous, 0);
+}
+
+int32_t XPNamedNodeMap::findNameValuePair(ENamespaceType type, ENamespaceVersion version,
+                                          const XPString& name) const
+{
+    if (type == kNamespaceTypeUnbound) {
+        for (int32_t i = 0; i < m_pairCount; ++i) {
+            if (m_pairs[i].m_name == name)
+                return i;
+        }
+        return -1;
+    }
+    if (containsColon(name))
+        return -1;
+    version = resolveVersion(type, version);
+
+    int32_t best = -1;
+    ENamespaceVersion bestVersion = 0;
+    for (int32_t i = 0; i < m_pairCount; ++i) {
+        const XPNameValuePair& pair = m_pairs[i];
+        if (!pair.m_namespace || pair.m_namespace->getType() != type)
+            continue;
+        if (version > 0 && pair.m_namespace->getVersion() != version)
+            continue;
+        if (!nameHasLocalPart(pair.m_name, name))
+            continue;
+        if (version != -1)
+            return i;
+        if (best < 0 || pair.m_namespace->getVersion() > bestVersion) {
+            best = i;
+            bestVersion = pair.m_namespace->getVersion();
+        }
+    }
+    return best;
+}
+
+int32_t XPNamedNodeMap::newNameValuePair()
+{
+    if (m_pairCount == m_pairCapacity) {
+        XPNameValuePair* grown = new (std::nothrow) XPNameValuePair[m_pairCapacity + 4];
+        if (!grown)
+            return -1;
+        for (int32_t i = 0; i < m_pairCount; ++i)
+            grown[i] = m_pairs[i];
+        delete[] m_pairs;
+        m_pairs = grown;
+        m_pairCapacity += 4;
+    }
+    const int32_t index = m_pairCount++;
+    m_pairs[index] = XPNameValuePair();
+    return index;
+}
+
+void XPNamedNodeMap::removePairAt(int32_t index)
+{
+    for (int32_t i = index; i + 1 < m_pairCount; ++i)
+        m_pairs[i] = m_pairs[i + 1];
+    --m_pairCount;
+    m_pairs[m_pairCount] = XPNameValuePair();
+}
+
+void XPNamedNodeMap::notifyPair(int32_t index)
+{
+    if (!m_ownerElement)
+        return;
+    // Copies: the hook may change this map and move its records.
+    const XPNamespace* ns = m_pairs[index].m_namespace;
+    const XPString name = m_pairs[index].m_name;
+    const XPString value = m_pairs[index].m_value;
+    m_ownerElement->attributeChangedNS(ns, name, value, false);
+}
+
+XPNode* XPNamedNodeMap::convertToXPNode(int32_t index)
+{
+    if (index < 0 || index >= m_pairCount || !m_ownerDocument)
+        return nullptr;
+    const XPNameValuePair pair = m_pairs[index];
+    // A record whose namespace is unknown here cannot name its node.
+    if (!pair.m_namespace)
+        return nullptr;
+
+    XPAttr* attribute = nullptr;
+    try {
+        attribute = m_ownerDocument->createAttributeNS(pair.m_namespace->getURI(), pair.m_name);
+    } catch (const XPDOMException&) {
+        return nullptr;
+    }
+    if (!attribute)
+        return nullptr;
+    attribute->setValue(pair.m_value);
+    if (!pair.m_specified)
+        attribute->clearSpecified();
+
+    linkAtFront(attribute);
+    attribute->setXPOwnerElement(m_ownerElement);
+    m_ownerDocument->destroyRemovedNodeContainer(attribute);
+    removePairAt(index);
+    return attribute;
+}
+
+void XPNamedNodeMap::convertAllToXPNodes()
+{
+    for (int32_t i = m_pairCount - 1; i >= 0; --i)
+        convertToXPNode(i);
+    // Records that could not become nodes keep the array.
+    if (m_pairCapacity != 0 && m_pairCount == 0) {
+        delete[] m_pairs;
+        m_pairs = nullptr;
+        m_pairCapacity = 0;
+    }
+}
+
+void XPNamedNodeMap::linkAtFront(XPNode* node)
+{
+    node->setSiblings(nullptr, m_firstAttr);
+    if (m_firstAttr)
+        m_firstAttr->setXPPreviousSibling(node);
+    else
+        m_lastAttr = node;
+    m_firstAttr = node;
+}
+
+void XPNamedNodeMap::unlink(XPNode* node)
+{
+    XPNode* previous = node->getXPPreviousSibling();
+    XPNode* next = node->getXPNextSibling();
+    if (previous)
+        previous->setXPNextSibling(next);
+    else
+        m_firstAttr = next;
+    if (next)
+        next->setXPPreviousSibling(previous);
+    else
+        m_lastAttr = previous;
+    node->setSiblings(nullptr, nullptr);
+}
+
+void XPNamedNodeMap::replaceInList(XPNode* oldNode, XPNode* newNode)
+{
+    XPNode* previous = oldNode->getXPPreviousSibling();
+    XPNode* next = oldNode->getXPNextSibling();
+    newNode->setSiblings(previous, next);
+    if (previous)
+        previous->setXPNextSibling(newNode);
+    else
+        m_firstAttr = newNode;
+    if (next)
+        next->setXPPreviousSibling(newNode);
+    else
+        m_lastAttr = newNode;
+    oldNode->setSiblings(nullptr, nullptr);
+}
+
+XPNode* XPNamedNodeMap::findNodeByName(const XPString& name) const
+{
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
+        if (node->isNodeNameEqual(name))
+            return node;
+    }
+    return nullptr;
+}
+
+XPNode* XPNamedNodeMap::findNodeNS(ENamespaceType type, ENamespaceVersion version,
+                                   const XPString& localName) const
+{
+    if (containsColon(localName))
+        return nullptr;
+    version = resolveVersion(type, version);
+    XPNode* kept = nullptr;
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
+        if (!node->isLocalNameEqual(localName))
+            continue;
+        if (type == kNamespaceTypeUnbound) {
+            if (isWithoutNamespace(node))
+                return node;
+            continue;
+        }
+        const XPNamespace* ns = node->getNamespace();
+        if (!ns || ns->getType() != type)
+            continue;
+        if (version == -1) {
+            if (!kept || ns->getVersion() > kept->getNamespace()->getVersion())
+                kept = node;
+        } else if (ns->getVersion() == version) {
+            return node;
+        }
+    }
+    return kept;
+}
+
+XPNode* XPNamedNodeMap::getXPNamedItem(const XPString& name, bool convert)
+{
+    if (XPNode* node = findNodeByName(name))
+        return node;
+    if (!convert)
+        return nullptr;
+    return convertToXPNode(findNameValuePair(kNamespaceTypeUnbound, 1, name));
+}
+
+XPNode* XPNamedNodeMap::getXPNamedItemNS(const XPString& namespaceURI,
+                                         const XPString& localName, bool convert)
+{
+    if (containsColon(localName))
+        return nullptr;
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
+        if (!node->isLocalNameEqual(localName))
+            continue;
+        bool matches;
+        if (namespaceURI.empty()) {
+            switch (node->getXPNodeType()) {
+            case ATTRIBUTE_NODE:
+                matches = node->isInAnonymousNamespace();
+                break;
+            case ELEMENT_NODE:
+                matches = node->isInAnyRootElementNamespace();
+                break;
+            default:
+                matches = node->isNamespaceURIEqual(namespaceURI);
+                break;
+            }
+        } else {
+            matches = node->isNamespaceURIEqual(namespaceURI);
+        }
+        if (matches)
+            return node;
+    }
+    if (!convert || !m_ownerDocument)
+        return nullptr;
+    const XPNamespace* ns = m_ownerDocument->getNamespaceCatalog()->find(namespaceURI);
+    if (!ns)
+        return nullptr;
+    return convertToXPNode(findNameValuePair(ns->getType(), ns->getVersion(), localName));
+}
+
+XPNode* XPNamedNodeMap::getXPNamedItemNS(ENamespaceType type, ENamespaceVersion version,
+                                         const XPString& localName, bool convert)
+{
+    if (containsColon(localName))
+        return nullptr;
+    if (XPNode* node = findNodeNS(type, version, localName))
+        return node;
+    if (!convert)
+        return nullptr;
+    return convertToXPNode(findNameValuePair(recordSearchType(type), version, localName));
+}
+
+XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
+{
+    if (!node)
+        return nullptr;
+    // Only nodes that can never hang in a tree live in a map: the map's
+    // list reuses the sibling links a tree node needs for itself.
+    const uint16_t nodeType = node->getXPNodeType();
+    if (nodeType != ATTRIBUTE_NODE && nodeType != ENTITY_NODE && nodeType != NOTATION_NODE)
+        XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
+    XPAttr* attribute = asAttr(node);
+    if (node->getXPOwnerDocument() != m_ownerDocument
+        && static_cast<XPNode*>(m_ownerDocument) != node)
+        XPCheckErr::ThrowDOMException(WRONG_DOCUMENT_ERR);
+    if (attribute && attribute->getXPOwnerElement())
+        XPCheckErr::ThrowDOMException(INUSE_ATTRIBUTE_ERR);
+
+    XPNode* old;
+    const XPNamespace* ns = node->getNamespace();
+    if (namespaceAware && ns)
+        old = getXPNamedItemNS(ns->getType(), ns->getVersion(), node->getLocalName(), true);
+    else
+        old = getXPNamedItem(node->getNodeName(), true);
+    // Already held under its own key (an entity added twice, an attribute
+    // of a map without element): replacing it by itself would register it
+    // as detached while the map still links it.
+    if (old == node)
+        return nullptr;
+
+    if (old) {
+        replaceInList(old, node);
+        if (XPAttr* oldAttribute = asAttr(old)) {
+            oldAttribute->setXPOwnerElement(nullptr);
+            oldAttribute->setSpecified();
+        }
+        if (m_ownerElement)
+            m_ownerElement->attributeChangedNS(old->getNamespace(), old->getNodeName(),
+                                               old->getNodeValue(), true);
+        if (attribute) {
+            attribute->setXPOwnerElement(m_ownerElement);
+            if (m_ownerElement)
+                m_ownerElement->attributeChangedNS(node->getNamespace(), node->getNodeName(),
+                                                   node->getNodeValue(), false);
+        }
+        if (m_ownerDocument) {
+            m_ownerDocument->destroyRemovedNodeContainer(node);
+            m_ownerDocument->createRemovedNodeContainer(old);
+        }
+        return old;
+    }
+
+    linkAtFront(node);
+    if (attribute) {
+        attribute->setXPOwnerElement(m_ownerElement);
+        if (m_ownerElement && attribute->getSpecified())
+            m_ownerElement->attributeChangedNS(node->getNamespace(), node->getNodeName(),
+                                               node->getNodeValue(), false);
+    }
+    if (m_ownerDocument)
+        m_ownerDocument->destroyRemovedNodeContainer(node);
+    return nullptr;
+}
+
+XPNode* XPNamedNodeMap::setXPNamedItem(XPNode* node)
+{
+    return setItem(node, false);
+}
+
+XPNode* XPNamedNodeMap::setXPNamedItemNS(XPNode* node)
+{
+    return setItem(node, true);
+}
+
+XPNode* XPNamedNodeMap::removeItem(XPNode* node)
+{
+    if (!node)
+        XPCheckErr::ThrowDOMException(NOT_FOUND_ERR);
+    unlink(node);
+    if (XPAttr* attribute = asAttr(node)) {
+        if (m_ownerElement)
+            m_ownerElement->attributeChangedNS(node->getNamespace(), node->getNodeName(),
+                                               node->getNodeValue(), true);
+        attribute->setXPOwnerElement(nullptr);
+        attribute->setSpecified();
+    }
+    if (m_ownerDocument)
+        m_ownerDocument->createRemovedNodeContainer(node);
+    return node;
+}
+
+XPNode* XPNamedNodeMap::removeXPNamedItem(const XPString& name)
+{
+    return removeItem(getXPNamedItem(name, true));
+}
+
+XPNode* XPNamedNodeMap::removeXPNamedItemNS(const XPString& namespaceURI,
+                                            const XPString& localName)
+{
+    return removeItem(getXPNamedItemNS(namespaceURI, localName, true));
+}
+
+XPNode* XPNamedNodeMap::removeXPNamedItemNS(ENamespaceType type, ENamespaceVersion version,
+                                            const XPString& localName)
+{
+    return removeItem(getXPNamedItemNS(type, version, localName, true));
+}
+
+XPNode* XPNamedNodeMap::itemXP(uint32_t index)
+{
+    if (m_pairCount > 0)
+        convertAllToXPNodes();
+    XPNode* node = m_firstAttr;
+    for (uint32_t i = 0; node && i < index; ++i)
+        node = node->getXPNextSibling();
+    return node;
+}
+
+XPString XPNamedNodeMap::getXPNamedItemValue(const XPString& name,
+                                             const XPString* defaultValue) const
+{
+    const int32_t index = findNameValuePair(kNamespaceTypeUnbound, 1, name);
+    if (index >= 0)
+        return m_pairs[index].m_value;
+    if (XPNode* node = findNodeByName(name))
+        return node->getNodeValue();
+    if (defaultValue)
+        return *defaultValue;
+    return XPString::emptyNonNullXPString();
+}
+
+XPString XPNamedNodeMap::getXPNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
+                                               const XPString& localName,
+                                               const XPString* defaultValue) const
+{
+    const int32_t index = findNameValuePair(recordSearchType(type), version, localName);
+    if (index >= 0)
+        return m_pairs[index].m_value;
+    if (XPNode* node = findNodeNS(type, version, localName))
+        return node->getNodeValue();
+    if (defaultValue)
+        return *defaultValue;
+    return XPString::emptyNonNullXPString();
+}
+
+bool XPNamedNodeMap::hasXPNamedItem(const XPString& name) const
+{
+    return findNameValuePair(kNamespaceTypeUnbound, 1, name) >= 0 || findNodeByName(name);
+}
+
+bool XPNamedNodeMap::hasXPNamedItemNS(ENamespaceType type, ENamespaceVersion version,
+                                      const XPString& localName) const
+{
+    return findNameValuePair(recordSearchType(type), version, localName) >= 0
+        || findNodeNS(type, version, localName);
+}
+
+void XPNamedNodeMap::setXPNamedItemValue(const XPString& name, const XPString& value)
+{
+    int32_t index = findNameValuePair(kNamespaceTypeUnbound, 1, name);
+    if (index >= 0) {
+        m_pairs[index].m_value = value;
+        notifyPair(index);
+        return;
+    }
+    if (XPAttr* attribute = asAttr(findNodeByName(name))) {
+        attribute->setValue(value);
+        return;
+    }
+    index = newNameValuePair();
+    if (index < 0)
+        return;
+    XPNameValuePair& pair = m_pairs[index];
+    const XPString localName = localPartOf(name);
+    pair.m_atomID = XPAtom::stringID(localName);
+    const int16_t wholeAtom = XPAtom::stringID(name);
+    pair.m_name = wholeAtom != XPAtom::kNotAnAtom ? XPAtom::atom(wholeAtom) : name;
+    pair.m_namespace = anonymousNamespace();
+    pair.m_value = value;
+    notifyPair(index);
+}
+
+void XPNamedNodeMap::setXPNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
+                                           const XPString& qualifiedName,
+                                           const XPString& prefix, const XPString& localName,
+                                           const XPString& value)
+{
+    int32_t index = findNameValuePair(recordSearchType(type), version, localName);
+    if (index >= 0) {
+        m_pairs[index].m_value = value;
+        notifyPair(index);
+        return;
+    }
+    if (XPAttr* attribute = asAttr(findNodeNS(type, version, localName))) {
+        attribute->setPrefix(prefix);
+        attribute->setValue(value);
+        return;
+    }
+    index = newNameValuePair();
+    if (index < 0)
+        return;
+    XPNameValuePair& pair = m_pairs[index];
+    const int16_t localAtom = XPAtom::stringID(localName);
+    pair.m_atomID = localAtom;
+    const int16_t wholeAtom = XPAtom::stringID(qualifiedName);
+    if (prefix.empty() && localAtom != XPAtom::kNotAnAtom)
+        pair.m_name = XPAtom::atom(localAtom);
+    else if (wholeAtom != XPAtom::kNotAnAtom)
+        pair.m_name = XPAtom::atom(wholeAtom);
+    else
+        pair.m_name = qualifiedName;
+    pair.m_namespace = m_ownerDocument
+        ? m_ownerDocument->getNamespaceCatalog()->getNamespace(recordSearchType(type), version)
+        : nullptr;
+    pair.m_value = value;
+    notifyPair(index);
+}
+
+void XPNamedNodeMap::setXPDefaultNamedItemValueNS(ENamespaceType type,
+                                                  ENamespaceVersion version, int16_t atomID,
+                                                  const XPString& value)
+{
+    const XPString localName = XPAtom::atom(atomID);
+    if (localName.empty())
+        return;
+    const XPNamespace* ns = m_ownerDocument
+        ? m_ownerDocument->getNamespaceCatalog()->getNamespace(recordSearchType(type), version)
+        : nullptr;
+    XPString name = localName;
+    if (ns && !ns->getPrefix().empty()) {
+        name = ns->getPrefix();
+        name += ':';
+        name += localName;
+        const int16_t wholeAtom = XPAtom::stringID(name);
+        if (wholeAtom != XPAtom::kNotAnAtom)
+            name = XPAtom::atom(wholeAtom);
+    }
+    if (findNameValuePair(recordSearchType(type), version, localName) >= 0
+        || findNodeNS(type, version, localName))
+        return;
+
+    const int32_t index = newNameValuePair();
+    if (index < 0)
+        return;
+    XPNameValuePair& pair = m_pairs[index];
+    pair.m_name = name;
+    pair.m_atomID = atomID;
+    pair.m_namespace = ns;
+    pair.m_specified = false;
+    pair.m_value = value;
+    notifyPair(index);
+}
+
+void XPNamedNodeMap::setXPOwnerElement(XPElement* element)
+{
+    m_ownerElement = element;
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
+        if (XPAttr* attribute = asAttr(node))
+            attribute->setXPOwnerElement(element);
+    }
+}
+
+void XPNamedNodeMap::setXPOwnerDocument(XPDocument* document)
+{
+    m_ownerDocument = document;
+    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
+        node->setXPOwnerDocument(document);
+        node->setXPOwnerDocumentOfDecendents(document);
+    }
+    for (int32_t i = 0; i < m_pairCount; ++i) {
+        XPNameValuePair& pair = m_pairs[i];
+        if (pair.m_namespace)
+            pair.m_namespace = document
+                ? document->getNamespaceCatalog()->find(pair.m_namespace->getURI())
+                : nullptr;
+    }
+}
+
+void XPNodeOrNameValuePair::fillNameValuePair(bool withSpecified)
+{
+    if (!m_node)
+        return;
+    m_name = m_node->getNodeName();
+    m_namespace = m_node->getNamespace();
+    m_atomID = XPAtom::stringID(localPartOf(m_name));
+    m_value = m_node->getNodeValue();
+    if (withSpecified) {
+        if (XPAttr* attribute = asAttr(m_node))
+            m_specified = attribute->getSpecified();
+    }
+}
+
+XPNamedNodeMapIterator::XPNamedNodeMapIterator(const XPNamedNodeMap* map)
+    : m_map(map)
+    , m_nextNode(map ? map->getLastAttr() : nullptr)
+    , m_nextPair(0)
+{
+}
+
+bool XPNamedNodeMapIterator::nextNodeOrNameValuePair(XPNodeOrNameValuePair& entry)
+{
+    if (!m_map)
+        return false;
+    if (m_nextPair < m_map->getPairCount()) {
+        const XPNameValuePair& pair = m_map->getPair(m_nextPair++);
+        entry.m_name = pair.m_name;
+        entry.m_namespace = pair.m_namespace;
+        entry.m_specified = pair.m_specified;
+        entry.m_atomID = pair.m_atomID;
+        entry.m_value = pair.m_value;
+        return true;
+    }
+    if (m_nextNode) {
+        entry.m_node = m_nextNode;
+        m_nextNode = m_nextNode->getXPPreviousSibling();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,143 @@
+// An element's attribute map. Attributes enter as light name/value records
+// and become XPAttr nodes only when some caller needs a node. Every value
+// change the map makes is reported to the owning element through
+// XPElement::attributeChangedNS.
+#ifndef XP_NAMED_NODE_MAP_H
+#define XP_NAMED_NODE_MAP_H
+
+#include <cstdint>
+
+#include "SOMObject.h"
+#include "XPNamespace.h"
+#include "XPString.h"
+
+class XPDocument;
+class XPElement;
+class XPNode;
+
+// One attribute kept as a record.
+struct XPNameValuePair {
+    XPString m_name;                      // qualified name
+    const XPNamespace* m_namespace = nullptr;
+    bool m_specified = true;
+    int16_t m_atomID = -1;                // atom of the local name
+    XPString m_value;
+};
+
+// An entry of an iteration: a node, or (node null) a record's fields.
+struct XPNodeOrNameValuePair : XPNameValuePair {
+    XPNode* m_node = nullptr;
+
+    // Fills the record fields from the entry's node.
+    void fillNameValuePair(bool withSpecified);
+};
+
+class XPNamedNodeMap : public SOMObjectImpl {
+public:
+    explicit XPNamedNodeMap(XPDocument* document);
+    XPNamedNodeMap(XPDocument* document, XPElement* ownerElement);
+    // Records copied, nodes deep-cloned; the owner element is left null.
+    XPNamedNodeMap(const XPNamedNodeMap& other);
+    XPNamedNodeMap& operator=(const XPNamedNodeMap&) = delete;
+    ~XPNamedNodeMap() override;
+
+    int getClass() const override { return 5; }
+    // A map lives and dies with its element.
+    void cleanup() override {}
+
+    virtual XPNode* getNamedItem(const XPString& name);
+    virtual XPNode* setNamedItem(XPNode* node);
+    virtual XPNode* removeNamedItem(const XPString& name);
+    virtual XPNode* item(uint32_t index);
+    virtual uint32_t getLength() const;
+    virtual XPNode* getNamedItemNS(const XPString& namespaceURI, const XPString& localName);
+    virtual XPNode* setNamedItemNS(XPNode* node);
+    virtual XPNode* removeNamedItemNS(const XPString& namespaceURI, const XPString& localName);
+
+    XPNode* getXPNamedItemNS_som(const XPString& namespaceURI, const XPString& localName)
+    {
+        return getNamedItemNS(namespaceURI, localName);
+    }
+    XPDocument* getOwnerDocument() const { return m_ownerDocument; }
+    XPElement* getOwnerElement() const { return m_ownerElement; }
+    void normalize();
+
+    XPNode* getXPNamedItem(const XPString& name, bool convert);
+    XPNode* getXPNamedItemNS(const XPString& namespaceURI, const XPString& localName,
+                             bool convert);
+    XPNode* getXPNamedItemNS(ENamespaceType type, ENamespaceVersion version,
+                             const XPString& localName, bool convert);
+    XPNode* setXPNamedItem(XPNode* node);
+    XPNode* setXPNamedItemNS(XPNode* node);
+    XPNode* removeXPNamedItem(const XPString& name);
+    XPNode* removeXPNamedItemNS(const XPString& namespaceURI, const XPString& localName);
+    XPNode* removeXPNamedItemNS(ENamespaceType type, ENamespaceVersion version,
+                                const XPString& localName);
+    XPNode* itemXP(uint32_t index);
+
+    XPString getXPNamedItemValue(const XPString& name, const XPString* defaultValue) const;
+    XPString getXPNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
+                                   const XPString& localName,
+                                   const XPString* defaultValue) const;
+    bool hasXPNamedItem(const XPString& name) const;
+    bool hasXPNamedItemNS(ENamespaceType type, ENamespaceVersion version,
+                          const XPString& localName) const;
+
+    void setXPNamedItemValue(const XPString& name, const XPString& value);
+    void setXPNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
+                               const XPString& qualifiedName, const XPString& prefix,
+                               const XPString& localName, const XPString& value);
+    void setXPDefaultNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
+                                      int16_t atomID, const XPString& value);
+
+    void setXPOwnerElement(XPElement* element);
+    void setXPOwnerDocument(XPDocument* document);
+
+    int32_t findNameValuePair(ENamespaceType type, ENamespaceVersion version,
+                              const XPString& name) const;
+    int32_t newNameValuePair();
+    XPNode* convertToXPNode(int32_t index);
+    void convertAllToXPNodes();
+
+    // Iteration support.
+    int32_t getPairCount() const { return m_pairCount; }
+    const XPNameValuePair& getPair(int32_t index) const { return m_pairs[index]; }
+    XPNode* getFirstAttr() const { return m_firstAttr; }
+    XPNode* getLastAttr() const { return m_lastAttr; }
+
+private:
+    ENamespaceVersion resolveVersion(ENamespaceType type, ENamespaceVersion version) const;
+    XPNode* findNodeByName(const XPString& name) const;
+    XPNode* findNodeNS(ENamespaceType type, ENamespaceVersion version,
+                       const XPString& localName) const;
+    void linkAtFront(XPNode* node);
+    void unlink(XPNode* node);
+    void replaceInList(XPNode* oldNode, XPNode* newNode);
+    XPNode* setItem(XPNode* node, bool namespaceAware);
+    XPNode* removeItem(XPNode* node);
+    void removePairAt(int32_t index);
+    void notifyPair(int32_t index);
+    const XPNamespace* anonymousNamespace() const;
+
+    XPNameValuePair* m_pairs;
+    int32_t m_pairCount;
+    int32_t m_pairCapacity;
+    XPNode* m_firstAttr;
+    XPNode* m_lastAttr;
+    XPDocument* m_ownerDocument;
+    XPElement* m_ownerElement;
+};
+
+// Hands out a map's records in index order, then its nodes last to first.
+class XPNamedNodeMapIterator {
+public:
+    explicit XPNamedNodeMapIterator(const XPNamedNodeMap* map);
+    bool nextNodeOrNameValuePair(XPNodeOrNameValuePair& entry);
+
+private:
+    const XPNamedNodeMap* m_map;
+    XPNode* m_nextNode;
+    int32_t m_nextPair;
+};
+
+#endif // XP_NAMED_NODE_MAP_H

@@ -1,0 +1,650 @@
+#include "XPParser.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "XMLCallbackRecord.h"
+#include "XMLEncoding.h"
+#include "XPCharacterData.h"
+#include "XPComment.h"
+#include "XPDOMException.h"
+#include "XPDocument.h"
+#include "XPDocumentType.h"
+#include "XPElement.h"
+#include "XPElementFactory.h"
+#include "XPEntity.h"
+#include "XPHashtable.h"
+#include "XPNamedNodeMap.h"
+#include "XPNamespace.h"
+#include "XPProcessingInstruction.h"
+#include "XPStringUtils.h"
+#include "XPText.h"
+
+XMLDocumentHandler::~XMLDocumentHandler() = default;
+XMLEncoding::~XMLEncoding() = default;
+
+namespace {
+
+char* copyOrNull(const XPString& text)
+{
+    if (text.empty())
+        return nullptr;
+    char* copy = new char[text.length() + 1];
+    std::memcpy(copy, text.c_str(), text.length() + 1);
+    return copy;
+}
+
+std::string upperCase(const char* text)
+{
+    std::string result(text ? text : "");
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+XPString text(const char* value)
+{
+    return value ? XPString(value) : XPString();
+}
+
+bool isEmpty(const char* value)
+{
+    return !value || !*value;
+}
+
+} // namespace
+
+XPParser::XPParser(XPDocument* document, const XPString& encoding)
+    : m_encoding(copyOrNull(encoding))
+    , m_record(nullptr)
+    , m_document(document)
+    , m_currentNode(nullptr)
+    , m_pendingText(nullptr)
+    , m_ownError(0)
+    , m_savedLine(0)
+    , m_savedColumn(0)
+    , m_savedByteIndex(0)
+    , m_appliedNamespaces(nullptr)
+    , m_transcoders(nullptr)
+{
+    XML_Parser parser = XML_ParserCreate(m_encoding);
+    if (!parser) {
+        delete[] m_encoding;
+        throw XMLParserException();
+    }
+    m_record = new XMLCallbackRecord(parser, this);
+    m_record->install(this);
+    m_appliedNamespaces = new XPNamespaceCollection();
+}
+
+XPParser::~XPParser()
+{
+    delete[] m_encoding;
+    XML_ParserFree(m_record->parser);
+    delete m_record;
+    delete m_appliedNamespaces;
+    if (m_transcoders) {
+        for (unsigned long slot = 0; slot < m_transcoders->getSize(); ++slot)
+            delete static_cast<XMLEncoding*>(m_transcoders->remove(slot));
+        delete m_transcoders;
+    }
+}
+
+// --- Parsing ---------------------------------------------------------------
+
+bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
+{
+    if (!m_document || getErrorCode() != 0)
+        return false;
+    if (!m_currentNode) {
+        if (m_document->getXPDocumentElement())
+            return false;
+        m_currentNode = m_document;
+    }
+    if (length < 0 || (!bytes && length > 0))
+        return false;
+    const XML_Status status = XML_Parse(m_record->parser, bytes, length, isFinal ? 1 : 0);
+    return finishParse(status == XML_STATUS_OK);
+}
+
+void* XPParser::getBuffer(int32_t size)
+{
+    return size < 0 ? nullptr : XML_GetBuffer(m_record->parser, size);
+}
+
+bool XPParser::parseBuffer(int32_t length, bool isFinal)
+{
+    if (!m_document || getErrorCode() != 0)
+        return false;
+    if (!m_currentNode) {
+        if (m_document->getXPDocumentElement())
+            return false;
+        m_currentNode = m_document;
+    }
+    if (length < 0)
+        return false;
+    const XML_Status status = XML_ParseBuffer(m_record->parser, length, isFinal ? 1 : 0);
+    return finishParse(status == XML_STATUS_OK);
+}
+
+bool XPParser::finishParse(bool libraryResult)
+{
+    return m_ownError == 0 && libraryResult;
+}
+
+void XPParser::setAbortParsingError(int32_t code)
+{
+    m_ownError = code;
+    m_savedLine = static_cast<int32_t>(XML_GetCurrentLineNumber(m_record->parser));
+    m_savedColumn = static_cast<int32_t>(XML_GetCurrentColumnNumber(m_record->parser));
+    m_savedByteIndex = static_cast<int32_t>(XML_GetCurrentByteIndex(m_record->parser));
+}
+
+void XPParser::setAbortParsingError(int32_t code, int32_t line, int32_t column, int32_t byteIndex)
+{
+    m_ownError = code;
+    m_savedLine = line;
+    m_savedColumn = column;
+    m_savedByteIndex = byteIndex;
+}
+
+void XPParser::abortParse()
+{
+    while (m_currentNode && m_currentNode->getXPNodeType() == ELEMENT_NODE) {
+        XPNode* element = m_currentNode;
+        const XPString prefix = element->getPrefix();
+        // The name an end tag brings: the local part, as the start tag gave
+        // it, so that a prefixed element's end reaches its own factory.
+        XPString name = element->getLocalName();
+        if (name.isNull())
+            name = element->getNodeName();
+        endElement(prefix.isNull() ? nullptr : prefix.c_str(), name.c_str());
+        if (m_currentNode == element)
+            break;  // cannot happen, but never loop on one node
+    }
+}
+
+// --- Errors ----------------------------------------------------------------
+
+int32_t XPParser::getErrorCode() const
+{
+    if (m_ownError)
+        return m_ownError;
+    return static_cast<int32_t>(XML_GetErrorCode(m_record->parser));
+}
+
+int32_t XPParser::getErrorLineNumber() const
+{
+    if (m_ownError)
+        return m_savedLine;
+    return static_cast<int32_t>(XML_GetCurrentLineNumber(m_record->parser));
+}
+
+int32_t XPParser::getErrorColumnNumber() const
+{
+    if (m_ownError)
+        return m_savedColumn;
+    return static_cast<int32_t>(XML_GetCurrentColumnNumber(m_record->parser));
+}
+
+int32_t XPParser::getErrorByteIndex() const
+{
+    if (m_ownError)
+        return m_savedByteIndex;
+    return static_cast<int32_t>(XML_GetCurrentByteIndex(m_record->parser));
+}
+
+int32_t XPParser::getExtErrorCode() const
+{
+    // The distribution's library has no extended error code of its own.
+    return m_ownError ? m_ownError + 1000 : 0;
+}
+
+const XPParserDamage& XPParser::getDamage() const
+{
+    return m_record->damage;
+}
+
+const char* XPParser::errorMessageKey(int32_t code)
+{
+    static const char* const kKeys[] = {
+        "",
+        "$$$/Error/XML_ERROR_NO_MEMORY=out of memory",
+        "$$$/Error/XML_ERROR_SYNTAX=syntax error",
+        "$$$/Error/XML_ERROR_NO_ELEMENTS=no element found",
+        "$$$/Error/XML_ERROR_INVALID_TOKEN=not well-formed",
+        "$$$/Error/XML_ERROR_UNCLOSED_TOKEN=unclosed token",
+        "$$$/Error/XML_ERROR_PARTIAL_CHAR=partial character",
+        "$$$/Error/XML_ERROR_TAG_MISMATCH=mismatched tag",
+        "$$$/Error/XML_ERROR_DUPLICATE_ATTRIBUTE=duplicate attribute",
+        "$$$/Error/XML_ERROR_JUNK_AFTER_DOC_ELEMENT=junk after document element",
+        "$$$/Error/XML_ERROR_PARAM_ENTITY_REF=illegal parameter entity reference",
+        "$$$/Error/XML_ERROR_UNDEFINED_ENTITY=undefined entity",
+        "$$$/Error/XML_ERROR_RECURSIVE_ENTITY_REF=recursive entity reference",
+        "$$$/Error/XML_ERROR_ASYNC_ENTITY=asynchronous entity",
+        "$$$/Error/XML_ERROR_BAD_CHAR_REF=reference to invalid character number",
+        "$$$/Error/XML_ERROR_BINARY_ENTITY_REF=reference to binary entity",
+        "$$$/Error/XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF=reference to external entity in attribute",
+        "$$$/Error/XML_ERROR_MISPLACED_XML_PI=xml processing instruction not at start of external entity",
+        "$$$/Error/XML_ERROR_UNKNOWN_ENCODING=unknown encoding",
+        "$$$/Error/XML_ERROR_INCORRECT_ENCODING=encoding specified in XML declaration is incorrect",
+        "$$$/Error/XML_ERROR_UNCLOSED_CDATA_SECTION=unclosed CDATA section",
+        "$$$/Error/XML_ERROR_EXTERNAL_ENTITY_HANDLING=error in processing external entity reference",
+        "$$$/Error/XML_ERROR_NOT_STANDALONE=document is not standalone",
+        "$$$/Error/XML_ERROR_UNEXPECTED_DOCTYPE_NAME=DOCTYPE name doesn't match root element name.  No image drawn.",
+    };
+    if (code < 0 || code >= static_cast<int32_t>(sizeof kKeys / sizeof kKeys[0]))
+        return "";
+    return kKeys[code];
+}
+
+// --- Namespaces ------------------------------------------------------------
+
+const XPNamespace* XPParser::declarationForPrefix(const char* prefix) const
+{
+    const bool wantDefault = isEmpty(prefix);
+    for (const XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace(); declaration;
+         declaration = declaration->getNext()) {
+        if (wantDefault ? declaration->getPrefix().empty()
+                        : declaration->getPrefix().compare(prefix) == 0)
+            return declaration;
+    }
+    return nullptr;
+}
+
+const XPNamespace* XPParser::elementNamespace(const char* prefix) const
+{
+    const XPNamespace* declaration = declarationForPrefix(prefix);
+    if (!declaration)
+        return nullptr;
+    return m_document->getNamespaceCatalog()->find(declaration->getURI());
+}
+
+int32_t XPParser::getNamespaceTypeFromPrefix(const XPString& prefix) const
+{
+    for (const XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace(); declaration;
+         declaration = declaration->getNext()) {
+        if (declaration->getPrefix() == prefix)
+            return declaration->getType();
+    }
+    if (prefix.compare("xlink") == 0)
+        return kNamespaceTypeXLink;
+    if (prefix.compare("xml") == 0)
+        return kNamespaceTypeXML;
+    return kNamespaceTypeUnbound;
+}
+
+void XPParser::startNamespace(const char* prefix, const char* uri)
+{
+    if (m_ownError || !m_document)
+        return;
+    const XPString prefixText = prefix ? XPString(prefix) : XPString::emptyNonNullXPString();
+    const XPString uriText = uri ? XPString(uri) : XPString::emptyNonNullXPString();
+    XPNamespace* declaration = m_appliedNamespaces->addUnfamiliarNamespace(prefixText, uriText, false);
+    XPNamespace* record
+        = m_document->getNamespaceCatalog()->addUnfamiliarNamespace(prefixText, uriText, true);
+    if (declaration && record) {
+        declaration->setType(record->getType());
+        declaration->setVersion(record->getVersion());
+    }
+}
+
+void XPParser::endNamespace(const char*)
+{
+    if (m_ownError)
+        return;
+    m_appliedNamespaces->releaseFirstNamespace();
+}
+
+// --- Elements ----------------------------------------------------------------
+
+void XPParser::appendToCurrent(XPNode* node)
+{
+    if (node && m_currentNode)
+        m_currentNode->insertXPBefore(node, nullptr);
+}
+
+void XPParser::startElement(const char* prefix, const char* name, const char** attributes)
+{
+    if (m_ownError || !m_document || !name)
+        return;
+    XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
+
+    XPNamespace* record = const_cast<XPNamespace*>(elementNamespace(prefix));
+    if (!record) {
+        if (!prefix)
+            record = catalog->find(kNamespaceTypeRootElement, 0);
+        else if (std::strcmp(prefix, "xlink") == 0)
+            record = catalog->find(kNamespaceTypeXLink, 0);
+        else if (std::strcmp(prefix, "xml") == 0)
+            record = catalog->find(kNamespaceTypeXML, 0);
+        else {
+            setAbortParsingError(kParserErrorUnboundPrefix);
+            return;
+        }
+        // Unbound, the name still carries its prefix; the element's local
+        // name is what follows it.
+        const size_t prefixLength = prefix ? std::strlen(prefix) : 0;
+        if (prefix && std::strncmp(name, prefix, prefixLength) == 0 && name[prefixLength] == ':')
+            name += prefixLength + 1;
+    }
+
+    XPElementFactory* factory = m_document->getXPElementFactory(
+        record ? record->getType() : kNamespaceTypeNoRecord, record ? record->getVersion() : 1,
+        name);
+
+    XPNamedNodeMap* map = new XPNamedNodeMap(m_document);
+    for (const char** a = attributes; a && a[0]; a += 2) {
+        const char* qualified = a[0];
+        const char* colon = std::strrchr(qualified, ':');
+        if (colon == qualified)
+            colon = nullptr;
+        const XPString qualifier = colon ? XPString(qualified, static_cast<XPString::size_type>(colon - qualified))
+                                         : XPString::emptyNonNullXPString();
+        const XPString localName(colon ? colon + 1 : qualified);
+
+        const XPNamespace* attributeRecord = nullptr;
+        XPString attributePrefix = XPString::emptyNonNullXPString();
+        if (qualifier.empty()) {
+            attributeRecord = catalog->find(kNamespaceTypeAnonymous, 1);
+        } else {
+            // Prefer a prefixed declaration of the URI: the default
+            // namespace never applies to attributes.
+            const XPNamespace* declaration = nullptr;
+            for (const XPNamespace* d = m_appliedNamespaces->getFirstNamespace(); d; d = d->getNext()) {
+                if (d->getURI() == qualifier && (!declaration || declaration->getPrefix().empty())) {
+                    declaration = d;
+                    if (!d->getPrefix().empty())
+                        break;
+                }
+            }
+            if (declaration) {
+                attributePrefix = declaration->getPrefix();
+                attributeRecord = catalog->find(qualifier);
+            } else if (qualifier.compare("xlink") == 0) {
+                attributePrefix = qualifier;
+                attributeRecord = catalog->find(kNamespaceTypeXLink, 0);
+            } else if (qualifier.compare("xml") == 0) {
+                attributePrefix = qualifier;
+                attributeRecord = catalog->find(kNamespaceTypeXML, 0);
+            } else if (qualifier.compare(kXMLNamespaceURI) == 0) {
+                attributePrefix = XPString("xml");
+                attributeRecord = catalog->find(kNamespaceTypeXML, 0);
+            } else {
+                setAbortParsingError(kParserErrorUnboundPrefix);
+                continue;
+            }
+        }
+        XPString qualifiedName = localName;
+        if (!attributePrefix.empty()) {
+            qualifiedName = attributePrefix;
+            qualifiedName.append(":");
+            qualifiedName.append(localName);
+        }
+        map->setXPNamedItemValueNS(attributeRecord ? attributeRecord->getType() : kNamespaceTypeAnonymous,
+                                   attributeRecord ? attributeRecord->getVersion() : 1,
+                                   qualifiedName, attributePrefix, localName, XPString(a[1]));
+    }
+
+    // This element's own declarations become its attributes.
+    const XPNamespace* xmlns = catalog->find(kNamespaceTypeXMLNS, 0);
+    for (XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace();
+         declaration && !declaration->isEmitted(); declaration = declaration->getNext()) {
+        const XPString& declared = declaration->getPrefix();
+        if (declared.empty()) {
+            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlns ? xmlns->getVersion() : 1,
+                                       XPString("xmlns"), XPString::emptyNonNullXPString(),
+                                       XPString("xmlns"), declaration->getURI());
+        } else {
+            XPString qualifiedName("xmlns:");
+            qualifiedName.append(declared);
+            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlns ? xmlns->getVersion() : 1,
+                                       qualifiedName, XPString("xmlns"), declared,
+                                       declaration->getURI());
+        }
+        declaration->setEmitted(true);
+    }
+
+    if (m_currentNode == m_document && m_document->isAcceptAny() && record
+        && record->getType() != kNamespaceTypeRootElement) {
+        record->setType(kNamespaceTypeRootElement);
+        record->setVersion(1);
+    }
+
+    // The factory takes the map over, also when it makes nothing.
+    XPElement* element = factory ? factory->createElement(XPString(name), map,
+                                                          prefix ? XPString(prefix) : XPString::emptyNonNullXPString(),
+                                                          record)
+                                 : (delete map, nullptr);
+    if (!element) {
+        setAbortParsingError(kParserErrorNoElement);
+        return;
+    }
+    try {
+        if (!m_currentNode)
+            XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
+        m_currentNode->insertXPBefore(element, nullptr);
+    } catch (...) {
+        // The element stays detached; the document's chain keeps it.
+        setAbortParsingError(kParserErrorUnboundPrefix);
+        return;
+    }
+    m_currentNode = element;
+    m_pendingText = nullptr;
+}
+
+void XPParser::endElement(const char* prefix, const char* name)
+{
+    if (m_ownError) {
+        if (m_currentNode)
+            m_currentNode = m_currentNode->getXPParentNode();
+        return;
+    }
+    if (!m_document)
+        return;
+    const XPNamespace* record = elementNamespace(prefix);
+    if (!record) {
+        // The same fallbacks as at the start tag: an element the start tag
+        // accepted must not fail at its end.
+        XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
+        bool prefixFallback = false;
+        if (isEmpty(prefix)) {
+            record = catalog->find(kNamespaceTypeRootElement, 0);
+        } else if (std::strcmp(prefix, "xlink") == 0) {
+            record = catalog->find(kNamespaceTypeXLink, 0);
+            prefixFallback = true;
+        } else if (std::strcmp(prefix, "xml") == 0) {
+            record = catalog->find(kNamespaceTypeXML, 0);
+            prefixFallback = true;
+        } else {
+            setAbortParsingError(kParserErrorUnboundPrefix);
+        }
+        // And the same factory: the start tag asked for it by local name.
+        const size_t prefixLength = prefixFallback ? std::strlen(prefix) : 0;
+        if (prefixFallback && name && std::strncmp(name, prefix, prefixLength) == 0
+            && name[prefixLength] == ':')
+            name += prefixLength + 1;
+    }
+    XPElementFactory* factory = m_document->getXPElementFactory(
+        record ? record->getType() : kNamespaceTypeNoRecord, record ? record->getVersion() : 1,
+        name ? name : "");
+    XPNode* current = m_currentNode;
+    if (factory)
+        factory->endElement(current && current->getXPNodeType() == ELEMENT_NODE
+                                ? static_cast<XPElement*>(current)
+                                : nullptr);
+    m_currentNode = current ? current->getXPParentNode() : nullptr;
+    m_pendingText = nullptr;
+}
+
+// --- Content -----------------------------------------------------------------
+
+void XPParser::characterData(const char* data, int count)
+{
+    if (m_ownError || !m_document || count < 0)
+        return;
+    if (m_pendingText) {
+        m_pendingText->append(data, static_cast<uint32_t>(count));
+        return;
+    }
+    XPElementFactory* factory = m_document->getDefaultXPElementFactory();
+    if (!factory)
+        return;
+    // Becomes the pending text only once it is in the tree: a node that
+    // could not be inserted must not collect the text that follows.
+    XPText* node = factory->createText(data, count);
+    appendToCurrent(node);
+    m_pendingText = node;
+}
+
+void XPParser::startCDATASection()
+{
+    if (m_ownError || !m_document)
+        return;
+    XPElementFactory* factory = m_document->getDefaultXPElementFactory();
+    if (!factory)
+        return;
+    XPCDATASection* section = factory->createCDATASection("", 0);
+    appendToCurrent(section);
+    m_pendingText = section;
+}
+
+void XPParser::endCDATASection()
+{
+    if (m_ownError)
+        return;
+    m_pendingText = nullptr;
+}
+
+void XPParser::processingInstruction(const char* target, const char* data)
+{
+    if (m_ownError || !m_document || !target)
+        return;
+    XPElementFactory* factory
+        = m_document->getXPElementFactory(kNamespaceTypeRootElement, 0, target);
+    if (!factory)
+        return;
+    XPProcessingInstruction* node = factory->createProcessingInstruction(XPString(target), text(data));
+    if (!node)
+        return;
+    m_pendingText = nullptr;
+    appendToCurrent(node);
+}
+
+void XPParser::comment(const char* value)
+{
+    if (m_ownError || !m_document)
+        return;
+    m_pendingText = nullptr;
+    XPElementFactory* factory = m_document->getDefaultXPElementFactory();
+    if (!factory)
+        return;
+    appendToCurrent(factory->createComment(text(value)));
+}
+
+void XPParser::internalEntity(const char* name, const char* value, int count)
+{
+    if (m_ownError || !m_document || !name)
+        return;
+    XPEntity* entity = new XPEntity(m_document, XPString(name), nullptr, nullptr, nullptr);
+    try {
+        if (value && count >= 0) {
+            XPString expanded(value, static_cast<XPString::size_type>(count));
+            if (!XPStringUtils::expandEntities(expanded, true, true, m_document)) {
+                delete entity;
+                return;
+            }
+            XPElementFactory* factory = m_document->getDefaultXPElementFactory();
+            if (XPText* node = factory ? factory->createText(expanded.c_str(), static_cast<int32_t>(expanded.length())) : nullptr)
+                entity->appendChild(node);
+        }
+        XPDocumentType* doctype = m_document->getXPDoctype();
+        if (!doctype) {
+            delete entity;
+            return;
+        }
+        doctype->addEntity(entity);
+    } catch (...) {
+        delete entity;
+        throw;
+    }
+}
+
+// --- Declarations ------------------------------------------------------------
+
+void XPParser::docTypeName(const char* name)
+{
+    if (m_ownError || !m_document)
+        return;
+    if (XPDocumentType* doctype = m_document->getXPDoctype())
+        doctype->setName(text(name));
+    if (m_expectedDocTypeName.empty() || (name && m_expectedDocTypeName.compare(name) == 0))
+        return;
+    int32_t line = 0;
+    int32_t column = 0;
+    int32_t byteIndex = 0;
+    if (m_record->markerPosition("<!DOCTYPE", line, column, byteIndex))
+        setAbortParsingError(kParserErrorUnexpectedDocType, line, column, byteIndex);
+    else
+        setAbortParsingError(kParserErrorUnexpectedDocType);
+}
+
+void XPParser::docTypePublicID(const char* publicId)
+{
+    if (m_ownError || !m_document)
+        return;
+    if (XPDocumentType* doctype = m_document->getXPDoctype())
+        doctype->setPublicId(text(publicId));
+}
+
+void XPParser::docTypeSystemID(const char* systemId)
+{
+    if (m_ownError || !m_document)
+        return;
+    if (XPDocumentType* doctype = m_document->getXPDoctype())
+        doctype->setSystemId(text(systemId));
+}
+
+void XPParser::extErrorParm(int, const char*) {}
+
+void XPParser::xmlDecl(const char* version, const char* encoding, int standalone)
+{
+    if (m_ownError || !m_document)
+        return;
+    m_document->setVersion(text(version));
+    if (encoding) {
+        m_document->setEncoding(XPString(encoding));
+        m_document->setActualEncoding(XPString::emptyNonNullXPString());
+    } else {
+        m_document->setEncoding(XPString::emptyNonNullXPString());
+        if (m_document->getActualEncoding().empty())
+            m_document->setActualEncoding(XPString("UTF-8"));
+    }
+    m_document->setStandalone(standalone);
+}
+
+// --- Transcoders -------------------------------------------------------------
+
+XMLEncoding* XPParser::unknownEncodingHandler(const char* name)
+{
+    return m_transcoders ? getTranscoder(name) : nullptr;
+}
+
+void XPParser::setTranscoder(const char* encoding, XMLEncoding* transcoder)
+{
+    if (!encoding)
+        return;
+    if (!m_transcoders)
+        m_transcoders = new XPHashtable(8, true);
+    const std::string key = upperCase(encoding);
+    XMLEncoding* previous = static_cast<XMLEncoding*>(m_transcoders->put(key.c_str(), transcoder));
+    if (previous != transcoder)
+        delete previous;
+}
+
+XMLEncoding* XPParser::getTranscoder(const char* encoding) const
+{
+    if (!m_transcoders || !encoding)
+        return nullptr;
+    return static_cast<XMLEncoding*>(m_transcoders->get(upperCase(encoding).c_str()));
+}

@@ -1,0 +1,128 @@
+// The XML parser front end: turns XML bytes into the node tree of a
+// document (or of a fragment chosen by the caller), asking the document
+// for the element factory of every element's namespace and name.
+//
+// Failures: the tokenizer's error codes (1 to 22, and higher codes of a
+// newer library as they come), and the front end's own codes: 1 a factory
+// made no element, 2 an unbound prefix or an element that could not be
+// inserted, 23 an unexpected DOCTYPE name. After an own error the tree
+// stays as it was and every later event is ignored.
+//
+// An exception thrown while a node is built drops that node, as it always
+// did, but the parse is no longer silent about it: the first such failure
+// is kept (see getDamage), so the host can tell the tree is incomplete.
+#ifndef XP_PARSER_H
+#define XP_PARSER_H
+
+#include <cstdint>
+
+#include "XMLDocumentHandler.h"
+#include "XPString.h"
+
+class XMLCallbackRecord;
+class XMLEncoding;
+class XPCharacterData;
+class XPDocument;
+class XPHashtable;
+class XPNamespace;
+class XPNamespaceCollection;
+class XPNode;
+
+enum XPParserError : int32_t {
+    kParserErrorNoElement = 1,
+    kParserErrorUnboundPrefix = 2,
+    kParserErrorUnexpectedDocType = 23
+};
+
+// The first event whose handling threw: the tree lacks what it would have
+// built. `domCode` is the DOM exception's code, 0 for any other exception.
+struct XPParserDamage {
+    bool damaged;
+    int32_t domCode;
+    int32_t line;
+    int32_t column;
+};
+
+class XPParser : public XMLDocumentHandler {
+public:
+    // An empty encoding name lets the document's own declaration decide.
+    // Throws XMLParserException when the tokenizer cannot be made.
+    XPParser(XPDocument* document, const XPString& encoding);
+    XPParser(const XPParser&) = delete;
+    XPParser& operator=(const XPParser&) = delete;
+    ~XPParser() override;
+
+    void startElement(const char* prefix, const char* name, const char** attributes) override;
+    void endElement(const char* prefix, const char* name) override;
+    void characterData(const char* data, int count) override;
+    void startCDATASection() override;
+    void endCDATASection() override;
+    void processingInstruction(const char* target, const char* data) override;
+    void comment(const char* text) override;
+    void internalEntity(const char* name, const char* value, int count) override;
+    void startNamespace(const char* prefix, const char* uri) override;
+    void endNamespace(const char* prefix) override;
+    void docTypeName(const char* name) override;
+    void docTypePublicID(const char* publicId) override;
+    void docTypeSystemID(const char* systemId) override;
+    void extErrorParm(int parameter, const char* text) override;
+    void xmlDecl(const char* version, const char* encoding, int standalone) override;
+    XMLEncoding* unknownEncodingHandler(const char* name) override;
+
+    // Closes every open element, innermost first, so that factories see
+    // the end of each; stops at the first current node that is not an
+    // element.
+    virtual void abortParse();
+    virtual int32_t getErrorCode() const;
+    virtual int32_t getErrorLineNumber() const;
+    virtual int32_t getErrorColumnNumber() const;
+    virtual int32_t getErrorByteIndex() const;
+    virtual int32_t getExtErrorCode() const;
+
+    // True while the bytes so far are well-formed and no own error is set.
+    bool parse(const char* bytes, int32_t length, bool isFinal);
+    // The tokenizer's own input buffer: fill it, then parseBuffer.
+    void* getBuffer(int32_t size);
+    bool parseBuffer(int32_t length, bool isFinal);
+
+    void setExpectedDocTypeName(const XPString& name) { m_expectedDocTypeName = name; }
+    // Where parsed nodes go (a fragment, say) instead of the document.
+    void setCurrentNode(XPNode* node) { m_currentNode = node; }
+    XPNode* getCurrentNode() const { return m_currentNode; }
+    XPNamespaceCollection* getAppliedNamespaces() const { return m_appliedNamespaces; }
+    int32_t getNamespaceTypeFromPrefix(const XPString& prefix) const;
+
+    // Transcoders, by encoding name (case-insensitive); a transcoder that
+    // is replaced is deleted.
+    void setTranscoder(const char* encoding, XMLEncoding* transcoder);
+    XMLEncoding* getTranscoder(const char* encoding) const;
+
+    const XPParserDamage& getDamage() const;
+
+    // The localised-string key and default text of an error code, for the
+    // document's error message; empty for 0 and for codes above 23.
+    static const char* errorMessageKey(int32_t code);
+
+private:
+    void setAbortParsingError(int32_t code);
+    void setAbortParsingError(int32_t code, int32_t line, int32_t column, int32_t byteIndex);
+    bool finishParse(bool libraryResult);
+    const XPNamespace* declarationForPrefix(const char* prefix) const;
+    const XPNamespace* elementNamespace(const char* prefix) const;
+    void appendToCurrent(XPNode* node);
+
+    char* m_encoding;
+    XMLCallbackRecord* m_record;
+    XPDocument* m_document;
+    XPNode* m_currentNode;
+    XPCharacterData* m_pendingText;
+    int32_t m_ownError;
+    XPString m_expectedDocTypeName;
+    int32_t m_savedLine;
+    int32_t m_savedColumn;
+    int32_t m_savedByteIndex;
+    XPNamespaceCollection* m_appliedNamespaces;
+    XPHashtable* m_transcoders;
+};
+
+#endif // XP_PARSER_H

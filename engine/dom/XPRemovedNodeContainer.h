@@ -1,0 +1,36 @@
+// Records a node that belongs to a document but hangs nowhere in its tree.
+// The document keeps these records in a chain (newest first after an
+// embedded head without node); a record keeps its node alive until the
+// node is reinstated, deleted, or collected.
+#ifndef XP_REMOVED_NODE_CONTAINER_H
+#define XP_REMOVED_NODE_CONTAINER_H
+
+class XPNode;
+
+class XPRemovedNodeContainer {
+public:
+    XPRemovedNodeContainer(XPNode* node = nullptr, XPRemovedNodeContainer* head = nullptr);
+    XPRemovedNodeContainer(const XPRemovedNodeContainer&) = delete;
+    XPRemovedNodeContainer& operator=(const XPRemovedNodeContainer&) = delete;
+    // Collects the chain behind it, then deletes its own node.
+    virtual ~XPRemovedNodeContainer();
+
+    // Links this record right after `head` and points the node at it.
+    void initAndAttachContainer(XPNode* node, XPRemovedNodeContainer* head);
+    // Used on the head: deletes every record behind it with its node.
+    // With `sparePeeredNodes`, nodes that a framework still holds stay.
+    void garbageCollect(bool sparePeeredNodes = false);
+    void removeFromChain();
+    // Gives the node back to the tree; answers it.
+    XPNode* destroyContainerOfReinstatedNode(bool deleteContainer);
+
+    XPRemovedNodeContainer* getNextContainer() const { return m_next; }
+    XPNode* getNode() const { return m_node; }
+
+private:
+    XPRemovedNodeContainer* m_previous;
+    XPRemovedNodeContainer* m_next;
+    XPNode* m_node;
+};
+
+#endif // XP_REMOVED_NODE_CONTAINER_H

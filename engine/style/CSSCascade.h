@@ -1,0 +1,58 @@
+// How the cascade collects the declaration blocks that apply to an element
+// and keeps, per property, the declaration of highest weight. The SVG
+// element base runs it; shorthand expansion is the element's business.
+#ifndef CSS_CASCADE_H
+#define CSS_CASCADE_H
+
+#include "CSSCascadeRecords.h"
+#include "XPString.h"
+
+class CSSPropertyDeclaration;
+class CSSRuleList;
+class CSSStyleDeclaration;
+class StyleSheet;
+class StyleSheetList;
+class XPElement;
+
+class CSSCascade {
+public:
+    // A sheet takes part unless it is disabled or none of its media is the
+    // host's media type or "all"; a sheet without media applies everywhere.
+    static bool sheetTakesPart(const StyleSheet* sheet, const XPString& mediaType);
+
+    // Appends, in cascade order: the presentation-attribute block
+    // (specificity 0), the matching rules of each document sheet, those of
+    // the user sheet (user origin), and the style-attribute block
+    // (specificity 65536). Any argument may be null.
+    static void appendSelectingDeclarations(CSSStyleDeclarationContainerList& list,
+                                            const XPElement* element,
+                                            CSSStyleDeclaration* styleAttribute,
+                                            CSSStyleDeclaration* presentation,
+                                            const StyleSheetList* documentSheets,
+                                            StyleSheet* userSheet, const XPString& mediaType);
+
+    // The blocks of the sheet's rules that select the element.
+    static void appendSheetDeclarations(CSSStyleDeclarationContainerList& list,
+                                        StyleSheet* sheet, const XPElement* element,
+                                        CSSStyleDeclarationContainer::OriginType origin,
+                                        const XPString& mediaType);
+
+    // Enters the declaration under its property unless an entry of higher
+    // weight, or of equal weight and higher specificity, is there already:
+    // among equals the later declaration wins.
+    static void cascadeDeclaration(CSSExtendedPropertyDeclarationList& result,
+                                   const CSSStyleDeclarationContainer& container,
+                                   CSSPropertyDeclaration* declaration);
+
+private:
+    static void appendRuleListDeclarations(CSSStyleDeclarationContainerList& list,
+                                           const CSSRuleList* rules, const XPElement* element,
+                                           CSSStyleDeclarationContainer::OriginType origin,
+                                           const XPString& mediaType, int depth);
+    static void appendSheetDeclarations(CSSStyleDeclarationContainerList& list,
+                                        StyleSheet* sheet, const XPElement* element,
+                                        CSSStyleDeclarationContainer::OriginType origin,
+                                        const XPString& mediaType, int depth);
+};
+
+#endif // CSS_CASCADE_H

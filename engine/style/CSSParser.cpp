@@ -1,0 +1,248 @@
+#include "CSSParser.h"
+
+#include <cstring>
+#include <memory>
+
+#include "CSSGrammar.h"
+#include "CSSParseTree.h"
+#include "CSSParserLocker.h"
+#include "CSSParserState.h"
+#include "CSSPropertyDeclaration.h"
+#include "CSSRuleList.h"
+#include "CSSRules.h"
+#include "CSSScanner.h"
+#include "CSSStyleDeclaration.h"
+#include "CSSValue.h"
+#include "MediaList.h"
+#include "StyleSheet.h"
+
+namespace {
+
+const char* const kErrorKeys[] = {
+    nullptr,
+    "$$$/Error/CSS_BadStyleSheet=unable to parse CSS style sheet",
+    "$$$/Error/CSS_BadStyleSheetPlusParam=unable to parse CSS style sheet: ^1",
+    "$$$/Error/CSS_BadCharsetRule=bad CSS @charset rule",
+    "$$$/Error/CSS_BadImportRule=bad CSS @import rule",
+    "$$$/Error/CSS_BadMediaRule=bad CSS @media rule",
+    "$$$/Error/CSS_BadPageRule=bad CSS @page rule",
+    "$$$/Error/CSS_BadFontFaceRule=bad CSS @font-face rule",
+    "$$$/Error/CSS_BadColorProfileRule=bad CSS @color-profile rule",
+    "$$$/Error/CSS_BadSelector=bad CSS selector",
+    "$$$/Error/CSS_BadDeclaration=bad CSS property or descriptor declaration",
+};
+
+// The process-wide state of the one parse that may run.
+CSSParserState gParserState;
+
+// A parse that finds another one running refuses instead of corrupting
+// its state.
+class ParseInProgress {
+public:
+    ParseInProgress() : m_entered(!s_running) { s_running = true; }
+    ~ParseInProgress()
+    {
+        if (m_entered)
+            s_running = false;
+    }
+    ParseInProgress(const ParseInProgress&) = delete;
+    ParseInProgress& operator=(const ParseInProgress&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    bool m_entered;
+    static bool s_running;
+};
+
+bool ParseInProgress::s_running = false;
+
+// No result: the specific message (when there is one) becomes the
+// parameter of the general one.
+void wrapFailureMessage(XPZString& message)
+{
+    if (message.zstring().Length() != 0) {
+        XPZString wrapped = CSSParser::messageForError(kCSSErrBadStyleSheetPlusParam);
+        wrapped.zstring().Replace(1, message.zstring());
+        message = wrapped;
+    } else {
+        message = CSSParser::messageForError(kCSSErrBadStyleSheet);
+    }
+}
+
+// A failure outside the parse itself (memory ran out building the text or
+// taking the result apart) still answers with the general message.
+void failedOutsideTheParse(XPZString& message)
+{
+    try {
+        message = CSSParser::messageForError(kCSSErrBadStyleSheet);
+    } catch (...) {
+    }
+}
+
+XPString emptyText()
+{
+    return XPString::emptyNonNullXPString();
+}
+
+} // namespace
+
+XPZString CSSParser::messageForError(int id)
+{
+    if (id < 1 || id > kCSSErrBadDeclaration)
+        return XPZString();
+    return XPZString(kErrorKeys[id], std::strlen(kErrorKeys[id]));
+}
+
+CSSStyleSheet* CSSParser::parseString(const char* text, long length, XPZString& errorMessage,
+                                      XPNode* ownerNode, CSSStyleSheet* parentStyleSheet,
+                                      const XPString& href, const XPString& title, MediaList* media)
+{
+    CSSParserLocker locker;
+    std::unique_ptr<MediaList> ownedMedia(media);
+    ParseInProgress inProgress;
+    if (!inProgress.entered()) {
+        failedOutsideTheParse(errorMessage);
+        return nullptr;
+    }
+    std::size_t size = 0;
+    if (text != nullptr)
+        size = length < 0 ? std::strlen(text) : std::size_t(length);
+
+    CSSStyleSheet* sheet = nullptr;
+    gParserState.resetCSSParserState();
+    try {
+        CCSSParseTree tree(ownerNode, parentStyleSheet, href, title, ownedMedia.get());
+        ownedMedia.release();
+        gParserState.parseTree = &tree;
+        CSSScanner scanner(text ? text : "", size, gParserState);
+        CSSGrammar grammar(scanner, tree, gParserState);
+        sheet = grammar.parseStyleSheet();
+    } catch (...) {
+        // Out of memory (or a string limit) while parsing: no result.
+        sheet = nullptr;
+    }
+
+    gParserState.parseTree = nullptr;
+    try {
+        if (gParserState.errorStringID != -1)
+            errorMessage = messageForError(gParserState.errorStringID);
+        if (sheet == nullptr)
+            wrapFailureMessage(errorMessage);
+    } catch (...) {
+        // Without memory for the message the result still stands.
+    }
+    return sheet;
+}
+
+CSSStyleDeclaration* CSSParser::parseStyleAttribute(const XPString& text, XPZString& errorMessage)
+{
+    try {
+        return styleAttributeBlock(text, errorMessage);
+    } catch (...) {
+        failedOutsideTheParse(errorMessage);
+        return nullptr;
+    }
+}
+
+CSSRule* CSSParser::parseRule(const XPString& text, XPZString& errorMessage)
+{
+    try {
+        return firstRule(text, errorMessage);
+    } catch (...) {
+        failedOutsideTheParse(errorMessage);
+        return nullptr;
+    }
+}
+
+CSSValue* CSSParser::parseCSSValue(const XPString& text)
+{
+    try {
+        XPZString ignored;
+        XPString declaration("a:");
+        declaration += text;
+        std::unique_ptr<CSSStyleDeclaration> block(styleAttributeBlock(declaration, ignored));
+        if (!block || block->getLength() == 0)
+            return nullptr;
+        CSSPropertyDeclaration* first = block->getPropertyDeclaration(0ul, true);
+        return CSSPropertyDeclaration::deleteAndRemoveCSSValue(first);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CSSPropertyDeclaration* CSSParser::parsePropertyDeclaration(const XPString& text)
+{
+    try {
+        XPZString ignored;
+        std::unique_ptr<CSSStyleDeclaration> block(styleAttributeBlock(text, ignored));
+        if (!block || block->getLength() == 0)
+            return nullptr;
+        return block->getPropertyDeclaration(0ul, true);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CSSStyleDeclaration* CSSParser::styleAttributeBlock(const XPString& text, XPZString& errorMessage)
+{
+    XPString wrapped("{");
+    wrapped += text;
+    wrapped += "}";
+    std::unique_ptr<CSSStyleSheet> sheet(parseString(wrapped.data(), long(wrapped.length()),
+                                                     errorMessage, nullptr, nullptr, emptyText(),
+                                                     emptyText(), nullptr));
+    if (!sheet)
+        return nullptr;
+    CSSRuleList* rules = sheet->getCSSRules();
+    if (rules != nullptr && rules->getLength() != 0 &&
+        rules->item(0)->getType() == CSSRule::STYLE_RULE) {
+        CSSRule* rule = rules->removeRule(0);
+        return CSSStyleRule::deleteAndReturnStyle(static_cast<CSSStyleRule*>(rule));
+    }
+    wrapFailureMessage(errorMessage);
+    return nullptr;
+}
+
+CSSRule* CSSParser::firstRule(const XPString& text, XPZString& errorMessage)
+{
+    std::unique_ptr<CSSStyleSheet> sheet(parseString(text.data(), long(text.length()), errorMessage,
+                                                     nullptr, nullptr, emptyText(), emptyText(),
+                                                     nullptr));
+    if (!sheet)
+        return nullptr;
+    CSSRuleList* rules = sheet->getCSSRules();
+    if (rules != nullptr && rules->getLength() != 0)
+        return rules->removeRule(0);
+    wrapFailureMessage(errorMessage);
+    return nullptr;
+}
+
+CSSPropertyDeclaration* CSSParser::parsePropertyDeclaration_Prop_Value_Priority(
+    const XPString& property, const XPString& value, const XPString& priority)
+{
+    try {
+        XPString text(property);
+        text += ":";
+        text += value;
+        if (!priority.empty()) {
+            text += " !";
+            text += priority;
+        }
+        return parsePropertyDeclaration(text);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CSSPropertyDeclaration* CSSParser::parsePropertyDeclaration_Prop_ValueAndPriority(
+    const XPString& property, const XPString& valueAndPriority)
+{
+    try {
+        XPString text(property);
+        text += ":";
+        text += valueAndPriority;
+        return parsePropertyDeclaration(text);
+    } catch (...) {
+        return nullptr;
+    }
+}

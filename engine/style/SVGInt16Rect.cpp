@@ -1,0 +1,138 @@
+#include "SVGInt16Rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+const SVGInt16Rect SVGInt16Rect::emptyRect;
+
+namespace {
+
+// Converting an out-of-range float to int16_t is undefined; device
+// coordinates clamp to the ends of the range instead.
+int16_t saturateToInt16(long double v)
+{
+    if (v <= -32768.0L)
+        return -32768;
+    if (v >= 32767.0L)
+        return 32767;
+    return static_cast<int16_t>(v);
+}
+
+// Sixteen-bit wrap-around as the device coordinates always did.
+int16_t add16(int16_t a, short b)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
+}
+
+} // namespace
+
+SVGInt16Rect::SVGInt16Rect(const SVGRectangle& r)
+    : SVGInt16Rect()
+{
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    const long double x = r.x;
+    const long double y = r.y;
+    const long double l = std::floor(x);
+    const long double t = std::floor(y);
+    const long double rt = std::ceil(x + r.width);
+    const long double b = std::ceil(y + r.height);
+    if (std::isnan(l) || std::isnan(t) || std::isnan(rt) || std::isnan(b))
+        return;
+    SVGInt16Rect result(saturateToInt16(l), saturateToInt16(t), saturateToInt16(rt),
+                        saturateToInt16(b));
+    if (result.left >= result.right || result.top >= result.bottom)
+        return;
+    *this = result;
+}
+
+SVGInt16Rect& SVGInt16Rect::operator=(const SVGInt16Rect& other)
+{
+    if (this != &other) {
+        left = other.left;
+        top = other.top;
+        right = other.right;
+        bottom = other.bottom;
+    }
+    return *this;
+}
+
+SVGInt16Rect& SVGInt16Rect::operator=(const XPRect& other)
+{
+    left = other.left;
+    top = other.top;
+    right = other.right;
+    bottom = other.bottom;
+    return *this;
+}
+
+bool SVGInt16Rect::operator==(const SVGInt16Rect& o) const
+{
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+}
+
+bool SVGInt16Rect::operator==(const XPRect& o) const
+{
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+}
+
+void SVGInt16Rect::makeFull()
+{
+    left = top = -32768;
+    right = bottom = 32767;
+}
+
+void SVGInt16Rect::offset(short dx, short dy)
+{
+    if (isEmpty() || isFull())
+        return;
+    left = add16(left, dx);
+    right = add16(right, dx);
+    top = add16(top, dy);
+    bottom = add16(bottom, dy);
+}
+
+void SVGInt16Rect::unionWith(const SVGInt16Rect& r)
+{
+    if (r.isEmpty())
+        return;
+    if (isEmpty()) {
+        *this = r;
+        return;
+    }
+    left = std::min(left, r.left);
+    top = std::min(top, r.top);
+    right = std::max(right, r.right);
+    bottom = std::max(bottom, r.bottom);
+}
+
+void SVGInt16Rect::intersectWith(const SVGInt16Rect& r)
+{
+    if (isEmpty())
+        return;
+    if (r.isEmpty()) {
+        *this = r;
+        return;
+    }
+    left = std::max(left, r.left);
+    top = std::max(top, r.top);
+    right = std::min(right, r.right);
+    bottom = std::min(bottom, r.bottom);
+    if (isEmpty())
+        makeEmpty();
+}
+
+bool SVGInt16Rect::intersects(const SVGInt16Rect& r) const
+{
+    return std::max(left, r.left) < std::min(right, r.right) &&
+           std::max(top, r.top) < std::min(bottom, r.bottom);
+}
+
+int32_t SVGInt16Rect::area() const
+{
+    if (isEmpty())
+        return 0;
+    // The full rectangle's area does not fit 32 bits; it saturates.
+    const int64_t a = (int64_t(right) - left) * (int64_t(bottom) - top);
+    return a > INT32_MAX ? INT32_MAX : static_cast<int32_t>(a);
+}
