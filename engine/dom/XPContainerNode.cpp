@@ -10,6 +10,7 @@
 #include "XPListenerItem.h"
 #include "XPNamedNodeMap.h"
 #include "XPNodeList.h"
+#include "XPSiblingChain.h"
 #include "XPTagList.h"
 
 XPContainerNode::XPContainerNode(XPDocument* document, uint16_t nodeType,
@@ -209,22 +210,7 @@ XPNode* XPContainerNode::insertXPBefore(XPNode* newChild, XPNode* refChild)
     if (XPNode* oldParent = newChild->getXPParentNode())
         oldParent->removeXPChild(newChild);
 
-    if (refChild) {
-        XPNode* previous = refChild->getXPPreviousSibling();
-        newChild->setSiblings(previous, refChild);
-        refChild->setXPPreviousSibling(newChild);
-        if (previous)
-            previous->setXPNextSibling(newChild);
-        else
-            m_firstChild = newChild;
-    } else {
-        newChild->setSiblings(m_lastChild, nullptr);
-        if (m_lastChild)
-            m_lastChild->setXPNextSibling(newChild);
-        else
-            m_firstChild = newChild;
-        m_lastChild = newChild;
-    }
+    XPInsertSibling(m_firstChild, m_lastChild, newChild, refChild);
 
     newChild->setParentNode(this);
     if (oldOwner)
@@ -276,17 +262,7 @@ XPNode* XPContainerNode::removeXPChild(XPNode* oldChild)
 
     oldChild->removeFromParent();
 
-    XPNode* previous = oldChild->getXPPreviousSibling();
-    XPNode* next = oldChild->getXPNextSibling();
-    if (previous)
-        previous->setXPNextSibling(next);
-    else
-        m_firstChild = next;
-    if (next)
-        next->setXPPreviousSibling(previous);
-    else
-        m_lastChild = previous;
-    oldChild->setSiblings(nullptr, nullptr);
+    XPReplaceSibling(m_firstChild, m_lastChild, oldChild, nullptr);
 
     if (XPDocument* owner = oldChild->getXPOwnerDocument())
         owner->createRemovedNodeContainer(oldChild);

@@ -14,6 +14,7 @@
 #include "XPElement.h"
 #include "XPEntity.h"
 #include "XPEntityReference.h"
+#include "XPNotation.h"
 #include "XPEvent.h"
 #include "XPEventListener.h"
 #include "XPEventTarget.h"
@@ -43,8 +44,7 @@ bool translateDOMException(SOMErrorInfo_s* error)
     }
 }
 
-// Method ids are the rows of the package's dom and events modules. The
-// Notation class (13) has no engine class, so its two rows stay unbound.
+// Method ids are the rows of the package's dom and events modules.
 const SOMMethodBinding_s g_bindings[] = {
     // DOMImplementation
     SOMBind<&XPDOMImplementation::hasFeature>(1),
@@ -129,6 +129,9 @@ const SOMMethodBinding_s g_bindings[] = {
     SOMBind<&XPDocumentType::getPublicId>(72),
     SOMBind<&XPDocumentType::getSystemId>(73),
     SOMBind<&XPDocumentType::getInternalSubset>(74),
+    // Notation
+    SOMBind<&XPNotation::getPublicId>(75),
+    SOMBind<&XPNotation::getSystemId>(76),
     // Entity
     SOMBind<&XPEntity::getPublicId>(77),
     SOMBind<&XPEntity::getSystemId>(78),

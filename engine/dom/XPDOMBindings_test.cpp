@@ -13,6 +13,7 @@
 #include "XPEvent.h"
 #include "XPEventListener.h"
 #include "XPStringVariant.h"
+#include "XPNotation.h"
 #include "XPText.h"
 #include "XPUIEvent.h"
 
@@ -29,7 +30,9 @@ enum {
     kCurrentNode = 106,
     kCurrentTarget = 107,
     kEventPhase = 108,
-    kMetaKey = 121
+    kMetaKey = 121,
+    kNotationPublicId = 75,
+    kNotationSystemId = 76
 };
 
 class Recorder : public XPEventListenerImpl {
@@ -126,6 +129,23 @@ TEST_F(DOMBindings, MembersAnswerThroughInvoke)
     ASSERT_TRUE(SOMGetErrorMessage(id, &error, nullptr, nullptr, &message));
     EXPECT_EQ("Not found", str(XPString(message)));
     XPString::releaseStringVariant(&message);
+}
+
+TEST_F(DOMBindings, NotationIdentifiersAnswerThroughInvoke)
+{
+    const XPString publicId("-//Kelvo//Picture//EN");
+    XPNotation notation(&document, XPString("pic"), &publicId, nullptr);
+    ASSERT_TRUE(call(&notation, kNotationPublicId));
+    EXPECT_EQ("-//Kelvo//Picture//EN", str(XPString(result)));
+    XPString::releaseStringVariant(&result);
+    ASSERT_TRUE(call(&notation, kNotationSystemId));
+    EXPECT_TRUE(XPString(result).isNull());
+    XPString::releaseStringVariant(&result);
+    EXPECT_EQ(12, notation.getNodeType());
+    EXPECT_EQ("pic", str(notation.getNodeName()));
+    XPString printed;
+    notation.printNode(printed);
+    EXPECT_EQ("    <!NOTATION pic PUBLIC \"-//Kelvo//Picture//EN\">\n", str(printed));
 }
 
 TEST(DOMExceptionText, EveryCodeAndUnknownOnes)

@@ -3,6 +3,7 @@
 #include "DOMTestSupport.h"
 #include "XPEntityReference.h"
 #include "XPNodeList.h"
+#include "XPProcessingInstruction.h"
 #include "XPText.h"
 
 using namespace domtest;
@@ -92,4 +93,20 @@ TEST(DeepTree, NormalizeClonePrintAndCleanupDoNotRecursePerLevel)
     }
     EXPECT_EQ(str(outer->expandTextValue()), "deep");
     EXPECT_EQ(markup(outer), "deep");
+}
+
+// A processing instruction's data can carry any number of pseudo-attributes.
+TEST(DeepTree, LongPseudoAttributeChainsCopyAndDeleteWithoutRecursion)
+{
+    const int length = 500000;
+    XPPseudoNameValuePair* head = nullptr;
+    for (int i = 0; i < length; ++i)
+        head = new XPPseudoNameValuePair(XPString("n"), XPString("v"), head);
+    auto* copy = new XPPseudoNameValuePair(*head);
+    int copied = 0;
+    for (const XPPseudoNameValuePair* pair = copy; pair; pair = pair->getNext())
+        ++copied;
+    EXPECT_EQ(copied, length);
+    delete head;
+    delete copy;
 }

@@ -115,6 +115,9 @@ public:
     XPTagList* findTagList(const XPString& namespaceURI, const XPString& localName,
                            const XPString& tagName, const XPNode* basis) const;
     void addTagList(XPTagList* list);
+    // The live list of that query, made and registered when there is none.
+    XPTagList* findOrMakeTagList(const XPString& namespaceURI, const XPString& localName,
+                                 const XPString& tagName, const XPNode* basis);
     void removeTagList(XPTagList* list);
     void updateTagLists(XPElement* element, EHowChanged how);
     XPTagList* getFirstTagList() const { return m_firstTagList; }
@@ -133,8 +136,6 @@ private:
     const XPNamespace* namespaceForQualifiedName(const XPString& namespaceURI,
                                                  const XPString& prefix,
                                                  ENamespaceType typeWithoutURI);
-    XPTagList* findOrMakeTagList(const XPString& namespaceURI, const XPString& localName,
-                                 const XPString& tagName, const XPNode* basis);
 
     XPContext* m_context;
     XPDocumentType* m_doctype;

@@ -318,11 +318,7 @@ XPTagList* XPElement::getElementsByTagName(const XPString& tagName)
     if (!document)
         XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
     const XPString empty = XPString::emptyNonNullXPString();
-    if (XPTagList* list = document->findTagList(empty, empty, tagName, this))
-        return list;
-    XPTagList* list = new XPTagList(document, empty, empty, tagName, this);
-    document->addTagList(list);
-    return list;
+    return document->findOrMakeTagList(empty, empty, tagName, this);
 }
 
 XPTagList* XPElement::getElementsByTagNameNS(const XPString& namespaceURI,
@@ -331,12 +327,8 @@ XPTagList* XPElement::getElementsByTagNameNS(const XPString& namespaceURI,
     XPDocument* document = getXPOwnerDocument();
     if (!document)
         XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
-    const XPString empty = XPString::emptyNonNullXPString();
-    if (XPTagList* list = document->findTagList(namespaceURI, localName, empty, this))
-        return list;
-    XPTagList* list = new XPTagList(document, namespaceURI, localName, empty, this);
-    document->addTagList(list);
-    return list;
+    return document->findOrMakeTagList(namespaceURI, localName, XPString::emptyNonNullXPString(),
+                                       this);
 }
 
 bool XPElement::hasAttribute(const XPString& name) const

@@ -270,6 +270,21 @@ TEST_F(ElementTest, CopiedElementOwnsACopiedMap)
     EXPECT_EQ(copied->getRemovedNodeContainer(), nullptr);
 }
 
+TEST_F(ElementTest, ManyAttributeRecordsSurviveTheGrowthOfTheirArray)
+{
+    XPNamedNodeMap map(&document);
+    const int count = 3000;
+    for (int i = 0; i < count; ++i)
+        map.setXPNamedItemValue(XPString(("a" + std::to_string(i)).c_str()),
+                                XPString(std::to_string(i).c_str()));
+    ASSERT_EQ(map.getPairCount(), count);
+    for (int i = 0; i < count; i += 7)
+        EXPECT_EQ(str(map.getXPNamedItemValue(XPString(("a" + std::to_string(i)).c_str()),
+                                              nullptr)),
+                  std::to_string(i));
+    EXPECT_EQ(str(map.getPair(count - 1).m_name), "a" + std::to_string(count - 1));
+}
+
 namespace {
 
 // A script listener as event attributes make them; counts live copies.

@@ -7,6 +7,7 @@
 #include "XPDOMException.h"
 #include "XPEvent.h"
 #include "XPEventListener.h"
+#include "XPLinkedChain.h"
 #include "XPListenerItem.h"
 
 namespace {
@@ -30,16 +31,7 @@ XPListenerFireQueueItem::XPListenerFireQueueItem(XPListenerItem* item,
 
 XPListenerFireQueueItem::~XPListenerFireQueueItem()
 {
-    // The rest of the queue is taken apart in a loop: a node may hold more
-    // listeners than the stack has room for recursion.
-    XPListenerFireQueueItem* rest = m_next;
-    m_next = nullptr;
-    while (rest) {
-        XPListenerFireQueueItem* after = rest->m_next;
-        rest->m_next = nullptr;
-        delete rest;
-        rest = after;
-    }
+    XPDeleteChain(m_next, &XPListenerFireQueueItem::m_next);
     releaseQueueEntry(m_item);
 }
 

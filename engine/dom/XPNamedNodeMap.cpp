@@ -8,6 +8,8 @@
 #include "XPDOMException.h"
 #include "XPDocument.h"
 #include "XPElement.h"
+#include "XPGrowth.h"
+#include "XPSiblingChain.h"
 
 namespace {
 
@@ -60,6 +62,13 @@ XPAttr* asAttr(XPNode* node)
     return node && node->getXPNodeType() == ATTRIBUTE_NODE ? static_cast<XPAttr*>(node) : nullptr;
 }
 
+// The atom's own string when the name is an atom: records then share it.
+XPString atomicName(const XPString& name)
+{
+    const int16_t atom = XPAtom::stringID(name);
+    return atom != XPAtom::kNotAnAtom ? XPAtom::atom(atom) : name;
+}
+
 } // namespace
 
 XPNamedNodeMap::XPNamedNodeMap(XPDocument* document)
@@ -102,12 +111,7 @@ XPNamedNodeMap::XPNamedNodeMap(const XPNamedNodeMap& other)
         // The map owns its nodes: they must not wait in the removed chain.
         if (XPDocument* document = clone->getXPOwnerDocument())
             document->destroyRemovedNodeContainer(clone);
-        clone->setSiblings(m_lastAttr, nullptr);
-        if (m_lastAttr)
-            m_lastAttr->setXPNextSibling(clone);
-        else
-            m_firstAttr = clone;
-        m_lastAttr = clone;
+        XPInsertSibling(m_firstAttr, m_lastAttr, clone, nullptr);
     }
 }
 
@@ -191,11 +195,12 @@ ENamespaceVersion XPNamedNodeMap::resolveVersion(ENamespaceType type,
     return m_ownerDocument->getNamespaceCatalog()->findHighestNamespaceVersion(type);
 }
 
-const XPNamespace* XPNamedNodeMap::anonymousNamespace() const
+const XPNamespace* XPNamedNodeMap::namespaceRecord(ENamespaceType type,
+                                                   ENamespaceVersion version) const
 {
     if (!m_ownerDocument)
         return nullptr;
-    return m_ownerDocument->getNamespaceCatalog()->getNamespace(kNamespaceTypeAnonymous, 0);
+    return m_ownerDocument->getNamespaceCatalog()->getNamespace(recordSearchType(type), version);
 }
 
 int32_t XPNamedNodeMap::findNameValuePair(ENamespaceType type, ENamespaceVersion version,
@@ -232,17 +237,34 @@ int32_t XPNamedNodeMap::findNameValuePair(ENamespaceType type, ENamespaceVersion
     return best;
 }
 
+void XPNamedNodeMap::addPair(const XPString& name, int16_t atomID, const XPNamespace* ns,
+                             bool specified, const XPString& value)
+{
+    const int32_t index = newNameValuePair();
+    if (index < 0)
+        return;
+    XPNameValuePair& pair = m_pairs[index];
+    pair.m_name = name;
+    pair.m_atomID = atomID;
+    pair.m_namespace = ns;
+    pair.m_specified = specified;
+    pair.m_value = value;
+    notifyPair(index);
+}
+
 int32_t XPNamedNodeMap::newNameValuePair()
 {
     if (m_pairCount == m_pairCapacity) {
-        XPNameValuePair* grown = new (std::nothrow) XPNameValuePair[m_pairCapacity + 4];
+        const uint32_t capacity =
+            XPGrownCapacity(static_cast<uint32_t>(m_pairCapacity), INT32_MAX);
+        XPNameValuePair* grown = capacity ? new (std::nothrow) XPNameValuePair[capacity] : nullptr;
         if (!grown)
             return -1;
         for (int32_t i = 0; i < m_pairCount; ++i)
             grown[i] = m_pairs[i];
         delete[] m_pairs;
         m_pairs = grown;
-        m_pairCapacity += 4;
+        m_pairCapacity = static_cast<int32_t>(capacity);
     }
     const int32_t index = m_pairCount++;
     m_pairs[index] = XPNameValuePair();
@@ -289,7 +311,7 @@ XPNode* XPNamedNodeMap::convertToXPNode(int32_t index)
     if (!pair.m_specified)
         attribute->clearSpecified();
 
-    linkAtFront(attribute);
+    XPInsertSibling(m_firstAttr, m_lastAttr, attribute, m_firstAttr);
     attribute->setXPOwnerElement(m_ownerElement);
     m_ownerDocument->destroyRemovedNodeContainer(attribute);
     removePairAt(index);
@@ -306,47 +328,6 @@ void XPNamedNodeMap::convertAllToXPNodes()
         m_pairs = nullptr;
         m_pairCapacity = 0;
     }
-}
-
-void XPNamedNodeMap::linkAtFront(XPNode* node)
-{
-    node->setSiblings(nullptr, m_firstAttr);
-    if (m_firstAttr)
-        m_firstAttr->setXPPreviousSibling(node);
-    else
-        m_lastAttr = node;
-    m_firstAttr = node;
-}
-
-void XPNamedNodeMap::unlink(XPNode* node)
-{
-    XPNode* previous = node->getXPPreviousSibling();
-    XPNode* next = node->getXPNextSibling();
-    if (previous)
-        previous->setXPNextSibling(next);
-    else
-        m_firstAttr = next;
-    if (next)
-        next->setXPPreviousSibling(previous);
-    else
-        m_lastAttr = previous;
-    node->setSiblings(nullptr, nullptr);
-}
-
-void XPNamedNodeMap::replaceInList(XPNode* oldNode, XPNode* newNode)
-{
-    XPNode* previous = oldNode->getXPPreviousSibling();
-    XPNode* next = oldNode->getXPNextSibling();
-    newNode->setSiblings(previous, next);
-    if (previous)
-        previous->setXPNextSibling(newNode);
-    else
-        m_firstAttr = newNode;
-    if (next)
-        next->setXPPreviousSibling(newNode);
-    else
-        m_lastAttr = newNode;
-    oldNode->setSiblings(nullptr, nullptr);
 }
 
 XPNode* XPNamedNodeMap::findNodeByName(const XPString& name) const
@@ -471,7 +452,7 @@ XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
         return nullptr;
 
     if (old) {
-        replaceInList(old, node);
+        XPReplaceSibling(m_firstAttr, m_lastAttr, old, node);
         if (XPAttr* oldAttribute = asAttr(old)) {
             oldAttribute->setXPOwnerElement(nullptr);
             oldAttribute->setSpecified();
@@ -492,7 +473,7 @@ XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
         return old;
     }
 
-    linkAtFront(node);
+    XPInsertSibling(m_firstAttr, m_lastAttr, node, m_firstAttr);
     if (attribute) {
         attribute->setXPOwnerElement(m_ownerElement);
         if (m_ownerElement && attribute->getSpecified())
@@ -518,7 +499,7 @@ XPNode* XPNamedNodeMap::removeItem(XPNode* node)
 {
     if (!node)
         XPCheckErr::ThrowDOMException(NOT_FOUND_ERR);
-    unlink(node);
+    XPReplaceSibling(m_firstAttr, m_lastAttr, node, nullptr);
     if (XPAttr* attribute = asAttr(node)) {
         if (m_ownerElement)
             m_ownerElement->attributeChangedNS(node->getNamespace(), node->getNodeName(),
@@ -609,17 +590,8 @@ void XPNamedNodeMap::setXPNamedItemValue(const XPString& name, const XPString& v
         attribute->setValue(value);
         return;
     }
-    index = newNameValuePair();
-    if (index < 0)
-        return;
-    XPNameValuePair& pair = m_pairs[index];
-    const XPString localName = localPartOf(name);
-    pair.m_atomID = XPAtom::stringID(localName);
-    const int16_t wholeAtom = XPAtom::stringID(name);
-    pair.m_name = wholeAtom != XPAtom::kNotAnAtom ? XPAtom::atom(wholeAtom) : name;
-    pair.m_namespace = anonymousNamespace();
-    pair.m_value = value;
-    notifyPair(index);
+    addPair(atomicName(name), XPAtom::stringID(localPartOf(name)),
+            namespaceRecord(kNamespaceTypeAnonymous, 0), true, value);
 }
 
 void XPNamedNodeMap::setXPNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
@@ -638,24 +610,10 @@ void XPNamedNodeMap::setXPNamedItemValueNS(ENamespaceType type, ENamespaceVersio
         attribute->setValue(value);
         return;
     }
-    index = newNameValuePair();
-    if (index < 0)
-        return;
-    XPNameValuePair& pair = m_pairs[index];
     const int16_t localAtom = XPAtom::stringID(localName);
-    pair.m_atomID = localAtom;
-    const int16_t wholeAtom = XPAtom::stringID(qualifiedName);
-    if (prefix.empty() && localAtom != XPAtom::kNotAnAtom)
-        pair.m_name = XPAtom::atom(localAtom);
-    else if (wholeAtom != XPAtom::kNotAnAtom)
-        pair.m_name = XPAtom::atom(wholeAtom);
-    else
-        pair.m_name = qualifiedName;
-    pair.m_namespace = m_ownerDocument
-        ? m_ownerDocument->getNamespaceCatalog()->getNamespace(recordSearchType(type), version)
-        : nullptr;
-    pair.m_value = value;
-    notifyPair(index);
+    addPair(prefix.empty() && localAtom != XPAtom::kNotAnAtom ? XPAtom::atom(localAtom)
+                                                              : atomicName(qualifiedName),
+            localAtom, namespaceRecord(type, version), true, value);
 }
 
 void XPNamedNodeMap::setXPDefaultNamedItemValueNS(ENamespaceType type,
@@ -665,32 +623,18 @@ void XPNamedNodeMap::setXPDefaultNamedItemValueNS(ENamespaceType type,
     const XPString localName = XPAtom::atom(atomID);
     if (localName.empty())
         return;
-    const XPNamespace* ns = m_ownerDocument
-        ? m_ownerDocument->getNamespaceCatalog()->getNamespace(recordSearchType(type), version)
-        : nullptr;
+    const XPNamespace* ns = namespaceRecord(type, version);
     XPString name = localName;
     if (ns && !ns->getPrefix().empty()) {
         name = ns->getPrefix();
         name += ':';
         name += localName;
-        const int16_t wholeAtom = XPAtom::stringID(name);
-        if (wholeAtom != XPAtom::kNotAnAtom)
-            name = XPAtom::atom(wholeAtom);
+        name = atomicName(name);
     }
     if (findNameValuePair(recordSearchType(type), version, localName) >= 0
         || findNodeNS(type, version, localName))
         return;
-
-    const int32_t index = newNameValuePair();
-    if (index < 0)
-        return;
-    XPNameValuePair& pair = m_pairs[index];
-    pair.m_name = name;
-    pair.m_atomID = atomID;
-    pair.m_namespace = ns;
-    pair.m_specified = false;
-    pair.m_value = value;
-    notifyPair(index);
+    addPair(name, atomID, ns, false, value);
 }
 
 void XPNamedNodeMap::setXPOwnerElement(XPElement* element)

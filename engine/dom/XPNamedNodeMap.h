@@ -110,14 +110,14 @@ private:
     XPNode* findNodeByName(const XPString& name) const;
     XPNode* findNodeNS(ENamespaceType type, ENamespaceVersion version,
                        const XPString& localName) const;
-    void linkAtFront(XPNode* node);
-    void unlink(XPNode* node);
-    void replaceInList(XPNode* oldNode, XPNode* newNode);
     XPNode* setItem(XPNode* node, bool namespaceAware);
     XPNode* removeItem(XPNode* node);
+    // Appends a record and reports it; nothing when memory runs out.
+    void addPair(const XPString& name, int16_t atomID, const XPNamespace* ns, bool specified,
+                 const XPString& value);
     void removePairAt(int32_t index);
     void notifyPair(int32_t index);
-    const XPNamespace* anonymousNamespace() const;
+    const XPNamespace* namespaceRecord(ENamespaceType type, ENamespaceVersion version) const;
 
     XPNameValuePair* m_pairs;
     int32_t m_pairCount;

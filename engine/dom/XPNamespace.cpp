@@ -7,12 +7,7 @@ const char* const kXLinkNamespaceURI = "http://www.w3.org/1999/xlink";
 
 XPNamespace::XPNamespace(XPNamespace* next, const char* prefix, const char* uri,
                          ENamespaceType type, ENamespaceVersion version)
-    : m_type(type)
-    , m_prefix(prefix)
-    , m_uri(uri)
-    , m_version(version)
-    , m_emitted(false)
-    , m_next(next)
+    : XPNamespace(next, XPString(prefix), XPString(uri), type, version)
 {
 }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include "XMLCallbackRecord.h"
 #include "XMLEncoding.h"
@@ -67,14 +69,19 @@ XPParser::XPParser(XPDocument* document, const XPString& encoding)
     , m_appliedNamespaces(nullptr)
     , m_transcoders(nullptr)
 {
-    XML_Parser parser = XML_ParserCreate(m_encoding);
-    if (!parser) {
-        delete[] m_encoding;
+    // No destructor runs for a constructor that throws: each part is held
+    // until the last allocation is done.
+    std::unique_ptr<char[]> encodingCopy(m_encoding);
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(m_encoding), &XML_ParserFree);
+    if (!parser)
         throw XMLParserException();
-    }
-    m_record = new XMLCallbackRecord(parser, this);
-    m_record->install(this);
+    std::unique_ptr<XMLCallbackRecord> record(new XMLCallbackRecord(parser.get(), this));
     m_appliedNamespaces = new XPNamespaceCollection();
+    m_record = record.release();
+    m_record->install(this);
+    parser.release();
+    encodingCopy.release();
 }
 
 XPParser::~XPParser()
@@ -92,7 +99,7 @@ XPParser::~XPParser()
 
 // --- Parsing ---------------------------------------------------------------
 
-bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
+bool XPParser::readyToParse()
 {
     if (!m_document || getErrorCode() != 0)
         return false;
@@ -101,7 +108,12 @@ bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
             return false;
         m_currentNode = m_document;
     }
-    if (length < 0 || (!bytes && length > 0))
+    return true;
+}
+
+bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
+{
+    if (!readyToParse() || length < 0 || (!bytes && length > 0))
         return false;
     const XML_Status status = XML_Parse(m_record->parser, bytes, length, isFinal ? 1 : 0);
     return finishParse(status == XML_STATUS_OK);
@@ -114,14 +126,7 @@ void* XPParser::getBuffer(int32_t size)
 
 bool XPParser::parseBuffer(int32_t length, bool isFinal)
 {
-    if (!m_document || getErrorCode() != 0)
-        return false;
-    if (!m_currentNode) {
-        if (m_document->getXPDocumentElement())
-            return false;
-        m_currentNode = m_document;
-    }
-    if (length < 0)
+    if (!readyToParse() || length < 0)
         return false;
     const XML_Status status = XML_ParseBuffer(m_record->parser, length, isFinal ? 1 : 0);
     return finishParse(status == XML_STATUS_OK);
@@ -134,10 +139,7 @@ bool XPParser::finishParse(bool libraryResult)
 
 void XPParser::setAbortParsingError(int32_t code)
 {
-    m_ownError = code;
-    m_savedLine = static_cast<int32_t>(XML_GetCurrentLineNumber(m_record->parser));
-    m_savedColumn = static_cast<int32_t>(XML_GetCurrentColumnNumber(m_record->parser));
-    m_savedByteIndex = static_cast<int32_t>(XML_GetCurrentByteIndex(m_record->parser));
+    setAbortParsingError(code, tokenizerLine(), tokenizerColumn(), tokenizerByteIndex());
 }
 
 void XPParser::setAbortParsingError(int32_t code, int32_t line, int32_t column, int32_t byteIndex)
@@ -166,32 +168,42 @@ void XPParser::abortParse()
 
 // --- Errors ----------------------------------------------------------------
 
+// An own error keeps the position it was set at; otherwise the tokenizer's
+// current state answers.
+
+int32_t XPParser::tokenizerLine() const
+{
+    return static_cast<int32_t>(XML_GetCurrentLineNumber(m_record->parser));
+}
+
+int32_t XPParser::tokenizerColumn() const
+{
+    return static_cast<int32_t>(XML_GetCurrentColumnNumber(m_record->parser));
+}
+
+int32_t XPParser::tokenizerByteIndex() const
+{
+    return static_cast<int32_t>(XML_GetCurrentByteIndex(m_record->parser));
+}
+
 int32_t XPParser::getErrorCode() const
 {
-    if (m_ownError)
-        return m_ownError;
-    return static_cast<int32_t>(XML_GetErrorCode(m_record->parser));
+    return m_ownError ? m_ownError : static_cast<int32_t>(XML_GetErrorCode(m_record->parser));
 }
 
 int32_t XPParser::getErrorLineNumber() const
 {
-    if (m_ownError)
-        return m_savedLine;
-    return static_cast<int32_t>(XML_GetCurrentLineNumber(m_record->parser));
+    return m_ownError ? m_savedLine : tokenizerLine();
 }
 
 int32_t XPParser::getErrorColumnNumber() const
 {
-    if (m_ownError)
-        return m_savedColumn;
-    return static_cast<int32_t>(XML_GetCurrentColumnNumber(m_record->parser));
+    return m_ownError ? m_savedColumn : tokenizerColumn();
 }
 
 int32_t XPParser::getErrorByteIndex() const
 {
-    if (m_ownError)
-        return m_savedByteIndex;
-    return static_cast<int32_t>(XML_GetCurrentByteIndex(m_record->parser));
+    return m_ownError ? m_savedByteIndex : tokenizerByteIndex();
 }
 
 int32_t XPParser::getExtErrorCode() const

@@ -106,7 +106,13 @@ public:
 private:
     void setAbortParsingError(int32_t code);
     void setAbortParsingError(int32_t code, int32_t line, int32_t column, int32_t byteIndex);
+    // Points the parse at the document when no node was chosen; false when
+    // a parse cannot go on (no document, an error set, a finished tree).
+    bool readyToParse();
     bool finishParse(bool libraryResult);
+    int32_t tokenizerLine() const;
+    int32_t tokenizerColumn() const;
+    int32_t tokenizerByteIndex() const;
     const XPNamespace* declarationForPrefix(const char* prefix) const;
     const XPNamespace* elementNamespace(const char* prefix) const;
     void appendToCurrent(XPNode* node);

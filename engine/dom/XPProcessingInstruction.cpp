@@ -1,5 +1,6 @@
 #include "XPProcessingInstruction.h"
 
+#include "XPLinkedChain.h"
 #include "XPStringUtils.h"
 
 XPPseudoNameValuePair::XPPseudoNameValuePair(const XPString& name, const XPString& value,
@@ -24,15 +25,7 @@ XPPseudoNameValuePair::XPPseudoNameValuePair(const XPPseudoNameValuePair& other)
 
 XPPseudoNameValuePair::~XPPseudoNameValuePair()
 {
-    // Iteratively, so a long chain cannot exhaust the stack.
-    XPPseudoNameValuePair* pair = m_next;
-    m_next = nullptr;
-    while (pair) {
-        XPPseudoNameValuePair* next = pair->m_next;
-        pair->m_next = nullptr;
-        delete pair;
-        pair = next;
-    }
+    XPDeleteChain(m_next, &XPPseudoNameValuePair::m_next);
 }
 
 XPProcessingInstruction::XPProcessingInstruction(XPDocument* document, const XPString& target,

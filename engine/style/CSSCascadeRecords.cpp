@@ -27,21 +27,13 @@ unsigned long CSSStyleDeclarationContainer::WeightCalculationFromOriginAndPriori
 
 CSSStyleDeclarationContainerList::~CSSStyleDeclarationContainerList()
 {
-    while (m_containers.getLength() != 0)
-        delete static_cast<CSSStyleDeclarationContainer*>(
-            m_containers.remove(m_containers.getLength() - 1));
+    m_containers.deleteEntries<CSSStyleDeclarationContainer>();
 }
 
 void CSSStyleDeclarationContainerList::append(CSSStyleDeclarationContainer* container)
 {
-    if (container == nullptr)
-        return;
-    try {
-        m_containers.append(container);
-    } catch (...) {
-        delete container;
-        throw;
-    }
+    if (container != nullptr)
+        m_containers.appendOwned(container);
 }
 
 CSSExtendedPropertyDeclaration::CSSExtendedPropertyDeclaration(
@@ -60,21 +52,13 @@ void CSSExtendedPropertyDeclaration::reset(CSSPropertyDeclaration* declaration,
 
 CSSShorthandExpansionList::~CSSShorthandExpansionList()
 {
-    while (m_declarations.getLength() != 0)
-        delete static_cast<CSSPropertyDeclaration*>(
-            m_declarations.remove(m_declarations.getLength() - 1));
+    m_declarations.deleteEntries<CSSPropertyDeclaration>();
 }
 
 void CSSShorthandExpansionList::append(CSSPropertyDeclaration* declaration)
 {
-    if (declaration == nullptr)
-        return;
-    try {
-        m_declarations.append(declaration);
-    } catch (...) {
-        delete declaration;
-        throw;
-    }
+    if (declaration != nullptr)
+        m_declarations.appendOwned(declaration);
 }
 
 CSSPropertyDeclaration* CSSShorthandExpansionList::item(const XPString& name) const
@@ -89,36 +73,20 @@ CSSPropertyDeclaration* CSSShorthandExpansionList::item(const XPString& name) co
 
 CSSExtendedPropertyDeclarationList::~CSSExtendedPropertyDeclarationList()
 {
-    while (m_entries.getLength() != 0)
-        delete static_cast<CSSExtendedPropertyDeclaration*>(
-            m_entries.remove(m_entries.getLength() - 1));
-    while (m_expansions.getLength() != 0)
-        delete static_cast<CSSShorthandExpansionList*>(
-            m_expansions.remove(m_expansions.getLength() - 1));
+    m_entries.deleteEntries<CSSExtendedPropertyDeclaration>();
+    m_expansions.deleteEntries<CSSShorthandExpansionList>();
 }
 
 void CSSExtendedPropertyDeclarationList::append(CSSExtendedPropertyDeclaration* entry)
 {
-    if (entry == nullptr)
-        return;
-    try {
-        m_entries.append(entry);
-    } catch (...) {
-        delete entry;
-        throw;
-    }
+    if (entry != nullptr)
+        m_entries.appendOwned(entry);
 }
 
 void CSSExtendedPropertyDeclarationList::appendExpansion(CSSShorthandExpansionList* expansion)
 {
-    if (expansion == nullptr)
-        return;
-    try {
-        m_expansions.append(expansion);
-    } catch (...) {
-        delete expansion;
-        throw;
-    }
+    if (expansion != nullptr)
+        m_expansions.appendOwned(expansion);
 }
 
 CSSExtendedPropertyDeclaration* CSSExtendedPropertyDeclarationList::item(

@@ -351,9 +351,11 @@ Owned<CSSPropertyDeclaration> CSSGrammar::declarationOpt()
             if (look() != kCSSIdent)
                 syntaxError();
             priority = shift();
-        } else if (look() != ';' && look() != '}') {
-            syntaxError();
         }
+        // Whatever else follows spoils this declaration only, not the rule
+        // around it.
+        if (look() != ';' && look() != '}')
+            syntaxError();
         return CSSParserActions::createCSSPropertyDeclaration(std::move(property), std::move(value),
                                                               std::move(priority));
     } catch (const SyntaxError&) {
@@ -544,16 +546,10 @@ Owned<CSSValue> CSSGrammar::term()
     case kCSSHash:
         return CSSParserActions::createRGBColorFromHASH(shift());
     case kCSSFunction:
-    case kCSSAttrFunc:
-    case kCSSCounterFunc:
-    case kCSSCountersFunc:
-    case kCSSRectFunc:
-    case kCSSRGBFunc:
-    case kCSSFormatFunc:
-    case kCSSLocalFunc:
-    case kCSSICCColorFunc:
         return functionCall();
     default:
+        if (isSpecialFunctionToken(code))
+            return functionCall();
         if (isNumeric(code))
             return CSSParserActions::createCSSValue(shift());
         syntaxError();
@@ -584,17 +580,9 @@ bool CSSGrammar::isTermStart(uint32_t code)
     case kCSSURI:
     case kCSSUnicodeRange:
     case kCSSHash:
-    case kCSSAttrFunc:
-    case kCSSCounterFunc:
-    case kCSSCountersFunc:
-    case kCSSRectFunc:
-    case kCSSRGBFunc:
-    case kCSSFormatFunc:
-    case kCSSLocalFunc:
-    case kCSSICCColorFunc:
         return true;
     default:
-        return isNumeric(code);
+        return isSpecialFunctionToken(code) || isNumeric(code);
     }
 }
 

@@ -3,11 +3,7 @@
 #include <cstring>
 #include <new>
 
-namespace {
-// Lists hold the declarations of a rule or the media of a sheet: a few
-// entries, so growth goes in small steps and never shrinks.
-const uint32_t kGrowthStep = 4;
-} // namespace
+#include "XPGrowth.h"
 
 CSSList::~CSSList()
 {
@@ -24,9 +20,9 @@ void CSSList::insert(void* entry, unsigned long index)
     if (index > m_count)
         throw CSSListIndexError();
     if (m_count == m_capacity) {
-        if (m_capacity > UINT32_MAX - kGrowthStep)
+        const uint32_t capacity = XPGrownCapacity(m_capacity);
+        if (capacity == 0)
             throw std::bad_alloc();
-        const uint32_t capacity = m_capacity + kGrowthStep;
         void** items = static_cast<void**>(svg_malloc(capacity * sizeof(void*)));
         if (items == nullptr)
             throw std::bad_alloc();

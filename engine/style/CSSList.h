@@ -5,6 +5,7 @@
 #define CSS_LIST_H
 
 #include <cstdint>
+#include <memory>
 
 #include "XPMemory.h"
 
@@ -40,6 +41,23 @@ public:
     // Takes over other's array; other is left empty. Our own previous
     // entries are forgotten, not deleted.
     void transferAllItemsFrom(CSSList& other);
+
+    // For owners whose entries are objects of one type. The entry is handed
+    // over by the call: when the append fails it is deleted, not leaked.
+    template <class T>
+    void appendOwned(T* entry)
+    {
+        std::unique_ptr<T> owned(entry);
+        append(entry);
+        owned.release();
+    }
+    // Deletes every entry, last first, and leaves the list empty.
+    template <class T>
+    void deleteEntries()
+    {
+        while (m_count != 0)
+            delete static_cast<T*>(remove(m_count - 1ul));
+    }
 
     // Combinators and separators are single characters kept as entries.
     static void* charEntry(char c)

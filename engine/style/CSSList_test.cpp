@@ -13,7 +13,7 @@ void* p(int i)
 
 } // namespace
 
-TEST(CSSListTest, GrowsInStepsOfFourAndKeepsOrder)
+TEST(CSSListTest, KeepsOrderWhileGrowing)
 {
     CSSList list;
     EXPECT_EQ(list.item(0), nullptr);
@@ -42,6 +42,34 @@ TEST(CSSListTest, GrowsInStepsOfFourAndKeepsOrder)
     EXPECT_FALSE(list.contains(p(3)));
     list.remove(p(7));  // absent: nothing happens
     EXPECT_EQ(list.getLength(), 3u);
+}
+
+TEST(CSSListTest, CapacityStartsAtFourThenGrowsByHalf)
+{
+    // capacity + max(4, capacity / 2): small lists keep their small arrays.
+    const unsigned long expected[] = {4, 8, 12, 18, 27, 40, 60};
+    CSSList list;
+    for (unsigned long capacity : expected) {
+        while (list.getLength() < list.getCapacity())
+            list.append(p(0));
+        list.append(p(0));
+        EXPECT_EQ(list.getCapacity(), capacity) << "after " << list.getLength() << " entries";
+    }
+}
+
+TEST(CSSListTest, HoldsAVeryLongListInOrder)
+{
+    // As long as a hostile sheet's selector chain or value list can get.
+    const uintptr_t count = 200000;
+    CSSList list;
+    for (uintptr_t i = 0; i < count; ++i)
+        list.append(reinterpret_cast<void*>(i + 1));
+    ASSERT_EQ(list.getLength(), count);
+    EXPECT_GE(list.getCapacity(), count);
+    EXPECT_LT(list.getCapacity(), count * 2);
+    for (uintptr_t i = 0; i < count; i += 9973)
+        EXPECT_EQ(list.item(i), reinterpret_cast<void*>(i + 1)) << i;
+    EXPECT_EQ(list.item(count - 1), reinterpret_cast<void*>(count));
 }
 
 TEST(CSSListTest, IndexErrorsLeaveTheListUnchanged)

@@ -32,6 +32,10 @@ CSSStyleSheet* CCSSParseTree::createCSSStyleSheet(CSSRuleList* rules)
 
 CSSParserToken* CCSSParseTree::createParseNode(uint32_t code, const char* lexeme, std::size_t length)
 {
+    if (code == kCSSLang || code == kCSSFunction || isSpecialFunctionToken(code)) {
+        // The name without its "(".
+        return new CSSParserToken(code, XPString(lexeme, XPString::size_type(length - 1)));
+    }
     switch (code) {
     case kCSSCDO:
     case kCSSCDC:
@@ -45,18 +49,6 @@ CSSParserToken* CCSSParseTree::createParseNode(uint32_t code, const char* lexeme
     case kCSSString:
         // The text between the quotes.
         return new CSSParserToken(code, XPString(lexeme + 1, XPString::size_type(length - 2)));
-    case kCSSLang:
-    case kCSSAttrFunc:
-    case kCSSCounterFunc:
-    case kCSSCountersFunc:
-    case kCSSRectFunc:
-    case kCSSRGBFunc:
-    case kCSSFormatFunc:
-    case kCSSLocalFunc:
-    case kCSSICCColorFunc:
-    case kCSSFunction:
-        // The name without its "(".
-        return new CSSParserToken(code, XPString(lexeme, XPString::size_type(length - 1)));
     default:
         return new CSSParserToken(code, XPString(lexeme, XPString::size_type(length)));
     }

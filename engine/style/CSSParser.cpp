@@ -12,6 +12,7 @@
 #include "CSSRules.h"
 #include "CSSScanner.h"
 #include "CSSStyleDeclaration.h"
+#include "CSSTextParser.h"
 #include "CSSValue.h"
 #include "MediaList.h"
 #include "StyleSheet.h"
@@ -221,14 +222,7 @@ CSSPropertyDeclaration* CSSParser::parsePropertyDeclaration_Prop_Value_Priority(
     const XPString& property, const XPString& value, const XPString& priority)
 {
     try {
-        XPString text(property);
-        text += ":";
-        text += value;
-        if (!priority.empty()) {
-            text += " !";
-            text += priority;
-        }
-        return parsePropertyDeclaration(text);
+        return parsePropertyDeclaration(CSSTextParser::declarationText(property, value, priority));
     } catch (...) {
         return nullptr;
     }
@@ -238,10 +232,7 @@ CSSPropertyDeclaration* CSSParser::parsePropertyDeclaration_Prop_ValueAndPriorit
     const XPString& property, const XPString& valueAndPriority)
 {
     try {
-        XPString text(property);
-        text += ":";
-        text += valueAndPriority;
-        return parsePropertyDeclaration(text);
+        return parsePropertyDeclaration(CSSTextParser::declarationText(property, valueAndPriority));
     } catch (...) {
         return nullptr;
     }

@@ -42,22 +42,25 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Builds a rule from objects it takes over once the rule exists.
 template <class Rule, class... Args>
 Owned<CSSRule> makeRule(Args&&... args)
 {
     return Owned<CSSRule>(new Rule(std::forward<Args>(args)...));
+}
+
+// An at-rule that is nothing but a declaration block: its text is the
+// keyword, a blank and the block in braces.
+template <class Rule>
+Owned<CSSRule> makeBlockRule(const char* keyword, Owned<CSSStyleDeclaration> block)
+{
+    XPString cssText(keyword);
+    cssText += " {";
+    cssText += blockText(block.get());
+    cssText += "}";
+    Owned<CSSRule> rule = makeRule<Rule>(block.get(), cssText, nullptr, nullptr);
+    block.release();
+    return rule;
 }
 
 } // namespace
@@ -163,22 +166,12 @@ Owned<CSSRule> CSSParserActions::createCSSPageRule(Owned<CSSParserToken> name,
 
 Owned<CSSRule> CSSParserActions::createCSSFontFaceRule(Owned<CSSStyleDeclaration> block)
 {
-    XPString cssText("@font-face {");
-    cssText += blockText(block.get());
-    cssText += "}";
-    Owned<CSSRule> rule = makeRule<CSSFontFaceRule>(block.get(), cssText, nullptr, nullptr);
-    block.release();
-    return rule;
+    return makeBlockRule<CSSFontFaceRule>("@font-face", std::move(block));
 }
 
 Owned<CSSRule> CSSParserActions::createCSSColorProfileRule(Owned<CSSStyleDeclaration> block)
 {
-    XPString cssText("@color-profile {");
-    cssText += blockText(block.get());
-    cssText += "}";
-    Owned<CSSRule> rule = makeRule<CSSColorProfileRule>(block.get(), cssText, nullptr, nullptr);
-    block.release();
-    return rule;
+    return makeBlockRule<CSSColorProfileRule>("@color-profile", std::move(block));
 }
 
 Owned<CSSRule> CSSParserActions::createCSSStyleRule(Owned<CSSSelectorList> selectors,
@@ -417,7 +410,7 @@ Owned<CSSValue> CSSParserActions::createRGBColorFromHASH(Owned<CSSParserToken> h
         for (int i = 0; i < 3 && valid; ++i) {
             int component = 0;
             for (int d = 0; d < digits; ++d) {
-                const int v = hexDigit(text[XPString::size_type(1 + i * digits + d)]);
+                const int v = XPStringUtils::hexDigitValue(text[XPString::size_type(1 + i * digits + d)]);
                 if (v < 0)
                     valid = false;
                 component = component * 16 + v;

@@ -63,6 +63,14 @@ enum CSSTokenCode : uint32_t {
     kCSSUnicodeRange = 307
 };
 
+// The eight function tokens that have a value type of their own, attr( to
+// icc-color( (consecutive codes); unlike a generic FUNCTION they take no
+// sign.
+inline bool isSpecialFunctionToken(uint32_t code)
+{
+    return code >= kCSSAttrFunc && code <= kCSSICCColorFunc;
+}
+
 class CSSParserToken : public CSSObject {
 public:
     // A STRING token's text loses every backslash that starts a line

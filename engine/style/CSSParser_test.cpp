@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,7 @@ TEST(CSSParser, BadDeclarationIsDroppedAndTheRestKept)
         {"fill; stroke:blue", "stroke:blue;"},
         {": red; stroke:blue", "stroke:blue;"},
         {"fill:red !; stroke:blue", "stroke:blue;"},
+        {"fill:red !important x; stroke:blue", "stroke:blue;"},
         // A ";" inside parentheses still ends the skipped declaration.
         {"fill:rgb(1;2); stroke:blue", "stroke:blue;"},
         // Keywords of pseudo-classes are not property names.
@@ -159,7 +161,13 @@ TEST(CSSParser, StrayClosingBraceAfterLastRuleIsSkipped)
     EXPECT_EQ(parsed.length(), 1u);
     // Other malformed endings still make the parse give up.
     EXPECT_EQ(parseSheet("a{} b").sheet, nullptr);
-    EXPECT_EQ(parseSheet("a{fill:red !important x}").sheet, nullptr);
+    // Junk after a priority spoils that declaration only: the rule stays
+    // and the next rule is not taken as its block.
+    parsed = parseSheet("a{stroke:blue; fill:red !important x} b{fill:blue}");
+    ASSERT_EQ(parsed.length(), 2u);
+    EXPECT_EQ(parsed.ruleText(0), "a {stroke:blue}");
+    EXPECT_EQ(parsed.ruleText(1), "b {fill:blue}");
+    EXPECT_EQ(parsed.message, kBadDeclaration);
 }
 
 TEST(CSSParser, SelectorsAndTheirTexts)
@@ -297,6 +305,12 @@ TEST(CSSParser, ValuesOfEveryKind)
         std::unique_ptr<CSSValue> value = parseValue(bad);
         EXPECT_FLOAT_EQ(value->getRGBColorValue()->getRed()->getFloatValue(CSS_NUMBER), 0) << bad;
     }
+
+    // Beyond the float range a number clamps to the largest finite float.
+    EXPECT_EQ(parseValue("1e39")->getFloatValue(CSS_NUMBER), FLT_MAX);
+    EXPECT_EQ(parseValue("-1e39px")->getFloatValue(CSS_PX), -FLT_MAX);
+    EXPECT_EQ(parseValue("1e400%")->getFloatValue(CSS_PERCENTAGE), FLT_MAX);
+    EXPECT_FLOAT_EQ(parseValue("3.4e38")->getFloatValue(CSS_NUMBER), 3.4e38f);
 
     EXPECT_TRUE(parseValue("inherit")->isInheritValue());
     EXPECT_TRUE(parseValue("INHERIT")->isInheritValue());

@@ -1,5 +1,9 @@
 #include "CSSPrimitiveValue.h"
 
+#include "XPStringUtils.h"
+
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +17,13 @@ namespace {
 bool isNumberUnit(unsigned short unit)
 {
     return unit >= CSS_NUMBER && unit <= CSS_DIMENSION;
+}
+
+// The number the text starts with; a long exponent such as 1e39 clamps
+// to the float range.
+float leadingNumber(const XPString& text)
+{
+    return XPStringUtils::narrowToFloat(std::strtod(text.c_str(), nullptr));
 }
 
 bool isStringUnit(unsigned short unit)
@@ -213,7 +224,7 @@ void CSSPrimitiveValue::setFromText(unsigned short unit, const XPString& text)
 {
     if (isNumberUnit(unit)) {
         m_unitType = unit;
-        m_payload.number = static_cast<float>(std::atof(text.c_str()));
+        m_payload.number = leadingNumber(text);
         m_text = text;
     } else if (isStringUnit(unit)) {
         m_unitType = unit;

@@ -128,16 +128,19 @@ public:
     // A quoted string. A backslash is an ordinary character as well as the
     // start of an escape, so the string is followed as a set of states and
     // the last place where the closing quote could be accepted wins.
-    std::size_t quoted(std::size_t p) const
+    // With beforeClose only a string that white space and ")" follow
+    // counts (the string of url("...")): a shorter string may be followed
+    // by them where the longest is not.
+    std::size_t quoted(std::size_t p, bool beforeClose = false) const
     {
         const unsigned char quote = at(p);
         if (quote != '"' && quote != '\'')
             return 0;
-        return escapedRun(p + 1, quote, false);
+        return escapedRun(p + 1, quote, false, beforeClose);
     }
 
     // url chars: "!#$%&", "*" to "~", non-ASCII, escapes; then w and ")".
-    std::size_t unquotedURL(std::size_t p) const { return escapedRun(p, ')', true); }
+    std::size_t unquotedURL(std::size_t p) const { return escapedRun(p, ')', true, false); }
 
 private:
     enum : unsigned {
@@ -165,7 +168,7 @@ private:
     // Answers the length from p (including the terminator) of the longest
     // accepted run, or 0. For strings the terminator is the quote; for urls
     // it is ")" after optional white space.
-    std::size_t escapedRun(std::size_t p, unsigned char terminator, bool url) const
+    std::size_t escapedRun(std::size_t p, unsigned char terminator, bool url, bool beforeClose) const
     {
         unsigned states = kItem;
         std::size_t accepted = 0;
@@ -178,7 +181,8 @@ private:
             unsigned ends = kItem;
             for (unsigned k = 1; k <= 6; ++k)
                 ends |= hexState(k);
-            if (c == terminator && (states & (ends | (url ? unsigned(kTrailingSpace) : 0u))) != 0)
+            if (c == terminator && (states & (ends | (url ? unsigned(kTrailingSpace) : 0u))) != 0 &&
+                (!beforeClose || at(i + 1 + white(i + 1)) == ')'))
                 accepted = i + 1 - p + (url ? 0 : 1);
             if (states & ends) {
                 if (c == '\\')
@@ -379,7 +383,7 @@ std::size_t CSSScanner::matchToken(std::size_t p, uint32_t* code) const
     if (t.literal(p, "url(")) {
         const std::size_t open = p + 4;
         const std::size_t lead = t.white(open);
-        if (const std::size_t s = t.quoted(open + lead)) {
+        if (const std::size_t s = t.quoted(open + lead, true)) {
             const std::size_t after = open + lead + s;
             const std::size_t trail = t.white(after);
             if (t.at(after + trail) == ')')

@@ -54,6 +54,9 @@ TEST(CSSScanner, LongestMatchThenTableOrder)
         {"URL( \"a b\" )", {kCSSURI}},
         {"url(a b)", {kCSSFunction, kCSSIdent, kCSSIdent, ')'}},
         {"url(a", {kCSSFunction, kCSSIdent}},
+        // The longest string ("a\") ") is not followed by ")"; the shorter
+        // one ("a\" with a plain backslash) is, and makes the URI.
+        {"url(\"a\\\") \"b\")", {kCSSURI, kCSSString, ')'}},
         {"12px", {kCSSPx}},
         {"12PX", {kCSSPx}},
         {"1em", {kCSSEms}},

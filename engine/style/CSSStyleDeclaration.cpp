@@ -22,8 +22,15 @@ XPString lowerCased(const XPString& name)
 
 CSSStyleDeclaration::CSSStyleDeclaration(const CSSStyleDeclaration& other) : CSSObject(other)
 {
-    for (unsigned long i = 0; i < other.getLength(); ++i)
-        appendPropertyDeclaration(new CSSPropertyDeclaration(*other.getPropertyDeclaration(i)));
+    try {
+        for (unsigned long i = 0; i < other.getLength(); ++i)
+            appendPropertyDeclaration(
+                new CSSPropertyDeclaration(*other.getPropertyDeclaration(i)));
+    } catch (...) {
+        // No destructor runs for a copy that failed half-way.
+        deleteListEntries();
+        throw;
+    }
 }
 
 CSSStyleDeclaration::~CSSStyleDeclaration()
@@ -188,14 +195,8 @@ bool CSSStyleDeclaration::deletePropertyDeclaration(const XPString& name, bool n
 
 void CSSStyleDeclaration::appendPropertyDeclaration(CSSPropertyDeclaration* declaration)
 {
-    if (declaration == nullptr)
-        return;
-    try {
-        m_declarations.append(declaration);
-    } catch (...) {
-        delete declaration;
-        throw;
-    }
+    if (declaration != nullptr)
+        m_declarations.appendOwned(declaration);
 }
 
 void CSSStyleDeclaration::replaceOrAppendPropertyDeclaration(const XPString& name,
@@ -223,7 +224,5 @@ void CSSStyleDeclaration::transferAllPropertyDeclarationsFrom(CSSStyleDeclaratio
 
 void CSSStyleDeclaration::deleteListEntries()
 {
-    while (m_declarations.getLength() != 0)
-        delete static_cast<CSSPropertyDeclaration*>(
-            m_declarations.remove(m_declarations.getLength() - 1));
+    m_declarations.deleteEntries<CSSPropertyDeclaration>();
 }

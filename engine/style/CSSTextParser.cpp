@@ -54,21 +54,30 @@ void CSSTextParser::install(ICSSTextParser* parser)
 CSSPropertyDeclaration* CSSTextParser::parsePropertyDeclaration_Prop_Value_Priority(
     const XPString& property, const XPString& value, const XPString& priority)
 {
-    XPString text(property);
-    text += ":";
-    text += value;
-    if (!priority.empty()) {
-        text += " !";
-        text += priority;
-    }
-    return get().parsePropertyDeclaration(text);
+    return get().parsePropertyDeclaration(declarationText(property, value, priority));
 }
 
 CSSPropertyDeclaration* CSSTextParser::parsePropertyDeclaration_Prop_ValueAndPriority(
     const XPString& property, const XPString& valueAndPriority)
 {
+    return get().parsePropertyDeclaration(declarationText(property, valueAndPriority));
+}
+
+XPString CSSTextParser::declarationText(const XPString& property, const XPString& value,
+                                        const XPString& priority)
+{
+    XPString text = declarationText(property, value);
+    if (!priority.empty()) {
+        text += " !";
+        text += priority;
+    }
+    return text;
+}
+
+XPString CSSTextParser::declarationText(const XPString& property, const XPString& valueAndPriority)
+{
     XPString text(property);
     text += ":";
     text += valueAndPriority;
-    return get().parsePropertyDeclaration(text);
+    return text;
 }

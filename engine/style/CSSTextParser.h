@@ -49,6 +49,11 @@ public:
     // "property:" followed by a value that may end in "!" and a priority.
     static CSSPropertyDeclaration* parsePropertyDeclaration_Prop_ValueAndPriority(
         const XPString& property, const XPString& valueAndPriority);
+
+    // The declaration texts that the two calls above parse.
+    static XPString declarationText(const XPString& property, const XPString& value,
+                                    const XPString& priority);
+    static XPString declarationText(const XPString& property, const XPString& valueAndPriority);
 };
 
 #endif // CSS_TEXT_PARSER_H

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CSSPrimitiveValue.h"
+#include "XPStringUtils.h"
 
 namespace {
 
@@ -108,5 +109,5 @@ float CSSPrimitiveValue::getFloatValue(unsigned short unit) const
 {
     if (m_unitType < CSS_NUMBER || m_unitType > CSS_DIMENSION)
         return 0.0f;
-    return static_cast<float>(convert(m_payload.number, m_unitType, unit));
+    return XPStringUtils::narrowToFloat(convert(m_payload.number, m_unitType, unit));
 }

@@ -1,5 +1,7 @@
 #include "CSSValueList.h"
 
+#include <memory>
+
 #include "CSSValue.h"
 
 CSSValueList::CSSValueList(CSSValue* owner) : m_owner(owner)
@@ -8,32 +10,34 @@ CSSValueList::CSSValueList(CSSValue* owner) : m_owner(owner)
 
 CSSValueList::CSSValueList(const CSSValueList& other, CSSValue* owner) : m_owner(owner)
 {
-    for (unsigned long i = 0; i < other.getLength(); ++i) {
-        const CSSValue* value = other.item(i);
-        appendValue(value ? new CSSValue(*value) : nullptr, other.separator(i));
+    try {
+        for (unsigned long i = 0; i < other.getLength(); ++i) {
+            const CSSValue* value = other.item(i);
+            appendValue(value ? new CSSValue(*value) : nullptr, other.separator(i));
+        }
+    } catch (...) {
+        // No destructor runs for a copy that failed half-way.
+        m_values.deleteEntries<CSSValue>();
+        throw;
     }
 }
 
 CSSValueList::~CSSValueList()
 {
-    while (m_values.getLength() != 0) {
-        const unsigned long last = m_values.getLength() - 1;
-        if (m_separators.getLength() != 0)
-            m_separators.remove(m_separators.getLength() - 1);
-        delete static_cast<CSSValue*>(m_values.remove(last));
-    }
+    m_values.deleteEntries<CSSValue>();
 }
 
 void CSSValueList::appendValue(CSSValue* value, char separator)
 {
+    std::unique_ptr<CSSValue> owned(value);
     m_values.append(value);
     try {
         m_separators.append(CSSList::charEntry(separator));
     } catch (...) {
         m_values.remove(m_values.getLength() - 1);
-        delete value;
         throw;
     }
+    owned.release();
 }
 
 CSSValue* CSSValueList::item(unsigned long index) const

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <cmath>
 
 #include "CSSFunctionValues.h"
@@ -53,6 +55,9 @@ TEST(CSSValueTest, UnitConversions)
     }
     CSSValue name(CSS_IDENT, XPString("red"));
     EXPECT_EQ(name.getFloatValue(CSS_NUMBER), 0.0f);
+    // A conversion that leaves the float range clamps to it.
+    CSSValue huge(CSS_S, XPString("3e38s"));
+    EXPECT_EQ(huge.getFloatValue(CSS_MS), FLT_MAX);
 }
 
 TEST(CSSValueTest, TextIsKeptUntilTheValueChanges)

@@ -8,6 +8,7 @@
 #include "SVGColorPropertySource.h"
 #include "SVGColorSpace.h"
 #include "SVGICCColor.h"
+#include "SVGRGBAQuad.h"
 
 namespace {
 
@@ -277,30 +278,32 @@ CSSValue* SVGColor::createCSSValueRepresentation() const
     return nullptr;
 }
 
+bool SVGColor::deviceChannels(const SVGElementImpl* element, const CParentLink* link,
+                              SVGRGBAQuad* channels, float* opacity, bool* fromColorProperty) const
+{
+    if (m_type == kUnknown)
+        return false;
+    *fromColorProperty = (m_type & kCurrentColor) != 0;
+    if (*fromColorProperty)
+        return currentColorFor(element, link, channels);
+    if ((m_type & kSRGB) == 0)
+        return false;
+    *channels = SVGRGBAQuad{m_r, m_g, m_b, 255};
+    return opacityFor(element, link, opacity);
+}
+
 bool SVGColor::getARGBInfo(const SVGElementImpl* element, const CParentLink* link,
                            unsigned char argb[4]) const
 {
-    if (argb == nullptr || m_type == kUnknown)
+    SVGRGBAQuad channels;
+    float opacity = 1;
+    bool fromColorProperty = false;
+    if (argb == nullptr || !deviceChannels(element, link, &channels, &opacity, &fromColorProperty))
         return false;
-    if ((m_type & kCurrentColor) != 0) {
-        SVGRGBAQuad color;
-        if (!currentColorFor(element, link, &color))
-            return false;
-        argb[0] = color.a;
-        argb[1] = color.r;
-        argb[2] = color.g;
-        argb[3] = color.b;
-        return true;
-    }
-    if ((m_type & kSRGB) == 0)
-        return false;
-    float opacity;
-    if (!opacityFor(element, link, &opacity))
-        return false;
-    argb[0] = unitToByte(opacity);
-    argb[1] = m_r;
-    argb[2] = m_g;
-    argb[3] = m_b;
+    argb[0] = fromColorProperty ? channels.a : unitToByte(opacity);
+    argb[1] = channels.r;
+    argb[2] = channels.g;
+    argb[3] = channels.b;
     return true;
 }
 
@@ -321,27 +324,15 @@ bool SVGColor::getARGBInfo(const SVGElementImpl* element, const CParentLink* lin
 bool SVGColor::getARGBInfoScaled(const SVGElementImpl* element, const CParentLink* link,
                                  float argb[4]) const
 {
-    if (argb == nullptr || m_type == kUnknown)
+    SVGRGBAQuad channels;
+    float opacity = 1;
+    bool fromColorProperty = false;
+    if (argb == nullptr || !deviceChannels(element, link, &channels, &opacity, &fromColorProperty))
         return false;
-    if ((m_type & kCurrentColor) != 0) {
-        SVGRGBAQuad color;
-        if (!currentColorFor(element, link, &color))
-            return false;
-        argb[0] = color.a;
-        argb[1] = color.r;
-        argb[2] = color.g;
-        argb[3] = color.b;
-        return true;
-    }
-    if ((m_type & kSRGB) == 0)
-        return false;
-    float opacity;
-    if (!opacityFor(element, link, &opacity))
-        return false;
-    argb[0] = opacity * 255.0f;
-    argb[1] = m_r;
-    argb[2] = m_g;
-    argb[3] = m_b;
+    argb[0] = fromColorProperty ? float(channels.a) : opacity * 255.0f;
+    argb[1] = channels.r;
+    argb[2] = channels.g;
+    argb[3] = channels.b;
     return true;
 }
 

@@ -12,6 +12,7 @@ class CSSValue;
 class SVGColorSpace;
 class SVGElementImpl;
 class SVGICCColor;
+struct SVGRGBAQuad;
 
 class SVGColor : public XPAllocated {
 public:
@@ -96,6 +97,12 @@ protected:
     void copyColorFrom(const SVGColor& other);
 
 private:
+    // What the device components are made of: for currentColor the four
+    // bytes of the "color" property (alpha included, fromColorProperty
+    // true); for sRGB the colour's bytes and the element's opacity.
+    bool deviceChannels(const SVGElementImpl* element, const CParentLink* link, SVGRGBAQuad* channels,
+                        float* opacity, bool* fromColorProperty) const;
+
     enum class InfoScale { Stored, Scaled, Normalized };
     bool colorInfo(const SVGElementImpl* element, const CParentLink* link, InfoScale scale,
                    SVGColorSpace** space, unsigned* count, float** values) const;

@@ -17,36 +17,31 @@ void SVGMatrix::makeIdentity()
     *this = identity;
 }
 
+namespace {
+
+// The product left x right, computed wide and stored as floats.
+SVGMatrix product(const SVGMatrix& l, const SVGMatrix& r)
+{
+    return SVGMatrix{
+        float(Wide(l.a) * r.a + Wide(l.c) * r.b),
+        float(Wide(l.b) * r.a + Wide(l.d) * r.b),
+        float(Wide(l.a) * r.c + Wide(l.c) * r.d),
+        float(Wide(l.b) * r.c + Wide(l.d) * r.d),
+        float(Wide(l.a) * r.e + Wide(l.c) * r.f + l.e),
+        float(Wide(l.b) * r.e + Wide(l.d) * r.f + l.f),
+    };
+}
+
+} // namespace
+
 void SVGMatrix::concat(const SVGMatrix& m)
 {
-    const Wide na = Wide(a) * m.a + Wide(c) * m.b;
-    const Wide nb = Wide(b) * m.a + Wide(d) * m.b;
-    const Wide nc = Wide(a) * m.c + Wide(c) * m.d;
-    const Wide nd = Wide(b) * m.c + Wide(d) * m.d;
-    const Wide ne = Wide(a) * m.e + Wide(c) * m.f + e;
-    const Wide nf = Wide(b) * m.e + Wide(d) * m.f + f;
-    a = float(na);
-    b = float(nb);
-    c = float(nc);
-    d = float(nd);
-    e = float(ne);
-    f = float(nf);
+    *this = product(*this, m);
 }
 
 void SVGMatrix::concatRight(const SVGMatrix& m)
 {
-    const Wide na = Wide(m.a) * a + Wide(m.c) * b;
-    const Wide nb = Wide(m.b) * a + Wide(m.d) * b;
-    const Wide nc = Wide(m.a) * c + Wide(m.c) * d;
-    const Wide nd = Wide(m.b) * c + Wide(m.d) * d;
-    const Wide ne = Wide(m.a) * e + Wide(m.c) * f + m.e;
-    const Wide nf = Wide(m.b) * e + Wide(m.d) * f + m.f;
-    a = float(na);
-    b = float(nb);
-    c = float(nc);
-    d = float(nd);
-    e = float(ne);
-    f = float(nf);
+    *this = product(m, *this);
 }
 
 bool SVGMatrix::calculateInverse(SVGMatrix* out) const

@@ -1,5 +1,7 @@
 #include "XPStringUtils.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 
 #include "XPUString.h"
@@ -37,17 +39,6 @@ void replaceRuns(XPString& text, const char* set, const char* replacement)
     }
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The numeric value of a character reference body after "#" or "#x";
 // false for a bad digit or a value beyond one UTF-16 unit.
 bool readNumber(const XPString& body, XPString::size_type start, bool hex, uint32_t* value)
@@ -56,7 +47,7 @@ bool readNumber(const XPString& body, XPString::size_type start, bool hex, uint3
     const uint32_t base = hex ? 16 : 10;
     for (XPString::size_type i = start; i < body.length(); ++i) {
         const char c = body[i];
-        const int digit = hex ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int digit = hex ? XPStringUtils::hexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
             return false;
         *value = *value * base + static_cast<uint32_t>(digit);
@@ -209,9 +200,31 @@ void XPStringUtils::setEntityTextProc(XPEntityTextProc proc)
     s_entityTextProc = proc;
 }
 
+int XPStringUtils::hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 float XPStringUtils::parseNumber(const XPString& text, float defaultValue)
 {
     if (text.empty())
         return defaultValue;
-    return static_cast<float>(std::atof(text.c_str()));
+    return narrowToFloat(std::strtod(text.c_str(), nullptr));
+}
+
+float XPStringUtils::narrowToFloat(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    if (number > FLT_MAX)
+        return FLT_MAX;
+    if (number < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(number);
 }

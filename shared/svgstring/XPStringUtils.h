@@ -37,8 +37,16 @@ public:
     // than the five predefined ones are removed.
     static void setEntityTextProc(XPEntityTextProc proc);
 
-    // The default for an empty text, else atof of the text.
+    // 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
+    static int hexDigitValue(char c);
+
+    // The default for an empty text, else the number the text starts with
+    // (0 when there is none), clamped to the float range.
     static float parseNumber(const XPString& text, float defaultValue);
+    // A double narrowed to float without undefined behaviour: magnitudes
+    // beyond the float range become the largest finite float of their
+    // sign, so the value stays usable in arithmetic; NaN becomes 0.
+    static float narrowToFloat(double number);
 };
 
 #endif // XP_STRING_UTILS_H

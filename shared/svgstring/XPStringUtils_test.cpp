@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include <string>
 
 namespace {
@@ -76,6 +79,10 @@ TEST(XPStringUtilsNumbers, ParseNumber)
     EXPECT_FLOAT_EQ(7.5f, XPStringUtils::parseNumber(XPString(), 7.5f));
     EXPECT_FLOAT_EQ(-2.25f, XPStringUtils::parseNumber(XPString("-2.25px"), 0));
     EXPECT_FLOAT_EQ(0.0f, XPStringUtils::parseNumber(XPString("x"), 3));
+    // Out-of-range magnitudes clamp instead of narrowing undefinedly.
+    EXPECT_EQ(FLT_MAX, XPStringUtils::parseNumber(XPString("1e39"), 0));
+    EXPECT_EQ(-FLT_MAX, XPStringUtils::parseNumber(XPString("-1e400"), 0));
+    EXPECT_EQ(0.0f, XPStringUtils::narrowToFloat(std::nan("")));
 }
 
 struct Expansion {
