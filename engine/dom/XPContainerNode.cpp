@@ -188,7 +188,7 @@ XPNode* XPContainerNode::insertXPBefore(XPNode* newChild, XPNode* refChild)
     if (childType == DOCUMENT_TYPE_NODE && oldOwner
         && static_cast<XPNode*>(oldOwner->getXPDoctype()) == newChild)
         XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
-    if (isDescendedFrom(newChild))
+    if (hangsBelow(newChild))
         XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
     if (refChild && !hasChild(refChild))
         XPCheckErr::ThrowDOMException(NOT_FOUND_ERR);

@@ -497,15 +497,27 @@ void XPDocument::detachTagListsFromBasis(const XPNode* basis)
     }
 }
 
+void XPDocument::cleanup()
+{
+    if (m_ownedByFrameworks && !hasPeers())
+        delete this;
+}
+
 XPNode* XPDocument::cloneXPNode(bool deep, XPDocument*)
 {
     XPNode* clone = cloneNodeShallow();
     if (!clone || !deep)
         return clone;
     XPDocument* copy = static_cast<XPDocument*>(clone);
-    for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
-        if (XPNode* childClone = child->cloneXPNode(true, copy))
-            copy->insertXPBefore(childClone, nullptr);
+    try {
+        for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
+            if (XPNode* childClone = child->cloneXPNode(true, copy))
+                copy->insertXPBefore(childClone, nullptr);
+        }
+    } catch (...) {
+        // Nobody has the copy yet; its chain holds what was cloned so far.
+        delete copy;
+        throw;
     }
     return clone;
 }

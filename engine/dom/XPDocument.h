@@ -39,8 +39,11 @@ public:
     using XPNode::cloneXPNode;
 
     int getClass() const override { return 18; }
-    // A document is deleted by its owner, never through a peer release.
-    void cleanup() override {}
+    // A document is deleted by its owner, never through a peer release;
+    // only a copy made for a framework has no other owner, and goes when
+    // the last framework lets go of it.
+    void cleanup() override;
+    void setOwnedByFrameworks() { m_ownedByFrameworks = true; }
     XPNode* cloneXPNode(bool deep, XPDocument* document) override;
     void printNode(XPString& output) const override;
     XPNode* cloneNodeShallow() const override;
@@ -149,6 +152,7 @@ private:
     bool m_beingDestroyed;
     int32_t* m_dispatchLevel;
     bool m_acceptAny;
+    bool m_ownedByFrameworks = false;
     XPString m_version;
     XPString m_encoding;
     XPString m_actualEncoding;

@@ -9,10 +9,39 @@ XPEvent::XPEvent(const XPString& type, XPNode* target, bool bubbles, bool cancel
     , m_prevented(false)
     , m_bubbles(bubbles)
     , m_cancelable(cancelable)
+    , m_previousLive(nullptr)
+    , m_nextLive(s_firstLive)
 {
+    if (s_firstLive)
+        s_firstLive->m_previousLive = this;
+    s_firstLive = this;
 }
 
-XPEvent::~XPEvent() = default;
+XPEvent::~XPEvent()
+{
+    if (m_previousLive)
+        m_previousLive->m_nextLive = m_nextLive;
+    else
+        s_firstLive = m_nextLive;
+    if (m_nextLive)
+        m_nextLive->m_previousLive = m_previousLive;
+}
+
+XPEvent* XPEvent::s_firstLive = nullptr;
+
+void XPEvent::nodeDeleted(XPNode* node)
+{
+    for (XPEvent* event = s_firstLive; event; event = event->m_nextLive)
+        event->forgetNode(node);
+}
+
+void XPEvent::forgetNode(XPNode* node)
+{
+    if (m_target == node)
+        m_target = nullptr;
+    if (m_currentNode == node)
+        m_currentNode = nullptr;
+}
 
 void XPEvent::preventDefault()
 {

@@ -47,6 +47,16 @@ public:
     // Byte comparison of the type text, for classification without a copy.
     const XPString& typeText() const { return m_type; }
 
+    // Called by every node as it is deleted: no live event keeps pointing
+    // at it, so a script that still holds the event reads null instead of
+    // freed memory.
+    static void nodeDeleted(XPNode* node);
+
+protected:
+    // Clears this event's pointers to the node; subclasses clear their own
+    // and call this.
+    virtual void forgetNode(XPNode* node);
+
 private:
     XPString m_type;
     XPNode* m_target;
@@ -56,6 +66,10 @@ private:
     bool m_prevented;
     bool m_bubbles;
     bool m_cancelable;
+    // The chain of live events that nodeDeleted walks.
+    XPEvent* m_previousLive;
+    XPEvent* m_nextLive;
+    static XPEvent* s_firstLive;
 };
 
 #endif // XP_EVENT_H

@@ -74,6 +74,31 @@ private:
     int32_t m_entryDepth;
 };
 
+// Keeps the dispatch's target alive from the first capture listener on:
+// one of them may take it out of the tree and drop the last handle to it.
+// Letting go may delete it; after the document was destroyed there is
+// nothing left to let go of.
+class TargetHold {
+public:
+    TargetHold(XPNode* target, const DispatchLevel& level)
+        : m_target(target)
+        , m_level(level)
+    {
+        SOMAddRef(m_target);
+    }
+    TargetHold(const TargetHold&) = delete;
+    TargetHold& operator=(const TargetHold&) = delete;
+    ~TargetHold()
+    {
+        if (!m_level.documentDestroyed())
+            SOMRelease(m_target);
+    }
+
+private:
+    XPNode* m_target;
+    const DispatchLevel& m_level;
+};
+
 } // namespace
 
 void XPNode::captureEvent(XPEvent*) {}
@@ -97,6 +122,7 @@ bool XPContainerNode::dispatchEvent(XPEvent* event)
         XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
 
     DispatchLevel level(document->getEventDispatchLevelCounter());
+    const TargetHold hold(this, level);
 
     event->setEventPhase(CAPTURING_PHASE);
     if (XPNode* parent = getXPParentNode())
@@ -123,5 +149,9 @@ bool XPContainerNode::dispatchEvent(XPEvent* event)
             current = next;
         }
     }
+    // Letting go of the document as the event left it may have destroyed
+    // a document that only a framework held, and this node with it.
+    if (level.documentDestroyed())
+        return false;
     return !event->isDefaultPrevented();
 }

@@ -20,3 +20,10 @@ XPMutationEvent::XPMutationEvent(const XPString& type, XPNode* target, const XPS
 }
 
 XPMutationEvent::~XPMutationEvent() = default;
+
+void XPMutationEvent::forgetNode(XPNode* node)
+{
+    XPEvent::forgetNode(node);
+    if (m_relatedNode == node)
+        m_relatedNode = nullptr;
+}

@@ -20,6 +20,9 @@ public:
     virtual XPString getNewValue() const { return m_newValue; }
     virtual XPString getAttrName() const { return m_attrName; }
 
+protected:
+    void forgetNode(XPNode* node) override;
+
 private:
     XPNode* m_relatedNode;
     XPString m_prevValue;

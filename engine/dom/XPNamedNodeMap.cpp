@@ -140,13 +140,29 @@ XPNode* XPNamedNodeMap::getNamedItem(const XPString& name)
     return getXPNamedItem(name, true);
 }
 
+namespace {
+
+// The maps of a document type (the only maps without an element) belong to
+// it alone: a script that put an attribute in one could free it behind the
+// map's back, and one that moved an entity between them would link it into
+// two lists. Engine code fills them through the XP forms.
+void refuseScriptChanges(const XPNamedNodeMap& map)
+{
+    if (!map.getOwnerElement())
+        XPCheckErr::ThrowDOMException(NO_MODIFICATION_ALLOWED_ERR);
+}
+
+} // namespace
+
 XPNode* XPNamedNodeMap::setNamedItem(XPNode* node)
 {
+    refuseScriptChanges(*this);
     return setXPNamedItem(node);
 }
 
 XPNode* XPNamedNodeMap::removeNamedItem(const XPString& name)
 {
+    refuseScriptChanges(*this);
     return removeXPNamedItem(name);
 }
 
@@ -170,12 +186,14 @@ XPNode* XPNamedNodeMap::getNamedItemNS(const XPString& namespaceURI, const XPStr
 
 XPNode* XPNamedNodeMap::setNamedItemNS(XPNode* node)
 {
+    refuseScriptChanges(*this);
     return setXPNamedItemNS(node);
 }
 
 XPNode* XPNamedNodeMap::removeNamedItemNS(const XPString& namespaceURI,
                                           const XPString& localName)
 {
+    refuseScriptChanges(*this);
     return removeXPNamedItemNS(namespaceURI, localName);
 }
 
@@ -438,6 +456,10 @@ XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
         XPCheckErr::ThrowDOMException(WRONG_DOCUMENT_ERR);
     if (attribute && attribute->getXPOwnerElement())
         XPCheckErr::ThrowDOMException(INUSE_ATTRIBUTE_ERR);
+    // An element whose own branch the attribute's value holds would end up
+    // owning itself.
+    if (attribute && m_ownerElement && m_ownerElement->hangsBelow(attribute))
+        XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
 
     XPNode* old;
     const XPNamespace* ns = node->getNamespace();

@@ -1,5 +1,14 @@
 #include "XPNamespace.h"
 
+namespace {
+
+std::string uriKey(const XPString& uri)
+{
+    return std::string(uri.c_str(), uri.length());
+}
+
+} // namespace
+
 const char* const kXMLNamespaceURI = "http://www.w3.org/XML/1998/namespace";
 const char* const kXMLNSNamespaceURI = "http://www.w3.org/2000/xmlns/";
 const char* const kXLinkDraftNamespaceURI = "http://www.w3.org/2000/xlink/namespace/";
@@ -86,6 +95,16 @@ XPNamespaceCollection::XPNamespaceCollection(const XPNamespaceCollection& other)
     , m_anonymousNamespace(nullptr)
     , m_unfamiliarCount(other.m_unfamiliarCount)
 {
+    indexChain();
+}
+
+void XPNamespaceCollection::indexChain()
+{
+    std::vector<XPNamespace*> newestFirst;
+    for (XPNamespace* record = m_first; record; record = record->getNext())
+        newestFirst.push_back(record);
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
+        m_byURI[uriKey((*it)->getURI())].push_back(*it);
 }
 
 XPNamespaceCollection::~XPNamespaceCollection()
@@ -100,6 +119,7 @@ XPNamespace* XPNamespaceCollection::addFamiliarNamespace(const XPString& prefix,
                                                          ENamespaceVersion version)
 {
     XPNamespace* record = new XPNamespace(m_first, prefix, uri, type, version);
+    m_byURI[uriKey(uri)].push_back(record);
     m_first = record;
     return record;
 }
@@ -130,6 +150,14 @@ void XPNamespaceCollection::releaseFirstNamespace()
     if (!m_first)
         return;
     XPNamespace* gone = m_first;
+    // The head is the newest record of its URI.
+    const auto indexed = m_byURI.find(uriKey(gone->getURI()));
+    if (indexed != m_byURI.end()) {
+        if (!indexed->second.empty() && indexed->second.back() == gone)
+            indexed->second.pop_back();
+        if (indexed->second.empty())
+            m_byURI.erase(indexed);
+    }
     m_first = gone->release();
     // A cache must never outlive its record.
     if (m_rootElementNamespace == gone)
@@ -158,11 +186,8 @@ ENamespaceType XPNamespaceCollection::registerUnfamiliarNamespaceType()
 
 XPNamespace* XPNamespaceCollection::find(const XPString& uri) const
 {
-    for (XPNamespace* record = m_first; record; record = record->getNext()) {
-        if (record->getURI() == uri)
-            return record;
-    }
-    return nullptr;
+    const auto indexed = m_byURI.find(uriKey(uri));
+    return indexed == m_byURI.end() || indexed->second.empty() ? nullptr : indexed->second.back();
 }
 
 XPNamespace* XPNamespaceCollection::find(const char* uri) const

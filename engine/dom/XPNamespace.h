@@ -6,6 +6,9 @@
 #define XP_NAMESPACE_H
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "XPString.h"
 
@@ -94,6 +97,8 @@ public:
     XPNamespace* getFirstNamespace() const { return m_first; }
 
 private:
+    void indexChain();
+
     XPNamespace* m_first;
     // Scratch of the version-0 search and the two caches it fills; the
     // search is logically const.
@@ -102,6 +107,10 @@ private:
     mutable XPNamespace* m_rootElementNamespace;
     mutable XPNamespace* m_anonymousNamespace;
     int32_t m_unfamiliarCount;
+    // The records of each URI, newest last: a document may declare
+    // thousands of namespaces, and every element and attribute looks its
+    // URI up, so a walk of the chain per lookup would be quadratic.
+    std::unordered_map<std::string, std::vector<XPNamespace*>> m_byURI;
 };
 
 #endif // XP_NAMESPACE_H

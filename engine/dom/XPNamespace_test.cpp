@@ -81,3 +81,27 @@ TEST(XPNamespaceCollection, ReleaseFirstAndDeepCopy)
     EXPECT_EQ(catalog.getFirstNamespace(), nullptr);
     EXPECT_EQ(catalog.getNamespace(3, 0), nullptr);
 }
+
+// Lookups by URI answer the newest record of that URI, also after the
+// newest is released (the parser's scopes end innermost first) and in a
+// copy; an empty URI is a URI like any other.
+TEST(XPNamespaceCollection, FindByURIFollowsShadowingAndRelease)
+{
+    XPNamespaceCollection scopes;
+    const XPNamespace* outer = scopes.addUnfamiliarNamespace("a", "urn:x", false);
+    scopes.addUnfamiliarNamespace("e", "", false);
+    const XPNamespace* inner = scopes.addUnfamiliarNamespace("b", "urn:x", false);
+    EXPECT_EQ(scopes.find(XPString("urn:x")), inner);
+    EXPECT_EQ(str(scopes.find(XPString())->getPrefix()), "e");
+
+    XPNamespaceCollection copy(scopes);
+    EXPECT_EQ(str(copy.find("urn:x")->getPrefix()), "b");
+
+    scopes.releaseFirstNamespace();
+    EXPECT_EQ(scopes.find(XPString("urn:x")), outer);
+    scopes.releaseFirstNamespace();
+    EXPECT_EQ(scopes.find(XPString("")), nullptr);
+    scopes.releaseFirstNamespace();
+    EXPECT_EQ(scopes.find("urn:x"), nullptr);
+    EXPECT_EQ(str(copy.find("urn:x")->getPrefix()), "b");
+}

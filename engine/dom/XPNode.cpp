@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "XPAttr.h"
 #include "XPBranchWalk.h"
 #include "XPCharacterData.h"
 #include "XPContext.h"
@@ -9,6 +10,7 @@
 #include "XPDOMException.h"
 #include "XPDocument.h"
 #include "XPElement.h"
+#include "XPEvent.h"
 #include "XPNamedNodeMap.h"
 #include "XPNodeList.h"
 #include "XPRemovedNodeContainer.h"
@@ -90,6 +92,7 @@ XPNode::~XPNode()
     if (m_nodeType == DOCUMENT_NODE)
         document = nullptr;
 
+    XPEvent::nodeDeleted(this);
     if (getExternalContextData()) {
         if (document && document->getXPContext())
             document->getXPContext()->nodeDeleted(this);
@@ -355,6 +358,14 @@ XPNode* XPNode::cloneXPNode(bool deep)
     return cloneXPNode(deep, getXPOwnerDocument());
 }
 
+XPNode* XPNode::cloneXPNode_som(bool deep)
+{
+    XPNode* clone = cloneXPNode(deep);
+    if (XPDocument* copy = dynamic_cast<XPDocument*>(clone))
+        copy->setOwnedByFrameworks();
+    return clone;
+}
+
 void XPNode::removeAndDeleteAllChildren() {}
 
 bool XPNode::isInDocument() const
@@ -469,6 +480,22 @@ bool XPNode::isDescendedFrom(const XPNode* other) const
         if (node == other)
             return true;
         node = node->m_hasParent ? node->m_parentOrDocument : nullptr;
+    }
+    return false;
+}
+
+bool XPNode::hangsBelow(const XPNode* other) const
+{
+    const XPNode* node = this;
+    while (node) {
+        if (node == other)
+            return true;
+        if (node->m_hasParent)
+            node = node->m_parentOrDocument;
+        else if (node->m_nodeType == ATTRIBUTE_NODE)
+            node = static_cast<const XPAttr*>(node)->getXPOwnerElement();
+        else
+            node = nullptr;
     }
     return false;
 }

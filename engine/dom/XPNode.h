@@ -154,9 +154,14 @@ public:
     uint16_t getClientTypeInfo() const { return m_clientTypeInfo; }
     // Clones into the owner document.
     XPNode* cloneXPNode(bool deep);
-    XPNode* cloneXPNode_som(bool deep) { return cloneXPNode(deep); }
+    // A copy of a document made here belongs to the framework that asked.
+    XPNode* cloneXPNode_som(bool deep);
     // True when `other` is this node or one of its ancestors.
     bool isDescendedFrom(const XPNode* other) const;
+    // The same walk, also climbing from an attribute to its owner element:
+    // the test that keeps an element out of its own attributes' values,
+    // where it would own itself.
+    bool hangsBelow(const XPNode* other) const;
     void InsertingBranchInDocument();
     void RemovingBranchFromDocument();
     void changeContextOfDecendents(XPContext* context);

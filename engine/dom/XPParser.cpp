@@ -54,6 +54,14 @@ bool isEmpty(const char* value)
     return !value || !*value;
 }
 
+// Each declaration's expansion is bounded on its own, but every entity may
+// refer to the largest one before it: without a bound for the whole
+// document, a few kilobytes of declarations would keep gigabytes of text.
+constexpr uint64_t kMaxEntityTextBytes = 16u << 20;
+// What an expansion that ran out of room is taken to have cost: the most
+// one expansion may insert.
+constexpr uint64_t kFailedExpansionCost = 4u << 20;
+
 } // namespace
 
 XPParser::XPParser(XPDocument* document, const XPString& encoding)
@@ -68,6 +76,7 @@ XPParser::XPParser(XPDocument* document, const XPString& encoding)
     , m_savedByteIndex(0)
     , m_appliedNamespaces(nullptr)
     , m_transcoders(nullptr)
+    , m_entityTextBytes(0)
 {
     // No destructor runs for a constructor that throws: each part is held
     // until the last allocation is done.
@@ -558,11 +567,19 @@ void XPParser::internalEntity(const char* name, const char* value, int count)
 {
     if (m_ownError || !m_document || !name)
         return;
+    if (value && m_entityTextBytes >= kMaxEntityTextBytes)
+        return;
     XPEntity* entity = new XPEntity(m_document, XPString(name), nullptr, nullptr, nullptr);
     try {
         if (value && count >= 0) {
             XPString expanded(value, static_cast<XPString::size_type>(count));
             if (!XPStringUtils::expandEntities(expanded, true, true, m_document)) {
+                m_entityTextBytes += kFailedExpansionCost;
+                delete entity;
+                return;
+            }
+            m_entityTextBytes += expanded.length();
+            if (m_entityTextBytes > kMaxEntityTextBytes) {
                 delete entity;
                 return;
             }

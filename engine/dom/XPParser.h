@@ -129,6 +129,9 @@ private:
     int32_t m_savedByteIndex;
     XPNamespaceCollection* m_appliedNamespaces;
     XPHashtable* m_transcoders;
+    // Expanded entity text kept so far: declarations past the bound are
+    // dropped, so a short document cannot fill memory with copies.
+    uint64_t m_entityTextBytes;
 };
 
 #endif // XP_PARSER_H

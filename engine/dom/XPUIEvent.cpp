@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "XPEventTarget.h"
+#include "XPNode.h"
 
 namespace {
 
@@ -69,4 +70,11 @@ long XPUIEvent::getEventTime(unsigned int& second) const
 {
     second = m_time.second;
     return m_time.time;
+}
+
+void XPUIEvent::forgetNode(XPNode* node)
+{
+    XPEvent::forgetNode(node);
+    if (m_relatedTarget && m_relatedTarget == static_cast<XPEventTarget*>(node))
+        m_relatedTarget = nullptr;
 }

@@ -48,6 +48,9 @@ public:
     // The time's first word; the second word goes to `second`.
     long getEventTime(unsigned int& second) const;
 
+protected:
+    void forgetNode(XPNode* node) override;
+
 private:
     int32_t m_detail;
     int32_t m_screenX;
