@@ -110,3 +110,21 @@ TEST(DeepTree, LongPseudoAttributeChainsCopyAndDeleteWithoutRecursion)
     delete head;
     delete copy;
 }
+
+// A parser appends each new element below the deepest one: the ancestry
+// check on insertion must not walk the whole chain every time.
+TEST(DeepTree, AppendingBelowTheDeepestNodeStaysLinear)
+{
+    const int depth = 300000;
+    TestDocument document;
+    XPElement* parent = document.createElement(XPString("root"));
+    document.appendChild(parent);
+    for (int i = 0; i < depth; ++i) {
+        XPElement* child = document.createElement(XPString("e"));
+        parent->appendChild(child);
+        parent = child;
+    }
+    // Moving an ancestor below its descendant is still refused.
+    EXPECT_EQ(HIERARCHY_REQUEST_ERR,
+              domCode([&] { parent->appendChild(document.getDocumentElement()); }));
+}

@@ -447,8 +447,11 @@ XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
         return nullptr;
     // Only nodes that can never hang in a tree live in a map: the map's
     // list reuses the sibling links a tree node needs for itself.
+    // An element's attributes are attribute nodes only: an entity set
+    // there would be owned by two maps, its document type's and this one.
     const uint16_t nodeType = node->getXPNodeType();
-    if (nodeType != ATTRIBUTE_NODE && nodeType != ENTITY_NODE && nodeType != NOTATION_NODE)
+    const bool declaration = nodeType == ENTITY_NODE || nodeType == NOTATION_NODE;
+    if (nodeType != ATTRIBUTE_NODE && (m_ownerElement || !declaration))
         XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
     XPAttr* attribute = asAttr(node);
     if (node->getXPOwnerDocument() != m_ownerDocument
