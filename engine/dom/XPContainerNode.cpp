@@ -13,21 +13,6 @@
 #include "XPSiblingChain.h"
 #include "XPTagList.h"
 
-namespace {
-
-// Only a node with children or attribute nodes can have another node below
-// it. A fresh leaf, which is what a parser appends, needs no walk up what
-// may be a very deep ancestry, so building a deep tree stays linear.
-bool mayHaveDescendants(const XPNode* node)
-{
-    if (node->getXPFirstChild())
-        return true;
-    const XPNamedNodeMap* attributes = node->getXPAttributes();
-    return attributes && attributes->getFirstAttr();
-}
-
-} // namespace
-
 XPContainerNode::XPContainerNode(XPDocument* document, uint16_t nodeType,
                                  const XPString& nodeName, const XPString& localName,
                                  const XPString& prefix, const XPNamespace* ns,
@@ -203,7 +188,7 @@ XPNode* XPContainerNode::insertXPBefore(XPNode* newChild, XPNode* refChild)
     if (childType == DOCUMENT_TYPE_NODE && oldOwner
         && static_cast<XPNode*>(oldOwner->getXPDoctype()) == newChild)
         XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
-    if ((newChild == this || mayHaveDescendants(newChild)) && hangsBelow(newChild))
+    if (hangsBelow(newChild))
         XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
     if (refChild && !hasChild(refChild))
         XPCheckErr::ThrowDOMException(NOT_FOUND_ERR);

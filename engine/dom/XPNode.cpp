@@ -486,6 +486,15 @@ bool XPNode::isDescendedFrom(const XPNode* other) const
 
 bool XPNode::hangsBelow(const XPNode* other) const
 {
+    // Only a node with children or attribute nodes can have another node
+    // below it. A fresh leaf, which is what a parser appends, needs no walk
+    // up what may be a very deep ancestry, so building a deep tree stays
+    // linear.
+    if (other != this && !other->getXPFirstChild()) {
+        const XPNamedNodeMap* attributes = other->getXPAttributes();
+        if (!attributes || !attributes->getFirstAttr())
+            return false;
+    }
     const XPNode* node = this;
     while (node) {
         if (node == other)
