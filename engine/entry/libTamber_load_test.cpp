@@ -1,13 +1,75 @@
 // Loads the built engine library the way the plug-in does: by path, then
 // the one entry point by name.
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "SOMRecords.h"
 
 namespace {
 
 typedef const SOMEntryPoints_s* (*GetEntryPointsProc)(int version);
+
+// The loaded library's address of a symbol that it does not export, read
+// from the library file's full symbol table. This lets a test ask the
+// library's own code, with the library's own static state, for answers
+// that no package function gives yet.
+class LibrarySymbols {
+public:
+    LibrarySymbols(const char* path, void* library)
+    {
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        m_image.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg())));
+        file.seekg(0);
+        file.read(m_image.data(), static_cast<std::streamsize>(m_image.size()));
+        if (!file)
+            m_image.clear();
+        link_map* map = nullptr;
+        if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map)
+            m_base = map->l_addr;
+    }
+
+    void* find(const char* name) const
+    {
+        if (m_image.size() < sizeof(Elf64_Ehdr) || !m_base)
+            return nullptr;
+        const Elf64_Ehdr* header = reinterpret_cast<const Elf64_Ehdr*>(m_image.data());
+        if (header->e_shoff + std::size_t(header->e_shnum) * sizeof(Elf64_Shdr) > m_image.size())
+            return nullptr;
+        const Elf64_Shdr* sections = reinterpret_cast<const Elf64_Shdr*>(m_image.data() + header->e_shoff);
+        for (unsigned i = 0; i < header->e_shnum; ++i) {
+            if (sections[i].sh_type != SHT_SYMTAB || sections[i].sh_link >= header->e_shnum)
+                continue;
+            const Elf64_Shdr& names = sections[sections[i].sh_link];
+            const Elf64_Sym* symbols = reinterpret_cast<const Elf64_Sym*>(m_image.data() + sections[i].sh_offset);
+            const std::size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
+            for (std::size_t s = 0; s < count; ++s) {
+                const char* symbolName = m_image.data() + names.sh_offset + symbols[s].st_name;
+                if (symbols[s].st_value && std::strcmp(symbolName, name) == 0)
+                    return reinterpret_cast<void*>(m_base + symbols[s].st_value);
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<char> m_image;
+    ElfW(Addr) m_base = 0;
+};
+
+template <typename Function>
+Function symbol(const LibrarySymbols& symbols, const char* name)
+{
+    return reinterpret_cast<Function>(symbols.find(name));
+}
 
 TEST(LibTamberLoad, ResolvesTheEntryPointAndNothingElse)
 {
@@ -37,6 +99,70 @@ TEST(LibTamberLoad, ResolvesTheEntryPointAndNothingElse)
     const GetClassNameProc getClassName = reinterpret_cast<GetClassNameProc>(descriptor->functions[15]);
     EXPECT_STREQ("SVGRenderer", getClassName(137));
     EXPECT_EQ(nullptr, getClassName(138));
+    dlclose(library);
+}
+
+// Loading the library builds the atom table inside it, before anything can
+// ask; unloading takes it down again, and a second load builds it anew.
+TEST(LibTamberLoad, BuildsTheAtomTableAtEveryLoad)
+{
+    for (int load = 0; load < 2; ++load) {
+        void* library = dlopen(TAMBER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, library) << dlerror();
+        const LibrarySymbols symbols(TAMBER_LIBRARY_PATH, library);
+
+        typedef long (*AtomCountProc)();
+        typedef const void* (*AtomProc)(long id);
+        typedef const char* (*CStrProc)(const void* string);
+        typedef int16_t (*StringIDProc)(const void* name);
+        const AtomCountProc atomCount = symbol<AtomCountProc>(symbols, "_ZN6XPAtom9atomCountEv");
+        const AtomProc atom = symbol<AtomProc>(symbols, "_ZN6XPAtom4atomEl");
+        const CStrProc cStr = symbol<CStrProc>(symbols, "_ZNK8XPString5c_strEv");
+        const StringIDProc stringID = symbol<StringIDProc>(symbols, "_ZN6XPAtom8stringIDERK8XPString");
+        ASSERT_NE(nullptr, atomCount) << "the library has no symbol table";
+        ASSERT_NE(nullptr, atom);
+        ASSERT_NE(nullptr, cStr);
+        ASSERT_NE(nullptr, stringID);
+
+        EXPECT_EQ(746, atomCount());
+        EXPECT_STREQ("svg", cStr(atom(588)));
+        EXPECT_STREQ("DOMException", cStr(atom(729)));
+        // Names find their ids through the library's name index.
+        EXPECT_EQ(588, stringID(atom(588)));
+        EXPECT_EQ(729, stringID(atom(729)));
+        EXPECT_EQ(0, dlclose(library));
+    }
+}
+
+// At unload the package lets go of every framework that is still
+// registered, as it would when the plug-in forgot to: the binding's record
+// is handed back with its id cleared.
+TEST(LibTamberLoad, UnregistersEveryFrameworkAtUnload)
+{
+    void* library = dlopen(TAMBER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, library) << dlerror();
+    const GetEntryPointsProc getEntryPoints =
+        reinterpret_cast<GetEntryPointsProc>(dlsym(library, "SOMPackageGetEntryPoints"));
+    ASSERT_NE(nullptr, getEntryPoints);
+    const SOMEntryPoints_s* descriptor = getEntryPoints(1);
+    ASSERT_NE(nullptr, descriptor);
+
+    typedef int (*RegisterProc)(SOMFramework_s* framework);
+    typedef int (*FindMethodProc)(int classId, const char* name, int kindMask);
+    const RegisterProc registerFramework = reinterpret_cast<RegisterProc>(descriptor->functions[3]);
+    const FindMethodProc findMethod = reinterpret_cast<FindMethodProc>(descriptor->functions[23]);
+
+    SOMFramework_s framework = {};
+    framework.size = sizeof framework;
+    framework.name = "unload test";
+    framework.stringEncoding = 1;
+    ASSERT_EQ(3, registerFramework(&framework));
+    EXPECT_EQ(3, framework.id);
+    // Builds a method-name table, which unloading frees as well.
+    EXPECT_EQ(6, findMethod(3, "nodeValue", 4));
+
+    EXPECT_EQ(0, dlclose(library));
+    EXPECT_EQ(0, framework.id);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "SOMFrameworkTestSupport.h"
+#include "SOMPackage.h"
+#include "SOMPackageTables.h"
 
 namespace {
 
@@ -253,6 +255,27 @@ TEST_F(RegistryTest, UnregisterAllEmptiesRegistry)
 
     SOMFramework_s& c = framework("c");
     EXPECT_EQ(SOMRegisterFramework(&c), 3);
+}
+
+// What unloading the library does for the package: every framework goes
+// (its delete procedures run for the handles it still has) and so do the
+// method-name tables; a second termination finds nothing to do.
+TEST_F(RegistryTest, PackageTerminationUnregistersFrameworksAndFreesNameTables)
+{
+    SOMFramework_s& a = framework("a");
+    SOMRegisterFramework(&a);
+    TestObject object;
+    SOMGetObjectHandle(a.id, &object);
+    EXPECT_EQ(6, SOMFindMethod(3, "nodeValue", kSOMGetter));
+    ASSERT_NE(nullptr, s_SOMClassTable[3].nameTable);
+
+    SOMPackageTerminate();
+    EXPECT_EQ(a.id, 0);
+    EXPECT_EQ(deleteCalls().size(), 1u);
+    EXPECT_EQ(object.cleanups(), 1);
+    EXPECT_EQ(nullptr, s_SOMClassTable[3].nameTable);
+    SOMPackageTerminate();
+    EXPECT_EQ(deleteCalls().size(), 1u);
 }
 
 } // namespace

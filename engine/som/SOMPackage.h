@@ -96,4 +96,10 @@ bool SOMInvokeVA(int framework, SOMHandle_s handle, int method, int argc, void* 
 // Frees every class's method-name table (they are rebuilt on next use).
 void SOMFreeMethodNameTables();
 
+// The package's part of unloading the library: unregisters every framework
+// still registered (their delete procedures run and the objects they held
+// are cleaned up), frees the registry and the method-name tables. A second
+// call finds nothing left to do.
+void SOMPackageTerminate();
+
 #endif // SOM_PACKAGE_H

@@ -1,0 +1,75 @@
+#include "LibraryLoadSteps.h"
+
+#include <cstdio>
+
+#include "SOMPackage.h"
+#include "SVGAtom.h"
+#include "XPAtom.h"
+#include "XPOptions.h"
+
+namespace {
+
+void buildAtomTable()
+{
+    if (!XPAtom::isInited())
+        SVGAtom::initAtoms();
+}
+
+void releaseAtomTable()
+{
+    XPAtom::releaseAtoms();
+}
+
+void report(const char* what, const LibraryLoadStep& step)
+{
+    if (isVerboseOutput())
+        std::fprintf(stderr, "Tamber.so: %s %s\n", what, step.name);
+}
+
+} // namespace
+
+// Later steps may use what earlier ones built; unloading runs the list
+// backwards, so each step is taken down while everything it relies on is
+// still there.
+const LibraryLoadStep gLibraryLoadSteps[] = {
+    // Every name the engine interns; tables of element and property
+    // descriptors are built from these ids, so they come after it.
+    {"atom table", &buildAtomTable, &releaseAtomTable},
+    // First to run at unload: frameworks still registered give up their
+    // handles, and the objects they held are cleaned up while the atoms
+    // and every other table are still in place.
+    {"object-model package", nullptr, &SOMPackageTerminate},
+};
+
+const std::size_t gLibraryLoadStepCount = sizeof gLibraryLoadSteps / sizeof gLibraryLoadSteps[0];
+
+std::size_t runLibraryLoadSteps(const LibraryLoadStep* steps, std::size_t count)
+{
+    std::size_t completed = 0;
+    for (; completed < count; ++completed) {
+        const LibraryLoadStep& step = steps[completed];
+        try {
+            if (step.load)
+                step.load();
+        } catch (...) {
+            // Throwing out of a static constructor would end the host
+            // process; the library stays loaded with what it could build.
+            report("failed to build", step);
+            break;
+        }
+    }
+    return completed;
+}
+
+void runLibraryUnloadSteps(const LibraryLoadStep* steps, std::size_t completed)
+{
+    while (completed > 0) {
+        const LibraryLoadStep& step = steps[--completed];
+        try {
+            if (step.unload)
+                step.unload();
+        } catch (...) {
+            report("failed to take down", step);
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "LibraryLoadSteps.h"
+#include "XPAtom.h"
+
+namespace {
+
+std::string g_trace;
+
+void loadA() { g_trace += "+A"; }
+void unloadA() { g_trace += "-A"; }
+void loadB() { g_trace += "+B"; }
+void unloadB() { g_trace += "-B"; throw std::runtime_error("B"); }
+void loadFailing() { g_trace += "+F"; throw std::bad_alloc(); }
+void unloadFailing() { g_trace += "-F"; }
+void loadC() { g_trace += "+C"; }
+
+TEST(LibraryLoadSteps, LoadInOrderAndUnloadWhatCompletedBackwards)
+{
+    const LibraryLoadStep steps[] = {
+        {"A", &loadA, &unloadA},
+        {"B", &loadB, &unloadB},
+        {"no load", nullptr, &unloadA},
+        {"failing", &loadFailing, &unloadFailing},
+        {"C", &loadC, nullptr},
+    };
+    g_trace.clear();
+    const std::size_t completed = runLibraryLoadSteps(steps, sizeof steps / sizeof steps[0]);
+    EXPECT_EQ(3u, completed);
+    EXPECT_EQ("+A+B+F", g_trace);
+
+    // A step that failed to load is not taken down; one that throws while
+    // being taken down does not keep the earlier ones from it.
+    g_trace.clear();
+    runLibraryUnloadSteps(steps, completed);
+    EXPECT_EQ("-A-B-A", g_trace);
+}
+
+TEST(LibraryLoadSteps, TheLibrarysStepsBuildAndReleaseTheAtomTable)
+{
+    const std::size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
+    EXPECT_EQ(gLibraryLoadStepCount, completed);
+    EXPECT_EQ(746, XPAtom::atomCount());
+    runLibraryUnloadSteps(gLibraryLoadSteps, completed);
+    EXPECT_FALSE(XPAtom::isInited());
+}
+
+} // namespace
