@@ -7,6 +7,9 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libexpat1-dev libmozjs-102-dev
+  # giflib: an independent GIF reader and writer for the image tests and
+  # the image benchmark only; the engine does not link it.
+  libgif-dev
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig1-dev libharfbuzz-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2 fonts-cantarell
   libx11-dev libxt-dev libxext-dev libxtst-dev xvfb xfonts-base x11-apps imagemagick xdotool
