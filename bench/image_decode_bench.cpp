@@ -1,7 +1,8 @@
 // Decodes the same photo-like 4096 x 4096 GIF and PNG bytes with our
 // loaders and with the libraries alone (giflib to palette indices, libpng
 // with the transformations our reader asks for), and prints the median
-// times and their ratio. Run by hand: bash bench/image_decode.sh
+// times and their ratio. The files are made with our GIF writer and with
+// the image tests' PNG writer. Run by hand: bash bench/image_decode.sh
 #include <gif_lib.h>
 #include <png.h>
 
@@ -21,10 +22,11 @@
 #include "HTChunk8Stream.h"
 #include "ImageCodes.h"
 #include "ImageLoaders.h"
+#include "ImageTestSupport.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using imagetest::Bytes;
 
 constexpr uint32_t kSide = 4096;
 
@@ -98,63 +100,24 @@ struct PNGInput {
     bool interlaced;
 };
 
-void appendPNGBytes(png_structp png, png_bytep data, size_t length)
-{
-    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-size_t pngRowBytes(const PNGInput& input)
-{
-    const int channels = input.colorType == PNG_COLOR_TYPE_RGB ? 3 : input.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
-    return (static_cast<size_t>(kSide) * channels * input.bitDepth + 7) / 8;
-}
-
-// No object with a destructor in this frame: libpng may jump out of it.
-bool writePNGInto(const PNGInput* input, const Bytes* rows, Bytes* out)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, out, appendPNGBytes, nullptr);
-    png_set_IHDR(png, info, kSide, kSide, input->bitDepth, input->colorType,
-                 input->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = png_color{static_cast<png_byte>(i * 17), static_cast<png_byte>(255 - i * 17),
-                               static_cast<png_byte>(i * 9)};
-    if (input->colorType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    const int passes = input->interlaced ? png_set_interlace_handling(png) : 1;
-    const size_t rowBytes = pngRowBytes(*input);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (uint32_t row = 0; row < kSide; ++row)
-            png_write_row(png, rows->data() + row * rowBytes);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 Bytes encodePNG(const PNGInput& input)
 {
     PhotoField field(2);
-    const size_t rowBytes = pngRowBytes(input);
-    Bytes rows(rowBytes * kSide, 0);
+    imagetest::PNGSpec spec = imagetest::pngSpec(kSide, kSide, input.colorType, input.bitDepth, 0);
+    spec.interlaced = input.interlaced;
+    for (int i = 0; i < 16 && input.colorType == PNG_COLOR_TYPE_PALETTE; ++i)
+        spec.palette.push_back(png_color{static_cast<png_byte>(i * 17), static_cast<png_byte>(255 - i * 17),
+                                         static_cast<png_byte>(i * 9)});
+    const size_t rowBytes = imagetest::pngRowBytes(spec);
     for (uint32_t y = 0; y < kSide; ++y) {
-        uint8_t* row = rows.data() + y * rowBytes;
+        uint8_t* row = spec.rows.data() + y * rowBytes;
         for (uint32_t x = 0; x < kSide; ++x) {
             if (input.colorType == PNG_COLOR_TYPE_PALETTE) {
                 row[x / 2] |= static_cast<uint8_t>((field.sample(x, y, 0) >> 4) << (x % 2 ? 0 : 4));
             } else if (input.bitDepth == 16) {
                 for (int c = 0; c < 4; ++c) {
-                    const int value = field.sample(x, y, c) * 257 + static_cast<int>(x % 97);
-                    row[8 * x + 2 * c] = static_cast<uint8_t>(std::min(value, 65535) >> 8);
+                    const int value = std::min(field.sample(x, y, c) * 257 + static_cast<int>(x % 97), 65535);
+                    row[8 * x + 2 * c] = static_cast<uint8_t>(value >> 8);
                     row[8 * x + 2 * c + 1] = static_cast<uint8_t>(value);
                 }
             } else {
@@ -163,12 +126,12 @@ Bytes encodePNG(const PNGInput& input)
             }
         }
     }
-    Bytes out;
-    if (!writePNGInto(&input, &rows, &out)) {
+    Bytes file = imagetest::encodePNG(spec);
+    if (file.empty()) {
         std::fprintf(stderr, "could not write the PNG\n");
         std::exit(1);
     }
-    return out;
+    return file;
 }
 
 // ---- decoders ------------------------------------------------------------

@@ -18,51 +18,39 @@ using imagetest::GIFBuilder;
 constexpr int32_t kIOError = 0x494F4552;   // distinct from every other code
 constexpr int32_t kMemoryError = 0x4D454D21;
 
-struct GIFResult {
-    int32_t code = -1;
-    int32_t width = 0;
-    int32_t height = 0;
-    Bytes pixels;
-    int32_t colorCount = 0;
-    Bytes colorMap;
-    uint8_t backgroundIndex = 0;
-    uint8_t transparentIndex = 0;
-    int32_t hasGlobalTable = 0;
-    int32_t transparent = 0;
-    int32_t infoInterlaced = -1;
-    int32_t infoTransparent = -1;
-    bool outputsCleared = false;  // on failure: every output 0 or null
-};
+using imagetest::GIFResult;
 
-// Decodes through a record whose allocator counts; checks that nothing
-// stays allocated once the results are released.
+// ReadGIFFile through a counting allocator; nothing may stay allocated.
 GIFResult readGIF(const Bytes& file, size_t length = SIZE_MAX, long failAt = 0)
 {
-    imagetest::resetProbe(failAt);
-    const GIFCallbacks callbacks = imagetest::probeGIFCallbacks(kIOError, kMemoryError);
-    imagetest::ChunkPtr buffer = imagetest::chunkOf(file, length);
-    GIFResult result;
-    GIFImageInfo* info = nullptr;
-    unsigned char* pixels = nullptr;
-    unsigned char* colorMap = nullptr;
-    result.code = ReadGIFFile(&callbacks, buffer.get(), &info, &result.width, &result.height, &pixels,
-                              &result.colorCount, &colorMap, &result.backgroundIndex, &result.transparentIndex,
-                              &result.hasGlobalTable, &result.transparent);
-    if (pixels != nullptr)
-        result.pixels.assign(pixels, pixels + static_cast<size_t>(result.width) * result.height);
-    if (colorMap != nullptr)
-        result.colorMap.assign(colorMap, colorMap + kGIFColorMapBytes);
-    if (info != nullptr) {
-        result.infoInterlaced = info->interlaced;
-        result.infoTransparent = info->transparent;
-    }
-    result.outputsCleared = info == nullptr && pixels == nullptr && colorMap == nullptr && result.width == 0
-        && result.height == 0 && result.colorCount == 0;
-    callbacks.free(pixels);
-    callbacks.free(colorMap);
-    callbacks.free(info);
-    EXPECT_EQ(imagetest::g_probe.outstanding, 0) << "blocks left allocated";
+    GIFResult result = imagetest::readGIFWithProbe(file, kIOError, kMemoryError, length, failAt);
+    EXPECT_FALSE(result.leaked) << "blocks left allocated";
     return result;
+}
+
+// What LoadGifImage answers, with its colour map copied out.
+struct LoadedGIF {
+    bool ok = false;
+    Bytes colorMap;
+    int32_t numColors = 5, transparentColor = 5, bgColor = 5, width = 5, height = 5, byteWidth = 5, bitDepth = 5,
+            hasBGColor = 5, hasTransparentColor = 5;
+    bool mapCleared = false;
+};
+
+LoadedGIF loadGIF(const Bytes& file, size_t length = SIZE_MAX)
+{
+    imagetest::ChunkPtr buffer = imagetest::chunkOf(file, length);
+    LoadedGIF out;
+    unsigned char* colorMap = reinterpret_cast<unsigned char*>(&out);
+    imagetest::EngineBlock pixels(LoadGifImage(buffer.get(), out.numColors, colorMap, out.transparentColor,
+                                               out.bgColor, out.width, out.height, out.byteWidth, out.bitDepth,
+                                               out.hasBGColor, out.hasTransparentColor));
+    imagetest::EngineBlock map(colorMap);
+    out.ok = pixels.p != nullptr;
+    out.mapCleared = colorMap == nullptr;
+    if (colorMap != nullptr)
+        out.colorMap.assign(colorMap, colorMap + kGIFColorMapBytes);
+    return out;
 }
 
 Bytes rowsOf(unsigned width, const std::vector<uint8_t>& rowValues)
@@ -144,22 +132,18 @@ TEST(GIFReader, AGraphicControlIndexBecomesTransparent)
     EXPECT_EQ(gif.colorMap[4 * 6], 255);
 
     // The loader reports the index and the flag.
-    imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
-    int32_t numColors, transparentColor, bgColor, width, height, byteWidth, bitDepth, hasBG, hasTransparent;
-    unsigned char* colorMap = nullptr;
-    imagetest::EngineBlock pixels(LoadGifImage(buffer.get(), numColors, colorMap, transparentColor, bgColor, width,
-                                               height, byteWidth, bitDepth, hasBG, hasTransparent));
-    imagetest::EngineBlock map(colorMap);
-    ASSERT_NE(pixels.p, nullptr);
-    EXPECT_EQ(transparentColor, 7);
-    EXPECT_EQ(hasTransparent, 1);
-    EXPECT_EQ(bgColor, 9);
-    EXPECT_EQ(hasBG, 0);
-    EXPECT_EQ(numColors, 16);
-    EXPECT_EQ(width, 4);
-    EXPECT_EQ(byteWidth, 4);
-    EXPECT_EQ(bitDepth, 8);
-    EXPECT_EQ(colorMap[4 * 7], 0);
+    const LoadedGIF loaded = loadGIF(file);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.transparentColor, 7);
+    EXPECT_EQ(loaded.hasTransparentColor, 1);
+    EXPECT_EQ(loaded.bgColor, 9);
+    EXPECT_EQ(loaded.hasBGColor, 0);
+    EXPECT_EQ(loaded.numColors, 16);
+    EXPECT_EQ(loaded.width, 4);
+    EXPECT_EQ(loaded.height, 1);
+    EXPECT_EQ(loaded.byteWidth, 4);
+    EXPECT_EQ(loaded.bitDepth, 8);
+    EXPECT_EQ(loaded.colorMap[4 * 7], 0);
 }
 
 TEST(GIFLoader, IndicesAbove127AreReportedAsTheyAre)
@@ -172,25 +156,16 @@ TEST(GIFLoader, IndicesAbove127AreReportedAsTheyAre)
                            .pixels(8, {200, 1})
                            .trailer()
                            .bytes;
-    imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
-    int32_t numColors, transparentColor, bgColor, width, height, byteWidth, bitDepth, hasBG, hasTransparent;
-    unsigned char* colorMap = nullptr;
-    imagetest::EngineBlock pixels(LoadGifImage(buffer.get(), numColors, colorMap, transparentColor, bgColor, width,
-                                               height, byteWidth, bitDepth, hasBG, hasTransparent));
-    imagetest::EngineBlock map(colorMap);
-    ASSERT_NE(pixels.p, nullptr);
-    EXPECT_EQ(transparentColor, 200);
-    EXPECT_EQ(bgColor, 200);
+    const LoadedGIF loaded = loadGIF(file);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.transparentColor, 200);
+    EXPECT_EQ(loaded.bgColor, 200);
 
     // Without a graphic control extension there is no transparent index.
-    const Bytes plain = imagetest::simpleGIF();
-    imagetest::ChunkPtr plainBuffer = imagetest::chunkOf(plain);
-    imagetest::EngineBlock plainPixels(LoadGifImage(plainBuffer.get(), numColors, colorMap, transparentColor, bgColor,
-                                                    width, height, byteWidth, bitDepth, hasBG, hasTransparent));
-    imagetest::EngineBlock plainMap(colorMap);
-    ASSERT_NE(plainPixels.p, nullptr);
-    EXPECT_EQ(transparentColor, -1);
-    EXPECT_EQ(hasTransparent, 0);
+    const LoadedGIF plain = loadGIF(imagetest::simpleGIF());
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.transparentColor, -1);
+    EXPECT_EQ(plain.hasTransparentColor, 0);
 }
 
 TEST(GIFReader, AnAnimationGivesItsFirstFrameAtItsOwnSize)
@@ -362,17 +337,16 @@ TEST(GIFReader, EveryFailedAllocationFailsWithTheMemoryCode)
 TEST(GIFLoader, FailureGivesNoPixelsAndClearedOutputs)
 {
     const Bytes file = imagetest::simpleGIF();
-    imagetest::ChunkPtr buffer = imagetest::chunkOf(file, file.size() - 6);
-    int32_t numColors = 5, transparentColor = 5, bgColor = 5, width = 5, height = 5, byteWidth = 5, bitDepth = 5,
-            hasBG = 5, hasTransparent = 5;
-    unsigned char* colorMap = reinterpret_cast<unsigned char*>(&numColors);
-    EXPECT_EQ(LoadGifImage(buffer.get(), numColors, colorMap, transparentColor, bgColor, width, height, byteWidth,
-                           bitDepth, hasBG, hasTransparent),
-              nullptr);
-    EXPECT_EQ(colorMap, nullptr);
-    EXPECT_EQ(transparentColor, -1);
-    for (int32_t value : {numColors, bgColor, width, height, byteWidth, bitDepth, hasBG, hasTransparent})
+    const LoadedGIF cut = loadGIF(file, file.size() - 6);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_TRUE(cut.mapCleared);
+    EXPECT_EQ(cut.transparentColor, -1);
+    for (int32_t value : {cut.numColors, cut.bgColor, cut.width, cut.height, cut.byteWidth, cut.bitDepth,
+                          cut.hasBGColor, cut.hasTransparentColor})
         EXPECT_EQ(value, 0);
+
+    int32_t numColors, transparentColor, bgColor, width, height, byteWidth, bitDepth, hasBG, hasTransparent;
+    unsigned char* colorMap = nullptr;
     EXPECT_EQ(LoadGifImage(nullptr, numColors, colorMap, transparentColor, bgColor, width, height, byteWidth,
                            bitDepth, hasBG, hasTransparent),
               nullptr);

@@ -105,35 +105,23 @@ TEST(GIFWriter, RandomPicturesReadBackThroughBothReaders)
             Bytes file;
             ASSERT_EQ(writeGIF(picture, interlaced, transparent, 17, file), 0);
 
-            imagetest::resetProbe();
-            const GIFCallbacks callbacks = imagetest::probeGIFCallbacks(kIOError, kMemoryError);
-            imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
-            GIFImageInfo* info = nullptr;
-            int32_t width = 0, height = 0, colorCount = 0, hasGlobal = 0, isTransparent = 0;
-            unsigned char* pixels = nullptr;
-            unsigned char* colorMap = nullptr;
-            uint8_t background = 0, transparentIndex = 0;
-            ASSERT_EQ(ReadGIFFile(&callbacks, buffer.get(), &info, &width, &height, &pixels, &colorCount, &colorMap,
-                                  &background, &transparentIndex, &hasGlobal, &isTransparent),
-                      0);
-            EXPECT_EQ(width, 300);
-            EXPECT_EQ(height, 200);
-            EXPECT_EQ(Bytes(pixels, pixels + picture.pixels.size()), picture.pixels);
-            EXPECT_EQ(colorCount, 256);
-            EXPECT_EQ(info->interlaced, interlaced ? 1 : 0);
-            EXPECT_EQ(isTransparent, transparent ? 1 : 0);
-            EXPECT_EQ(background, 255);
+            const imagetest::GIFResult ours = imagetest::readGIFWithProbe(file, kIOError, kMemoryError);
+            ASSERT_EQ(ours.code, 0);
+            EXPECT_FALSE(ours.leaked);
+            EXPECT_EQ(ours.width, 300);
+            EXPECT_EQ(ours.height, 200);
+            EXPECT_EQ(ours.pixels, picture.pixels);
+            EXPECT_EQ(ours.colorCount, 256);
+            EXPECT_EQ(ours.infoInterlaced, interlaced ? 1 : 0);
+            EXPECT_EQ(ours.transparent, transparent ? 1 : 0);
+            EXPECT_EQ(ours.backgroundIndex, 255);
             for (int i = 0; i < 256; ++i) {
                 const uint8_t alpha = transparent && i == 17 ? 0 : 255;
-                ASSERT_EQ(Bytes(colorMap + 4 * i, colorMap + 4 * i + 4),
+                ASSERT_EQ(Bytes(ours.colorMap.begin() + 4 * i, ours.colorMap.begin() + 4 * i + 4),
                           (Bytes{alpha, picture.colorMap[4 * i + 1], picture.colorMap[4 * i + 2],
                                  picture.colorMap[4 * i + 3]}))
                     << i;
             }
-            callbacks.free(pixels);
-            callbacks.free(colorMap);
-            callbacks.free(info);
-            EXPECT_EQ(imagetest::g_probe.outstanding, 0);
 
             const GiflibImage theirs = readWithGiflib(file);
             ASSERT_TRUE(theirs.ok);

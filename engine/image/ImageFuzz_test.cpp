@@ -80,36 +80,20 @@ void fixCRCs(Bytes& png)
 
 void decodeGIF(const Bytes& file)
 {
-    imagetest::resetProbe();
-    const GIFCallbacks callbacks = imagetest::probeGIFCallbacks(kIOError, kImageErrorNoMemory);
-    imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
-    GIFImageInfo* info = nullptr;
-    int32_t width = 0, height = 0, colorCount = 0, hasGlobal = 0, transparent = 0;
-    unsigned char* pixels = nullptr;
-    unsigned char* colorMap = nullptr;
-    uint8_t background = 0, transparentIndex = 0;
-    const int32_t code = ReadGIFFile(&callbacks, buffer.get(), &info, &width, &height, &pixels, &colorCount,
-                                     &colorMap, &background, &transparentIndex, &hasGlobal, &transparent);
+    const imagetest::GIFResult gif = imagetest::readGIFWithProbe(file, kIOError, kImageErrorNoMemory);
+    const int32_t code = gif.code;
     ASSERT_TRUE(code == 0 || code == kImageErrorParameter || code == kIOError) << code;
+    ASSERT_FALSE(gif.leaked);
     if (code == 0) {
-        ASSERT_TRUE(ImageSizeAllowed(width, height));
-        ASSERT_NE(pixels, nullptr);
-        ASSERT_NE(colorMap, nullptr);
-        ASSERT_TRUE(colorCount >= 2 && colorCount <= 256);
-        // Every pixel indexes the map; reading each entry lets the sanitizer
-        // check the bounds.
-        unsigned sum = 0;
-        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
-            sum += colorMap[4 * pixels[i]];
-        (void)sum;
+        ASSERT_TRUE(ImageSizeAllowed(gif.width, gif.height));
+        ASSERT_TRUE(gif.colorCount >= 2 && gif.colorCount <= 256);
+        ASSERT_EQ(gif.colorMap.size(), static_cast<size_t>(kGIFColorMapBytes));
+    } else {
+        ASSERT_TRUE(gif.outputsCleared);
     }
-    callbacks.free(pixels);
-    callbacks.free(colorMap);
-    callbacks.free(info);
-    ASSERT_EQ(imagetest::g_probe.outstanding, 0);
 
     imagetest::ChunkPtr again = imagetest::chunkOf(file);
-    int32_t numColors, transparentColor, bgColor, byteWidth, bitDepth, hasBG, hasTransparent;
+    int32_t numColors, transparentColor, bgColor, width, height, byteWidth, bitDepth, hasBG, hasTransparent;
     unsigned char* loadedMap = nullptr;
     imagetest::EngineBlock loaded(LoadGifImage(again.get(), numColors, loadedMap, transparentColor, bgColor, width,
                                                height, byteWidth, bitDepth, hasBG, hasTransparent));
@@ -180,43 +164,23 @@ std::vector<Bytes> gifSeeds()
 
 std::vector<Bytes> pngSeeds()
 {
-    imagetest::PNGSpec rgb;
-    rgb.width = 6;
-    rgb.height = 5;
-    rgb.rows = Bytes(6 * 5 * 3);
-    for (size_t i = 0; i < rgb.rows.size(); ++i)
-        rgb.rows[i] = static_cast<uint8_t>(i * 11);
-
-    imagetest::PNGSpec palette;
-    palette.width = 7;
-    palette.height = 4;
-    palette.bitDepth = 4;
-    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    using imagetest::pngSpec;
+    imagetest::PNGSpec palette = pngSpec(7, 4, PNG_COLOR_TYPE_PALETTE, 4, 0);
     palette.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     palette.paletteAlpha = {0, 128};
     palette.hasBackground = true;
     palette.background.index = 1;
-    palette.rows = Bytes(4 * 4, 0x12);
+    palette.rows.assign(palette.rows.size(), 0x12);
 
-    imagetest::PNGSpec rgba16;
-    rgba16.width = 5;
-    rgba16.height = 5;
-    rgba16.bitDepth = 16;
-    rgba16.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    imagetest::PNGSpec rgba16 = pngSpec(5, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16, 13);
     rgba16.interlaced = true;
-    rgba16.rows = Bytes(5 * 5 * 8, 0x9C);
 
-    imagetest::PNGSpec gray;
-    gray.width = 11;
-    gray.height = 3;
-    gray.bitDepth = 2;
-    gray.colorType = PNG_COLOR_TYPE_GRAY;
+    imagetest::PNGSpec gray = pngSpec(11, 3, PNG_COLOR_TYPE_GRAY, 2, 57);
     gray.hasTransparentColor = true;
     gray.transparentColor.gray = 2;
-    gray.rows = Bytes(3 * 3, 0xE4);
 
     return {
-        imagetest::encodePNG(rgb),
+        imagetest::encodePNG(pngSpec(6, 5, PNG_COLOR_TYPE_RGB, 8, 11)),
         imagetest::encodePNG(palette),
         imagetest::encodePNG(rgba16),
         imagetest::insertChunkBefore(imagetest::encodePNG(gray), "IDAT", "gAMA", imagetest::bigEndian32(100000)),

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GIFCodec.h"
 #include "HTChunk8.h"
 #include "HTChunk8Stream.h"
 #include "ImageStreamCallbacks.h"
@@ -130,6 +131,40 @@ inline size_t pngRowBytes(const PNGSpec& spec)
         : spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA         ? 2
                                                               : 1;
     return (static_cast<size_t>(spec.width) * channels * spec.bitDepth + 7) / 8;
+}
+
+inline Bytes ramp(size_t count, unsigned step = 1)
+{
+    Bytes bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>(i * step);
+    return bytes;
+}
+
+// Clears the bits past the last pixel of each row of a sub-byte layout
+// (one sample a pixel), which a PNG does not keep.
+inline void clearRowPadding(PNGSpec& spec)
+{
+    const size_t rowBytes = pngRowBytes(spec);
+    const size_t usedBits = static_cast<size_t>(spec.width) * spec.bitDepth % 8;
+    if (spec.bitDepth >= 8 || usedBits == 0)
+        return;
+    for (uint32_t row = 0; row < spec.height; ++row)
+        spec.rows[row * rowBytes + rowBytes - 1] &= static_cast<uint8_t>(0xFF << (8 - usedBits));
+}
+
+// An image whose bytes count up by `step` (the padding bits of sub-byte
+// rows cleared). A palette image needs its palette, and rows that index it.
+inline PNGSpec pngSpec(uint32_t width, uint32_t height, int colorType, int bitDepth, unsigned step = 1)
+{
+    PNGSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = colorType;
+    spec.bitDepth = bitDepth;
+    spec.rows = ramp(pngRowBytes(spec) * height, step);
+    clearRowPadding(spec);
+    return spec;
 }
 
 inline void appendToBytes(png_structp png, png_bytep data, size_t length)
@@ -349,6 +384,56 @@ struct GIFBuilder {
     }
     GIFBuilder& trailer() { return raw({';'}); }
 };
+
+// What ReadGIFFile gives, copied out.
+struct GIFResult {
+    int32_t code = -1;
+    int32_t width = 0;
+    int32_t height = 0;
+    Bytes pixels;
+    int32_t colorCount = 0;
+    Bytes colorMap;
+    uint8_t backgroundIndex = 0;
+    uint8_t transparentIndex = 0;
+    int32_t hasGlobalTable = 0;
+    int32_t transparent = 0;
+    int32_t infoInterlaced = -1;
+    int32_t infoTransparent = -1;
+    bool outputsCleared = false;  // every output 0 or null (as on failure)
+    bool leaked = false;          // blocks stayed allocated after the results were freed
+};
+
+// Decodes length bytes of file through a record whose allocator counts and
+// fails its failAt-th request.
+inline GIFResult readGIFWithProbe(const Bytes& file, int32_t ioErrorCode, int32_t memoryErrorCode,
+                                  size_t length = SIZE_MAX, long failAt = 0)
+{
+    resetProbe(failAt);
+    const GIFCallbacks callbacks = probeGIFCallbacks(ioErrorCode, memoryErrorCode);
+    ChunkPtr buffer = chunkOf(file, length);
+    GIFResult result;
+    GIFImageInfo* info = nullptr;
+    unsigned char* pixels = nullptr;
+    unsigned char* colorMap = nullptr;
+    result.code = ReadGIFFile(&callbacks, buffer.get(), &info, &result.width, &result.height, &pixels,
+                              &result.colorCount, &colorMap, &result.backgroundIndex, &result.transparentIndex,
+                              &result.hasGlobalTable, &result.transparent);
+    if (pixels != nullptr)
+        result.pixels.assign(pixels, pixels + static_cast<size_t>(result.width) * result.height);
+    if (colorMap != nullptr)
+        result.colorMap.assign(colorMap, colorMap + kGIFColorMapBytes);
+    if (info != nullptr) {
+        result.infoInterlaced = info->interlaced;
+        result.infoTransparent = info->transparent;
+    }
+    result.outputsCleared = info == nullptr && pixels == nullptr && colorMap == nullptr && result.width == 0
+        && result.height == 0 && result.colorCount == 0;
+    callbacks.free(pixels);
+    callbacks.free(colorMap);
+    callbacks.free(info);
+    result.leaked = g_probe.outstanding != 0;
+    return result;
+}
 
 // A simple complete GIF: width x height, a 4-colour global table, pixel i
 // has value i % 4.

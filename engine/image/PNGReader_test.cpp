@@ -65,58 +65,26 @@ int32_t readPNG(const Bytes& file, size_t length = SIZE_MAX, long failAt = 0)
     return result;
 }
 
-Bytes ramp(size_t count, unsigned step = 1)
-{
-    Bytes bytes(count);
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<uint8_t>(i * step);
-    return bytes;
-}
+using imagetest::pngSpec;
+using imagetest::ramp;
 
 PNGSpec rgbSpec(uint32_t width = 5, uint32_t height = 4)
 {
-    PNGSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = ramp(static_cast<size_t>(width) * height * 3, 7);
-    return spec;
+    return pngSpec(width, height, PNG_COLOR_TYPE_RGB, 8, 7);
 }
 
 PNGSpec paletteSpec(int bitDepth, int entries)
 {
-    PNGSpec spec;
-    spec.width = 5;
-    spec.height = 3;
-    spec.bitDepth = bitDepth;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
+    PNGSpec spec = pngSpec(5, 3, PNG_COLOR_TYPE_PALETTE, bitDepth, 0);  // every pixel index 0
     for (int i = 0; i < entries; ++i)
         spec.palette.push_back(png_color{static_cast<png_byte>(10 + i), static_cast<png_byte>(20 + i),
                                          static_cast<png_byte>(30 + i)});
-    spec.rows = Bytes(imagetest::pngRowBytes(spec) * spec.height, 0);
     return spec;
-}
-
-// Clears the bits past the last pixel of each row of a sub-byte layout
-// (one sample a pixel), which a PNG does not keep.
-void clearRowPadding(PNGSpec& spec)
-{
-    const size_t rowBytes = imagetest::pngRowBytes(spec);
-    const size_t usedBits = static_cast<size_t>(spec.width) * spec.bitDepth % 8;
-    if (spec.bitDepth >= 8 || usedBits == 0)
-        return;
-    for (uint32_t row = 0; row < spec.height; ++row)
-        spec.rows[row * rowBytes + rowBytes - 1] &= static_cast<uint8_t>(0xFF << (8 - usedBits));
 }
 
 TEST(PNGReader, SixteenBitRGBAGivesFourEightBitSamples)
 {
-    PNGSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitDepth = 16;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.rows = ramp(3 * 2 * 8, 5);
+    const PNGSpec spec = pngSpec(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 16, 5);
     const Loaded png = load(imagetest::encodePNG(spec));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.bitDepth, 32);
@@ -149,13 +117,7 @@ TEST(PNGReader, LayoutsKeepTheirPacking)
         {PNG_COLOR_TYPE_RGB, 16, 24, 1},
     };
     for (const Case& c : cases) {
-        PNGSpec spec;
-        spec.width = 13;
-        spec.height = 3;
-        spec.colorType = c.colorType;
-        spec.bitDepth = c.bitDepth;
-        spec.rows = ramp(imagetest::pngRowBytes(spec) * spec.height, 3);
-        clearRowPadding(spec);
+        const PNGSpec spec = pngSpec(13, 3, c.colorType, c.bitDepth, 3);
         const Loaded png = load(imagetest::encodePNG(spec));
         ASSERT_TRUE(png.ok) << c.colorType << "/" << c.bitDepth;
         EXPECT_EQ(png.bitDepth, c.bitsPerPixel) << c.colorType << "/" << c.bitDepth;
@@ -220,12 +182,7 @@ TEST(PNGReader, TransparentColoursOfGrayAndRGBImages)
         {"rgb 16-bit", PNG_COLOR_TYPE_RGB, 16, {0, 0x1100, 0x22FF, 0x3301, 0}, 1, PNGPackedColor(0x11, 0x22, 0x33)},
     };
     for (const Case& c : cases) {
-        PNGSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.colorType = c.colorType;
-        spec.bitDepth = c.bitDepth;
-        spec.rows = ramp(imagetest::pngRowBytes(spec) * spec.height);
+        PNGSpec spec = pngSpec(4, 2, c.colorType, c.bitDepth);
         spec.hasTransparentColor = true;
         spec.transparentColor = c.color;
         const Loaded png = load(imagetest::encodePNG(spec));
@@ -256,12 +213,7 @@ TEST(PNGReader, BackgroundColours)
          static_cast<int32_t>(PNGPackedColor(4, 5, 6))},
     };
     for (const Case& c : cases) {
-        PNGSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.colorType = c.colorType;
-        spec.bitDepth = c.bitDepth;
-        spec.rows = ramp(imagetest::pngRowBytes(spec) * spec.height);
+        PNGSpec spec = pngSpec(2, 2, c.colorType, c.bitDepth);
         spec.hasBackground = true;
         spec.background = c.color;
         const Loaded png = load(imagetest::encodePNG(spec));
@@ -324,17 +276,11 @@ TEST(PNGReader, GammaIsCorrectedOnlyForAGammaChunkWithoutSRGB)
 
 TEST(PNGReader, Adam7EqualsItsPlainTwin)
 {
-    std::vector<PNGSpec> specs{rgbSpec(17, 11), paletteSpec(4, 16)};
-    PNGSpec gray;
-    gray.width = 9;
-    gray.height = 10;
-    gray.bitDepth = 2;
-    gray.colorType = PNG_COLOR_TYPE_GRAY;
-    gray.rows = ramp(imagetest::pngRowBytes(gray) * gray.height, 37);
-    specs.push_back(gray);
-    specs[1].rows = ramp(specs[1].rows.size(), 29);
+    PNGSpec palette = paletteSpec(4, 16);
+    palette.rows = ramp(palette.rows.size(), 29);
+    imagetest::clearRowPadding(palette);
+    std::vector<PNGSpec> specs{rgbSpec(17, 11), palette, pngSpec(9, 10, PNG_COLOR_TYPE_GRAY, 2, 37)};
     for (PNGSpec& spec : specs) {
-        clearRowPadding(spec);
         const Loaded plain = load(imagetest::encodePNG(spec));
         spec.interlaced = true;
         const Bytes interlacedFile = imagetest::encodePNG(spec);
