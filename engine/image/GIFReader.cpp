@@ -56,7 +56,7 @@ int32_t readColorTable(const GIFStream& io, uint8_t sizeField, GIFColorTable& ta
 
 int32_t skipSubBlocks(const GIFStream& io)
 {
-    uint8_t data[255];
+    uint8_t data[kGIFSubBlockMax];
     for (;;) {
         uint8_t count = 0;
         if (int32_t error = GIF_ReadByte(io, count))

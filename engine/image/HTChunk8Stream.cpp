@@ -60,25 +60,11 @@ void ImageFree(void* block)
 
 ImageStreamCallbacks HTChunk8StreamCallbacks()
 {
-    ImageStreamCallbacks callbacks;
-    callbacks.read = HTChunk8_read;
-    callbacks.write = HTChunk8_write;
-    callbacks.nextChar = HTChunk8_nextChar;
-    callbacks.putBack = HTChunk8_putBack;
-    callbacks.allocate = ImageAllocate;
-    callbacks.allocateZeroed = ImageAllocateZeroed;
-    callbacks.free = ImageFree;
-    return callbacks;
+    return ImageStreamCallbacks{HTChunk8_read,  HTChunk8_write,      HTChunk8_nextChar, HTChunk8_putBack,
+                                ImageAllocate, ImageAllocateZeroed, ImageFree};
 }
 
 GIFCallbacks HTChunk8GIFCallbacks(int32_t ioErrorCode, int32_t memoryErrorCode)
 {
-    GIFCallbacks callbacks;
-    callbacks.ioErrorCode = ioErrorCode;
-    callbacks.memoryErrorCode = memoryErrorCode;
-    callbacks.read = HTChunk8_read;
-    callbacks.write = HTChunk8_write;
-    callbacks.allocate = ImageAllocate;
-    callbacks.free = ImageFree;
-    return callbacks;
+    return GIFCallbacks{ioErrorCode, memoryErrorCode, HTChunk8_read, HTChunk8_write, ImageAllocate, ImageFree};
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "GIFStreamIO.h"
+#include "LZWCodes.h"
 
 constexpr unsigned kLZWCompressTableLimit = 4092;
 constexpr unsigned kLZWCompressHashSlots = 8191;
@@ -24,7 +25,7 @@ struct LZWCompressState {
     int currentCode;  // the string matched so far, -1 before the first byte
     uint32_t bits;
     unsigned bitCount;
-    uint8_t block[255];
+    uint8_t block[kGIFSubBlockMax];
     unsigned blockLength;
     int32_t error;  // the first write error; nothing is written after it
 };

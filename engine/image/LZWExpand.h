@@ -12,13 +12,14 @@
 #include <cstdint>
 
 #include "GIFStreamIO.h"
+#include "LZWCodes.h"
 
 struct LZWEntry;
 
 struct LZWExpandState {
     GIFStream source;
     // The current data sub-block.
-    uint8_t block[255];
+    uint8_t block[kGIFSubBlockMax];
     unsigned blockPosition;
     unsigned blockLength;
     bool blocksEnded;  // the zero-length sub-block that ends the data was read
