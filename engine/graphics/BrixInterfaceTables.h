@@ -1,0 +1,35 @@
+// The binder's own interfaces as the engine binds them: descriptions from
+// the maker's header and the cached tables with their named functions.
+#ifndef BRIX_INTERFACE_TABLES_H
+#define BRIX_INTERFACE_TABLES_H
+
+#include "BrixProcTableCache.h"
+
+BRIX_DESCRIBE_TABLE(_t_BrixContainerInterface, BRIX_CONTAINER_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixErrorInterface, BRIX_ERROR_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixStringInterface, BRIX_STRING_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixMemoryInterface, BRIX_MEMORY_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixSharedBuffInterface, BRIX_SHARED_BUFF_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixStreamFactoryInterface, BRIX_STREAM_FACTORY_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixFilterInterface, BRIX_FILTER_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixProgressInterface, BRIX_PROGRESS_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixCacheInterface, BRIX_CACHE_PROCS)
+BRIX_DESCRIBE_TABLE(_t_BrixSimpleStreamInterface, BRIX_SIMPLE_STREAM_METHODS)
+BRIX_DESCRIBE_TABLE(_t_BrixRewindableStreamInterface, BRIX_REWINDABLE_STREAM_METHODS)
+BRIX_DESCRIBE_TABLE(_t_BrixPositionableStreamInterface, BRIX_POSITIONABLE_STREAM_METHODS)
+
+BRIX_DECLARE_PROC_INTERFACE(BrixContainerInterface, _t_BrixContainerInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixErrorInterface, _t_BrixErrorInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixStringInterface, _t_BrixStringInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixMemoryInterface, _t_BrixMemoryInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixSharedBuffInterface, _t_BrixSharedBuffInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixStreamFactoryInterface, _t_BrixStreamFactoryInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixFilterInterface, _t_BrixFilterInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixProgressInterface, _t_BrixProgressInterface)
+BRIX_DECLARE_PROC_INTERFACE(BrixCacheInterface, _t_BrixCacheInterface)
+
+BRIX_DECLARE_METHOD_INTERFACE(BrixSimpleStreamInterface, _t_BrixSimpleStreamInterface)
+BRIX_DECLARE_METHOD_INTERFACE(BrixRewindableStreamInterface, _t_BrixRewindableStreamInterface)
+BRIX_DECLARE_METHOD_INTERFACE(BrixPositionableStreamInterface, _t_BrixPositionableStreamInterface)
+
+#endif // BRIX_INTERFACE_TABLES_H

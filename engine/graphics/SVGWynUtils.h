@@ -1,0 +1,40 @@
+// The process-wide cache from a font's menu name to its PostScript name,
+// so that the font engine is asked once per name. An empty PostScript name
+// records a menu name the font engine does not know. The names are
+// forgotten when the last reference to the maker's libraries goes.
+#ifndef SVG_WYN_UTILS_H
+#define SVG_WYN_UTILS_H
+
+#include "SVGHashtable.h"
+#include "XPString.h"
+
+// A menu-name table that owns its PostScript-name values.
+class SVGWynNameTable : public SVGHashtable {
+public:
+    SVGWynNameTable() : SVGHashtable(64, true) {}
+    ~SVGWynNameTable() override;
+
+    // Stores the value (owned) under the name, destroying the one it
+    // replaces; the value is destroyed when it cannot be stored.
+    void store(const char* menuName, XPString* postScriptName);
+    // Destroys every value; the names stay as keys.
+    void forgetValues();
+};
+
+class SVGWynUtils {
+public:
+    static void Init();
+    // The last clean-up forgets every name.
+    static void Cleanup();
+
+    // True with the cached name (possibly empty: an unknown font); false,
+    // leaving the argument alone, for a name not cached.
+    static bool PostScriptNameFromCache(const char* menuName, XPString& postScriptName);
+    static void RegisterMenuNamePostScriptNamePair(const char* menuName, const char* postScriptName);
+    static void RegisterUnknownFont(const char* menuName);
+
+    static int32_t s_refCount;
+    static SVGWynNameTable s_hashTable;
+};
+
+#endif // SVG_WYN_UTILS_H
