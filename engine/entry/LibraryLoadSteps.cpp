@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "SOMPackage.h"
+#include "SVGScriptableRenderer.h"
 #include "SVGAtom.h"
 #include "XPAtom.h"
 #include "XPOptions.h"
@@ -35,6 +36,10 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // Every name the engine interns; tables of element and property
     // descriptors are built from these ids, so they come after it.
     {"atom table", &buildAtomTable, &releaseAtomTable},
+    // The maker's libraries, which the first view object starts: their
+    // start's reference is given back once the package has let go of
+    // every object, since the ports among those hold references too.
+    {"maker libraries", nullptr, &SVGScriptableRenderer::staticDestroy},
     // First to run at unload: frameworks still registered give up their
     // handles, and the objects they held are cleaned up while the atoms
     // and every other table are still in place.

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "LibraryLoadSteps.h"
+#include "MakerTestJournal.h"
+#include "SVGScriptableRenderer.h"
+#include "SVGZygPortStatics.h"
 #include "XPAtom.h"
 
 namespace {
@@ -46,6 +49,17 @@ TEST(LibraryLoadSteps, TheLibrarysStepsBuildAndReleaseTheAtomTable)
     EXPECT_EQ(746, XPAtom::atomCount());
     runLibraryUnloadSteps(gLibraryLoadSteps, completed);
     EXPECT_FALSE(XPAtom::isInited());
+}
+
+TEST(LibraryLoadSteps, UnloadingGivesBackTheMakerLibrariesStart)
+{
+    const std::size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
+    SVGScriptableRenderer::staticInit();
+    ASSERT_TRUE(SVGZygPortStatics::VelmarIsInitialized());
+    makertest::clear();
+    runLibraryUnloadSteps(gLibraryLoadSteps, completed);
+    EXPECT_FALSE(SVGZygPortStatics::VelmarIsInitialized());
+    EXPECT_EQ("WynTerminate, ZygTerminate, PimTerminate", makertest::journal());
 }
 
 } // namespace

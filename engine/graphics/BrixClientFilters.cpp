@@ -4,10 +4,8 @@
 
 _t_BrixFilterInterface* CBrixFilterObject::fProcs = nullptr;
 
-// Built before, and destroyed after, every default-priority static object:
-// a filter held by either is released at unload.
-__attribute__((init_priority(200))) CBrixFilter CBrixFilter::Invalid;
-__attribute__((init_priority(200))) CBrixFilterJPEG CBrixFilterJPEG::Invalid;
+CBrixFilter CBrixFilter::Invalid;
+CBrixFilterJPEG CBrixFilterJPEG::Invalid;
 
 namespace {
 

@@ -1,13 +1,20 @@
 #include "CBrixStreams.h"
 
+#include "TImmortal.h"
+
 #include <utility>
 
-// Built before every default-priority static object of the engine and so
-// destroyed after them: whatever clean-up runs at unload still finds the
-// terminators linked.
-__attribute__((init_priority(200))) CBrixSimpleStreamTerminate CBrixSimpleStream::fSimpleTerm;
-__attribute__((init_priority(200))) CBrixRewindableStreamTerminate CBrixRewindableStream::fRewindableTerm;
-__attribute__((init_priority(200))) CBrixPositionableStreamTerminate CBrixPositionableStream::fPositionableTerm;
+// Linked at load and never destroyed: the libraries' stop at unload runs
+// after the static destructors and flushes these caches itself.
+namespace {
+TImmortal<CBrixSimpleStreamTerminate> s_simpleTerm;
+TImmortal<CBrixRewindableStreamTerminate> s_rewindableTerm;
+TImmortal<CBrixPositionableStreamTerminate> s_positionableTerm;
+} // namespace
+
+CBrixSimpleStreamTerminate& CBrixSimpleStream::fSimpleTerm = s_simpleTerm.get();
+CBrixRewindableStreamTerminate& CBrixRewindableStream::fRewindableTerm = s_rewindableTerm.get();
+CBrixPositionableStreamTerminate& CBrixPositionableStream::fPositionableTerm = s_positionableTerm.get();
 
 CBrixSimpleStreamTerminate::CBrixSimpleStreamTerminate()
     : TBrixVTabTerminate(&ConstructBrixSimpleStreamInterfaceMethods)

@@ -42,7 +42,7 @@ public:
     const _t_BrixSimpleStreamInterface* simpleMethods() const { return m_simple; }
     bool isValid() const { return m_stream != nullptr; }
 
-    static CBrixSimpleStreamTerminate fSimpleTerm;
+    static CBrixSimpleStreamTerminate& fSimpleTerm;
 
 protected:
     // Takes a reference without binding (the derived constructors bind
@@ -65,7 +65,7 @@ public:
 
     const _t_BrixRewindableStreamInterface* rewindableMethods() const { return m_rewindable; }
 
-    static CBrixRewindableStreamTerminate fRewindableTerm;
+    static CBrixRewindableStreamTerminate& fRewindableTerm;
 
 protected:
     CBrixRewindableStream(BrixStream* stream, bool);
@@ -84,7 +84,7 @@ public:
 
     const _t_BrixPositionableStreamInterface* positionableMethods() const { return m_positionable; }
 
-    static CBrixPositionableStreamTerminate fPositionableTerm;
+    static CBrixPositionableStreamTerminate& fPositionableTerm;
 
 private:
     friend class CBrixPositionableStreamTerminate;

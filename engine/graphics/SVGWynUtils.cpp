@@ -1,36 +1,52 @@
 #include "SVGWynUtils.h"
 
+#include "TImmortal.h"
+#include "XPMemory.h"
 #include "ZygLocker.h"
 
 #include <new>
 
+struct SVGWynNameTable::Entry : public XPAllocated {
+    explicit Entry(const XPString& text) : name(text) {}
+    XPString name;
+};
+
+namespace {
+TImmortal<SVGWynNameTable> s_nameTable;
+} // namespace
+
 int32_t SVGWynUtils::s_refCount = 0;
-// Built before, and destroyed after, every default-priority static object,
-// so clean-up at unload can still reach it.
-__attribute__((init_priority(200))) SVGWynNameTable SVGWynUtils::s_hashTable;
+SVGWynNameTable& SVGWynUtils::s_hashTable = s_nameTable.get();
 
 SVGWynNameTable::~SVGWynNameTable()
 {
     forgetValues();
 }
 
-void SVGWynNameTable::store(const char* menuName, XPString* postScriptName)
+void SVGWynNameTable::store(const char* menuName, const XPString& postScriptName)
 {
-    if (!menuName || !postScriptName) {
-        delete postScriptName;
+    if (!menuName)
         return;
-    }
-    delete static_cast<XPString*>(put(menuName, postScriptName));
+    Entry* entry = new (std::nothrow) Entry(postScriptName);
+    if (!entry)
+        return;
+    delete static_cast<Entry*>(put(menuName, entry));
     // put answers null both for a new key and when memory ran out.
-    if (get(menuName) != postScriptName)
-        delete postScriptName;
+    if (get(menuName) != entry)
+        delete entry;
+}
+
+const XPString* SVGWynNameTable::find(const char* menuName) const
+{
+    const auto* entry = menuName ? static_cast<const Entry*>(get(menuName)) : nullptr;
+    return entry ? &entry->name : nullptr;
 }
 
 void SVGWynNameTable::forgetValues()
 {
     for (unsigned long slot = 0; slot < getSize(); ++slot) {
         if (const char* key = getKey(slot))
-            delete static_cast<XPString*>(put(key, nullptr));
+            delete static_cast<Entry*>(put(key, nullptr));
     }
 }
 
@@ -51,7 +67,7 @@ void SVGWynUtils::Cleanup()
 bool SVGWynUtils::PostScriptNameFromCache(const char* menuName, XPString& postScriptName)
 {
     ZygLocker::assertLocked();
-    const auto* cached = menuName ? static_cast<const XPString*>(s_hashTable.get(menuName)) : nullptr;
+    const XPString* cached = s_hashTable.find(menuName);
     if (!cached)
         return false;
     postScriptName = *cached;
@@ -61,11 +77,11 @@ bool SVGWynUtils::PostScriptNameFromCache(const char* menuName, XPString& postSc
 void SVGWynUtils::RegisterMenuNamePostScriptNamePair(const char* menuName, const char* postScriptName)
 {
     ZygLocker::assertLocked();
-    s_hashTable.store(menuName, new (std::nothrow) XPString(postScriptName ? postScriptName : ""));
+    s_hashTable.store(menuName, XPString(postScriptName ? postScriptName : ""));
 }
 
 void SVGWynUtils::RegisterUnknownFont(const char* menuName)
 {
     ZygLocker::assertLocked();
-    s_hashTable.store(menuName, new (std::nothrow) XPString(XPString::emptyNonNullXPString()));
+    s_hashTable.store(menuName, XPString::emptyNonNullXPString());
 }

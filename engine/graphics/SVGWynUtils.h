@@ -8,17 +8,23 @@
 #include "SVGHashtable.h"
 #include "XPString.h"
 
-// A menu-name table that owns its PostScript-name values.
+// A menu-name table that owns its PostScript-name values. Everything it
+// holds comes from the engine's allocator.
 class SVGWynNameTable : public SVGHashtable {
 public:
     SVGWynNameTable() : SVGHashtable(64, true) {}
     ~SVGWynNameTable() override;
 
-    // Stores the value (owned) under the name, destroying the one it
-    // replaces; the value is destroyed when it cannot be stored.
-    void store(const char* menuName, XPString* postScriptName);
+    // Stores a copy of the name under the menu name, destroying the one it
+    // replaces.
+    void store(const char* menuName, const XPString& postScriptName);
+    // The stored name, or null.
+    const XPString* find(const char* menuName) const;
     // Destroys every value; the names stay as keys.
     void forgetValues();
+
+private:
+    struct Entry;
 };
 
 class SVGWynUtils {
@@ -34,7 +40,10 @@ public:
     static void RegisterUnknownFont(const char* menuName);
 
     static int32_t s_refCount;
-    static SVGWynNameTable s_hashTable;
+    // Made at load and never destroyed, so that the libraries' stop at
+    // unload can still forget the names; its memory goes with the
+    // engine's allocator.
+    static SVGWynNameTable& s_hashTable;
 };
 
 #endif // SVG_WYN_UTILS_H

@@ -44,16 +44,6 @@ XPString workOutLocation()
     return XPString(SVGTamberLocation::kDefaultDirectory);
 }
 
-// Gives staticInit's reference back when the engine library is unloaded.
-struct UnloadCleanup {
-    UnloadCleanup() = default;
-    ~UnloadCleanup() { SVGScriptableRenderer::staticDestroy(); }
-    UnloadCleanup(const UnloadCleanup&) = delete;
-    UnloadCleanup& operator=(const UnloadCleanup&) = delete;
-};
-
-UnloadCleanup s_unloadCleanup;
-
 } // namespace
 
 void SVGScriptableRenderer::staticInit()
