@@ -51,15 +51,16 @@ void BrixAssertNoObjects();
 
 // Typed forms of the two table loads, for tables described with
 // BRIX_DESCRIBE_TABLE. The table is written only when the load succeeds
-// and cleared when it fails.
-template <class Table>
-bool BrixConstructProcs(const char* suite, Table* table)
+// and cleared when it fails. load(entries, count, procs) fills the
+// untyped procedures.
+template <class Table, class Load>
+bool BrixConstructTable(Table* table, Load&& load)
 {
     using Description = BrixTableDescription<Table>;
     void* procs[Description::kCount];
     if (!table)
         return false;
-    if (!BrixLoadProcTable(Description::kEntries, Description::kCount, suite, procs)) {
+    if (!load(Description::kEntries, Description::kCount, procs)) {
         *table = Table{};
         return false;
     }
@@ -68,18 +69,19 @@ bool BrixConstructProcs(const char* suite, Table* table)
 }
 
 template <class Table>
+bool BrixConstructProcs(const char* suite, Table* table)
+{
+    return BrixConstructTable(table, [suite](const _t_BrixFTabEntry* entries, unsigned count, void** procs) {
+        return BrixLoadProcTable(entries, count, suite, procs);
+    });
+}
+
+template <class Table>
 bool BrixConstructMethods(const BrixContainer* container, Table* table)
 {
-    using Description = BrixTableDescription<Table>;
-    void* procs[Description::kCount];
-    if (!table)
-        return false;
-    if (!BrixLoadMethodTable(Description::kEntries, Description::kCount, container, procs)) {
-        *table = Table{};
-        return false;
-    }
-    Description::fill(*table, procs);
-    return true;
+    return BrixConstructTable(table, [container](const _t_BrixFTabEntry* entries, unsigned count, void** procs) {
+        return BrixLoadMethodTable(entries, count, container, procs);
+    });
 }
 
 #endif // BRIX_CLIENT_H

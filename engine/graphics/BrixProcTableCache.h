@@ -52,6 +52,17 @@ private:
 template <class Table>
 inline TBrixProcTableCache<Table> gBrixProcTableCache;
 
+// For the binder's stop: puts a procedure that does nothing in place of
+// one that objects call when they die, in the bound table (when there is
+// one), and has the next request load the table afresh.
+template <class Table, class Procedure>
+void BrixDisarmProcedure(Table* bound, Procedure Table::*field, Procedure noOp = BrixNoOpFunction<Procedure>)
+{
+    if (bound)
+        bound->*field = noOp;
+    gBrixProcTableCache<Table>.markStale();
+}
+
 #define BRIX_DECLARE_PROC_INTERFACE(Interface, TableType) \
     TableType* GetGlobal##Interface##Procs();             \
     bool Construct##Interface##Procs(TableType* table);

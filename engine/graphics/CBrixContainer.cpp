@@ -18,9 +18,7 @@ bool CBrixContainer::Init()
 
 void CBrixContainer::Close()
 {
-    if (fProcs)
-        fProcs->Release = &BrixContainerNoOpRelease;
-    gBrixProcTableCache<_t_BrixContainerInterface>.markStale();
+    BrixDisarmProcedure(fProcs, &_t_BrixContainerInterface::Release, &BrixContainerNoOpRelease);
 }
 
 bool CBrixContainer::AddRef(BrixContainer* container)

@@ -66,9 +66,7 @@ bool CBrixError::Init()
 
 void CBrixError::Close()
 {
-    if (fProcs)
-        fProcs->Release = BrixNoOpFunction<BrixErrorReleaseProcPtr>;
-    gBrixProcTableCache<_t_BrixErrorInterface>.markStale();
+    BrixDisarmProcedure(fProcs, &_t_BrixErrorInterface::Release);
 }
 
 BrixError* CBrixError::Create(const std::exception& exception)

@@ -21,7 +21,5 @@ bool CBrixMemory::Init()
 
 void CBrixMemory::Close()
 {
-    if (fProcs)
-        fProcs->Free = BrixNoOpFunction<BrixMemFreeProcPtr>;
-    gBrixProcTableCache<_t_BrixMemoryInterface>.markStale();
+    BrixDisarmProcedure(fProcs, &_t_BrixMemoryInterface::Free);
 }

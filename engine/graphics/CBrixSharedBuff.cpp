@@ -12,9 +12,7 @@ bool CBrixSharedBuff::Init()
 
 void CBrixSharedBuff::Close()
 {
-    if (fProcs)
-        fProcs->Release = BrixNoOpFunction<BrixSharedBuffReleaseProcPtr>;
-    gBrixProcTableCache<_t_BrixSharedBuffInterface>.markStale();
+    BrixDisarmProcedure(fProcs, &_t_BrixSharedBuffInterface::Release);
 }
 
 BrixSharedBuff* CBrixSharedBuff::NewBuffer(uint32_t size, void* data, BrixBufferDeleterPtr deleter)

@@ -24,9 +24,7 @@ bool CBrixStringAtom::Init()
 
 void CBrixStringAtom::Close()
 {
-    if (fProcs)
-        fProcs->DeleteStringAtom = &StringProcs::NoOpDelete;
-    gBrixProcTableCache<_t_BrixStringInterface>.markStale();
+    BrixDisarmProcedure(fProcs, &_t_BrixStringInterface::DeleteStringAtom, &StringProcs::NoOpDelete);
 }
 
 void CBrixStringAtom::Delete(BrixStringAtom* atom)
