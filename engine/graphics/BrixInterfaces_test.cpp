@@ -90,6 +90,30 @@ TEST_F(BrixInterfacesTest, AnUnregistrationRefillsTheCachedElementInPlace)
     EXPECT_NE(CBrixSimpleStream::fSimpleTerm.list().first()->fUnregisterCount, before);
 }
 
+TEST_F(BrixInterfacesTest, KillAbandonsTheCachedTablesAndTerminateThenDeletesNothing)
+{
+    {
+        CBrixSimpleStream stream(newMemoryStream());
+        ASSERT_EQ(CBrixSimpleStream::fSimpleTerm.list().count(), 1u);
+    }
+    // The abandoned element stays in the binder's memory, which its stop frees.
+    LazyTerminate::KillAll();
+    EXPECT_EQ(CBrixSimpleStream::fSimpleTerm.list().count(), 0u);
+    LazyTerminate::TerminateAll();
+    EXPECT_EQ(CBrixSimpleStream::fSimpleTerm.list().count(), 0u);
+}
+
+TEST_F(BrixInterfacesTest, AContainerAnswersItsPrimaryInstanceBySignature)
+{
+    CBrixSimpleStream stream(newMemoryStream());
+    const char* signature = CBrixContainer::GetSignature(stream.getStream());
+    ASSERT_NE(signature, nullptr);
+    CBrixStringAtom name(signature);
+    EXPECT_NE(CBrixContainer::BCGetInstance(stream.getStream(), name), nullptr);
+    CBrixStringAtom other("NoSuchInstance");
+    EXPECT_EQ(CBrixContainer::BCGetInstance(stream.getStream(), other), nullptr);
+}
+
 BrixError* readNothing(BrixStream*, void*, uint32_t, uint32_t* got)
 {
     *got = 0;
@@ -246,8 +270,19 @@ TEST_F(BrixInterfacesTest, FiltersAndProgressTheBinderRefusesAreDeletedOnce)
     EXPECT_EQ(none.getProgress(), nullptr);
 }
 
+struct CacheItem : CBrixCacheBase {
+    void Delete(bool purged) override { deleted = purged ? "purged" : "dropped"; }
+    std::string deleted;
+};
+
 TEST_F(BrixInterfacesTest, CacheIdsComeFromTheBinder)
 {
+    CacheItem item;
+    BrixDeleteCacheItem(&item, 7);
+    EXPECT_EQ(item.deleted, "purged");
+    BrixDeleteCacheItem(&item, 0);
+    EXPECT_EQ(item.deleted, "dropped");
+
     const uint32_t first = CBrixCache::NewCacheID();
     EXPECT_NE(first, 0u);
     EXPECT_EQ(CBrixCache::NewCacheID(), first + 1);

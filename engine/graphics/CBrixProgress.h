@@ -32,9 +32,11 @@ public:
     static bool Init();
     static _t_BrixProgressInterface* fProcs;
 
-private:
-    // Binds the interface; without it the object is dropped.
+    // Binds the interface; without it the object is dropped, otherwise a
+    // reference is taken unless the caller's was adopted.
     void FinishConstruct(bool adopted);
+
+private:
 
     BrixProgress* m_progress = nullptr;
 };
