@@ -114,6 +114,29 @@ TEST_F(BrixInterfacesTest, AContainerAnswersItsPrimaryInstanceBySignature)
     EXPECT_EQ(CBrixContainer::BCGetInstance(stream.getStream(), other), nullptr);
 }
 
+TEST_F(BrixInterfacesTest, ARefillThatFailsLeavesEarlierWrappersTheirTable)
+{
+    CBrixSimpleStream first(newMemoryStream());
+    const _t_BrixSimpleStreamInterface* methods = first.simpleMethods();
+    ASSERT_NE(methods, nullptr);
+    ASSERT_TRUE(BrixUnregisterInterface(BRIX_CACHE_SUITE));
+
+    // Something that carries the stream's signature but is no container of
+    // the binder's: its methods cannot be had.
+    alignas(16) unsigned char impostor[512] = {};
+    ASSERT_LT(CBrixContainer::fPrimaryOffset + sizeof(BrixPrimaryInstance), sizeof impostor);
+    BrixPrimaryInstance primary = {nullptr, CBrixContainer::GetSignature(first.getStream())};
+    std::memcpy(impostor + CBrixContainer::fPrimaryOffset, &primary, sizeof primary);
+    EXPECT_EQ(CBrixSimpleStream::fSimpleTerm.findMethods(reinterpret_cast<BrixContainer*>(impostor)), nullptr);
+
+    // The element and its table are still there and still work.
+    EXPECT_EQ(CBrixSimpleStream::fSimpleTerm.list().count(), 1u);
+    EXPECT_EQ(methods->Write(first.getStream(), "x", 1), nullptr);
+    // The next request for a real stream refills it.
+    CBrixSimpleStream second(newMemoryStream());
+    EXPECT_EQ(second.simpleMethods(), methods);
+}
+
 BrixError* readNothing(BrixStream*, void*, uint32_t, uint32_t* got)
 {
     *got = 0;

@@ -40,7 +40,7 @@ public:
     // The method table of the container's signature: from the list, loaded
     // again when an interface went away since it was filled, or made anew.
     // Null for a null container, a container without signature, or when a
-    // method is missing (the element is then dropped).
+    // method is missing (a new element is then dropped).
     const Methods* findMethods(const BrixContainer* container)
     {
         const char* signature = CBrixContainer::GetSignature(container);
@@ -51,11 +51,14 @@ public:
                 continue;
             const uint32_t count = BrixGetUnregisterCount();
             if (vtab->fUnregisterCount != count) {
-                vtab->fUnregisterCount = count;
-                if (!m_construct(container, &vtab->fMethods)) {
-                    destroy(vtab);
+                // Wrappers made earlier point into the element: it is
+                // refilled only with a complete table, and kept (with its
+                // old count, so the next request tries again) otherwise.
+                Methods scratch{};
+                if (!m_construct(container, &scratch))
                     return nullptr;
-                }
+                vtab->fMethods = scratch;
+                vtab->fUnregisterCount = count;
             }
             return &vtab->fMethods;
         }
