@@ -1,7 +1,8 @@
 // The process-wide side of the graphics-manager port: the maker's entry
 // points, the reference-counted start and stop of the four libraries, and
-// the font engine's entries. The port class derives from this one, so its
-// users reach all of it as SVGZygPort::...; it holds no per-port state.
+// the font engine's entries. It holds no per-port state; the port class
+// (SVGZygPort) is to derive from it, so that its users reach all of it as
+// SVGZygPort::... .
 //
 // The first reference starts the binder, the colour engine (when present),
 // the graphics manager and the font engine, in that order; the last one
