@@ -13,7 +13,16 @@ PACKAGES=(
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig1-dev libharfbuzz-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2 fonts-cantarell
   libx11-dev libxt-dev libxext-dev libxtst-dev xvfb xfonts-base x11-apps imagemagick xdotool
+  locales
 )
+
+# Tests check that numbers read the same when the process runs in a locale
+# whose decimal point is a comma, as a browser may leave it.
+TEST_LOCALE="de_DE.UTF-8"
+
+have_test_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
+}
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -22,7 +31,7 @@ for pkg in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ "${#missing[@]}" -eq 0 ]; then
+if [ "${#missing[@]}" -eq 0 ] && have_test_locale; then
   exit 0
 fi
 
@@ -31,6 +40,14 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "${#missing[@]}" -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! have_test_locale; then
+  echo "Generating locale: $TEST_LOCALE"
+  $SUDO sed -i "s/^# *\($TEST_LOCALE UTF-8\)/\1/" /etc/locale.gen
+  $SUDO locale-gen >/dev/null
+fi

@@ -7,9 +7,23 @@
 
 #include "SOMFrameworks.h"
 #include "SOMPackage.h"
+#include "XPNumberReader.h"
 #include "XPString.h"
 
 namespace {
+
+// Beyond the float range the result is the infinity of that sign, as IEEE
+// rounding gives, without relying on an undefined cast.
+float doubleToFloat(double value)
+{
+    if (std::isnan(value))
+        return NAN;
+    if (value > FLT_MAX)
+        return INFINITY;
+    if (value < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(value);
+}
 
 const long kLongLowest = INT32_MIN;
 const long kLongHighest = UINT32_MAX;
@@ -193,20 +207,9 @@ bool SOMVariantToFloat(const SOMVariant_s* variant, float* out)
     if (!variant || !out)
         return false;
     switch (variant->type) {
-    case kSOMTypeDouble: {
-        // Beyond the float range the result is the infinity of that sign,
-        // as IEEE rounding gives, without relying on an undefined cast.
-        const double value = variant->value.d;
-        if (std::isnan(value))
-            *out = NAN;
-        else if (value > FLT_MAX)
-            *out = INFINITY;
-        else if (value < -FLT_MAX)
-            *out = -INFINITY;
-        else
-            *out = static_cast<float>(value);
+    case kSOMTypeDouble:
+        *out = doubleToFloat(variant->value.d);
         return true;
-    }
     case kSOMTypeFloat:
         *out = variant->value.f;
         return true;
@@ -214,10 +217,11 @@ bool SOMVariantToFloat(const SOMVariant_s* variant, float* out)
         const XPString text(*variant);
         if (text.isNull())
             return false;
-        float value = 0;
-        if (std::sscanf(text.c_str(), "%g", &value) != 1)
+        const char* end = nullptr;
+        const double value = XPReadNumber(text.c_str(), &end);
+        if (end == text.c_str())
             return false;
-        *out = value;
+        *out = doubleToFloat(value);
         return true;
     }
     default:

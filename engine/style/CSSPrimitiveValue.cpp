@@ -11,6 +11,7 @@
 #include "CSSFunctionValues.h"
 #include "CSSOwnedString.h"
 #include "CSSValue.h"
+#include "XPNumberReader.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool isNumberUnit(unsigned short unit)
 // to the float range.
 float leadingNumber(const XPString& text)
 {
-    return XPStringUtils::narrowToFloat(std::strtod(text.c_str(), nullptr));
+    return XPStringUtils::narrowToFloat(XPReadNumber(text.c_str()));
 }
 
 bool isStringUnit(unsigned short unit)

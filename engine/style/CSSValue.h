@@ -27,7 +27,7 @@ class CSSValue : public CSSObject {
 public:
     // CSS_INHERIT, an empty list, or a primitive of unit 0 with a null text.
     explicit CSSValue(CSSValueUnitType type);
-    // A primitive value from its text (numbers read with atof; the text stays).
+    // A primitive value from its text (numbers read in the C locale; the text stays).
     CSSValue(unsigned long unit, const XPString& text);
     // A primitive value from a number; its text is the number in "%f" form.
     CSSValue(unsigned long unit, float number);

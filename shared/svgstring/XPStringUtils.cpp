@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "XPNumberReader.h"
 #include "XPUString.h"
 
 namespace {
@@ -215,7 +216,7 @@ float XPStringUtils::parseNumber(const XPString& text, float defaultValue)
 {
     if (text.empty())
         return defaultValue;
-    return narrowToFloat(std::strtod(text.c_str(), nullptr));
+    return narrowToFloat(XPReadNumber(text.c_str()));
 }
 
 float XPStringUtils::narrowToFloat(double number)
