@@ -199,7 +199,6 @@ TEST(PathIntervalType, CopiesOwnTheirPiecesAndCompareWithout)
     copy = line;
     EXPECT_EQ(line, copy);
     EXPECT_EQ(nullptr, copy.pieces);
-    copy.pieces = nullptr;
     copy.totalLength = 1;
     EXPECT_NE(line, copy);
 }

@@ -1,0 +1,312 @@
+#include "SVGSpecifiedTime.h"
+
+#include <cstdint>
+
+#include "XPAtom.h"
+
+namespace {
+
+// The atoms of the keywords a timing value may name.
+enum TimeAtom : int16_t {
+    kAtomAccessKey = 41,
+    kAtomActivate = 43,
+    kAtomBegin = 99,
+    kAtomClick = 121,
+    kAtomDOMActivate = 174,
+    kAtomDOMFocusIn = 175,
+    kAtomDOMFocusOut = 176,
+    kAtomEnd = 189,
+    kAtomFocusIn = 239,
+    kAtomFocusOut = 240,
+    kAtomIndefinite = 301,
+    kAtomKeyDown = 323,
+    kAtomKeyPress = 324,
+    kAtomKeyUp = 327,
+    kAtomLoad = 346,
+    kAtomMouseDown = 384,
+    kAtomMouseMove = 385,
+    kAtomMouseOut = 386,
+    kAtomMouseOver = 387,
+    kAtomMouseUp = 388,
+    kAtomRepeat = 500,
+    kAtomSVGLoad = 592
+};
+
+// Digit runs stop growing here: far beyond any valid offset, far below
+// any overflow.
+const double kDigitRunLimit = 1e15;
+const double kOffsetLimit = 2147483648.0;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+XPString withoutLeadingBlanks(const XPString& text)
+{
+    XPString::size_type first = 0;
+    while (first < text.length() && isBlank(text[first]))
+        ++first;
+    return text.substr(first);
+}
+
+XPString withoutTrailingBlanks(const XPString& text)
+{
+    XPString::size_type end = text.length();
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    return text.substr(0, end);
+}
+
+double readDigitRun(const XPString& text, XPString::size_type& i)
+{
+    double value = 0;
+    for (; i < text.length() && isDigit(text[i]); ++i) {
+        if (value < kDigitRunLimit)
+            value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// A clock value filling the whole text ("02:30", "1.5s", "250ms") as
+// milliseconds; false when the text is not one.
+bool readClockValue(const XPString& text, int32_t* milliseconds)
+{
+    XPString::size_type i = 0;
+    double value = 0;
+    int colons = 0;
+    for (;;) {
+        const double field = readDigitRun(text, i);
+        if (colons > 0 && field > 59)
+            return false;
+        value += field;
+        if (i < text.length() && text[i] == ':') {
+            if (++colons > 2)
+                return false;
+            value *= 60;
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (i < text.length() && text[i] == '.') {
+        ++i;
+        double place = 0.1;
+        for (; i < text.length() && isDigit(text[i]); ++i) {
+            value += (text[i] - '0') * place;
+            place /= 10;
+        }
+    }
+    const XPString::size_type unitStart = i;
+    while (i < text.length() && isLetter(text[i]))
+        ++i;
+    if (i != text.length())
+        return false;
+    const XPString unit = text.substr(unitStart);
+    double factor;
+    if (unit.empty() || unit == "s")
+        factor = 1000;
+    else if (unit == "ms")
+        factor = 1;
+    else if (unit == "min")
+        factor = 60000;
+    else if (unit == "h")
+        factor = 3600000;
+    else
+        return false;
+    if (colons > 0 && !unit.empty())
+        return false;
+    const double rounded = value * factor + 0.5;
+    if (!(rounded >= 0) || rounded >= kOffsetLimit)
+        return false;
+    *milliseconds = static_cast<int32_t>(rounded);
+    return true;
+}
+
+bool followedByClockValue(const XPString& text, XPString::size_type sign)
+{
+    int32_t ignored;
+    return readClockValue(withoutLeadingBlanks(text.substr(sign + 1)), &ignored);
+}
+
+// Where the offset starts: after the last '+', or (when events are
+// allowed) after a later '-' that a clock value follows, so that a '-'
+// inside an id ("my-btn.click") is not taken for a sign.
+XPString::size_type offsetSign(const XPString& text, bool noEvents)
+{
+    const XPString::size_type plus = text.rfind('+');
+    if (noEvents)
+        return plus;
+    XPString::size_type minus = text.rfind('-');
+    while (minus != XPString::npos && (plus == XPString::npos || minus > plus)) {
+        if (followedByClockValue(text, minus))
+            return minus;
+        minus = minus == 0 ? XPString::npos : text.rfind('-', minus - 1);
+    }
+    return plus;
+}
+
+// The leading digits as an integer (0 without), stopping at INT32_MAX.
+int32_t saturatingAtoi(const XPString& text)
+{
+    int64_t value = 0;
+    for (XPString::size_type i = 0; i < text.length() && isDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX)
+            return INT32_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t eventAtom(int16_t atom)
+{
+    switch (atom) {
+    case kAtomActivate:
+        return kAtomDOMActivate;
+    case kAtomFocusIn:
+        return kAtomDOMFocusIn;
+    case kAtomFocusOut:
+        return kAtomDOMFocusOut;
+    case kAtomLoad:
+        return kAtomSVGLoad;
+    case kAtomClick:
+    case kAtomKeyDown:
+    case kAtomKeyPress:
+    case kAtomKeyUp:
+    case kAtomMouseDown:
+    case kAtomMouseMove:
+    case kAtomMouseOut:
+    case kAtomMouseOver:
+    case kAtomMouseUp:
+        return atom;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpecifiedTime& time)
+{
+    text = withoutLeadingBlanks(text);
+    if (text.empty())
+        return false;
+
+    // Split off the offset.
+    XPString base;
+    XPString offsetText;
+    bool haveOffset = false;
+    bool negative = false;
+    const XPString::size_type sign = offsetSign(text, noEvents);
+    if (sign == XPString::npos) {
+        if (isDigit(text[0])) {
+            offsetText = text;
+            haveOffset = true;
+        } else {
+            base = text;
+        }
+    } else {
+        negative = text[sign] == '-';
+        if (sign == 0 && !negative)
+            return false;
+        offsetText = withoutLeadingBlanks(text.substr(sign + 1));
+        if (offsetText.empty())
+            return false;
+        base = withoutTrailingBlanks(text.substr(0, sign));
+        haveOffset = true;
+    }
+    if (haveOffset) {
+        int32_t milliseconds = 0;
+        if (!readClockValue(offsetText, &milliseconds))
+            return false;
+        time.type = kOffset;
+        time.offset = negative ? -milliseconds : milliseconds;
+    }
+    if (base.empty())
+        return true;
+
+    // An argument in parentheses at the end.
+    XPString argument;
+    bool haveArgument = false;
+    if (base[base.length() - 1] == ')') {
+        const XPString::size_type open = base.rfind('(');
+        if (open == XPString::npos || open == 0 || open + 2 >= base.length())
+            return false;
+        argument = base.substr(open + 1, base.length() - open - 2);
+        haveArgument = true;
+        base = base.substr(0, open);
+    }
+
+    // The keyword, and the id before its '.'.
+    XPString::size_type keywordStart = base.length();
+    while (keywordStart > 0 && isLetter(base[keywordStart - 1]))
+        --keywordStart;
+    XPString id;
+    const bool haveId = keywordStart > 0;
+    if (haveId) {
+        if (keywordStart < 2 || base[keywordStart - 1] != '.' || isBlank(base[keywordStart - 2]))
+            return false;
+        id = base.substr(0, keywordStart - 1);
+    }
+    const int16_t atom = XPAtom::stringID(base.substr(keywordStart));
+
+    if (noEvents) {
+        if (atom != kAtomIndefinite || haveId || haveArgument)
+            return false;
+        time.type = kIndefinite;
+        return true;
+    }
+    if (haveArgument && atom != kAtomRepeat && atom != kAtomAccessKey)
+        return false;
+
+    switch (atom) {
+    case kAtomAccessKey:
+        if (haveId || !haveArgument || argument.length() != 1)
+            return false;
+        time.type = kAccessKey;
+        time.keyword = static_cast<unsigned char>(argument[0]);
+        return true;
+    case kAtomBegin:
+    case kAtomEnd:
+        time.type = kSyncbase;
+        time.keyword = atom;
+        break;
+    case kAtomRepeat:
+        if (haveArgument) {
+            if (!isDigit(argument[0]))
+                return false;
+            const int32_t iteration = saturatingAtoi(argument);
+            if (iteration == 0)
+                return false;
+            time.repeatIteration = iteration;
+        }
+        time.type = kSyncbase;
+        time.keyword = atom;
+        break;
+    case kAtomIndefinite:
+        if (haveOffset || haveId)
+            return false;
+        time.type = kIndefinite;
+        return true;
+    default: {
+        const int32_t event = eventAtom(atom);
+        if (event < 0)
+            return false;
+        time.type = kEvent;
+        time.keyword = event;
+        break;
+    }
+    }
+    time.elementId = id;
+    return true;
+}
