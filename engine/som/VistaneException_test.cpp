@@ -46,13 +46,14 @@ TEST(VistaneException, MessagesByCode)
 
 TEST(VistaneException, OnlyClassesWithTextsHaveMessageRows)
 {
-    // The DOM and view exceptions bring texts; the event exception has none
-    // and the SVG exception's text comes with the SVG value objects.
+    // The DOM, SVG and view exceptions bring texts; the event exception has
+    // none.
     EXPECT_NE(nullptr, s_SOMExceptionTable[1].messageFunction);
     EXPECT_EQ(nullptr, s_SOMExceptionTable[2].messageFunction);
-    EXPECT_EQ(nullptr, s_SOMExceptionTable[3].messageFunction);
+    EXPECT_NE(nullptr, s_SOMExceptionTable[3].messageFunction);
     EXPECT_NE(nullptr, s_SOMExceptionTable[4].messageFunction);
-    // A row whose class registered no text (no DOM here) names the exception.
+    // A row whose class registered no text (no DOM and no SVG values here)
+    // names the exception.
     const SOMErrorInfo_s dom{static_cast<uint32_t>(kSOMErrorTypedException) + 1, 8, nullptr};
     EXPECT_EQ("DOMException[8]", messageOf(0, dom));
     const SOMErrorInfo_s svg{static_cast<uint32_t>(kSOMErrorTypedException) + 3, 1, nullptr};

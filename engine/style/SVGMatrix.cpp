@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "XPStringUtils.h"
+
 typedef long double Wide;
 
 const SVGMatrix SVGMatrix::identity = {1, 0, 0, 1, 0, 0};
@@ -19,16 +21,24 @@ void SVGMatrix::makeIdentity()
 
 namespace {
 
+// Sums of products of floats fit a double; beyond the float range they
+// become the largest float of their sign instead of an undefined
+// narrowing (scripts can scale a matrix as often as they like).
+float stored(Wide value)
+{
+    return XPStringUtils::narrowToFloat(static_cast<double>(value));
+}
+
 // The product left x right, computed wide and stored as floats.
 SVGMatrix product(const SVGMatrix& l, const SVGMatrix& r)
 {
     return SVGMatrix{
-        float(Wide(l.a) * r.a + Wide(l.c) * r.b),
-        float(Wide(l.b) * r.a + Wide(l.d) * r.b),
-        float(Wide(l.a) * r.c + Wide(l.c) * r.d),
-        float(Wide(l.b) * r.c + Wide(l.d) * r.d),
-        float(Wide(l.a) * r.e + Wide(l.c) * r.f + l.e),
-        float(Wide(l.b) * r.e + Wide(l.d) * r.f + l.f),
+        stored(Wide(l.a) * r.a + Wide(l.c) * r.b),
+        stored(Wide(l.b) * r.a + Wide(l.d) * r.b),
+        stored(Wide(l.a) * r.c + Wide(l.c) * r.d),
+        stored(Wide(l.b) * r.c + Wide(l.d) * r.d),
+        stored(Wide(l.a) * r.e + Wide(l.c) * r.f + l.e),
+        stored(Wide(l.b) * r.e + Wide(l.d) * r.f + l.f),
     };
 }
 
@@ -72,8 +82,8 @@ void SVGMatrix::applyToPoint(_SVGFloatPoint& point) const
 {
     const Wide x = point.x;
     const Wide y = point.y;
-    point.x = float(a * x + c * y + e);
-    point.y = float(b * x + d * y + f);
+    point.x = stored(a * x + c * y + e);
+    point.y = stored(b * x + d * y + f);
 }
 
 XPString SVGMatrix::getStringRepresentation() const

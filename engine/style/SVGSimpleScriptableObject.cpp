@@ -1,0 +1,7 @@
+#include "SVGSimpleScriptableObject.h"
+
+void SVGSimpleScriptableObject::cleanup()
+{
+    if (!hasPeers())
+        delete this;
+}
