@@ -4,10 +4,10 @@
 #ifndef C_PARENT_LINK_H
 #define C_PARENT_LINK_H
 
-class SVGElementImpl;
+class SVGTraitElement;
 
 struct CParentLink {
-    SVGElementImpl* parent;
+    SVGTraitElement* parent;
     // Rendering's own word; nothing here reads it.
     void* renderingData;
     const CParentLink* next;

@@ -10,10 +10,25 @@ namespace {
 // constructor of the library as well as its last static destructor.
 SmallBlockAllocator s_allocator;
 
+// Counts down to an allocation that tests want to fail; 0 when none.
+unsigned long s_failingAllocation = 0;
+
+bool allocationFails()
+{
+    return s_failingAllocation != 0 && --s_failingAllocation == 0;
+}
+
 } // namespace
+
+void svgFailNthAllocation(unsigned long n)
+{
+    s_failingAllocation = n;
+}
 
 extern "C" void* svg_malloc(std::size_t n)
 {
+    if (allocationFails())
+        return nullptr;
     return s_allocator.allocate(n);
 }
 
@@ -24,11 +39,15 @@ extern "C" void svg_free(void* p)
 
 extern "C" void* svg_calloc(std::size_t count, std::size_t size)
 {
+    if (allocationFails())
+        return nullptr;
     return s_allocator.allocateZeroed(count, size);
 }
 
 extern "C" void* svg_realloc(void* p, std::size_t n)
 {
+    if (n != 0 && allocationFails())
+        return nullptr;
     return s_allocator.reallocate(p, n);
 }
 

@@ -31,6 +31,11 @@ char* svg_strdup(const char* s);
 // the caller may use all of it.
 std::size_t mallocBlockSize(const void* p);
 
+// For tests of what code does when memory runs out: the n-th allocation
+// from now (svg_malloc, svg_calloc or a growing svg_realloc; 1 is the next)
+// answers null, once. 0 cancels.
+void svgFailNthAllocation(unsigned long n);
+
 // Returns every chunk to the system; the library's last clean-up step.
 // Every small block dies with its chunk and svg_free does nothing
 // afterwards. With a reporter name, each released chunk is reported on

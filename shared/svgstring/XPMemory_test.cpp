@@ -112,4 +112,23 @@ TEST(XPMemoryTest, BlocksInOlderChunksAreNotReportedAsLeaks)
 #endif
 }
 
+TEST(XPMemoryTest, TestsCanMakeOneAllocationFail)
+{
+    svgFailNthAllocation(2);
+    void* first = svg_malloc(8);
+    EXPECT_NE(nullptr, first);
+    void* kept = first;
+    EXPECT_EQ(nullptr, svg_realloc(first, 64)) << "the second allocation fails";
+    void* third = svg_calloc(2, 8);
+    EXPECT_NE(nullptr, third) << "only once";
+    svg_free(kept);
+    svg_free(third);
+
+    svgFailNthAllocation(1);
+    svgFailNthAllocation(0);
+    void* block = svg_malloc(8);
+    EXPECT_NE(nullptr, block) << "0 cancels";
+    svg_free(block);
+}
+
 } // namespace

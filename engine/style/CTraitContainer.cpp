@@ -1,0 +1,316 @@
+#include "CTraitContainer.h"
+
+#include <cstring>
+
+#include "CParentLink.h"
+#include "CTraitAnimator.h"
+#include "CTraitList.h"
+#include "SVGElementValues.h"
+#include "SVGTraitElement.h"
+#include "XPAtom.h"
+
+CTraitContainer* CTraitContainer::m_pGlobalTraitContainers[SVGAtom::kAtomCount] = {};
+unsigned int CTraitContainer::m_uNextInheritedBitIndex = 0;
+
+namespace {
+
+bool isAtomIndex(int atom)
+{
+    return atom >= 0 && atom < SVGAtom::kAtomCount;
+}
+
+bool isKeywordBlank(char c)
+{
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+const unsigned int kInheritBitCount = SVGElementValues::kInheritWordCount * 32;
+
+} // namespace
+
+CTraitContainer::CTraitContainer(CTraitContainer*& list, int atom, int defaultAttributeAtom,
+                                 unsigned int flags, long namespaceType,
+                                 PAFlag presentationAttributeMask, unsigned int valueByteSize,
+                                 unsigned int valueAlignment)
+    : m_traitAtom(atom)
+    , m_defaultAttributeAtom(defaultAttributeAtom)
+    , m_valueByteSize(valueByteSize)
+    , m_defaultValue(nullptr)
+    , m_flags(flags)
+    , m_inheritMask(0)
+    , m_inheritWordIndex(0)
+    , m_namespaceType(static_cast<ENamespaceType>(namespaceType))
+    , m_presentationAttributeMask(presentationAttributeMask)
+    , m_next(nullptr)
+    , m_valueAlignment(valueAlignment ? valueAlignment : 1)
+{
+    // Bits are numbered in construction order; a block has room for 96.
+    if ((flags & kInheritable) && m_uNextInheritedBitIndex < kInheritBitCount) {
+        const unsigned int bit = m_uNextInheritedBitIndex++;
+        m_inheritWordIndex = bit / 32;
+        m_inheritMask = uint32_t(1) << (bit % 32);
+    }
+    if ((flags & (kCSSProperty | kInheritable)) && isAtomIndex(atom)) {
+        m_pGlobalTraitContainers[atom] = this;
+        if (flags & kInheritedByDefault)
+            SVGElementValues::addInheritByDefaultBit(m_inheritWordIndex, m_inheritMask);
+    }
+    addToSortedList(list);
+}
+
+CTraitContainer::~CTraitContainer()
+{
+    if (isAtomIndex(m_traitAtom) && m_pGlobalTraitContainers[m_traitAtom] == this)
+        m_pGlobalTraitContainers[m_traitAtom] = nullptr;
+}
+
+void CTraitContainer::addToSortedList(CTraitContainer*& list)
+{
+    if (m_traitAtom == kNoAtom)
+        return;
+    CTraitContainer** link = &list;
+    while (*link && (*link)->m_traitAtom < m_traitAtom)
+        link = &(*link)->m_next;
+    m_next = *link;
+    *link = this;
+}
+
+bool CTraitContainer::setTraitValueString(SVGTraitElement*, void*, const XPString&) const
+{
+    return false;
+}
+
+bool CTraitContainer::setTraitValueCSS(SVGTraitElement*, ValuesBlockSelector, const CSSValue*) const
+{
+    return false;
+}
+
+void CTraitContainer::initialize(void* value) const
+{
+    std::memset(value, 0, getTraitValueByteSize());
+}
+
+void CTraitContainer::destroyTraitValue(void*) const
+{
+}
+
+bool CTraitContainer::copyValueOpaque(SVGTraitElement* element, void* destination,
+                                      const void* source) const
+{
+    return setValueOpaque(element, destination, source);
+}
+
+void CTraitContainer::getValueOpaque(void*, const void*) const
+{
+}
+
+float CTraitContainer::getDistance(const SVGTraitElement*, const CParentLink*, const XPString& a,
+                                   const XPString& b) const
+{
+    return a == b ? 0.0f : 1.0f;
+}
+
+CTraitAnimator* CTraitContainer::getTraitAnimator(SVGTraitElement*, unsigned int) const
+{
+    return nullptr;
+}
+
+void CTraitContainer::setChangedTime(void*, long) const
+{
+}
+
+CTraitContainer* CTraitContainer::getLinkedTraitContainer() const
+{
+    return nullptr;
+}
+
+unsigned int CTraitContainer::getTraitValueByteSize() const
+{
+    return m_valueByteSize;
+}
+
+const XPString& CTraitContainer::getReferencedElementId(const void*) const
+{
+    return XPAtom::atom(0);
+}
+
+CSSShorthandExpansionList* CTraitContainer::expandShorthand(CSSPropertyDeclaration*) const
+{
+    return nullptr;
+}
+
+bool CTraitContainer::affectsPropertyCascade(int atom) const
+{
+    return atom == m_traitAtom;
+}
+
+bool CTraitContainer::setAllToDefault(SVGTraitElement* element, ValuesBlockSelector block) const
+{
+    return setDefault(element, block);
+}
+
+bool CTraitContainer::testValidCSSValue(const CSSValue&) const
+{
+    return false;
+}
+
+const void* CTraitContainer::getComputedTraitValue(const SVGTraitElement* element,
+                                                   ValuesBlockSelector block, bool isCSS, bool,
+                                                   const CParentLink* link,
+                                                   const SVGTraitElement** foundOn) const
+{
+    // A loop, not a call per level: documents may nest very deeply.
+    const SVGTraitElement* current = element;
+    while (current && isInherited(current->getTraitList().getValuesBlock(block))) {
+        if (link) {
+            current = link->parent;
+            link = link->next;
+        } else {
+            current = current->getParentTraitElement();
+        }
+    }
+    if (foundOn)
+        *foundOn = current;
+    if (!current)
+        return m_defaultValue;
+    const void* value = current->getTraitList().getTraitValuePtr(block, m_traitAtom, isCSS);
+    return value ? value : m_defaultValue;
+}
+
+bool CTraitContainer::setValueOpaque(SVGTraitElement* element, ValuesBlockSelector block,
+                                     const void* value) const
+{
+    if (!value)
+        return setDefault(element, block);
+    CTraitList& list = element->getTraitList();
+    void* location = list.getOrAddTraitValuePtr(element, block, m_traitAtom, traitIsCSSProperty());
+    if (!location)
+        return false;
+    bool changed = setValueOpaque(element, location, value);
+    if (setInheritBit(list.getValuesBlock(block), false))
+        changed = true;
+    return changed;
+}
+
+bool CTraitContainer::setDefault(SVGTraitElement* element, ValuesBlockSelector block) const
+{
+    CTraitList& list = element->getTraitList();
+    bool changed = false;
+    if (void* location = list.getTraitValuePtr(block, m_traitAtom, traitIsCSSProperty())) {
+        if (m_defaultValue)
+            changed = setValueOpaque(element, location, m_defaultValue);
+    }
+    if (setInheritBit(list.getValuesBlock(block), (m_flags & kInheritedByDefault) != 0))
+        changed = true;
+    return changed;
+}
+
+bool CTraitContainer::copyBaseValue(SVGTraitElement* element) const
+{
+    CTraitList& list = element->getTraitList();
+    const bool isCSS = traitIsCSSProperty();
+    void* base = list.getOrAddTraitValuePtr(element, kBaseValues, m_traitAtom, isCSS);
+    void* animated = list.getTraitValuePtr(kAnimatedValues, m_traitAtom, isCSS);
+    if (!base || !animated)
+        return false;
+    bool changed = copyValueOpaque(element, animated, base);
+    if (setInheritBit(list.getValuesBlock(kAnimatedValues),
+                      isInherited(list.getValuesBlock(kBaseValues))))
+        changed = true;
+    return changed;
+}
+
+bool CTraitContainer::animateValueOpaque(SVGTraitElement* element, unsigned int valueOffset,
+                                         const void* value, bool inheritWhenNull) const
+{
+    CTraitList& list = element->getTraitList();
+    SVGElementValues* animated = list.getValuesBlock(kAnimatedValues);
+    if (!animated || !list.isValueOffset(valueOffset, getTraitValueByteSize()))
+        return false;
+    bool changed;
+    if (value) {
+        changed = setValueOpaque(element, reinterpret_cast<char*>(animated) + valueOffset, value);
+        if (setInheritBit(animated, false))
+            changed = true;
+    } else if (inheritWhenNull && traitIsInheritable()) {
+        changed = setInheritBit(animated, true);
+    } else {
+        changed = setDefault(element, kAnimatedValues);
+    }
+    if (changed)
+        element->setElementChanged(true, true);
+    return changed;
+}
+
+bool CTraitContainer::animateValueString(SVGTraitElement* element, unsigned int valueOffset,
+                                         const XPString& text) const
+{
+    CTraitList& list = element->getTraitList();
+    SVGElementValues* animated = list.getValuesBlock(kAnimatedValues);
+    if (!animated || !list.isValueOffset(valueOffset, getTraitValueByteSize()))
+        return false;
+    const bool changed =
+        setTraitValueString(element, reinterpret_cast<char*>(animated) + valueOffset, text);
+    if (changed)
+        element->setElementChanged(true, true);
+    return changed;
+}
+
+bool CTraitContainer::isInherited(const SVGElementValues* block) const
+{
+    return block && m_inheritMask && (block->m_inheritFlags[m_inheritWordIndex] & m_inheritMask);
+}
+
+void CTraitContainer::setInherited(SVGElementValues* block) const
+{
+    setInheritBit(block, true);
+}
+
+void CTraitContainer::setNotInherited(SVGElementValues* block) const
+{
+    setInheritBit(block, false);
+}
+
+bool CTraitContainer::setInheritBit(SVGElementValues* block, bool inherited) const
+{
+    if (!block || !m_inheritMask || isInherited(block) == inherited)
+        return false;
+    block->m_inheritFlags[m_inheritWordIndex] ^= m_inheritMask;
+    return true;
+}
+
+bool CTraitContainer::parseEnumValue(const XPString& text, unsigned int count,
+                                     const EnumValue* table, bool caseSensitive,
+                                     ProxyEnum& result)
+{
+    XPString::size_type first = 0, end = text.length();
+    while (first < end && isKeywordBlank(text[first]))
+        ++first;
+    while (end > first && isKeywordBlank(text[end - 1]))
+        --end;
+    if (first == end)
+        return false;
+    XPString keyword = text.substr(first, end - first);
+    if (!caseSensitive) {
+        for (XPString::size_type i = 0; i < keyword.length(); ++i) {
+            const char c = keyword[i];
+            if (c >= 'A' && c <= 'Z')
+                keyword[i] = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    const int16_t atom = XPAtom::stringID(keyword);
+    if (atom == XPAtom::kNotAnAtom)
+        return false;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (table[i].atom == atom) {
+            result = table[i].value;
+            return true;
+        }
+    }
+    return false;
+}
+
+CTraitAnimator* CTraitContainer::getDummyAnimator()
+{
+    return new CDummyTraitAnimator();
+}

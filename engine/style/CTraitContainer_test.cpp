@@ -1,0 +1,283 @@
+// Trait containers: registration and lists, inherit bits, the inherited
+// value walk, the value setters and keyword lookup.
+#include "CTraitContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CParentLink.h"
+#include "TraitTestSupport.h"
+
+using namespace traittest;
+
+namespace {
+
+class TraitContainerTest : public ::testing::Test {
+protected:
+    TraitContainerTest() : t(tables()) {}
+    Tables& t;
+    domtest::TestDocument document;
+
+    TraitElement* element(const char* name = "e")
+    {
+        return new TraitElement(&document, name, t.classList);
+    }
+};
+
+TEST_F(TraitContainerTest, ListsAreSortedAndTheLaterOfTwoEqualAtomsComesFirst)
+{
+    std::vector<int> atoms;
+    for (const CTraitContainer* c = t.classList; c; c = c->getNext())
+        atoms.push_back(c->getTraitAtomID());
+    EXPECT_EQ((std::vector<int>{kAtomKelvoAttributeNS, kAtomFill, kAtomHref, kAtomWidth, kAtomX,
+                                kAtomY}),
+              atoms);
+
+    CTraitContainer* list = nullptr;
+    FloatContainer first(list, kAtomX, CTraitContainer::kAttribute, 1);
+    FloatContainer other(list, kAtomWidth, CTraitContainer::kAttribute, 2);
+    FloatContainer second(list, kAtomX, CTraitContainer::kAttribute, 3);
+    FloatContainer hidden(list, CTraitContainer::kNoAtom, CTraitContainer::kAttribute, 4);
+    EXPECT_EQ(&other, list);
+    EXPECT_EQ(&second, other.getNext());
+    EXPECT_EQ(&first, second.getNext());
+    EXPECT_EQ(nullptr, first.getNext()) << "a hidden container is in no list";
+}
+
+TEST_F(TraitContainerTest, GlobalTableAndInheritBits)
+{
+    EXPECT_EQ(&t.fill, CTraitContainer::m_pGlobalTraitContainers[kAtomFill]);
+    EXPECT_EQ(&t.space, CTraitContainer::m_pGlobalTraitContainers[kAtomSpace]);
+    EXPECT_EQ(nullptr, CTraitContainer::m_pGlobalTraitContainers[kAtomX]);
+    EXPECT_FALSE(t.font.traitIsInheritable());
+    EXPECT_TRUE(t.opacity.traitIsInheritable());
+    // Bits in construction order: fill, opacity, color, xml:space.
+    EXPECT_EQ(1u, t.fill.getInheritMask());
+    EXPECT_EQ(2u, t.opacity.getInheritMask());
+    EXPECT_EQ(4u, t.color.getInheritMask());
+    EXPECT_EQ(8u, t.space.getInheritMask());
+    // New blocks start inheriting the 0x40 traits only.
+    const SVGElementValues block;
+    EXPECT_TRUE(t.fill.isInherited(&block));
+    EXPECT_TRUE(t.color.isInherited(&block));
+    EXPECT_FALSE(t.opacity.isInherited(&block));
+    EXPECT_FALSE(t.space.isInherited(&block));
+    EXPECT_EQ(0u, block.m_inheritFlags[1]);
+    EXPECT_EQ(0u, block.m_inheritFlags[2]);
+}
+
+TEST_F(TraitContainerTest, InheritBitsRunOutAfterNinetySixWithoutOverflowing)
+{
+    const unsigned int saved = CTraitContainer::m_uNextInheritedBitIndex;
+    CTraitContainer::m_uNextInheritedBitIndex = 95;
+    CTraitContainer* list = nullptr;
+    FloatContainer last(list, CTraitContainer::kNoAtom, CTraitContainer::kInheritable, 0);
+    FloatContainer beyond(list, CTraitContainer::kNoAtom, CTraitContainer::kInheritable, 0);
+    CTraitContainer::m_uNextInheritedBitIndex = saved;
+    EXPECT_EQ(2u, last.getInheritWordIndex());
+    EXPECT_EQ(0x80000000u, last.getInheritMask());
+    EXPECT_EQ(0u, beyond.getInheritMask());
+    SVGElementValues block;
+    beyond.setInherited(&block);
+    EXPECT_FALSE(beyond.isInherited(&block));
+    EXPECT_EQ(0u, block.m_inheritFlags[2]);
+}
+
+TEST_F(TraitContainerTest, InheritedValuesWalkTheParentChainOrTheLinks)
+{
+    // A deep chain: the value set at the top reaches the bottom, in a
+    // loop rather than one call per level.
+    const int depth = 100000;
+    TraitElement* top = element("top");
+    const float red = 7;
+    ASSERT_TRUE(t.fill.setValueOpaque(top, kBaseValues, &red));
+    TraitElement* bottom = element("bottom");
+    XPElement* chain = bottom;
+    for (int i = 0; i < depth; ++i) {
+        XPElement* parent = element();
+        parent->appendChild(chain);
+        chain = parent;
+    }
+    top->appendChild(chain);
+    document.appendChild(top);
+
+    const SVGTraitElement* foundOn = nullptr;
+    EXPECT_EQ(7, floatAt(t.fill.getComputedTraitValue(bottom, kBaseValues, true, false, nullptr,
+                                                      &foundOn)));
+    EXPECT_EQ(top, foundOn);
+
+    // Along links, one per step, instead of the DOM parents.
+    TraitElement* stranger = element("stranger");
+    const float blue = 3;
+    t.fill.setValueOpaque(stranger, kBaseValues, &blue);
+    std::vector<TraitElement*> hops;
+    std::vector<CParentLink> links(depth);
+    for (int i = 0; i < depth; ++i) {
+        hops.push_back(element());
+        links[i] = {i + 1 < depth ? static_cast<SVGTraitElement*>(hops.back()) : stranger, nullptr,
+                    i + 1 < depth ? &links[i + 1] : nullptr};
+    }
+    EXPECT_EQ(3, floatAt(t.fill.getComputedTraitValue(bottom, kBaseValues, true, false, &links[0],
+                                                      &foundOn)));
+    EXPECT_EQ(stranger, foundOn);
+    for (TraitElement* hop : hops)
+        delete hop;
+    delete stranger;
+
+    // Past the top: the default, and no element.
+    EXPECT_EQ(1, floatAt(t.fill.getComputedTraitValue(nullptr, kBaseValues, true, false, nullptr,
+                                                      &foundOn)));
+    EXPECT_EQ(nullptr, foundOn);
+}
+
+TEST_F(TraitContainerTest, AClearBitWithoutAValueGivesTheDefaultNotTheParents)
+{
+    TraitElement* parent = element("parent");
+    TraitElement* child = element("child");
+    parent->appendChild(child);
+    const float half = 0.5f;
+    t.opacity.setValueOpaque(parent, kBaseValues, &half);
+    const SVGTraitElement* foundOn = nullptr;
+    // Opacity is not inherited unless asked: the child's own default.
+    EXPECT_EQ(1, floatAt(t.opacity.getComputedTraitValue(child, kBaseValues, true, false, nullptr,
+                                                         &foundOn)));
+    EXPECT_EQ(child, foundOn);
+    t.opacity.setInherited(child->getTraitList().getValuesBlock(kBaseValues));
+    EXPECT_EQ(0.5f, floatAt(t.opacity.getComputedTraitValue(child, kBaseValues, true, false,
+                                                            nullptr, nullptr)));
+    // Fill is inherited by default, so the child follows the parent until
+    // it has a value of its own.
+    const float own = 9;
+    t.fill.setValueOpaque(parent, kBaseValues, &half);
+    EXPECT_EQ(0.5f, floatAt(t.fill.getComputedTraitValue(child, kBaseValues, true, false, nullptr,
+                                                         nullptr)));
+    t.fill.setValueOpaque(child, kBaseValues, &own);
+    EXPECT_EQ(9, floatAt(t.fill.getComputedTraitValue(child, kBaseValues, true, false, nullptr,
+                                                      nullptr)));
+    delete parent;
+}
+
+TEST_F(TraitContainerTest, StoringResettingAndTheInheritBit)
+{
+    std::unique_ptr<TraitElement> e(element());
+    SVGElementValues* base = e->getTraitList().getValuesBlock(kBaseValues);
+    const float value = 4;
+    EXPECT_TRUE(t.fill.isInherited(base));
+    EXPECT_TRUE(t.fill.setValueOpaque(e.get(), kBaseValues, &value));
+    EXPECT_FALSE(t.fill.isInherited(base = e->getTraitList().getValuesBlock(kBaseValues)));
+    EXPECT_FALSE(t.fill.setValueOpaque(e.get(), kBaseValues, &value)) << "unchanged";
+    t.fill.setInherited(base);
+    EXPECT_TRUE(t.fill.setValueOpaque(e.get(), kBaseValues, &value)) << "the bit was cleared";
+
+    // A null value is a reset: the default, and the bit as a new block has it.
+    EXPECT_TRUE(t.fill.setValueOpaque(e.get(), kBaseValues, nullptr));
+    EXPECT_EQ(1, floatAt(e->getTraitList().getTraitValuePtr(kBaseValues, kAtomFill, true)));
+    EXPECT_TRUE(t.fill.isInherited(base));
+    EXPECT_FALSE(t.fill.setDefault(e.get(), kBaseValues));
+    EXPECT_TRUE(t.opacity.setValueOpaque(e.get(), kBaseValues, &value));
+    EXPECT_TRUE(t.opacity.setDefault(e.get(), kBaseValues));
+    EXPECT_FALSE(t.opacity.isInherited(e->getTraitList().getValuesBlock(kBaseValues)));
+}
+
+TEST_F(TraitContainerTest, AnimationWritersTellTheElement)
+{
+    std::unique_ptr<TraitElement> e(element());
+    CTraitList& list = e->getTraitList();
+    const float base = 2, animated = 5;
+    t.opacity.setValueOpaque(e.get(), kBaseValues, &base);
+    list.prepareForAnimation(e.get());
+    const unsigned int offset = list.getTraitValueOffset(kAtomOpacity, true);
+    ASSERT_NE(0u, offset);
+
+    EXPECT_TRUE(t.opacity.animateValueOpaque(e.get(), offset, &animated, false));
+    EXPECT_EQ(5, floatAt(list.getTraitValuePtr(kAnimatedValues, kAtomOpacity, true)));
+    EXPECT_EQ(2, floatAt(list.getTraitValuePtr(kBaseValues, kAtomOpacity, true)));
+    ASSERT_EQ(1u, e->elementChanges.size());
+    EXPECT_EQ(std::make_pair(true, true), e->elementChanges[0]);
+    EXPECT_FALSE(t.opacity.animateValueOpaque(e.get(), offset, &animated, false));
+
+    // "inherit": the bit, once.
+    EXPECT_TRUE(t.opacity.animateValueOpaque(e.get(), offset, nullptr, true));
+    EXPECT_TRUE(t.opacity.isInherited(list.getValuesBlock(kAnimatedValues)));
+    EXPECT_FALSE(t.opacity.isInherited(list.getValuesBlock(kBaseValues)));
+    EXPECT_FALSE(t.opacity.animateValueOpaque(e.get(), offset, nullptr, true));
+    EXPECT_EQ(2u, e->elementChanges.size());
+
+    EXPECT_TRUE(t.opacity.animateValueString(e.get(), offset, XPString("8")));
+    EXPECT_EQ(8, floatAt(list.getTraitValuePtr(kAnimatedValues, kAtomOpacity, true)));
+    // Back to the base value and its bit.
+    EXPECT_TRUE(t.opacity.copyBaseValue(e.get()));
+    EXPECT_EQ(2, floatAt(list.getTraitValuePtr(kAnimatedValues, kAtomOpacity, true)));
+    EXPECT_FALSE(t.opacity.isInherited(list.getValuesBlock(kAnimatedValues)));
+    // Offsets that are no value are refused.
+    EXPECT_FALSE(t.opacity.animateValueOpaque(e.get(), 0, &animated, false));
+    EXPECT_FALSE(t.opacity.animateValueOpaque(e.get(), 60000, &animated, false));
+}
+
+TEST_F(TraitContainerTest, KeywordsMatchTrimmedAndCaseAsAsked)
+{
+    const CTraitContainer::EnumValue table[] = {{kAtomNormal, 4}, {kAtomBold, 7}, {kAtomBold, 8}};
+    struct Case {
+        const char* text;
+        bool caseSensitive;
+        bool found;
+        ProxyEnum value;
+    } const cases[] = {
+        {" Bold ", false, true, 7},  {" Bold ", true, false, -1}, {"bold", true, true, 7},
+        {"\tnormal\r\n", true, true, 4}, {"   ", false, false, -1}, {"", false, false, -1},
+        {"italic", false, false, -1}, {"notanatom", false, false, -1},
+    };
+    for (const Case& c : cases) {
+        ProxyEnum result = -1;
+        EXPECT_EQ(c.found, CTraitContainer::parseEnumValue(XPString(c.text), 3, table,
+                                                          c.caseSensitive, result))
+            << '"' << c.text << '"';
+        EXPECT_EQ(c.value, result) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(TraitContainerTest, BaseOperationsAndTheDummyAnimator)
+{
+    std::unique_ptr<TraitElement> e(element());
+    EXPECT_EQ(0, t.x.getDistance(e.get(), nullptr, XPString("a"), XPString("a")));
+    EXPECT_EQ(1, t.x.getDistance(e.get(), nullptr, XPString("a"), XPString("b")));
+    EXPECT_TRUE(t.x.affectsPropertyCascade(kAtomX));
+    EXPECT_FALSE(t.x.affectsPropertyCascade(kAtomY));
+    EXPECT_EQ(nullptr, t.x.getLinkedTraitContainer());
+    EXPECT_TRUE(t.x.getReferencedElementId(nullptr).empty());
+    EXPECT_EQ(nullptr, t.x.expandShorthand(nullptr));
+
+    // The dummy never changes the element.
+    const float value = 6;
+    t.opacity.setValueOpaque(e.get(), kBaseValues, &value);
+    e->getTraitList().prepareForAnimation(e.get());
+    std::unique_ptr<CTraitAnimator> dummy(CTraitContainer::getDummyAnimator());
+    EXPECT_TRUE(dummy->setInterval(nullptr, XPString("1"), XPString("2"), 0, kAnimationFromTo));
+    EXPECT_FALSE(dummy->getBaseValue(nullptr));
+    EXPECT_FALSE(dummy->applyAnimationDispatcher(nullptr, 0.75f));
+    EXPECT_EQ(1, dummy->getDistance(e.get(), nullptr, XPString("1"), XPString("1")));
+    EXPECT_TRUE(e->elementChanges.empty());
+    EXPECT_EQ(6, floatAt(e->getTraitList().getTraitValuePtr(kAnimatedValues, kAtomOpacity, true)));
+}
+
+TEST_F(TraitContainerTest, DiscreteAnimationSwitchesAtHalfAndWritesInheritOrDefaults)
+{
+    std::unique_ptr<TraitElement> e(element());
+    CTraitList& list = e->getTraitList();
+    list.prepareForAnimation(e.get());
+    const unsigned int offset = list.getOrAddTraitValueOffset(e.get(), kAtomOpacity, true);
+    RecordingAnimator animator(e.get(), &t.opacity, offset);
+    animator.setInfo(CTraitAnimator::kInfoDiscrete | CTraitAnimator::kInfoFromInherit);
+    EXPECT_TRUE(animator.applyAnimationDispatcher(nullptr, 0.25f));
+    EXPECT_TRUE(t.opacity.isInherited(list.getValuesBlock(kAnimatedValues)));
+    EXPECT_EQ(0, animator.applied);
+    EXPECT_TRUE(animator.applyAnimationDispatcher(nullptr, 0.5f));
+    EXPECT_EQ(1, animator.applied);
+    EXPECT_EQ(1, floatAt(list.getTraitValuePtr(kAnimatedValues, kAtomOpacity, true)))
+        << "the to end at fraction 1";
+    EXPECT_FALSE(t.opacity.isInherited(list.getValuesBlock(kAnimatedValues)));
+}
+
+} // namespace

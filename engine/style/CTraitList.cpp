@@ -1,0 +1,497 @@
+#include "CTraitList.h"
+
+#include <cstring>
+#include <new>
+
+#include "CTraitContainer.h"
+#include "SVGElementValues.h"
+#include "SVGTraitElement.h"
+#include "XPAtom.h"
+#include "XPMemory.h"
+#include "XPNamedNodeMap.h"
+
+namespace {
+
+const uint32_t kHeaderSize = sizeof(SVGElementValues);
+// Offsets are 16-bit.
+const uint32_t kLargestOffset = 0xFFFF;
+const int16_t kAtomXmlns = 709;
+// The atom a whole-element change is reported with.
+const int kAllTraits = -2;
+
+uint32_t roundedUp(uint32_t value, uint32_t multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+char* valueIn(SVGElementValues* block, uint32_t offset)
+{
+    return reinterpret_cast<char*>(block) + offset;
+}
+
+// The atom an attribute is matched by for a container of the given
+// namespace type; -1 when attributes of that type are never traits.
+int16_t attributeAtom(const XPNodeOrNameValuePair& attribute, ENamespaceType type)
+{
+    switch (type) {
+    case kNamespaceTypeAnonymous:
+    case kNamespaceTypeXML:
+    case kNamespaceTypeXLink:
+    case kNamespaceTypeXMLNS:
+        return attribute.m_atomID;
+    case kNamespaceTypeKelvo: {
+        const XPString::size_type colon = attribute.m_name.rfind(':');
+        return XPAtom::kelvoNSStringID(
+            colon == XPString::npos ? attribute.m_name : attribute.m_name.substr(colon + 1));
+    }
+    default:
+        return XPAtom::kNotAnAtom;
+    }
+}
+
+} // namespace
+
+SVGElementValues* CTraitList::newBlock() const
+{
+    void* memory = svg_malloc(m_blockByteSize);
+    return memory ? new (memory) SVGElementValues() : nullptr;
+}
+
+CTraitList::CTraitList(const CTraitContainer* classTraitList)
+    : m_classTraitList(classTraitList)
+    , m_baseValues(nullptr)
+    , m_animatedValues(nullptr)
+    , m_slots(nullptr)
+    , m_cssSlotCount(0)
+    , m_slotCount(0)
+    , m_blockByteSize(kHeaderSize)
+{
+    m_baseValues = m_animatedValues = newBlock();
+    if (!m_baseValues)
+        throw std::bad_alloc();
+}
+
+CTraitList::CTraitList(const CTraitList& other, SVGTraitElement* element)
+    : m_classTraitList(other.m_classTraitList)
+    , m_baseValues(nullptr)
+    , m_animatedValues(nullptr)
+    , m_slots(nullptr)
+    , m_cssSlotCount(0)
+    , m_slotCount(0)
+    , m_blockByteSize(kHeaderSize)
+{
+    auto* slots = static_cast<CTraitSlot*>(svg_malloc(sizeof(CTraitSlot) * other.m_slotCount));
+    void* block = svg_malloc(other.m_blockByteSize);
+    if ((!slots && other.m_slotCount) || !block) {
+        svg_free(slots);
+        svg_free(block);
+        m_baseValues = m_animatedValues = newBlock();
+        if (!m_baseValues)
+            throw std::bad_alloc();
+        return;
+    }
+    if (other.m_slotCount)
+        std::memcpy(slots, other.m_slots, sizeof(CTraitSlot) * other.m_slotCount);
+    m_slots = slots;
+    m_cssSlotCount = other.m_cssSlotCount;
+    m_slotCount = other.m_slotCount;
+    m_blockByteSize = other.m_blockByteSize;
+    m_baseValues = m_animatedValues = new (block) SVGElementValues();
+    std::memcpy(m_baseValues->m_inheritFlags, other.m_baseValues->m_inheritFlags,
+                sizeof m_baseValues->m_inheritFlags);
+    for (uint32_t i = 0; i < m_slotCount; ++i) {
+        char* value = valueIn(m_baseValues, m_slots[i].offset);
+        if (const CTraitContainer* container = slotContainer(i)) {
+            container->initialize(value);
+            container->setValueOpaque(element, value, valueIn(other.m_baseValues, m_slots[i].offset));
+        }
+    }
+}
+
+CTraitList::~CTraitList()
+{
+    if (isAnimated())
+        freeValuesBlock(kAnimatedValues);
+    freeValuesBlock(kBaseValues);
+    svg_free(m_slots);
+}
+
+const CTraitContainer* CTraitList::getTraitContainer(int atom, bool isCSS) const
+{
+    if (!isCSS) {
+        for (const CTraitContainer* c = m_classTraitList; c && c->getTraitAtomID() <= atom;
+             c = c->getNext()) {
+            if (c->getTraitAtomID() == atom)
+                return c;
+        }
+    }
+    if (atom >= 0 && atom < SVGAtom::kAtomCount) {
+        const CTraitContainer* global = CTraitContainer::m_pGlobalTraitContainers[atom];
+        if (global && global->traitIsCSSProperty() == isCSS)
+            return global;
+    }
+    return nullptr;
+}
+
+const CTraitContainer* CTraitList::slotContainer(unsigned int index) const
+{
+    return getTraitContainer(m_slots[index].atom, index < m_cssSlotCount);
+}
+
+const CTraitSlot* CTraitList::findSlot(int atom, bool isCSS) const
+{
+    const uint32_t first = isCSS ? 0 : m_cssSlotCount;
+    const uint32_t end = isCSS ? m_cssSlotCount : m_slotCount;
+    for (uint32_t i = first; i < end; ++i) {
+        if (m_slots[i].atom == atom)
+            return &m_slots[i];
+    }
+    return nullptr;
+}
+
+unsigned int CTraitList::getTraitValueOffset(int atom, bool isCSS) const
+{
+    const CTraitSlot* slot = findSlot(atom, isCSS);
+    return slot ? slot->offset : 0;
+}
+
+unsigned int CTraitList::getOrAddTraitValueOffset(SVGTraitElement* element, int atom, bool isCSS)
+{
+    const unsigned int offset = getTraitValueOffset(atom, isCSS);
+    return offset ? offset : addTraitValueSlot(element, atom, isCSS);
+}
+
+void* CTraitList::getTraitValuePtr(ValuesBlockSelector block, int atom, bool isCSS)
+{
+    const CTraitSlot* slot = findSlot(atom, isCSS);
+    SVGElementValues* values = getValuesBlock(block);
+    return slot && values ? valueIn(values, slot->offset) : nullptr;
+}
+
+const void* CTraitList::getTraitValuePtr(ValuesBlockSelector block, int atom, bool isCSS) const
+{
+    return const_cast<CTraitList*>(this)->getTraitValuePtr(block, atom, isCSS);
+}
+
+void* CTraitList::getOrAddTraitValuePtr(SVGTraitElement* element, ValuesBlockSelector block,
+                                        int atom, bool isCSS)
+{
+    const unsigned int offset = getOrAddTraitValueOffset(element, atom, isCSS);
+    SVGElementValues* values = getValuesBlock(block);
+    return offset && values ? valueIn(values, offset) : nullptr;
+}
+
+const void* CTraitList::getTraitValueOrDefault(ValuesBlockSelector block, int atom,
+                                               bool isCSS) const
+{
+    if (const void* value = getTraitValuePtr(block, atom, isCSS))
+        return value;
+    const CTraitContainer* container = getTraitContainer(atom, isCSS);
+    return container ? container->getDefaultValue() : nullptr;
+}
+
+SVGElementValues* CTraitList::getValuesBlock(ValuesBlockSelector block) const
+{
+    return block == kAnimatedValues ? m_animatedValues : m_baseValues;
+}
+
+bool CTraitList::isValueOffset(unsigned int offset, unsigned int size) const
+{
+    return offset >= kHeaderSize && offset <= m_blockByteSize && size <= m_blockByteSize - offset;
+}
+
+unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, bool isCSS)
+{
+    const CTraitContainer* container = getTraitContainer(atom, isCSS);
+    if (!container || !element)
+        return 0;
+    const uint32_t alignment = container->getTraitValueAlignment() < 4 ? 4
+                                                                        : container->getTraitValueAlignment();
+    const uint32_t size = container->getTraitValueByteSize();
+    const uint32_t offset = roundedUp(m_blockByteSize, alignment);
+    if (offset > kLargestOffset || size > kLargestOffset)
+        return 0;
+    const uint32_t newSize = roundedUp(offset + size, 4);
+
+    // Each step either succeeds or leaves the list as it was; a block that
+    // grew before a later step failed only has unused room at its end.
+    auto* base = static_cast<SVGElementValues*>(svg_realloc(m_baseValues, newSize));
+    if (!base)
+        return 0;
+    const bool animated = isAnimated();
+    m_baseValues = base;
+    if (!animated) {
+        m_animatedValues = base;
+    } else {
+        auto* grown = static_cast<SVGElementValues*>(svg_realloc(m_animatedValues, newSize));
+        if (!grown)
+            return 0;
+        m_animatedValues = grown;
+    }
+    auto* slots = static_cast<CTraitSlot*>(svg_realloc(m_slots, sizeof(CTraitSlot) * (m_slotCount + 1)));
+    if (!slots)
+        return 0;
+    m_slots = slots;
+
+    // CSS properties come first, attributes after them.
+    uint32_t index = m_slotCount;
+    if (isCSS) {
+        index = m_cssSlotCount++;
+        std::memmove(m_slots + index + 1, m_slots + index, sizeof(CTraitSlot) * (m_slotCount - index));
+    }
+    m_slots[index] = {static_cast<int16_t>(atom), static_cast<uint16_t>(offset)};
+    ++m_slotCount;
+    m_blockByteSize = newSize;
+
+    container->initialize(valueIn(m_baseValues, offset));
+    container->setDefault(element, kBaseValues);
+    if (animated) {
+        container->initialize(valueIn(m_animatedValues, offset));
+        container->setDefault(element, kAnimatedValues);
+    }
+    return offset;
+}
+
+bool CTraitList::setTraitValue(SVGTraitElement* element, int atom, bool isCSS, const XPString& text)
+{
+    const CTraitContainer* container = getTraitContainer(atom, isCSS);
+    if (!container)
+        return false;
+    void* value = getOrAddTraitValuePtr(element, kBaseValues, atom, isCSS);
+    if (!value || !container->setTraitValueString(element, value, text))
+        return false;
+    if (isAnimated())
+        element->setFlagBaseValueChanged();
+    return true;
+}
+
+void CTraitList::installDefaultAttribute(SVGTraitElement* element, const CTraitContainer* container)
+{
+    XPString text = XPAtom::atom(container->getDefaultAttributeAtomID());
+    // The xmlns attribute defaults to the element's own namespace.
+    if (container->getTraitAtomID() == kAtomXmlns
+        && container->getNamespaceType() == kNamespaceTypeXMLNS) {
+        if (const XPNamespace* ns = element->getNamespace()) {
+            if (!ns->getURI().empty())
+                text = ns->getURI();
+        }
+    }
+    element->setDefaultAttributeNS(container->getNamespaceType(),
+                                   static_cast<int16_t>(container->getTraitAtomID()), text);
+}
+
+bool CTraitList::traitRemoved(SVGTraitElement* element, int atom, bool isCSS)
+{
+    const CTraitContainer* container = getTraitContainer(atom, isCSS);
+    if (!container)
+        return false;
+    if (!container->traitIsCSSProperty()
+        && container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
+        installDefaultAttribute(element, container);
+    container->setDefault(element, kBaseValues);
+    return true;
+}
+
+void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list)
+{
+    const XPNamedNodeMap* attributes = element->getXPAttributes();
+    for (const CTraitContainer* container = list; container; container = container->getNext()) {
+        const unsigned int flags = container->getFlags();
+        if (flags & CTraitContainer::kAttribute) {
+            const ENamespaceType type = container->getNamespaceType();
+            const int atom = container->getTraitAtomID();
+            // The first match in no namespace; otherwise the match written
+            // in the newest form of its namespace.
+            bool found = false;
+            ENamespaceVersion foundVersion = 0;
+            XPString value;
+            XPNamedNodeMapIterator iterator(attributes);
+            for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
+                 entry = XPNodeOrNameValuePair()) {
+                entry.fillNameValuePair(false);
+                const ENamespaceType attributeType =
+                    entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
+                if (attributeType != type || attributeAtom(entry, type) != atom)
+                    continue;
+                const ENamespaceVersion version = entry.m_namespace ? entry.m_namespace->getVersion() : 0;
+                if (found && version <= foundVersion)
+                    continue;
+                found = true;
+                foundVersion = version;
+                value = entry.m_value;
+                if (type == kNamespaceTypeAnonymous)
+                    break;
+            }
+            if (found) {
+                if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom,
+                                                           container->traitIsCSSProperty()))
+                    container->setTraitValueString(element, location, value);
+            } else {
+                if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
+                    installDefaultAttribute(element, container);
+                container->setDefault(element, kBaseValues);
+            }
+        }
+        if ((flags & CTraitContainer::kCSSProperty) && !(flags & CTraitContainer::kAttribute))
+            container->setInherited(m_baseValues);
+    }
+}
+
+void CTraitList::parseAllTraits(SVGTraitElement* element)
+{
+    parseTraitsOf(element, m_classTraitList);
+    if (SVGElementValues::m_pGlobalAttributeTraitContainerList != m_classTraitList)
+        parseTraitsOf(element, SVGElementValues::m_pGlobalAttributeTraitContainerList);
+    element->traitValueChanged(kBaseValues, kAllTraits);
+    if (isAnimated())
+        element->setFlagBaseValueChanged();
+}
+
+void CTraitList::setAllDefaults(SVGTraitElement* element, ValuesBlockSelector block)
+{
+    const CTraitContainer* lists[] = {m_classTraitList,
+                                      SVGElementValues::m_pGlobalAttributeTraitContainerList,
+                                      SVGElementValues::m_CSSPropertiesTraitContainerList};
+    for (const CTraitContainer* list : lists) {
+        for (const CTraitContainer* c = list; c; c = c->getNext())
+            c->setDefault(element, block);
+    }
+}
+
+void CTraitList::setAllPropertyDefaults(SVGTraitElement* element)
+{
+    for (const CTraitContainer* c = SVGElementValues::m_CSSPropertiesTraitContainerList; c;
+         c = c->getNext())
+        c->setDefault(element, kBaseValues);
+}
+
+SVGElementValues* CTraitList::prepareForAnimation(SVGTraitElement* element)
+{
+    if (isAnimated())
+        return m_animatedValues;
+    SVGElementValues* animated = newBlock();
+    if (!animated)
+        return m_baseValues;
+    std::memcpy(animated->m_inheritFlags, m_baseValues->m_inheritFlags,
+                sizeof animated->m_inheritFlags);
+    for (uint32_t i = 0; i < m_slotCount; ++i) {
+        char* value = valueIn(animated, m_slots[i].offset);
+        if (const CTraitContainer* container = slotContainer(i)) {
+            container->initialize(value);
+            container->copyValueOpaque(element, value, valueIn(m_baseValues, m_slots[i].offset));
+        }
+    }
+    m_animatedValues = animated;
+    element->valuesChanged(kAnimatedValues);
+    return animated;
+}
+
+void CTraitList::endAnimation(SVGTraitElement* element)
+{
+    if (!isAnimated())
+        return;
+    setAllDefaults(element, kAnimatedValues);
+    freeValuesBlock(kAnimatedValues);
+    m_animatedValues = m_baseValues;
+}
+
+void CTraitList::copyAllBaseValues(SVGTraitElement* element)
+{
+    if (!isAnimated())
+        return;
+    const CTraitContainer* lists[] = {SVGElementValues::m_CSSPropertiesTraitContainerList,
+                                      SVGElementValues::m_pGlobalAttributeTraitContainerList,
+                                      m_classTraitList};
+    for (const CTraitContainer* list : lists) {
+        for (const CTraitContainer* c = list; c; c = c->getNext())
+            c->copyBaseValue(element);
+    }
+}
+
+void CTraitList::freeValuesBlock(ValuesBlockSelector block)
+{
+    // The animated block of an unanimated element is the base block.
+    if (block == kAnimatedValues && !isAnimated())
+        return;
+    SVGElementValues*& values = block == kAnimatedValues ? m_animatedValues : m_baseValues;
+    if (!values)
+        return;
+    for (uint32_t i = 0; i < m_slotCount; ++i) {
+        if (const CTraitContainer* container = slotContainer(i))
+            container->destroyTraitValue(valueIn(values, m_slots[i].offset));
+    }
+    const bool shared = !isAnimated();
+    values->~SVGElementValues();
+    svg_free(values);
+    values = nullptr;
+    if (shared)
+        m_animatedValues = m_baseValues = nullptr;
+}
+
+void CTraitList::removeAnimators(SVGTraitElement* element)
+{
+    element->removeDocumentAnimators();
+}
+
+CTraitAnimator* CTraitList::getTraitAnimator(int atom, SVGAttributeType& type, unsigned int mask,
+                                             SVGTraitElement* element, SVGElementValues*)
+{
+    if (atom < 1 || atom >= SVGAtom::kAtomCount)
+        return nullptr;
+    const CTraitContainer* chosen = nullptr;
+    const CTraitContainer* global = CTraitContainer::m_pGlobalTraitContainers[atom];
+    if (global && !(global->getFlags() & CTraitContainer::kNotAnimatable)
+        && (global->getFlags() & mask)) {
+        if (global->traitIsCSSProperty()) {
+            // A presentation attribute animated as XML animates the property.
+            if (type != kSVGAttributeTypeXML
+                || global->traitMatchesPresentationAttributeFlags(element->getPresentationAttributeFlags())) {
+                chosen = global;
+                type = kSVGAttributeTypeCSS;
+            }
+        } else if (type != kSVGAttributeTypeCSS) {
+            chosen = global;
+            type = kSVGAttributeTypeXML;
+        }
+    }
+    if (!chosen && type != kSVGAttributeTypeCSS) {
+        for (const CTraitContainer* c = m_classTraitList; c && c->getTraitAtomID() <= atom;
+             c = c->getNext()) {
+            const unsigned int flags = c->getFlags();
+            if (c->getTraitAtomID() == atom && (flags & CTraitContainer::kAttribute)
+                && !(flags & CTraitContainer::kNotAnimatable) && (flags & mask)) {
+                chosen = c;
+                type = kSVGAttributeTypeXML;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        return nullptr;
+    // Shorthands hold no value of their own.
+    unsigned int offset = static_cast<unsigned int>(-1);
+    if (!chosen->traitIsShorthand()) {
+        offset = getOrAddTraitValueOffset(element, atom, type == kSVGAttributeTypeCSS);
+        if (!offset)
+            return nullptr;
+    }
+    return chosen->getTraitAnimator(element, offset);
+}
+
+CTraitAnimator* CTraitList::getMotionAnimator(SVGTraitElement*, SVGElementValues*, unsigned int)
+{
+    // Motion along a path has no animator yet; until it has, nothing can
+    // receive motion.
+    return nullptr;
+}
+
+void CTraitList::OnInsertionInDocument(SVGTraitElement*)
+{
+}
+
+void CTraitList::OnRemovalFromDocument(SVGTraitElement* element)
+{
+    if (isAnimated())
+        removeAnimators(element);
+    setAllDefaults(element, kBaseValues);
+}

@@ -1,0 +1,134 @@
+// The store of one element's attribute and property values. Values live
+// in a value block (an SVGElementValues header, then the values) whose
+// layout grows on demand: each trait that gets a value is given a slot
+// (its atom and the value's byte offset, the same in both blocks) and its
+// container constructs, writes and destroys the value in place. The
+// animated block is the base block until the element is first animated,
+// and an independent copy that animators write into afterwards.
+//
+// Pointers into a block stay valid until the next slot is added.
+#ifndef C_TRAIT_LIST_H
+#define C_TRAIT_LIST_H
+
+#include <cstdint>
+
+#include "ValuesBlockSelector.h"
+#include "XPString.h"
+
+class CTraitAnimator;
+class CTraitContainer;
+class SVGElementValues;
+class SVGTraitElement;
+
+// How an animation names its target: by its attributeType keyword.
+enum SVGAttributeType {
+    kSVGAttributeTypeAuto = 0,
+    kSVGAttributeTypeXML = 1,
+    kSVGAttributeTypeCSS = 2
+};
+
+struct CTraitSlot {
+    int16_t atom;
+    uint16_t offset;
+};
+
+class CTraitList {
+public:
+    // No slots: one block holding only the header.
+    explicit CTraitList(const CTraitContainer* classTraitList);
+    // For a cloned element: the same slots, each value copied into the new
+    // element's block by its container; never animated. Should memory run
+    // out, the copy has no values.
+    CTraitList(const CTraitList& other, SVGTraitElement* element);
+    CTraitList& operator=(const CTraitList&) = delete;
+    virtual ~CTraitList();
+
+    // The container of an attribute (first the element type's list, then
+    // the global table) or of a CSS property (the global table); null when
+    // the element has no such trait.
+    const CTraitContainer* getTraitContainer(int atom, bool isCSS) const;
+    bool hasTrait(int atom, bool isCSS) const { return getTraitContainer(atom, isCSS) != nullptr; }
+    // The value offset of the trait, 0 when it has no slot (the header
+    // occupies offset 0).
+    unsigned int getTraitValueOffset(int atom, bool isCSS) const;
+    // 0 when the trait is unknown or memory runs out.
+    unsigned int getOrAddTraitValueOffset(SVGTraitElement* element, int atom, bool isCSS);
+    // The value in the selected block, or null without a slot.
+    void* getTraitValuePtr(ValuesBlockSelector block, int atom, bool isCSS);
+    const void* getTraitValuePtr(ValuesBlockSelector block, int atom, bool isCSS) const;
+    void* getTraitValue(ValuesBlockSelector block, int atom, bool isCSS)
+    {
+        return getTraitValuePtr(block, atom, isCSS);
+    }
+    void* getOrAddTraitValuePtr(SVGTraitElement* element, ValuesBlockSelector block, int atom,
+                                bool isCSS);
+    // The element's own value, or else the container's default (null for
+    // an unknown trait). No inheritance.
+    const void* getTraitValueOrDefault(ValuesBlockSelector block, int atom, bool isCSS) const;
+    SVGElementValues* getValuesBlock(ValuesBlockSelector block) const;
+    bool isAnimated() const { return m_animatedValues != m_baseValues; }
+    // Whether `size` bytes at `offset` lie within the values of a block.
+    bool isValueOffset(unsigned int offset, unsigned int size) const;
+
+    // A new slot at the end of the blocks, its value constructed and reset
+    // in both; 0 when the trait is unknown, the offsets would pass 16
+    // bits, or memory runs out (nothing changes then).
+    unsigned int addTraitValueSlot(SVGTraitElement* element, int atom, bool isCSS);
+    // Parses the text into the base block; true when the value changed.
+    bool setTraitValue(SVGTraitElement* element, int atom, bool isCSS, const XPString& text);
+    // An attribute was removed: its default attribute comes back and its
+    // base value is reset. False when the element has no such trait.
+    bool traitRemoved(SVGTraitElement* element, int atom, bool isCSS);
+    // Parses all the element's attributes into the base block (on
+    // insertion into a document).
+    void parseAllTraits(SVGTraitElement* element);
+    void setAllDefaults(SVGTraitElement* element, ValuesBlockSelector block);
+    void setAllPropertyDefaults(SVGTraitElement* element);
+
+    // Gives the element an animated block of its own (once); answers it,
+    // or the base block when memory runs out.
+    SVGElementValues* prepareForAnimation(SVGTraitElement* element);
+    void endAnimation(SVGTraitElement* element);
+    void copyAllBaseValues(SVGTraitElement* element);
+    // Destroys the values of a block and frees it.
+    void freeValuesBlock(ValuesBlockSelector block);
+    void removeAnimators(SVGTraitElement* element);
+    // The animator for an animation of `atom` with the given attribute
+    // type (updated to the kind chosen) and animation-element mask; null
+    // when the trait cannot be animated that way.
+    CTraitAnimator* getTraitAnimator(int atom, SVGAttributeType& type, unsigned int mask,
+                                     SVGTraitElement* element, SVGElementValues* values);
+    CTraitAnimator* getMotionAnimator(SVGTraitElement* element, SVGElementValues* values,
+                                      unsigned int argument);
+
+    void OnInsertionInDocument(SVGTraitElement* element);
+    // Drops the animators and resets every value, so that the element is
+    // parsed afresh when it is inserted again.
+    void OnRemovalFromDocument(SVGTraitElement* element);
+
+    const CTraitContainer* getClassTraitList() const { return m_classTraitList; }
+    unsigned int getSlotCount() const { return m_slotCount; }
+    // The first this-many slots belong to CSS properties.
+    unsigned int getCSSSlotCount() const { return m_cssSlotCount; }
+    const CTraitSlot* getSlots() const { return m_slots; }
+    unsigned int getBlockByteSize() const { return m_blockByteSize; }
+
+private:
+    const CTraitContainer* slotContainer(unsigned int index) const;
+    const CTraitSlot* findSlot(int atom, bool isCSS) const;
+    // A new block of the current size holding the header only; null when
+    // memory runs out.
+    SVGElementValues* newBlock() const;
+    void parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list);
+    void installDefaultAttribute(SVGTraitElement* element, const CTraitContainer* container);
+
+    const CTraitContainer* m_classTraitList;
+    SVGElementValues* m_baseValues;
+    SVGElementValues* m_animatedValues;
+    CTraitSlot* m_slots;
+    uint32_t m_cssSlotCount;
+    uint32_t m_slotCount;
+    uint32_t m_blockByteSize;
+};
+
+#endif // C_TRAIT_LIST_H

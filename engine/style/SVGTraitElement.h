@@ -1,0 +1,61 @@
+// What the trait machinery needs of an SVG element: a DOM element that
+// owns its value list (CTraitList), knows its parent SVG element (the
+// chain inherited values are looked up along), and is told when its values
+// change. The SVG element base (SVGElementImpl, a layer above) derives
+// from it and implements the hooks; every SVGTraitElement is one, so the
+// layers above may cast down.
+#ifndef SVG_TRAIT_ELEMENT_H
+#define SVG_TRAIT_ELEMENT_H
+
+#include "CTraitList.h"
+#include "Changeable.h"
+#include "ValuesBlockSelector.h"
+#include "XPElement.h"
+
+class SVGContext;
+
+class SVGTraitElement : public XPElement, public Changeable {
+public:
+    // The high byte of the node kind word of every SVG element.
+    static const uint16_t kSVGElementKind = 0x100;
+
+    SVGTraitElement(XPDocument* document, const XPString& tagName, XPNamedNodeMap* attributes,
+                    const XPString& localName, const XPString& prefix, const XPNamespace* ns,
+                    CTraitContainer* classTraitList);
+    // Copies the DOM part and the values (through their containers); the
+    // copy is detached and not animated.
+    SVGTraitElement(const SVGTraitElement& other);
+    ~SVGTraitElement() override;
+
+    CTraitList& getTraitList() { return m_traitList; }
+    const CTraitList& getTraitList() const { return m_traitList; }
+    // The parent node when it is an SVG element, else null (the root, and
+    // elements under foreign content).
+    SVGTraitElement* getParentTraitElement() const { return m_parentSVGElement; }
+
+    void setParentNode(XPNode* parent) override;
+    void removeFromParent() override;
+
+    // The node as an SVG element, or null.
+    static SVGTraitElement* toSVGTraitElement(XPNode* node);
+    static const SVGTraitElement* toSVGTraitElement(const XPNode* node);
+
+    // The host context of the owner document, or null.
+    virtual SVGContext* getSVGContext() const = 0;
+    // The presentation-attribute groups (PAFlag bits) the element type
+    // accepts.
+    virtual unsigned long getPresentationAttributeFlags() const = 0;
+    // A trait's value changed in the block (atom -2: all of them).
+    virtual void traitValueChanged(ValuesBlockSelector block, int atom) = 0;
+    virtual void valuesChanged(ValuesBlockSelector block) = 0;
+    // A base value changed while the element is animated.
+    virtual void setFlagBaseValueChanged() = 0;
+    // The document's animations forget this element as a target.
+    virtual void removeDocumentAnimators() = 0;
+
+private:
+    CTraitList m_traitList;
+    SVGTraitElement* m_parentSVGElement;
+};
+
+#endif // SVG_TRAIT_ELEMENT_H
