@@ -30,20 +30,6 @@ namespace {
 
 enum { kDOMExceptionId = 1 };
 
-bool translateDOMException(SOMErrorInfo_s* error)
-{
-    try {
-        throw;
-    } catch (const XPDOMException& exception) {
-        error->code = static_cast<uint32_t>(kSOMErrorTypedException) + kDOMExceptionId;
-        error->extra = exception.getCode();
-        error->text = nullptr;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Method ids are the rows of the package's dom and events modules.
 const SOMMethodBinding_s g_bindings[] = {
     // DOMImplementation
@@ -239,7 +225,7 @@ XPString XPDOMException_toString(const SOMErrorInfo_s* error)
 
 size_t XPInstallDOMBindings()
 {
-    SOMRegisterExceptionTranslator(&translateDOMException);
+    SOMRegisterExceptionTranslator(&SOMTranslateCodedException<XPDOMException, kDOMExceptionId>);
     SOMRegisterExceptionMessage(kDOMExceptionId, &XPDOMException_toString);
     return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]);
 }

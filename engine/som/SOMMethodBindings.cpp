@@ -1,5 +1,6 @@
 #include "SOMMethodBindings.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "SOMPackageTables.h"
@@ -83,4 +84,11 @@ XPString* SOMExceptionMessage(const SOMErrorInfo_s* error)
     } catch (...) {
         return nullptr;
     }
+}
+
+XPString SOMUnknownExceptionCodeText(const char* exceptionName, int32_t code)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "Unknown %s code: %d", exceptionName, static_cast<int>(code));
+    return XPString(text);
 }

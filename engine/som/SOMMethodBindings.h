@@ -37,6 +37,23 @@ void SOMRegisterExceptionTranslator(SOMExceptionTranslator translator);
 // Runs the translators on the exception being handled; false when none
 // knew it.
 bool SOMTranslateCurrentException(SOMErrorInfo_s* error);
+// The translator of an exception class that carries a code (getCode()):
+// the record names the exception row `id` and holds the code as its extra
+// information.
+template <typename Exception, int id>
+bool SOMTranslateCodedException(SOMErrorInfo_s* error)
+{
+    try {
+        throw;
+    } catch (const Exception& exception) {
+        error->code = static_cast<uint32_t>(kSOMErrorTypedException) + id;
+        error->extra = exception.getCode();
+        error->text = nullptr;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 // The texts of typed exceptions. The exception table is static data and
 // cannot name the classes behind it, so each row that has a message
@@ -51,5 +68,8 @@ void SOMRegisterExceptionMessage(int exception, SOMExceptionMessageText message)
 // text of the error's exception, or null while its class has registered
 // none (the caller then names the exception instead).
 XPString* SOMExceptionMessage(const SOMErrorInfo_s* error);
+// The text of a code that an exception class has no text of its own for:
+// "Unknown <name> code: <code>".
+XPString SOMUnknownExceptionCodeText(const char* exceptionName, int32_t code);
 
 #endif // SOM_METHOD_BINDINGS_H

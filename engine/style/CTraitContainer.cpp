@@ -8,6 +8,7 @@
 #include "SVGElementValues.h"
 #include "SVGTraitElement.h"
 #include "XPAtom.h"
+#include "XPStringUtils.h"
 
 CTraitContainer* CTraitContainer::m_pGlobalTraitContainers[SVGAtom::kAtomCount] = {};
 unsigned int CTraitContainer::m_uNextInheritedBitIndex = 0;
@@ -17,11 +18,6 @@ namespace {
 bool isAtomIndex(int atom)
 {
     return atom >= 0 && atom < SVGAtom::kAtomCount;
-}
-
-bool isKeywordBlank(char c)
-{
-    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
 }
 
 const unsigned int kInheritBitCount = SVGElementValues::kInheritWordCount * 32;
@@ -283,21 +279,12 @@ bool CTraitContainer::parseEnumValue(const XPString& text, unsigned int count,
                                      const EnumValue* table, bool caseSensitive,
                                      ProxyEnum& result)
 {
-    XPString::size_type first = 0, end = text.length();
-    while (first < end && isKeywordBlank(text[first]))
-        ++first;
-    while (end > first && isKeywordBlank(text[end - 1]))
-        --end;
-    if (first == end)
+    XPString keyword = text;
+    XPStringUtils::stripBlanks(keyword, true, true);
+    if (keyword.empty())
         return false;
-    XPString keyword = text.substr(first, end - first);
-    if (!caseSensitive) {
-        for (XPString::size_type i = 0; i < keyword.length(); ++i) {
-            const char c = keyword[i];
-            if (c >= 'A' && c <= 'Z')
-                keyword[i] = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    if (!caseSensitive)
+        XPStringUtils::tolower(keyword);
     const int16_t atom = XPAtom::stringID(keyword);
     if (atom == XPAtom::kNotAnAtom)
         return false;

@@ -72,24 +72,17 @@ CTraitList::CTraitList(const CTraitContainer* classTraitList)
 }
 
 CTraitList::CTraitList(const CTraitList& other, SVGTraitElement* element)
-    : m_classTraitList(other.m_classTraitList)
-    , m_baseValues(nullptr)
-    , m_animatedValues(nullptr)
-    , m_slots(nullptr)
-    , m_cssSlotCount(0)
-    , m_slotCount(0)
-    , m_blockByteSize(kHeaderSize)
+    : CTraitList(other.m_classTraitList)
 {
+    // Without memory for the copy's slots or block it stays empty.
     auto* slots = static_cast<CTraitSlot*>(svg_malloc(sizeof(CTraitSlot) * other.m_slotCount));
     void* block = svg_malloc(other.m_blockByteSize);
     if ((!slots && other.m_slotCount) || !block) {
         svg_free(slots);
         svg_free(block);
-        m_baseValues = m_animatedValues = newBlock();
-        if (!m_baseValues)
-            throw std::bad_alloc();
         return;
     }
+    freeValuesBlock(kBaseValues);
     if (other.m_slotCount)
         std::memcpy(slots, other.m_slots, sizeof(CTraitSlot) * other.m_slotCount);
     m_slots = slots;

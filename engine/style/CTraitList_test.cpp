@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "TraitTestSupport.h"
@@ -340,11 +341,17 @@ TEST_F(TraitListTest, RunningOutOfMemoryChangesNothing)
     EXPECT_TRUE(list.setTraitValue(e.get(), kAtomX, false, three));
     EXPECT_EQ(3, floatAt(list.getTraitValuePtr(kBaseValues, kAtomX, false)));
 
-    // A copy without memory has no values, but is sound.
+    // A copy without memory for its slots or its block has no values, but
+    // is sound; without even its empty block it is not made at all.
+    for (unsigned long failing = 2; failing <= 3; ++failing) {
+        svgFailNthAllocation(failing);
+        CTraitList copy(list, e.get());
+        EXPECT_EQ(0u, copy.getSlotCount()) << failing;
+        EXPECT_EQ(nullptr, copy.getTraitValuePtr(kBaseValues, kAtomY, false)) << failing;
+        EXPECT_NE(nullptr, copy.getValuesBlock(kBaseValues)) << failing;
+    }
     svgFailNthAllocation(1);
-    CTraitList copy(list, e.get());
-    EXPECT_EQ(0u, copy.getSlotCount());
-    EXPECT_EQ(nullptr, copy.getTraitValuePtr(kBaseValues, kAtomY, false));
+    EXPECT_THROW(CTraitList(list, e.get()), std::bad_alloc);
 }
 
 } // namespace

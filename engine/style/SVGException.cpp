@@ -1,24 +1,8 @@
 #include "SVGException.h"
 
-#include <cstdio>
-
 #include "SOMMethodBindings.h"
 
 namespace {
-
-bool translateSVGException(SOMErrorInfo_s* error)
-{
-    try {
-        throw;
-    } catch (const SVGException& exception) {
-        error->code = static_cast<uint32_t>(kSOMErrorTypedException) + SVGException::kExceptionId;
-        error->extra = exception.getCode();
-        error->text = nullptr;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 struct InstallAtLoad {
     InstallAtLoad() { SVGException::install(); }
@@ -36,16 +20,13 @@ XPString SVGException::getMessage(const SOMErrorInfo_s* error)
         return XPString("Invalid value");
     case SVG_MATRIX_NOT_INVERTABLE:
         return XPString("Matrix not invertable");
-    default: {
-        char text[64];
-        std::snprintf(text, sizeof text, "Unknown SVGException code: %d", static_cast<int>(code));
-        return XPString(text);
-    }
+    default:
+        return SOMUnknownExceptionCodeText("SVGException", code);
     }
 }
 
 void SVGException::install()
 {
-    SOMRegisterExceptionTranslator(&translateSVGException);
+    SOMRegisterExceptionTranslator(&SOMTranslateCodedException<SVGException, kExceptionId>);
     SOMRegisterExceptionMessage(kExceptionId, &SVGException::getMessage);
 }

@@ -1,5 +1,6 @@
 #include "SVGMeasuredPath.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -171,15 +172,12 @@ void SVGMeasuredPath::CurveSegment::calcPoint(float distance, const float* data,
                                               float* y, float* dx, float* dy,
                                               const SVGMatrix& matrix) const
 {
-    // The last record at or below the distance, and the one after it.
-    unsigned int low = 0, high = m_pointCount;
-    while (low < high) {
-        const unsigned int middle = low + (high - low) / 2;
-        if (m_points[middle].distance <= distance)
-            low = middle + 1;
-        else
-            high = middle;
-    }
+    // The first record beyond the distance, and the one before it.
+    const CurvePoint* first = m_points;
+    const unsigned int low = static_cast<unsigned int>(
+        std::upper_bound(first, first + m_pointCount, distance,
+                         [](float d, const CurvePoint& point) { return d < point.distance; })
+        - first);
     const float startDistance = m_endDistance - m_length;
     const float distanceLow = low == 0 ? startDistance : m_points[low - 1].distance;
     const float tLow = low == 0 ? 0 : m_points[low - 1].t;
@@ -331,14 +329,11 @@ bool SVGMeasuredPath::calcPoint(float distance, float* x, float* y, float* dx, f
     if (m_segmentCount == 0 || !(distance >= 0) || !(distance <= length))
         return false;
     // The first segment ending beyond the distance; the last one at the end.
-    unsigned int low = 0, high = m_segmentCount - 1;
-    while (low < high) {
-        const unsigned int middle = low + (high - low) / 2;
-        if (m_segments[middle]->getEndDistance() > distance)
-            high = middle;
-        else
-            low = middle + 1;
-    }
+    Segment* const* first = m_segments;
+    Segment* const* found =
+        std::upper_bound(first, first + m_segmentCount - 1, distance,
+                         [](float d, const Segment* segment) { return d < segment->getEndDistance(); });
+    const unsigned int low = static_cast<unsigned int>(found - first);
     float px, py, pdx, pdy;
     m_segments[low]->calcPoint(distance, m_path->getData(), &px, &py, &pdx, &pdy, m_matrix);
     if (x)

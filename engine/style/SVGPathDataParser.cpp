@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "XPCharClasses.h"
 #include "XPGrowth.h"
 #include "XPMemory.h"
 
@@ -167,8 +168,7 @@ bool SVGPathDataParser::parseNextCommand()
     long simpleLength = 0;
     const char c = m_tokenizer.peek();
     const unsigned char command = LookupCommandFromChar[static_cast<unsigned char>(c)];
-    const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (isLetter) {
+    if (XPIsASCIILetter(c)) {
         m_tokenizer.nextTokenIndex(tokenStart, &simpleLength);
         if (command == 0) {
             fail(kUnknownCommand, "$$$UnknownCmd=", c);
@@ -247,11 +247,8 @@ void SVGPathDataParser::emitCommand()
         m_lastControlY = p[3];
         break;
     case 'S': {
-        float x1 = m_currentX, y1 = m_currentY;
-        if (m_previousWasCurve) {
-            x1 = 2 * m_currentX - m_lastControlX;
-            y1 = 2 * m_currentY - m_lastControlY;
-        }
+        float x1, y1;
+        reflectedControlPoint(&x1, &y1);
         emitCurveTo(kPathOpCurveTo, x1, y1, p[0], p[1], p[2], p[3]);
         m_lastControlX = p[0];
         m_lastControlY = p[1];
@@ -261,11 +258,8 @@ void SVGPathDataParser::emitCommand()
         emitQuadratic(p[0], p[1], p[2], p[3]);
         break;
     case 'T': {
-        float controlX = m_currentX, controlY = m_currentY;
-        if (m_previousWasCurve) {
-            controlX = 2 * m_currentX - m_lastControlX;
-            controlY = 2 * m_currentY - m_lastControlY;
-        }
+        float controlX, controlY;
+        reflectedControlPoint(&controlX, &controlY);
         emitQuadratic(controlX, controlY, p[0], p[1]);
         break;
     }
@@ -284,6 +278,18 @@ void SVGPathDataParser::emitCommand()
         break;
     default:
         break;
+    }
+}
+
+// The previous curve's last control point mirrored through the current
+// point; the current point itself after anything but a curve.
+void SVGPathDataParser::reflectedControlPoint(float* x, float* y) const
+{
+    *x = m_currentX;
+    *y = m_currentY;
+    if (m_previousWasCurve) {
+        *x = 2 * m_currentX - m_lastControlX;
+        *y = 2 * m_currentY - m_lastControlY;
     }
 }
 

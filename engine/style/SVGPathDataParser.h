@@ -45,6 +45,7 @@ private:
     bool parseNextCommand();
     void emitCommand();
     void ConvertArcToInternalPathOps();
+    void reflectedControlPoint(float* x, float* y) const;
     void emitLineTo(float x, float y);
     void emitCurveTo(PathOp op, float x1, float y1, float x2, float y2, float x, float y);
     void emitQuadratic(float controlX, float controlY, float x, float y);

@@ -1,33 +1,63 @@
 #include "SVGPathDataTokenizer.h"
 
+#include "XPCharClasses.h"
 #include "XPNumberReader.h"
 #include "XPStringUtils.h"
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 const float kNegativePowersOfTen[] = {1.0f,  0.1f,  0.01f,  0.001f,  1e-4f, 1e-5f,
                                       1e-6f, 1e-7f, 1e-8f, 1e-9f, 1e-10f};
 
+// Beyond this many bytes extended precision no longer holds every digit.
 const long kLongestExtendedForm = 40;
 
 float readWithTheCLibrary(const char* text)
 {
     return XPStringUtils::narrowToFloat(XPReadNumber(text));
+}
+
+// The digits of text[0..count), read right to left into `value`, with how
+// many of them follow the first '.' (-1 when there is none). Only a sign
+// and blanks may precede them; any other byte makes the scan fail.
+struct RightToLeftScan {
+    bool ok = false;
+    bool negative = false;
+    int digitsAfterPoint = -1;
+};
+
+template <typename Number>
+RightToLeftScan scanRightToLeft(const char* text, long count, Number& value)
+{
+    RightToLeftScan scan;
+    Number place = 1;
+    int digits = 0;
+    value = 0;
+    long i = count - 1;
+    for (; i >= 0; --i) {
+        const char c = text[i];
+        if (XPIsASCIIDigit(c)) {
+            value += static_cast<Number>(c - '0') * place;
+            place *= 10;
+            ++digits;
+        } else if (c == '.' && scan.digitsAfterPoint < 0) {
+            scan.digitsAfterPoint = digits;
+        } else if (c == '-' || c == '+') {
+            scan.negative = c == '-';
+            --i;
+            break;
+        } else if (static_cast<unsigned char>(c) <= ' ') {
+            break;
+        } else {
+            return scan;
+        }
+    }
+    for (; i >= 0; --i) {
+        if (static_cast<unsigned char>(text[i]) > ' ')
+            return scan;
+    }
+    scan.ok = true;
+    return scan;
 }
 
 } // namespace
@@ -41,7 +71,7 @@ SVGPathDataTokenizer::SVGPathDataTokenizer(const XPString& text)
     , m_startPosition(XPString::npos)
 {
     unsigned long first = 0;
-    while (first < m_length && isBlank(m_bytes[first]))
+    while (first < m_length && XPIsSVGBlank(m_bytes[first]))
         ++first;
     if (first < m_length)
         m_startPosition = first;
@@ -50,11 +80,11 @@ SVGPathDataTokenizer::SVGPathDataTokenizer(const XPString& text)
 
 void SVGPathDataTokenizer::skipSeparators()
 {
-    while (m_position < m_length && isBlank(m_bytes[m_position]))
+    while (m_position < m_length && XPIsSVGBlank(m_bytes[m_position]))
         ++m_position;
     if (m_position < m_length && m_bytes[m_position] == ',') {
         ++m_position;
-        while (m_position < m_length && isBlank(m_bytes[m_position]))
+        while (m_position < m_length && XPIsSVGBlank(m_bytes[m_position]))
             ++m_position;
     }
     if (m_position >= m_length)
@@ -68,21 +98,21 @@ SVGPathTokenType SVGPathDataTokenizer::nextTokenIndex(unsigned long& tokenStart,
     tokenStart = m_position;
     const char c = m_bytes[m_position];
     SVGPathTokenType type;
-    if (isLetter(c)) {
+    if (XPIsASCIILetter(c)) {
         ++m_position;
         type = kPathTokenCommand;
-    } else if (isDigit(c) || c == '+' || c == '-' || c == '.') {
+    } else if (XPIsASCIIDigit(c) || c == '+' || c == '-' || c == '.') {
         unsigned long p = m_position;
         bool sawDigit = false;
         if (m_bytes[p] == '+' || m_bytes[p] == '-')
             ++p;
-        while (p < m_length && isDigit(m_bytes[p])) {
+        while (p < m_length && XPIsASCIIDigit(m_bytes[p])) {
             ++p;
             sawDigit = true;
         }
         if (p < m_length && m_bytes[p] == '.') {
             ++p;
-            while (p < m_length && isDigit(m_bytes[p])) {
+            while (p < m_length && XPIsASCIIDigit(m_bytes[p])) {
                 ++p;
                 sawDigit = true;
             }
@@ -95,7 +125,7 @@ SVGPathTokenType SVGPathDataTokenizer::nextTokenIndex(unsigned long& tokenStart,
             if (p < m_length && (m_bytes[p] == '+' || m_bytes[p] == '-'))
                 ++p;
             bool sawExponentDigit = false;
-            while (p < m_length && isDigit(m_bytes[p])) {
+            while (p < m_length && XPIsASCIIDigit(m_bytes[p])) {
                 ++p;
                 sawExponentDigit = true;
             }
@@ -105,7 +135,7 @@ SVGPathTokenType SVGPathDataTokenizer::nextTokenIndex(unsigned long& tokenStart,
                 *simpleLength = 0;
         }
         m_position = p;
-    } else if (isBlank(c) || c == ',') {
+    } else if (XPIsSVGBlank(c) || c == ',') {
         ++m_position;
         type = kPathTokenSeparator;
     } else {
@@ -118,71 +148,25 @@ SVGPathTokenType SVGPathDataTokenizer::nextTokenIndex(unsigned long& tokenStart,
 
 float SVG_atof(const char* text, long count)
 {
-    if (count <= 0)
+    if (count <= 0 || count > kLongestExtendedForm)
         return readWithTheCLibrary(text);
     if (count <= 9) {
         // Nine bytes hold at most nine digits, which fit 32 bits.
         uint32_t integer = 0;
-        uint32_t place = 1;
-        int fractionDigits = -1;
-        bool negative = false;
-        long i = count - 1;
-        for (; i >= 0; --i) {
-            const char c = text[i];
-            if (isDigit(c)) {
-                integer += static_cast<uint32_t>(c - '0') * place;
-                place *= 10;
-            } else if (c == '.' && fractionDigits < 0) {
-                fractionDigits = static_cast<int>(count - 1 - i);
-            } else if (c == '-' || c == '+') {
-                negative = c == '-';
-                break;
-            } else if (static_cast<unsigned char>(c) <= ' ') {
-                break;
-            } else {
-                return readWithTheCLibrary(text);
-            }
-        }
-        // Only blanks may precede the number.
-        for (long j = i - 1; j >= 0; --j) {
-            if (static_cast<unsigned char>(text[j]) > ' ')
-                return readWithTheCLibrary(text);
-        }
-        const float value = static_cast<float>(integer)
-                            * kNegativePowersOfTen[fractionDigits < 0 ? 0 : fractionDigits];
-        return negative ? -value : value;
+        const RightToLeftScan scan = scanRightToLeft(text, count, integer);
+        if (!scan.ok)
+            return readWithTheCLibrary(text);
+        const int fraction = scan.digitsAfterPoint < 0 ? 0 : scan.digitsAfterPoint;
+        const float value = static_cast<float>(integer) * kNegativePowersOfTen[fraction];
+        return scan.negative ? -value : value;
     }
-    // Longer forms in extended precision, digit by digit from the right;
-    // beyond what that precision holds the C library reads them exactly.
-    if (count > kLongestExtendedForm)
+    long double digits = 0;
+    const RightToLeftScan scan = scanRightToLeft(text, count, digits);
+    if (!scan.ok)
         return readWithTheCLibrary(text);
-    long double value = 0;
-    long double place = 1;
     long double divisor = 1;
-    bool sawPoint = false;
-    bool negative = false;
-    long i = count - 1;
-    for (; i >= 0; --i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            value += (c - '0') * place;
-            place *= 10;
-        } else if (c == '.' && !sawPoint) {
-            sawPoint = true;
-            divisor = place;
-        } else if (c == '-' || c == '+') {
-            negative = c == '-';
-            break;
-        } else if (static_cast<unsigned char>(c) <= ' ') {
-            break;
-        } else {
-            return readWithTheCLibrary(text);
-        }
-    }
-    for (long j = i - 1; j >= 0; --j) {
-        if (static_cast<unsigned char>(text[j]) > ' ')
-            return readWithTheCLibrary(text);
-    }
-    const double result = static_cast<double>(value / divisor);
-    return XPStringUtils::narrowToFloat(negative ? -result : result);
+    for (int i = 0; i < scan.digitsAfterPoint; ++i)
+        divisor *= 10;
+    const double value = static_cast<double>(digits / divisor);
+    return XPStringUtils::narrowToFloat(scan.negative ? -value : value);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "XPAtom.h"
+#include "XPCharClasses.h"
+#include "XPStringUtils.h"
 
 namespace {
 
@@ -37,41 +39,22 @@ enum TimeAtom : int16_t {
 const double kDigitRunLimit = 1e15;
 const double kOffsetLimit = 2147483648.0;
 
-bool isBlank(char c)
+XPString withoutLeadingBlanks(XPString text)
 {
-    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    XPStringUtils::stripBlanks(text, true, false);
+    return text;
 }
 
-bool isDigit(char c)
+XPString withoutTrailingBlanks(XPString text)
 {
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-XPString withoutLeadingBlanks(const XPString& text)
-{
-    XPString::size_type first = 0;
-    while (first < text.length() && isBlank(text[first]))
-        ++first;
-    return text.substr(first);
-}
-
-XPString withoutTrailingBlanks(const XPString& text)
-{
-    XPString::size_type end = text.length();
-    while (end > 0 && isBlank(text[end - 1]))
-        --end;
-    return text.substr(0, end);
+    XPStringUtils::stripBlanks(text, false, true);
+    return text;
 }
 
 double readDigitRun(const XPString& text, XPString::size_type& i)
 {
     double value = 0;
-    for (; i < text.length() && isDigit(text[i]); ++i) {
+    for (; i < text.length() && XPIsASCIIDigit(text[i]); ++i) {
         if (value < kDigitRunLimit)
             value = value * 10 + (text[i] - '0');
     }
@@ -102,13 +85,13 @@ bool readClockValue(const XPString& text, int32_t* milliseconds)
     if (i < text.length() && text[i] == '.') {
         ++i;
         double place = 0.1;
-        for (; i < text.length() && isDigit(text[i]); ++i) {
+        for (; i < text.length() && XPIsASCIIDigit(text[i]); ++i) {
             value += (text[i] - '0') * place;
             place /= 10;
         }
     }
     const XPString::size_type unitStart = i;
-    while (i < text.length() && isLetter(text[i]))
+    while (i < text.length() && XPIsASCIILetter(text[i]))
         ++i;
     if (i != text.length())
         return false;
@@ -160,7 +143,7 @@ XPString::size_type offsetSign(const XPString& text, bool noEvents)
 int32_t saturatingAtoi(const XPString& text)
 {
     int64_t value = 0;
-    for (XPString::size_type i = 0; i < text.length() && isDigit(text[i]); ++i) {
+    for (XPString::size_type i = 0; i < text.length() && XPIsASCIIDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > INT32_MAX)
             return INT32_MAX;
@@ -209,7 +192,7 @@ bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpeci
     bool negative = false;
     const XPString::size_type sign = offsetSign(text, noEvents);
     if (sign == XPString::npos) {
-        if (isDigit(text[0])) {
+        if (XPIsASCIIDigit(text[0])) {
             offsetText = text;
             haveOffset = true;
         } else {
@@ -249,12 +232,12 @@ bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpeci
 
     // The keyword, and the id before its '.'.
     XPString::size_type keywordStart = base.length();
-    while (keywordStart > 0 && isLetter(base[keywordStart - 1]))
+    while (keywordStart > 0 && XPIsASCIILetter(base[keywordStart - 1]))
         --keywordStart;
     XPString id;
     const bool haveId = keywordStart > 0;
     if (haveId) {
-        if (keywordStart < 2 || base[keywordStart - 1] != '.' || isBlank(base[keywordStart - 2]))
+        if (keywordStart < 2 || base[keywordStart - 1] != '.' || XPIsSVGBlank(base[keywordStart - 2]))
             return false;
         id = base.substr(0, keywordStart - 1);
     }
@@ -283,7 +266,7 @@ bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpeci
         break;
     case kAtomRepeat:
         if (haveArgument) {
-            if (!isDigit(argument[0]))
+            if (!XPIsASCIIDigit(argument[0]))
                 return false;
             const int32_t iteration = saturatingAtoi(argument);
             if (iteration == 0)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "XPCharClasses.h"
 #include "XPNumberReader.h"
 #include "XPUString.h"
 
@@ -149,6 +150,23 @@ void XPStringUtils::stripWhitespace(XPString& text, bool leading, bool trailing)
         end = text.length() - 1;
     text.erase(end + 1);
     text.erase(0, start);
+}
+
+void XPStringUtils::stripBlanks(XPString& text, bool leading, bool trailing)
+{
+    const char* bytes = text.c_str();
+    XPString::size_type end = text.length();
+    XPString::size_type first = 0;
+    if (leading) {
+        while (first < end && XPIsSVGBlank(bytes[first]))
+            ++first;
+    }
+    if (trailing) {
+        while (end > first && XPIsSVGBlank(bytes[end - 1]))
+            --end;
+    }
+    if (first != 0 || end != text.length())
+        text = text.substr(first, end - first);
 }
 
 void XPStringUtils::convertCRLFToSpace(XPString& text, bool addSpace)

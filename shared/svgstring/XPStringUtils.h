@@ -21,6 +21,9 @@ public:
     // Removes " \t\n\r\f" at the start and/or the end; a text made only of
     // these characters is left as it is.
     static void stripWhitespace(XPString& text, bool leading, bool trailing);
+    // Removes space, tab, CR and LF at the start and/or the end; a text
+    // made only of these becomes empty.
+    static void stripBlanks(XPString& text, bool leading, bool trailing);
     // Removes every run of CR and LF, replacing it by one space when asked.
     static void convertCRLFToSpace(XPString& text, bool addSpace);
     // Drops CR and LF, then turns every run of " \t\f" into one space.

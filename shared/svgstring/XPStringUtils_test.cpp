@@ -34,6 +34,20 @@ TEST(XPStringUtilsWhitespace, StripJoinAndCoalesce)
         EXPECT_EQ(c.expected, text(s)) << '"' << c.input << '"';
     }
 
+    // Blanks are the four the SVG syntaxes skip; all-blank text empties.
+    const Case blanks[] = {
+        {" \t\r\n", true, true, ""},
+        {" x\f\n", true, true, "x\f"},
+        {"\r x y ", true, false, "x y "},
+        {"\r x y ", false, true, "\r x y"},
+        {"x", true, true, "x"},
+    };
+    for (const Case& c : blanks) {
+        XPString s(c.input);
+        XPStringUtils::stripBlanks(s, c.leading, c.trailing);
+        EXPECT_EQ(c.expected, text(s)) << '"' << c.input << '"';
+    }
+
     struct Join {
         const char* input;
         bool addSpace;
