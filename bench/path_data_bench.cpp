@@ -1,7 +1,7 @@
 // Path data parsing against the bare C-locale number reader on the same
 // text, at two sizes: the parser should stay within twice the reader's
 // time on line data, and doubling the text should about double the time.
-// Run by hand (bench/path_data_bench.sh).
+// Run by hand (bench/path_data.sh).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

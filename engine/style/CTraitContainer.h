@@ -3,7 +3,8 @@
 // and the typed operations that parse, store, copy, compare and destroy
 // its values in place inside an element's value block (CTraitList). The
 // typed families derive from it; the element tables build one container
-// per trait at library load and never change them afterwards.
+// per trait when the library loads (after the atom table) and never change
+// them afterwards.
 //
 // Values live in raw block memory and move with it when the block grows,
 // so a value type must not point into itself. A subclass that overrides

@@ -196,7 +196,9 @@ bool CTraitList::isValueOffset(unsigned int offset, unsigned int size) const
 unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, bool isCSS)
 {
     const CTraitContainer* container = getTraitContainer(atom, isCSS);
-    if (!container || !element)
+    // The new value is reset through the element, so it must be this
+    // list's own.
+    if (!container || !element || &element->getTraitList() != this)
         return 0;
     const uint32_t alignment = container->getTraitValueAlignment() < 4 ? 4
                                                                         : container->getTraitValueAlignment();
@@ -429,7 +431,7 @@ void CTraitList::removeAnimators(SVGTraitElement* element)
 CTraitAnimator* CTraitList::getTraitAnimator(int atom, SVGAttributeType& type, unsigned int mask,
                                              SVGTraitElement* element, SVGElementValues*)
 {
-    if (atom < 1 || atom >= SVGAtom::kAtomCount)
+    if (atom < 1 || atom >= SVGAtom::kAtomCount || !element)
         return nullptr;
     const CTraitContainer* chosen = nullptr;
     const CTraitContainer* global = CTraitContainer::m_pGlobalTraitContainers[atom];
