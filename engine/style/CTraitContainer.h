@@ -67,8 +67,8 @@ public:
     // after 96) and inserts itself into the sorted list at `list`.
     // `valueAlignment` is the alignment of the value type.
     CTraitContainer(CTraitContainer*& list, int atom, int defaultAttributeAtom, unsigned int flags,
-                    long namespaceType, PAFlag presentationAttributeMask, unsigned int valueByteSize,
-                    unsigned int valueAlignment = 4);
+                    long namespaceType, PAFlag presentationAttributeMask,
+                    unsigned int valueByteSize, unsigned int valueAlignment = 4);
     CTraitContainer(const CTraitContainer&) = delete;
     CTraitContainer& operator=(const CTraitContainer&) = delete;
     virtual ~CTraitContainer();

@@ -96,7 +96,8 @@ CTraitList::CTraitList(const CTraitList& other, SVGTraitElement* element)
         char* value = valueIn(m_baseValues, m_slots[i].offset);
         if (const CTraitContainer* container = slotContainer(i)) {
             container->initialize(value);
-            container->setValueOpaque(element, value, valueIn(other.m_baseValues, m_slots[i].offset));
+            const char* source = valueIn(other.m_baseValues, m_slots[i].offset);
+            container->setValueOpaque(element, value, source);
         }
     }
 }
@@ -200,8 +201,10 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
     // list's own.
     if (!container || !element || &element->getTraitList() != this)
         return 0;
-    const uint32_t alignment = container->getTraitValueAlignment() < 4 ? 4
-                                                                        : container->getTraitValueAlignment();
+    // Each value starts at a multiple of 4, or of its type's alignment.
+    uint32_t alignment = container->getTraitValueAlignment();
+    if (alignment < 4)
+        alignment = 4;
     const uint32_t size = container->getTraitValueByteSize();
     const uint32_t offset = roundedUp(m_blockByteSize, alignment);
     if (offset > kLargestOffset || size > kLargestOffset)
@@ -223,7 +226,8 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
             return 0;
         m_animatedValues = grown;
     }
-    auto* slots = static_cast<CTraitSlot*>(svg_realloc(m_slots, sizeof(CTraitSlot) * (m_slotCount + 1)));
+    auto* slots =
+        static_cast<CTraitSlot*>(svg_realloc(m_slots, sizeof(CTraitSlot) * (m_slotCount + 1)));
     if (!slots)
         return 0;
     m_slots = slots;
@@ -232,7 +236,8 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
     uint32_t index = m_slotCount;
     if (isCSS) {
         index = m_cssSlotCount++;
-        std::memmove(m_slots + index + 1, m_slots + index, sizeof(CTraitSlot) * (m_slotCount - index));
+        std::memmove(m_slots + index + 1, m_slots + index,
+                     sizeof(CTraitSlot) * (m_slotCount - index));
     }
     m_slots[index] = {static_cast<int16_t>(atom), static_cast<uint16_t>(offset)};
     ++m_slotCount;
@@ -308,7 +313,8 @@ void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* 
                     entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
                 if (attributeType != type || attributeAtom(entry, type) != atom)
                     continue;
-                const ENamespaceVersion version = entry.m_namespace ? entry.m_namespace->getVersion() : 0;
+                const ENamespaceVersion version =
+                    entry.m_namespace ? entry.m_namespace->getVersion() : 0;
                 if (found && version <= foundVersion)
                     continue;
                 found = true;
@@ -439,8 +445,9 @@ CTraitAnimator* CTraitList::getTraitAnimator(int atom, SVGAttributeType& type, u
         && (global->getFlags() & mask)) {
         if (global->traitIsCSSProperty()) {
             // A presentation attribute animated as XML animates the property.
+            const unsigned long groups = element->getPresentationAttributeFlags();
             if (type != kSVGAttributeTypeXML
-                || global->traitMatchesPresentationAttributeFlags(element->getPresentationAttributeFlags())) {
+                || global->traitMatchesPresentationAttributeFlags(groups)) {
                 chosen = global;
                 type = kSVGAttributeTypeCSS;
             }

@@ -22,7 +22,8 @@ public:
     {
         if (m_count == m_capacity) {
             const uint32_t capacity = XPGrownCapacity(m_capacity);
-            auto* grown = static_cast<CurvePoint*>(svg_realloc(m_points, sizeof(CurvePoint) * capacity));
+            auto* grown =
+                static_cast<CurvePoint*>(svg_realloc(m_points, sizeof(CurvePoint) * capacity));
             if (!capacity || !grown)
                 return;
             m_points = grown;
@@ -330,9 +331,10 @@ bool SVGMeasuredPath::calcPoint(float distance, float* x, float* y, float* dx, f
         return false;
     // The first segment ending beyond the distance; the last one at the end.
     Segment* const* first = m_segments;
-    Segment* const* found =
-        std::upper_bound(first, first + m_segmentCount - 1, distance,
-                         [](float d, const Segment* segment) { return d < segment->getEndDistance(); });
+    const auto endsBefore = [](float d, const Segment* segment) {
+        return d < segment->getEndDistance();
+    };
+    Segment* const* found = std::upper_bound(first, first + m_segmentCount - 1, distance, endsBefore);
     const unsigned int low = static_cast<unsigned int>(found - first);
     float px, py, pdx, pdy;
     m_segments[low]->calcPoint(distance, m_path->getData(), &px, &py, &pdx, &pdy, m_matrix);

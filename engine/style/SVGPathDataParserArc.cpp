@@ -165,10 +165,11 @@ void SVGPathDataParser::ConvertArcToInternalPathOps()
         }
         const Wide endX = centre.x + rx * cosEnd;
         const Wide endY = centre.y + ry * sinEnd;
+        const Wide reach = handle * direction;
         const Wide values[6] = {
-            startX - handle * direction * rx * sinStart, startY + handle * direction * ry * cosStart,
-            endX + handle * direction * rx * sinEnd,     endY - handle * direction * ry * cosEnd,
-            endX,                                        endY,
+            startX - reach * rx * sinStart, startY + reach * ry * cosStart,
+            endX + reach * rx * sinEnd,     endY - reach * ry * cosEnd,
+            endX,                           endY,
         };
         float* out = pieces.values + pieces.count * 6;
         for (int i = 0; i < 6; i += 2) {

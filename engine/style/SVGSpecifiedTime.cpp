@@ -237,7 +237,8 @@ bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpeci
     XPString id;
     const bool haveId = keywordStart > 0;
     if (haveId) {
-        if (keywordStart < 2 || base[keywordStart - 1] != '.' || XPIsSVGBlank(base[keywordStart - 2]))
+        const bool afterADot = keywordStart >= 2 && base[keywordStart - 1] == '.';
+        if (!afterADot || XPIsSVGBlank(base[keywordStart - 2]))
             return false;
         id = base.substr(0, keywordStart - 1);
     }
