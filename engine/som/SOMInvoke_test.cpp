@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CommaLocaleTestSupport.h"
 #include "SOMAutoFrame.h"
 #include "SOMCallThunks.h"
 #include "SOMFrameworkTestSupport.h"
@@ -387,6 +388,14 @@ TEST(VariantConversion, TextsNumbersAndBooleans)
     EXPECT_TRUE(SOMVariantToFloat(&good, &number));
     EXPECT_EQ(1.5f, number);
     EXPECT_FALSE(SOMVariantToFloat(&bad, &number));
+    {
+        // Scripts write numbers with a '.', whatever the host's locale.
+        CommaLocale locale;
+        ASSERT_TRUE(locale.active()) << "de_DE.UTF-8 must be installed (scripts/install-deps.sh)";
+        number = 0;
+        EXPECT_TRUE(SOMVariantToFloat(&good, &number));
+        EXPECT_EQ(1.5f, number);
+    }
     XPString::releaseStringVariant(&good);
     XPString::releaseStringVariant(&bad);
 
