@@ -413,6 +413,73 @@ TEST(VariantConversion, TextsNumbersAndBooleans)
     EXPECT_EQ(0x2345, low);
 }
 
+TEST(VariantConversion, UnsignedShortByteSixtyFourBitAndDouble)
+{
+    unsigned short unsignedShort = 0;
+    SOMVariant_s negative = longVariant(-1);
+    ASSERT_TRUE(SOMVariantToUnsignedShort(&negative, &unsignedShort));
+    EXPECT_EQ(0xFFFFu, unsignedShort);
+    SOMVariant_s wide = longVariant(0x12345);
+    ASSERT_TRUE(SOMVariantToUnsignedShort(&wide, &unsignedShort));
+    EXPECT_EQ(0x2345u, unsignedShort);
+
+    int8_t byte = 0;
+    SOMVariant_s low = longVariant(0x1FF);
+    ASSERT_TRUE(SOMVariantToInt8(&low, &byte));
+    EXPECT_EQ(-1, byte);
+    SOMVariant_s text = stringVariant(" 130x");
+    ASSERT_TRUE(SOMVariantToInt8(&text, &byte));
+    EXPECT_EQ(-126, byte);
+    XPString::releaseStringVariant(&text);
+
+    int64_t big = 0;
+    SOMVariant_s int64{};
+    int64.type = kSOMTypeInt64;
+    int64.value.i64 = INT64_C(-5000000000);
+    ASSERT_TRUE(SOMVariantToInt64(&int64, &big));
+    EXPECT_EQ(INT64_C(-5000000000), big);
+    SOMVariant_s unsignedWord = longVariant(-1, kSOMTypeUnsignedLong);
+    ASSERT_TRUE(SOMVariantToInt64(&unsignedWord, &big));
+    EXPECT_EQ(INT64_C(4294967295), big);
+    const SOMVariant_s hugeNegative = doubleVariant(-1e300);
+    ASSERT_TRUE(SOMVariantToInt64(&hugeNegative, &big));
+    EXPECT_EQ(INT64_MIN, big);
+    struct {
+        const char* text;
+        int64_t value;
+    } const decimals[] = {{"12345678901", INT64_C(12345678901)},
+                          {"99999999999999999999", INT64_MAX},
+                          {"-9223372036854775808", INT64_MIN},
+                          {"-99999999999999999999", INT64_MIN},
+                          {"x", 0}};
+    for (const auto& d : decimals) {
+        SOMVariant_s variant = stringVariant(d.text);
+        ASSERT_TRUE(SOMVariantToInt64(&variant, &big));
+        EXPECT_EQ(d.value, big) << d.text;
+        XPString::releaseStringVariant(&variant);
+    }
+
+    double number = 0;
+    SOMVariant_s unsigned64{};
+    unsigned64.type = kSOMTypeUnsignedInt64;
+    unsigned64.value.i64 = -1;
+    ASSERT_TRUE(SOMVariantToDouble(&unsigned64, &number));
+    EXPECT_EQ(18446744073709551615.0, number);
+    ASSERT_TRUE(SOMVariantToDouble(&negative, &number));
+    EXPECT_EQ(-1.0, number);
+    SOMVariant_s precise = stringVariant("0.1");
+    ASSERT_TRUE(SOMVariantToDouble(&precise, &number));
+    EXPECT_EQ(0.1, number);  // read as a double, not through a float
+    XPString::releaseStringVariant(&precise);
+    SOMVariant_s notANumber = stringVariant("abc");
+    EXPECT_FALSE(SOMVariantToDouble(&notANumber, &number));
+    XPString::releaseStringVariant(&notANumber);
+    SOMVariant_s binary{};
+    binary.type = kSOMTypeBinary;
+    EXPECT_FALSE(SOMVariantToDouble(&binary, &number));
+    EXPECT_FALSE(SOMVariantToInt64(&binary, &big));
+}
+
 TEST_F(Invoke, ExceptionsBecomeErrorRecords)
 {
     struct {

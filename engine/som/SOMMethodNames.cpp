@@ -217,10 +217,13 @@ int SOMNextClassMethod(int classId, int previous)
     const SOMNameTable_s* table = nameTable(classId);
     if (!table)
         return 0;
-    // Resumes after the plain entry of `previous`; a previous id that has no
-    // plain entry here (a setter, another class's method) starts over.
+    // Resumes after the plain entry of `previous`. A previous id that has no
+    // plain entry here (a setter, another class's method) ends the
+    // enumeration: starting over would send a client that continues from
+    // such an id round for ever.
     uint32_t start = 0;
     if (previous > 0) {
+        start = table->size;
         for (uint32_t i = 0; i < table->size; ++i) {
             const SOMNameEntry_s& entry = table->entries[i];
             if (entry.name && entry.method == previous && entry.alias == 0) {

@@ -119,9 +119,11 @@ TEST(SOMMethodNames, EnumerationYieldsEachMethodAndGetterOnce)
     EXPECT_EQ(0, SOMNextClassMethod(0, 0));
     EXPECT_EQ(0, SOMNextClassMethod(138, 0));
     // An id with no plain entry in the class (a setter, a method of another
-    // class) starts the enumeration over.
-    EXPECT_EQ(SOMNextClassMethod(3, 0), SOMNextClassMethod(3, 5));
-    EXPECT_EQ(SOMNextClassMethod(3, 0), SOMNextClassMethod(3, 401));
+    // class, an id beyond the table) ends the enumeration; a client that
+    // goes on from the answer therefore always stops.
+    EXPECT_EQ(0, SOMNextClassMethod(3, 5));
+    EXPECT_EQ(0, SOMNextClassMethod(3, 401));
+    EXPECT_EQ(0, SOMNextClassMethod(3, 9999));
     EXPECT_EQ(SOMNextClassMethod(3, 0), SOMNextClassMethod(3, -7));
 }
 

@@ -48,8 +48,9 @@ long wordValue(const SOMVariant_s& variant)
 }
 
 // Leading blanks, an optional sign, then digits up to the first other
-// character; no digits give 0. Saturates instead of overflowing.
-long decimalValue(const char* text)
+// character; no digits give 0. Saturates at the 64-bit limits instead of
+// overflowing.
+int64_t decimalValue64(const char* text)
 {
     while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f'
            || *text == '\v')
@@ -57,21 +58,48 @@ long decimalValue(const char* text)
     bool negative = false;
     if (*text == '+' || *text == '-')
         negative = *text++ == '-';
-    long value = 0;
+    // Accumulated as a magnitude, which reaches one beyond INT64_MAX for
+    // the lowest value.
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    uint64_t magnitude = 0;
     for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > kLongHighest + 1) {
-            value = kLongHighest + 1;
-            while (text[1] >= '0' && text[1] <= '9')
-                ++text;
+        const unsigned digit = static_cast<unsigned>(*text - '0');
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
         }
+        magnitude = magnitude * 10 + digit;
     }
-    value = negative ? -value : value;
+    if (!negative)
+        return static_cast<int64_t>(magnitude);
+    return magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
+}
+
+long decimalValue(const char* text)
+{
+    const int64_t value = decimalValue64(text);
     if (value < kLongLowest)
         return kLongLowest;
     if (value > kLongHighest)
         return kLongHighest;
-    return value;
+    return static_cast<long>(value);
+}
+
+int64_t saturateToInt64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exact as a double; everything below it converts.
+    if (value >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (value <= -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<int64_t>(std::trunc(value));
+}
+
+bool is64BitType(int32_t type)
+{
+    return type == kSOMTypeInt64 || type == kSOMTypeUnsignedInt64;
 }
 
 } // namespace
@@ -172,6 +200,89 @@ bool SOMVariantToShort(const SOMVariant_s* variant, short* out)
     return true;
 }
 
+bool SOMVariantToUnsignedShort(const SOMVariant_s* variant, unsigned short* out)
+{
+    long value = 0;
+    if (!out || !SOMVariantToLong(variant, &value))
+        return false;
+    *out = static_cast<unsigned short>(static_cast<unsigned long>(value) & 0xFFFFu);
+    return true;
+}
+
+bool SOMVariantToInt8(const SOMVariant_s* variant, int8_t* out)
+{
+    long value = 0;
+    if (!out || !SOMVariantToLong(variant, &value))
+        return false;
+    *out = static_cast<int8_t>(static_cast<uint8_t>(static_cast<unsigned long>(value) & 0xFFu));
+    return true;
+}
+
+bool SOMVariantToInt64(const SOMVariant_s* variant, int64_t* out)
+{
+    if (!variant || !out)
+        return false;
+    if (is64BitType(variant->type)) {
+        *out = variant->value.i64;
+        return true;
+    }
+    if (isWordType(variant->type)) {
+        *out = wordValue(*variant);
+        return true;
+    }
+    if (variant->type == kSOMTypeFloat) {
+        *out = saturateToInt64(variant->value.f);
+        return true;
+    }
+    if (variant->type == kSOMTypeDouble) {
+        *out = saturateToInt64(variant->value.d);
+        return true;
+    }
+    if (variant->type == kSOMTypeString) {
+        const XPString text(*variant);
+        if (text.isNull())
+            return false;
+        *out = decimalValue64(text.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool SOMVariantToDouble(const SOMVariant_s* variant, double* out)
+{
+    if (!variant || !out)
+        return false;
+    switch (variant->type) {
+    case kSOMTypeDouble:
+        *out = variant->value.d;
+        return true;
+    case kSOMTypeFloat:
+        *out = variant->value.f;
+        return true;
+    case kSOMTypeInt64:
+        *out = static_cast<double>(variant->value.i64);
+        return true;
+    case kSOMTypeUnsignedInt64:
+        *out = static_cast<double>(static_cast<uint64_t>(variant->value.i64));
+        return true;
+    case kSOMTypeString: {
+        const XPString text(*variant);
+        if (text.isNull())
+            return false;
+        double value = 0;
+        if (std::sscanf(text.c_str(), "%lg", &value) != 1)
+            return false;
+        *out = value;
+        return true;
+    }
+    default:
+        if (!isWordType(variant->type))
+            return false;
+        *out = static_cast<double>(wordValue(*variant));
+        return true;
+    }
+}
+
 bool SOMVariantToBoolean(const SOMVariant_s* variant, bool* out)
 {
     if (!variant || !out)
@@ -225,8 +336,7 @@ bool SOMVariantToFloat(const SOMVariant_s* variant, float* out)
         return true;
     }
     default:
-        if (isWordType(variant->type) && variant->type != kSOMTypeInt64
-            && variant->type != kSOMTypeUnsignedInt64) {
+        if (isWordType(variant->type) && !is64BitType(variant->type)) {
             *out = static_cast<float>(wordValue(*variant));
             return true;
         }

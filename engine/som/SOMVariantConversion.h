@@ -1,6 +1,8 @@
 // Conversions of the typed values a framework passes (variants) into the
 // argument types of engine members. Each answers false when the variant
-// cannot stand for the type asked; none throws.
+// cannot stand for the type asked; none throws. The unsigned short, 8-bit,
+// 64-bit and double forms serve members of those types, which no signature
+// of the package has yet.
 #ifndef SOM_VARIANT_CONVERSION_H
 #define SOM_VARIANT_CONVERSION_H
 
@@ -37,6 +39,17 @@ bool SOMVariantToXPString(const SOMVariant_s* variant, XPString* out);
 bool SOMVariantToLong(const SOMVariant_s* variant, long* out);
 // The low 16 bits of SOMVariantToLong.
 bool SOMVariantToShort(const SOMVariant_s* variant, short* out);
+// The low 16 bits of SOMVariantToLong, unsigned.
+bool SOMVariantToUnsignedShort(const SOMVariant_s* variant, unsigned short* out);
+// The low 8 bits of SOMVariantToLong, signed.
+bool SOMVariantToInt8(const SOMVariant_s* variant, int8_t* out);
+// 64-bit integer variants give their whole value (the unsigned one as its
+// bits), other integers and booleans their word; numbers and decimal texts
+// as for SOMVariantToLong, saturating at the 64-bit limits instead.
+bool SOMVariantToInt64(const SOMVariant_s* variant, int64_t* out);
+// Numbers and integers (64-bit ones whole) as doubles; a text only when it
+// reads as one number.
+bool SOMVariantToDouble(const SOMVariant_s* variant, double* out);
 bool SOMVariantToBoolean(const SOMVariant_s* variant, bool* out);
 bool SOMVariantToFloat(const SOMVariant_s* variant, float* out);
 bool SOMVariantToBinary(const SOMVariant_s* variant, int framework, SOMBinary_s* out,
