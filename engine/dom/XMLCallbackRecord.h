@@ -24,11 +24,12 @@ public:
     // Keeps the first failure only, with the tokenizer's position.
     void noteFailure(int32_t domCode);
 
-    // Where the last `marker` before the tokenizer's current event starts,
-    // when the tokenizer still holds those bytes (a declaration's callback
-    // comes at its end, but its start is what a reader looks for).
-    bool markerPosition(const char* marker, int32_t& line, int32_t& column,
-                        int32_t& byteIndex) const;
+    // Where the name after the last `keyword` before the tokenizer's
+    // current event starts, when the tokenizer still holds those bytes (a
+    // declaration's callback comes at its end, but its name is what a
+    // reader looks for).
+    bool declaredNamePosition(const char* keyword, int32_t& line, int32_t& column,
+                              int32_t& byteIndex) const;
 
     XML_Parser parser;
     XMLDocumentHandler* handler;

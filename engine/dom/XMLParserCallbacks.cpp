@@ -235,24 +235,31 @@ void XMLCallbackRecord::noteFailure(int32_t domCode)
     damage.column = static_cast<int32_t>(XML_GetCurrentColumnNumber(parser));
 }
 
-bool XMLCallbackRecord::markerPosition(const char* marker, int32_t& line, int32_t& column,
-                                       int32_t& byteIndex) const
+bool XMLCallbackRecord::declaredNamePosition(const char* keyword, int32_t& line, int32_t& column,
+                                             int32_t& byteIndex) const
 {
     int offset = 0;
     int size = 0;
     const char* context = XML_GetInputContext(parser, &offset, &size);
-    const int length = static_cast<int>(std::strlen(marker));
+    const int length = static_cast<int>(std::strlen(keyword));
     if (!context || offset < 0 || offset > size)
         return false;
-    int start = -1;
+    int keywordStart = -1;
     for (int at = offset - length; at >= 0; --at) {
-        if (std::memcmp(context + at, marker, static_cast<size_t>(length)) == 0) {
-            start = at;
+        if (std::memcmp(context + at, keyword, static_cast<size_t>(length)) == 0) {
+            keywordStart = at;
             break;
         }
     }
-    if (start < 0)
+    if (keywordStart < 0)
         return false;
+    // The name follows the keyword after white space, which may span lines.
+    int start = keywordStart + length;
+    while (start < offset
+           && (context[start] == ' ' || context[start] == '\t' || context[start] == '\n'
+               || context[start] == '\r'))
+        ++start;
+
     const long currentByte = static_cast<long>(XML_GetCurrentByteIndex(parser));
     int newlines = 0;
     for (int at = start; at < offset; ++at)

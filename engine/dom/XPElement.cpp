@@ -268,10 +268,9 @@ XPAttr* XPElement::setAttributeNode(XPAttr* attribute)
     if (XPAttr* existing = getAttributeNode(attribute->getName()))
         removed = removeAttributeNode(existing);
     getOrCreateAttributes()->setXPNamedItem(attribute);
-    // An attribute set again on its own element replaced nothing: handing
-    // it back as the replaced node would invite its caller to free a node
-    // the map holds.
-    return removed == attribute ? nullptr : removed;
+    // An attribute set again on its own element comes back as the node
+    // removed, although the map holds it again.
+    return removed;
 }
 
 XPAttr* XPElement::setAttributeNodeNS(XPAttr* attribute)
@@ -284,7 +283,7 @@ XPAttr* XPElement::setAttributeNodeNS(XPAttr* attribute)
             getAttributeNodeNS(attribute->getNamespaceURI(), attribute->getLocalName()))
         removed = removeAttributeNodeNS(existing);
     getOrCreateAttributes()->setXPNamedItemNS(attribute);
-    return removed == attribute ? nullptr : removed;
+    return removed;
 }
 
 XPAttr* XPElement::removeAttributeNode(XPAttr* attribute)

@@ -198,10 +198,15 @@ TEST_F(ElementTest, SetAttributeNodeOfTheSameElementIsRemovedAndAddedAgain)
     XPElement* element = document.createElement(XPString("e"));
     element->setAttribute(XPString("a"), XPString("1"));
     XPAttr* node = element->getAttributeNode(XPString("a"));
-    EXPECT_EQ(element->setAttributeNode(node), nullptr);
+    // The node removed is the node set: it comes back, held by the map again.
+    EXPECT_EQ(element->setAttributeNode(node), node);
     EXPECT_EQ(element->getAttributeNode(XPString("a")), node);
     EXPECT_EQ(node->getOwnerElement(), element);
     EXPECT_EQ(node->getRemovedNodeContainer(), nullptr);
+    EXPECT_EQ(element->setAttributeNodeNS(node), node);
+    EXPECT_EQ(element->getAttributeNode(XPString("a")), node);
+    EXPECT_EQ(node->getOwnerElement(), element);
+    EXPECT_EQ(element->getAttributes()->getLength(), 1u);
 }
 
 TEST_F(ElementTest, SetAttributeNSAndTheXmlPrefix)

@@ -612,7 +612,7 @@ void XPParser::docTypeName(const char* name)
     int32_t line = 0;
     int32_t column = 0;
     int32_t byteIndex = 0;
-    if (m_record->markerPosition("<!DOCTYPE", line, column, byteIndex))
+    if (m_record->declaredNamePosition("<!DOCTYPE", line, column, byteIndex))
         setAbortParsingError(kParserErrorUnexpectedDocType, line, column, byteIndex);
     else
         setAbortParsingError(kParserErrorUnexpectedDocType);

@@ -231,8 +231,15 @@ TEST(XMLParser, DocTypeAndDeclarations)
     EXPECT_EQ(1023, wrong.parser->getExtErrorCode());
     EXPECT_STREQ("$$$/Error/XML_ERROR_UNEXPECTED_DOCTYPE_NAME=DOCTYPE name doesn't match root element name.  No image drawn.",
                  XPParser::errorMessageKey(wrong.parser->getErrorCode()));
+    // The position of the name that does not match.
     EXPECT_EQ(2, wrong.parser->getErrorLineNumber());
-    EXPECT_EQ(0, wrong.parser->getErrorColumnNumber());
+    EXPECT_EQ(10, wrong.parser->getErrorColumnNumber());
+    EXPECT_EQ(32, wrong.parser->getErrorByteIndex());
+    Parsed nameOnNextLine("<!DOCTYPE\n  html>\n<svg/>", "svg", true);
+    EXPECT_EQ(23, nameOnNextLine.parser->getErrorCode());
+    EXPECT_EQ(2, nameOnNextLine.parser->getErrorLineNumber());
+    EXPECT_EQ(2, nameOnNextLine.parser->getErrorColumnNumber());
+    EXPECT_EQ(12, nameOnNextLine.parser->getErrorByteIndex());
     EXPECT_EQ("html", str(wrong.document->getXPDoctype()->getName()));
     EXPECT_EQ(nullptr, wrong.document->getDocumentElement()) << "nothing built after the error";
 
