@@ -219,12 +219,15 @@ unsigned short XPUString::at(int index) const
 {
     if (m_hint == kHintASCII)
         return static_cast<unsigned char>(m_text.at(static_cast<XPString::size_type>(index)));
-    if (m_hint != kHintUnicode)
-        return kNoCharacter;
-    if (index < 0 || static_cast<uint32_t>(index) >= m_count)
-        throw XPString::XPStringException(XPString::XPStringException::kRangeError);
+    // Any other text is indexed by UTF-16 unit, like every other position
+    // of this class: a character beyond the Basic Multilingual Plane takes
+    // two indexes, its two surrogates.
     const unsigned short* units = unicode_str();
-    return units ? units[index] : kNoCharacter;
+    if (!units)
+        return kNoCharacter;
+    if (index < 0 || static_cast<uint32_t>(index) >= m_unicodeLength)
+        throw XPString::XPStringException(XPString::XPStringException::kRangeError);
+    return units[index];
 }
 
 void XPUString::erase()

@@ -56,8 +56,9 @@ public:
     // Number of UTF-16 units of unicode_str (without the NUL).
     uint32_t unicodeLength() const;
 
-    // ASCII: the byte (range error past the end); Unicode: the UTF-16 unit
-    // (range error past the end); otherwise 0xFFFE.
+    // ASCII: the byte; any other text: the UTF-16 unit at that position of
+    // unicode_str (0xFFFE when that form cannot be allocated). A range
+    // error past the end.
     unsigned short at(int index) const;
 
     void erase();

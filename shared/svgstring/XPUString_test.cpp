@@ -55,12 +55,31 @@ TEST(XPUStringDetails, CharactersBeyondTheBMPBecomeSurrogatePairsAndBack)
     XPUString s(utf8.c_str(), -1);
     EXPECT_EQ(XPUString::kHintUTF8, s.getStringHint());
     EXPECT_EQ(3u, s.length());
-    EXPECT_EQ(0xFFFE, s.at(0));
     EXPECT_EQ(u"x\U0001F600\u00E9", units(s));
 
     XPUString back = fromUnits(units(s));
     EXPECT_EQ(utf8, back.utf8_str());
     EXPECT_EQ(XPUString::kHintUTF8, back.getStringHint());
+}
+
+// Text read from UTF-16 keeps its surrogate pair: three characters, four
+// units, each unit answered where the UTF-16 form has it.
+TEST(XPUStringDetails, UnitsOfTextWithASurrogatePairAnswerByPosition)
+{
+    const unsigned short pair[] = {'A', 0xD83D, 0xDE00, 'B'};
+    XPUString s(pair, 4, false);
+    EXPECT_EQ(XPUString::kHintUTF8, s.getStringHint());
+    EXPECT_EQ(3u, s.length());
+    ASSERT_EQ(4u, s.unicodeLength());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pair[i], s.at(i)) << i;
+    EXPECT_THROW(s.at(4), XPString::XPStringException);
+    EXPECT_THROW(s.at(-1), XPString::XPStringException);
+
+    // A malformed four-byte lead is one character and one unit.
+    XPUString cut("\xF0\x9F\x98" "Z", -1);
+    EXPECT_EQ(0xFFFD, cut.at(0));
+    EXPECT_THROW(cut.at(1), XPString::XPStringException);
 }
 
 TEST(XPUStringDetails, SetDataFromUnitsSkipsNulsAndReadsSwappedBytes)
