@@ -250,10 +250,39 @@ TEST(Decoder, ShortTrailingGarbageIsToleratedLongIsNot)
         EXPECT_TRUE(chain.head->decode("\n\n\n\n", 4, false));
         EXPECT_FALSE(chain.head->decode("12345678", 8, false));
 
-        Chain sameBlock(stream);
-        EXPECT_TRUE(sameBlock.head->decode((stream + "1234567").data(), static_cast<int>(stream.size() + 7), true));
-        Chain longTail(stream);
-        EXPECT_FALSE(longTail.head->decode((stream + "12345678").data(), static_cast<int>(stream.size() + 8), true));
+    }
+}
+
+// The call that reaches the end of the stream succeeds and hands the next
+// stage its one final block, whatever follows the end in that call and
+// however the stream is cut into blocks.
+TEST(Decoder, TheCallThatReachesTheEndSucceedsWhateverFollowsIt)
+{
+    const std::string tail(100, '!');
+    for (const std::string& stream : {zlibOf("<svg/>"), gzipOf("<svg/>")}) {
+        const std::string withTail = stream + tail;
+        for (std::size_t blockSize : {std::size_t(1), std::size_t(7), withTail.size()}) {
+            SCOPED_TRACE(blockSize);
+            Chain chain(withTail);
+            EXPECT_TRUE(feed(*chain.head, withTail, blockSize));
+            EXPECT_EQ("<svg/>", chain.sink->bytes);
+            EXPECT_EQ(1, chain.sink->finalBlocks);
+        }
+        // The end in the middle of a block of any size.
+        for (std::size_t cut = 1; cut < stream.size(); cut += 3) {
+            Chain chain(withTail);
+            ASSERT_TRUE(chain.head->decode(withTail.data(), static_cast<int>(cut), false)) << cut;
+            EXPECT_TRUE(chain.head->decode(withTail.data() + cut, static_cast<int>(withTail.size() - cut), true)) << cut;
+            EXPECT_EQ(1, chain.sink->finalBlocks);
+        }
+        // The gzip trailer is still checked in that call.
+        if (stream[0] == '\x1F') {
+            std::string badTrailer = withTail;
+            badTrailer[stream.size() - 1] ^= 1;
+            Chain chain(badTrailer);
+            EXPECT_FALSE(feed(*chain.head, badTrailer, badTrailer.size()));
+            EXPECT_EQ(0, chain.sink->finalBlocks);
+        }
     }
 }
 

@@ -94,9 +94,10 @@ bool ZLibBasedDecoder::decode(const char* data, int length, bool last)
             m_finished = true;
             if (!deliverFinalSlice())
                 return fail();
-            // Bytes after the end in the same block obey the same tolerance
-            // as a later block would, so block boundaries change nothing.
-            return left <= kMaxTrailingBytes ? true : fail();
+            // The call that reaches the end succeeds: the next stage has its
+            // final block, and what follows the end in this block is not
+            // looked at. Only later blocks are held to the tolerance.
+            return true;
         }
     }
 

@@ -18,8 +18,9 @@ class ZLibBasedDecoder : public Decoder {
 public:
     static constexpr int kHeaderBufferSize = 0x4000;
     static constexpr int kOutputBufferSize = 0x8000;
-    // Short garbage after the end of a stream (padding, a stray newline)
-    // is tolerated; anything longer means the data is not what we think.
+    // Short garbage in blocks after the one that ended the stream (padding,
+    // a stray newline) is tolerated; a longer block means the data is not
+    // what we think.
     static constexpr int kMaxTrailingBytes = 7;
 
     explicit ZLibBasedDecoder(Decoder* next);
