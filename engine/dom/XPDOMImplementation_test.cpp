@@ -71,12 +71,27 @@ TEST(XPElementFactory, BaseFactory)
 
 TEST(XPDOMInit, LastTerminateReleasesTheSharedNames)
 {
-    EXPECT_EQ(str(XPCharacterData::poundText()), "#text");
+    // References to the shared strings themselves, so that a release shows
+    // without filling them again.
+    const XPString& text = XPCharacterData::poundText();
+    const XPString& comment = XPCharacterData::poundComment();
+    const XPString& cdata = XPCharacterData::poundCDATASection();
+    EXPECT_EQ(str(text), "#text");
+    EXPECT_EQ(str(comment), "#comment");
+    EXPECT_EQ(str(cdata), "#cdata-section");
+
     EXPECT_EQ(XPDOMInit(), 1);
     XPDOMInit();
-    XPDOMTerminate();
-    EXPECT_FALSE(XPCharacterData::poundText().isNull());
     EXPECT_EQ(XPDOMTerminate(), 1);
-    // Released; the next use fills it again.
+    EXPECT_EQ(str(text), "#text");
+    EXPECT_EQ(str(comment), "#comment");
+    EXPECT_EQ(str(cdata), "#cdata-section");
+
+    EXPECT_EQ(XPDOMTerminate(), 1);
+    EXPECT_TRUE(text.isNull());
+    EXPECT_TRUE(comment.isNull());
+    EXPECT_TRUE(cdata.isNull());
+    // The next use fills them again.
     EXPECT_EQ(str(XPCharacterData::poundText()), "#text");
+    EXPECT_EQ(&text, &XPCharacterData::poundText());
 }

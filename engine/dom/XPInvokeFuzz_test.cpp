@@ -33,6 +33,8 @@ TEST(InvokeFuzz, SeededScriptsLeaveNothingBehind)
         EXPECT_GT(outcome.domExceptions, 0u) << "seed " << seed;
         // DOM members fail only with DOM exceptions.
         EXPECT_EQ(0u, outcome.unexpected) << "seed " << seed;
+        EXPECT_EQ(0u, outcome.declarationsAccepted) << "seed " << seed;
+        EXPECT_TRUE(fuzzer.mapsHoldOnlyTheirOwnKind()) << "seed " << seed;
     }
 }
 
@@ -412,6 +414,11 @@ TEST(InvokeFuzz, EntityCannotJoinAnElementsAttributes)
     invokefuzz::ByteChoices choices(input, sizeof input);
     invokefuzz::InvokeFuzzer fuzzer(choices);
     fuzzer.run();
+    // The script's attempt is refused with a hierarchy error, and every
+    // declaration stays with its document type only.
+    EXPECT_GT(fuzzer.outcome().declarationsRefused, 0u);
+    EXPECT_EQ(0u, fuzzer.outcome().declarationsAccepted);
+    EXPECT_TRUE(fuzzer.mapsHoldOnlyTheirOwnKind());
 }
 
 } // namespace

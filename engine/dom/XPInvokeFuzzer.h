@@ -26,12 +26,15 @@
 #include "SOMFrameworks.h"
 #include "SOMPackage.h"
 #include "SOMPackageTables.h"
+#include "XPAttr.h"
+#include "XPBranchWalk.h"
 #include "XPDOMBindings.h"
 #include "XPEvent.h"
 #include "XPEventListener.h"
 #include "XPDocumentType.h"
 #include "XPEntity.h"
 #include "XPMutationEvent.h"
+#include "XPNamedNodeMap.h"
 #include "XPNotation.h"
 #include "XPStringVariant.h"
 #include "XPText.h"
@@ -153,6 +156,10 @@ struct Outcome {
     uint32_t byCode[20] = {};
     uint32_t domExceptions = 0;
     uint32_t unexpected = 0;
+    // Calls that tried to set an entity or notation into an element's
+    // attribute map, by how they ended.
+    uint32_t declarationsRefused = 0;
+    uint32_t declarationsAccepted = 0;
 };
 
 class InvokeFuzzer {
@@ -211,6 +218,29 @@ public:
     InvokeFuzzer& operator=(const InvokeFuzzer&) = delete;
 
     const Outcome& outcome() const { return m_outcome; }
+
+    // Whether every map holds only what it may: an element's attribute map
+    // attribute nodes of that element, a document type's maps the
+    // declarations of their kind; and whether the first document type
+    // still has the entity it was made with.
+    bool mapsHoldOnlyTheirOwnKind()
+    {
+        for (auto& document : m_documents) {
+            if (XPDocumentType* doctype = document->getXPDoctype()) {
+                if (!holdsOnly(doctype->getEntities(), ENTITY_NODE, nullptr)
+                    || !holdsOnly(doctype->getNotations(), NOTATION_NODE, nullptr))
+                    return false;
+            }
+            for (XPNode* node = document->getXPFirstChild(); node;
+                 node = XPNextInBranch(node, document.get(), true)) {
+                auto* element = dynamic_cast<XPElement*>(node);
+                if (element && !holdsOnly(element->getXPAttributes(), ATTRIBUTE_NODE, element))
+                    return false;
+            }
+        }
+        XPDocumentType* first = m_documents[0]->getXPDoctype();
+        return first && first->getEntities() && first->getEntities()->getLength() == 1;
+    }
 
     void run()
     {
@@ -520,6 +550,7 @@ private:
         SOMErrorInfo_s error{};
         SOMVariant_s answer{};
         ++m_outcome.calls;
+        const bool declarationIntoAttributes = setsDeclarationIntoAttributes(framework, handle, method, args);
 #ifdef INVOKE_FUZZ_TRACE
         std::fprintf(stderr, "invoke fw %d handle %#lx method %d (%s) argc %zu\n", framework,
                      static_cast<unsigned long>(SOMHandleValue(handle)), method,
@@ -537,6 +568,12 @@ private:
                      ok ? answer.type : static_cast<int>(error.code),
                      ok ? static_cast<unsigned long>(answer.value.i64) : 0ul);
 #endif
+        if (declarationIntoAttributes) {
+            if (ok)
+                ++m_outcome.declarationsAccepted;
+            else if (error.code == 0x80000001u && error.extra == HIERARCHY_REQUEST_ERR)
+                ++m_outcome.declarationsRefused;
+        }
         if (!ok) {
             if (error.code < 20)
                 ++m_outcome.byCode[error.code];
@@ -558,6 +595,43 @@ private:
         if (result)
             *result = answer;
         return true;
+    }
+
+    static bool holdsOnly(XPNamedNodeMap* map, uint16_t nodeType, XPElement* owner)
+    {
+        if (!map)
+            return true;
+        for (uint32_t i = 0; i < map->getLength(); ++i) {
+            XPNode* node = map->itemXP(i);
+            if (!node || node->getXPNodeType() != nodeType)
+                return false;
+            if (owner && static_cast<XPAttr*>(node)->getXPOwnerElement() != owner)
+                return false;
+        }
+        return true;
+    }
+
+    static SOMObject* objectBehind(int framework, SOMHandle_s handle)
+    {
+        return reinterpret_cast<SOMObject*>(SOMConvertHandle(framework, handle, 0));
+    }
+
+    // setNamedItem or setNamedItemNS on an element's attribute map with an
+    // entity or notation.
+    static bool setsDeclarationIntoAttributes(int framework, SOMHandle_s handle, int method,
+                                              const std::vector<SOMVariant_s>& args)
+    {
+        static const int kSetNamedItem = SOMFindMethod(5, "setNamedItem", kSOMMethod);
+        static const int kSetNamedItemNS = SOMFindMethod(5, "setNamedItemNS", kSOMMethod);
+        if ((method != kSetNamedItem && method != kSetNamedItemNS) || args.empty()
+            || args[0].type <= 0 || !SOMGetFrameworkRecord(framework))
+            return false;
+        SOMObject* target = objectBehind(framework, handle);
+        auto* map = target ? dynamic_cast<XPNamedNodeMap*>(target) : nullptr;
+        SOMObject* argument = objectBehind(framework, args[0].value.handle);
+        auto* node = argument ? dynamic_cast<XPNode*>(argument) : nullptr;
+        return map && map->getOwnerElement() && node
+            && (node->getXPNodeType() == ENTITY_NODE || node->getXPNodeType() == NOTATION_NODE);
     }
 
     // Mostly a method the target's class has, so that calls reach the

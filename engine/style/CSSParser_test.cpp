@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CSSFunctionValues.h"
 #include "CSSParser.h"
@@ -454,13 +455,24 @@ TEST(CSSParser, ContextReachesTheSheetAndMediaAreOwned)
     EXPECT_EQ(str(sheet->getTitle()), "t");
     EXPECT_EQ(sheet->getMedia(), media);
 
-    // No sheet: the media list is not left behind (the leak checker sees it).
+    // No sheet: the media list is not left behind. The pooled allocator
+    // hides leaks from the leak checker, so its deletion is watched through
+    // the invalidator of a peer it carries.
+    static std::vector<void*> s_invalidated;
+    const int watchKey = 77;
+    SOMPeerHolder::setPeerInvalidator([](int, void* value) { s_invalidated.push_back(value); },
+                                      watchKey);
+    int marker = 0;
     media = new MediaList;
+    media->setPeer(watchKey, &marker, kSOMPeerWeak);
     EXPECT_EQ(CSSParser::parseString("a{", -1, message, nullptr, nullptr, XPString(""), XPString(""), media),
               nullptr);
+    EXPECT_EQ(s_invalidated, std::vector<void*>{&marker});
+    SOMPeerHolder::setPeerInvalidator(nullptr, watchKey);
+
     // A NUL byte ends the text.
-    EXPECT_EQ(CSSParser::parseString("a{}\0b{}", 7, message, nullptr, nullptr, XPString(""), XPString(""), nullptr)
-                  ->getCSSRules()
-                  ->getLength(),
-              1u);
+    std::unique_ptr<CSSStyleSheet> cut(CSSParser::parseString(
+        "a{}\0b{}", 7, message, nullptr, nullptr, XPString(""), XPString(""), nullptr));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getCSSRules()->getLength(), 1u);
 }
