@@ -115,6 +115,42 @@ unsigned long CSSSelector::getSpecificity() const
     return specificity;
 }
 
+// Child and adjacent-sibling combinators leave no choice: from the element
+// matched at `position`, each one names the one element the simple selector
+// to its left must match. This walks such a rigid run leftwards, from
+// `anchor` at `position`, up to the first simple selector or the first
+// descendant combinator, and answers the element the run's leftmost simple
+// selector matched (its position in `*leftmost`), or null when the run
+// fails.
+const XPElement* CSSSelector::matchRigidRun(const XPElement* anchor, unsigned long position,
+                                             unsigned long* leftmost) const
+{
+    const XPElement* e = anchor;
+    while (true) {
+        if (e == nullptr || !simpleSelectorAt(position)->elementIsSubject(e))
+            return nullptr;
+        if (position == 0)
+            break;
+        const char combinator = CSSList::entryChar(m_entries.item(position - 1));
+        if (combinator == ' ')
+            break;
+        if (combinator == '>') {
+            // The document above the root element is not an element.
+            e = asElement(e->getParentNode());
+        } else if (combinator == '+') {
+            const XPNode* sibling = e->getPreviousSibling();
+            while (sibling != nullptr && sibling->getNodeType() != ELEMENT_NODE)
+                sibling = sibling->getPreviousSibling();
+            e = asElement(sibling);
+        } else {
+            return nullptr;
+        }
+        position -= 2;
+    }
+    *leftmost = position;
+    return e;
+}
+
 bool CSSSelector::elementIsSubject(const XPElement* element, unsigned long position) const
 {
     const unsigned long length = m_entries.getLength();
@@ -126,47 +162,33 @@ bool CSSSelector::elementIsSubject(const XPElement* element, unsigned long posit
     if (position >= length || position % 2 != 0)
         return false;
 
-    const XPElement* e = element;
-    while (true) {
-        if (e == nullptr || !simpleSelectorAt(position)->elementIsSubject(e))
-            return false;
-        if (position == 0)
-            return true;
-        const char combinator = CSSList::entryChar(m_entries.item(position - 1));
-        const unsigned long left = position - 2;
-        switch (combinator) {
-        case ' ': {
-            // Every ancestor is tried: a failure higher up does not end the search.
-            const XPDocument* document = e->getXPOwnerDocument();
-            for (const XPNode* ancestor = e->getParentNode();
-                 ancestor != nullptr && ancestor != document;
-                 ancestor = ancestor->getParentNode()) {
-                const XPElement* candidate = asElement(ancestor);
-                if (candidate != nullptr && elementIsSubject(candidate, left))
-                    return true;
-            }
-            return false;
+    // The selector falls into rigid runs joined by descendant combinators.
+    // The run to the left of a descendant combinator may match at any
+    // ancestor of the element where the run to its right ended; taking the
+    // nearest ancestor at which it matches loses nothing: what lies further
+    // left looks only at the ancestors of where this run ends, and the
+    // nearer the run is anchored, the more of those there are. So the
+    // first success of each search is the answer of a full backtracking
+    // search, found in one upward pass and without a call per combinator.
+    const XPElement* left = matchRigidRun(element, position, &position);
+    if (left == nullptr)
+        return false;
+    while (position != 0) {
+        const unsigned long next = position - 2;
+        const XPDocument* document = left->getXPOwnerDocument();
+        const XPElement* found = nullptr;
+        for (const XPNode* ancestor = left->getParentNode();
+             ancestor != nullptr && ancestor != document && found == nullptr;
+             ancestor = ancestor->getParentNode()) {
+            // An ancestor that is not an element does not match.
+            if (const XPElement* candidate = asElement(ancestor))
+                found = matchRigidRun(candidate, next, &position);
         }
-        case '>':
-            // The document above the root element is not an element.
-            e = asElement(e->getParentNode());
-            if (e == nullptr)
-                return false;
-            break;
-        case '+': {
-            const XPNode* sibling = e->getPreviousSibling();
-            while (sibling != nullptr && sibling->getNodeType() != ELEMENT_NODE)
-                sibling = sibling->getPreviousSibling();
-            e = asElement(sibling);
-            if (e == nullptr)
-                return false;
-            break;
-        }
-        default:
+        if (found == nullptr)
             return false;
-        }
-        position = left;
+        left = found;
     }
+    return true;
 }
 
 CSSSelectorList::~CSSSelectorList()

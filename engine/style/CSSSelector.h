@@ -58,6 +58,8 @@ private:
     {
         return static_cast<CSSSimpleSelector*>(m_entries.item(position));
     }
+    const XPElement* matchRigidRun(const XPElement* anchor, unsigned long position,
+                                   unsigned long* leftmost) const;
 
     CSSList m_entries;
 };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "CSSSelector.h"
 #include "CSSSelectorModifiers.h"
 #include "StyleTestSupport.h"
+#include "XPBranchWalk.h"
 #include "XPComment.h"
 #include "XPText.h"
 
@@ -279,4 +284,165 @@ TEST_F(SelectorTest, Texts)
     CSSSelector* s = chain({{"g"}, {"rect"}}, ">");
     EXPECT_EQ(s->getListLength(), 3u);
     delete s;
+}
+
+namespace {
+
+// The matching rule written out as the plain recursive search over every
+// ancestor, to compare the real matcher with.
+bool referenceMatch(const std::vector<std::string>& names, const std::string& combinators,
+                    const XPElement* e, size_t k)
+{
+    if (e == nullptr || (names[k] != "*" && str(e->getLocalName()) != names[k]))
+        return false;
+    if (k == 0)
+        return true;
+    auto element = [](const XPNode* n) {
+        return n && n->getNodeType() == ELEMENT_NODE ? static_cast<const XPElement*>(n) : nullptr;
+    };
+    switch (combinators[k - 1]) {
+    case ' ':
+        for (const XPNode* a = e->getParentNode(); a && a != e->getXPOwnerDocument();
+             a = a->getParentNode()) {
+            if (referenceMatch(names, combinators, element(a), k - 1))
+                return true;
+        }
+        return false;
+    case '>':
+        return referenceMatch(names, combinators, element(e->getParentNode()), k - 1);
+    default: {
+        const XPNode* s = e->getPreviousSibling();
+        while (s && s->getNodeType() != ELEMENT_NODE)
+            s = s->getPreviousSibling();
+        return referenceMatch(names, combinators, element(s), k - 1);
+    }
+    }
+}
+
+// Counts how often matching looks at a simple selector that carries it;
+// it matches every element, so it changes no answer.
+class CountingModifier : public CSSSimpleSelectorModifier {
+public:
+    explicit CountingModifier(unsigned long& count) : m_count(count) {}
+    unsigned long getType() const override { return kPsuedoClassModifier; }
+    XPString getText() const override { return XPString(); }
+    bool elementIsSubject(const XPElement*) const override
+    {
+        ++m_count;
+        return true;
+    }
+    unsigned long getSpecificity() const override { return 0; }
+
+private:
+    unsigned long& m_count;
+};
+
+} // namespace
+
+// Every selector of up to four simple selectors over a few names, with
+// every mix of combinators, answers for every element of the fixture as
+// the full backtracking search does.
+TEST_F(SelectorTest, CombinatorsAnswerAsTheFullSearchDoes)
+{
+    // More branches and repeated names than the fixture has, so that the
+    // nearest candidate often is not the one that works.
+    XPElement* side = document.element("g", svg);
+    XPElement* sideRect = document.element("rect", side);
+    document.element("circle", side);
+    XPElement* nested = document.element("g", sideRect);
+    document.element("rect", nested);
+
+    std::vector<const XPElement*> elements;
+    for (XPNode* n = &document; n; n = XPNextInBranch(n, &document, true)) {
+        if (n->getNodeType() == ELEMENT_NODE)
+            elements.push_back(static_cast<const XPElement*>(n));
+    }
+    const char* const names[] = {"g", "rect", "svg", "*", "circle"};
+    const char kinds[] = {' ', '>', '+'};
+    unsigned matched = 0;
+    for (size_t count = 1; count <= 4; ++count) {
+        size_t combinations = 1;
+        for (size_t i = 0; i < count; ++i)
+            combinations *= 5;
+        for (size_t i = 1; i < count; ++i)
+            combinations *= 3;
+        for (size_t code = 0; code < combinations; ++code) {
+            size_t rest = code;
+            std::vector<std::string> parts;
+            std::string combinators;
+            std::vector<Simple> simples;
+            for (size_t i = 0; i < count; ++i) {
+                const char* name = names[rest % 5];
+                rest /= 5;
+                parts.push_back(name);
+                simples.push_back(Simple(name));
+            }
+            for (size_t i = 1; i < count; ++i) {
+                combinators += kinds[rest % 3];
+                rest /= 3;
+            }
+            std::unique_ptr<CSSSelector> selector(chain(simples, combinators.c_str()));
+            for (const XPElement* e : elements) {
+                const bool expected = referenceMatch(parts, combinators, e, count - 1);
+                ASSERT_EQ(expected, selector->elementIsSubject(e, CSSSelector::kLastPosition))
+                    << str(selector->getText()) << " on " << str(e->getLocalName());
+                matched += expected ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(matched, 1000u);
+}
+
+// A selector of many descendant combinators against a deep chain of the
+// names it asks for: each simple selector is looked at a bounded number of
+// times, whether the selector matches or fails at its far end.
+TEST(SelectorMatching, DescendantChainsLookAtEachAncestorOnce)
+{
+    struct Case {
+        int depth;
+        int gs;
+    } const cases[] = {{20, 10}, {30, 15}};
+    for (const Case& c : cases) {
+        SVGTestDocument document;
+        XPElement* g = document.element("svg", &document);
+        for (int i = 0; i < c.depth; ++i)
+            g = document.element("g", g);
+        XPElement* rect = document.element("rect", g);
+
+        for (const char* first : {"x", "svg"}) {
+            unsigned long looks = 0;
+            std::unique_ptr<CSSSelector> selector(new CSSSelector());
+            selector->appendSimpleSelector(' ', simple(Simple(first)));
+            for (int i = 0; i < c.gs; ++i)
+                selector->appendSimpleSelector(' ', simple(Simple("g", {new CountingModifier(looks)})));
+            selector->appendSimpleSelector(' ', simple(Simple("rect")));
+            EXPECT_EQ(std::string(first) == "svg",
+                      selector->elementIsSubject(rect, CSSSelector::kLastPosition));
+            EXPECT_LE(looks, static_cast<unsigned long>(c.depth + 1)) << first << " " << c.depth;
+        }
+    }
+}
+
+// Deeper than the stack could take one call per combinator or per level.
+TEST(SelectorMatching, HugeSelectorsAgainstHugeTreesFinish)
+{
+    const int depth = 200000;
+    SVGTestDocument document;
+    XPElement* deepest = document.element("g", &document);
+    for (int i = 1; i < depth; ++i)
+        deepest = document.element("g", deepest);
+
+    struct Case {
+        const char* first;
+        char combinator;
+        bool expected;
+    } const cases[] = {{"g", ' ', true}, {"x", ' ', false}, {"g", '>', true}, {"x", '>', false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CSSSelector> selector(new CSSSelector());
+        selector->appendSimpleSelector(' ', simple(Simple(c.first)));
+        for (int i = 1; i < depth; ++i)
+            selector->appendSimpleSelector(c.combinator, simple(Simple("g")));
+        EXPECT_EQ(c.expected, selector->elementIsSubject(deepest, CSSSelector::kLastPosition))
+            << c.first << " '" << c.combinator << "'";
+    }
 }
