@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DOMTestSupport.h"
+#include "SOMFrameworks.h"
 #include "XPEvent.h"
 #include "XPEventListener.h"
 #include "XPListenerItem.h"
@@ -348,6 +349,80 @@ TEST_F(EventDispatch, AListenerRemovingItsNodeChangesTheRestOfThePath)
     EXPECT_EQ(std::vector<std::string>{"detacher@target:target"}, log);
     EXPECT_EQ(nullptr, target->getParentNode());
     SOMRelease(target);
+}
+
+// Dispatch only holds the nodes it walks: letting go never deletes one
+// that the tree or its document still keeps.
+TEST_F(EventDispatch, LettingGoOfADispatchHoldDeletesNothing)
+{
+    // A new element, detached and kept by its document.
+    XPElement* loose = document->createElement(XPString("loose"));
+    loose->addEventListener(click, listener("loose"), false);
+    EXPECT_TRUE(dispatch(loose, "click"));
+    EXPECT_NE(nullptr, loose->getRemovedNodeContainer());
+    EXPECT_TRUE(dispatch(loose, "click"));
+
+    // An element under a detached parent.
+    XPElement* detached = document->createElement(XPString("detached"));
+    XPElement* child = document->createElement(XPString("child"));
+    detached->appendChild(child);
+    detached->addEventListener(click, listener("detachedCapture"), true);
+    EXPECT_TRUE(dispatch(child, "click"));
+    EXPECT_EQ(detached, child->getParentNode());
+    EXPECT_TRUE(dispatch(child, "click"));
+
+    // The parent's capture listener takes the target out of the tree; the
+    // engine code that made the event still deletes it through the target.
+    parent->addEventListener(click, listener("remover", [&](XPEvent*) {
+        if (target->getParentNode())
+            parent->removeChild(target);
+    }), true);
+    XPUIEvent* event = target->createUIEvent(click, true, true, 0, 0);
+    EXPECT_TRUE(target->dispatchEvent(event));
+    EXPECT_EQ(nullptr, target->getParentNode());
+    EXPECT_NE(nullptr, target->getRemovedNodeContainer());
+    target->deleteEvent(event);
+
+    EXPECT_EQ((std::vector<std::string>{"loose@loose:target", "loose@loose:target",
+                                        "detachedCapture@detached:capture",
+                                        "detachedCapture@detached:capture",
+                                        "remover@parent:capture"}),
+              log);
+    EXPECT_TRUE(context.deletedNodes.empty());
+    for (XPNode* node : {static_cast<XPNode*>(loose), static_cast<XPNode*>(detached),
+                         static_cast<XPNode*>(child), static_cast<XPNode*>(target)})
+        EXPECT_EQ(nullptr, node->getPeer(kSOMPeerKeyRefCount));
+}
+
+// A node whose owners let go of it while an event passes through it could
+// not be cleaned up then; it is as soon as dispatch lets go of it.
+TEST_F(EventDispatch, ANodeItsOwnersDropDuringDispatchIsCleanedUpAfterwards)
+{
+    // Framework 2 names objects without keeping them alive: its delete
+    // procedure tells when the node goes.
+    static int s_deleted;
+    s_deleted = 0;
+    SOMPeerHolder::setPeerInvalidator(SOMInvalidatePeer, -1);
+    SOMFramework_s watcher{};
+    watcher.size = sizeof watcher;
+    watcher.name = "watcher";
+    watcher.id = 2;
+    watcher.deleteProc = [](const SOMFramework_s*, void*, void*) { ++s_deleted; };
+    ASSERT_EQ(2, SOMRegisterFramework(&watcher));
+
+    XPElement* loose = document->createElement(XPString("loose"));
+    ASSERT_NE(nullptr, SOMGetObjectHandle(2, loose));
+    SOMAddRef(loose);
+    loose->addEventListener(click, listener("dropper", [&](XPEvent*) { SOMRelease(loose); }), false);
+    EXPECT_TRUE(dispatch(loose, "click"));
+    EXPECT_EQ(1, s_deleted);
+
+    // Nobody owned this one when the event came: it stays with its document.
+    XPElement* kept = document->createElement(XPString("kept"));
+    ASSERT_NE(nullptr, SOMGetObjectHandle(2, kept));
+    EXPECT_TRUE(dispatch(kept, "click"));
+    EXPECT_EQ(1, s_deleted);
+    SOMUnregisterFramework(2);
 }
 
 TEST_F(EventDispatch, ADocumentDestroyedByAListenerEndsEveryDispatch)

@@ -56,21 +56,26 @@ void SOMAddRef(SOMObject* object)
     object->setPeer(kSOMPeerKeyRefCount, counter, kSOMPeerDefault);
 }
 
-void SOMRelease(SOMObject* object)
+bool SOMDropReference(SOMObject* object)
 {
     if (!object)
-        return;
+        return false;
     int32_t* counter = static_cast<int32_t*>(object->getPeer(kSOMPeerKeyRefCount));
     if (!counter)
-        return;
+        return false;
     if (--*counter > 0)
-        return;
-    // The entry goes first so that cleanup() sees no counting reference;
-    // cleanup() may delete the object, so the counter is freed through the
-    // local pointer afterwards.
+        return false;
     object->setPeer(kSOMPeerKeyRefCount, nullptr, kSOMPeerDefault);
-    object->cleanup();
     svg_free(counter);
+    return true;
+}
+
+void SOMRelease(SOMObject* object)
+{
+    // The count entry is gone before cleanup() runs, so that it sees no
+    // counting reference.
+    if (SOMDropReference(object))
+        object->cleanup();
 }
 
 bool SOMFindInstanceOffset(int fromClass, int toClass, int* offset)

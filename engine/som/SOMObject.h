@@ -106,6 +106,10 @@ protected:
 void SOMAddRef(SOMObject* object);
 // At zero: removes the count entry, calls cleanup(), frees the counter.
 void SOMRelease(SOMObject* object);
+// Drops one reference like SOMRelease but leaves cleanup() to the caller:
+// answers true when it was the last one (the count entry is then gone).
+// For holders that keep an object alive for a while without owning it.
+bool SOMDropReference(SOMObject* object);
 
 // Byte offset of class `toClass`'s part inside an object of `fromClass`,
 // found through the class table's bases depth first.
