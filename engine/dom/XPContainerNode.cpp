@@ -66,6 +66,8 @@ XPContainerNode::XPContainerNode(const XPContainerNode& other)
 
 XPContainerNode::~XPContainerNode()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     deleteAllChildren();
     delete m_attributes;
     m_attributes = nullptr;

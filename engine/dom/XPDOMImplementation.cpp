@@ -18,6 +18,8 @@ XPDOMImplementation::XPDOMImplementation()
 
 XPDOMImplementation::~XPDOMImplementation()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     if (getExternalContextData()) {
         if (m_context)
             m_context->implementationDeleted(this);

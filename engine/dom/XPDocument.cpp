@@ -123,6 +123,8 @@ XPDocument::XPDocument(const XPDocument& other)
 
 XPDocument::~XPDocument()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     m_beingDestroyed = true;
     removeAndDeleteAllChildren();
 

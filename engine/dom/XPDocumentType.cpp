@@ -39,6 +39,8 @@ XPDocumentType::XPDocumentType(const XPDocumentType& other)
 
 XPDocumentType::~XPDocumentType()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     delete m_entities;
     delete m_notations;
 }

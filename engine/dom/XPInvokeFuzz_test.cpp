@@ -35,6 +35,10 @@ TEST(InvokeFuzz, SeededScriptsLeaveNothingBehind)
         EXPECT_EQ(0u, outcome.unexpected) << "seed " << seed;
         EXPECT_EQ(0u, outcome.declarationsAccepted) << "seed " << seed;
         EXPECT_TRUE(fuzzer.mapsHoldOnlyTheirOwnKind()) << "seed " << seed;
+        // Delete procedures that call back ran, and never found a handle of
+        // the dead object still naming it.
+        EXPECT_GT(outcome.releasesFromDeleteProcedures, 0u) << "seed " << seed;
+        EXPECT_EQ(0u, outcome.liveHandlesOfDeadObjects) << "seed " << seed;
     }
 }
 

@@ -160,6 +160,11 @@ struct Outcome {
     // attribute map, by how they ended.
     uint32_t declarationsRefused = 0;
     uint32_t declarationsAccepted = 0;
+    // Delete procedures called, and the handles of the dead object in other
+    // frameworks that they released (each must have named nothing).
+    uint32_t deleteNotices = 0;
+    uint32_t releasesFromDeleteProcedures = 0;
+    uint32_t liveHandlesOfDeadObjects = 0;
 };
 
 class InvokeFuzzer {
@@ -168,8 +173,11 @@ public:
     {
         XPInstallDOMBindings();
         SOMPeerHolder::setPeerInvalidator(SOMInvalidatePeer, -1);
+        s_active = this;
         m_plugin = makeFramework("C++ Import", 0, kSOMStringUTF8, 0);
         m_script = makeFramework("JavaScript", 0x10000000u, kSOMStringUTF16, 30);
+        // One live handle at most, and a freed value comes back at once.
+        m_tiny = makeFramework("Tiny", 0, kSOMStringUTF8, 1);
         for (int i = 0; i < 2; ++i) {
             m_documents.push_back(std::make_unique<FuzzDocument>(&m_context));
             XPDocument* document = m_documents.back().get();
@@ -212,6 +220,7 @@ public:
         SOMUnregisterAllFrameworks();
         m_documents.clear();
         m_listeners.clear();
+        s_active = nullptr;
     }
 
     InvokeFuzzer(const InvokeFuzzer&) = delete;
@@ -312,6 +321,9 @@ private:
         int framework;
         SOMHandle_s handle;
         int classId = 0;
+        // The object's address when the handle was kept: the binding's way
+        // to know its other wrappers of the same object.
+        void* identity = nullptr;
     };
 
     int makeFramework(const char* name, uint32_t flags, uint32_t encoding, uint32_t bits)
@@ -324,7 +336,50 @@ private:
         framework.flags = flags;
         framework.stringEncoding = encoding;
         framework.handleBits = bits;
+        framework.deleteProc = &InvokeFuzzer::objectGone;
         return SOMRegisterFramework(&framework);
+    }
+
+    // A framework's delete procedure: the object behind one of its handles
+    // died. Like a binding dropping its other wrappers of that object, it
+    // lets go of the object's handles in the other frameworks (which must
+    // name nothing by now), calls a method on one of them, and now and then
+    // lets go of some other object too, which may destroy more.
+    static void objectGone(const SOMFramework_s* framework, void*, void* data)
+    {
+        if (s_active && data)
+            s_active->releaseOtherWrappers(framework->id, data);
+    }
+
+    void releaseOtherWrappers(int framework, void* identity)
+    {
+        ++m_outcome.deleteNotices;
+        if (m_depth >= 60)
+            return;
+        ++m_depth;
+        // A copy: releasing may destroy objects whose procedures run here
+        // too. Entries stay in the script's list, stale, as a careless
+        // script's would.
+        const std::vector<Held> held = m_held;
+        for (const Held& other : held) {
+            if (other.identity != identity || other.framework == framework)
+                continue;
+            // (A framework without generation bits gives a freed value to
+            // the next object at once, maybe one at the same address.)
+            if (other.framework != m_tiny && SOMGetHandleClass(other.framework, other.handle) != 0
+                && SOMConvertHandle(other.framework, other.handle, 0) == identity)
+                ++m_outcome.liveHandlesOfDeadObjects;
+            SOMReleaseHandle(other.framework, other.handle);
+            ++m_outcome.releasesFromDeleteProcedures;
+            if (m_choices.chance(20))
+                invoke(other.framework, other.handle, methodFor(other.framework, other.handle),
+                       {}, nullptr);
+        }
+        if (!held.empty() && m_choices.chance(10)) {
+            const Held& any = held[m_choices.below(static_cast<uint32_t>(held.size()))];
+            SOMReleaseHandle(any.framework, any.handle);
+        }
+        --m_depth;
     }
 
     void remember(int framework, SOMObject* object)
@@ -342,7 +397,9 @@ private:
         }
         if (m_held.size() >= 300)
             releaseOne();
-        m_held.push_back({framework, handle, SOMGetHandleClass(framework, handle)});
+        void* identity = SOMConvertHandle(framework, handle, 0);
+        SOMSetHandleData(framework, handle, identity);
+        m_held.push_back({framework, handle, SOMGetHandleClass(framework, handle), identity});
     }
 
     // The script lets go of one of its objects; the stale value stays
@@ -373,7 +430,11 @@ private:
             m_stale[m_choices.below(64)] = held;
     }
 
-    int anyFramework() { return m_choices.chance(75) ? m_script : m_plugin; }
+    int anyFramework()
+    {
+        const uint32_t pick = m_choices.below(100);
+        return pick < 65 ? m_script : pick < 90 ? m_plugin : m_tiny;
+    }
 
     // A handle as a script might pass it: usually one it holds, sometimes
     // one it released, one of another framework, or a made-up value.
@@ -897,6 +958,7 @@ private:
     std::vector<std::unique_ptr<SOMFramework_s>> m_frameworks;
     int m_plugin = 0;
     int m_script = 0;
+    int m_tiny = 0;
     // Listeners outlive the documents whose lists hold them.
     std::vector<std::unique_ptr<HostileListener>> m_listeners;
     std::vector<std::unique_ptr<FuzzDocument>> m_documents;
@@ -906,6 +968,8 @@ private:
     int m_depth = 0;
     bool m_redispatch = false;
     Outcome m_outcome;
+    // The fuzzer whose frameworks are registered, for their procedures.
+    static inline InvokeFuzzer* s_active = nullptr;
 };
 
 inline void HostileListener::handleEvent(XPEvent* event)

@@ -11,6 +11,17 @@ MatchableEventListener* asMatchable(XPEventListener* listener)
     return dynamic_cast<MatchableEventListener*>(listener);
 }
 
+// A list owns the matchable listeners handed to it: the context that made
+// them disposes of them; without a context nobody else would, so the list
+// deletes them itself.
+void disposeOf(XPContext* context, XPEventListener* matchable)
+{
+    if (context)
+        context->eventListenerRemoved(matchable);
+    else
+        delete matchable;
+}
+
 } // namespace
 
 XPListenerItem::XPListenerItem(XPContext* context, const XPString& type,
@@ -33,13 +44,10 @@ XPListenerItem::~XPListenerItem()
 {
     if (!m_listener)
         return;
-    // A matchable listener belongs to the list: its context disposes of it.
-    if (asMatchable(m_listener)) {
-        if (m_context)
-            m_context->eventListenerRemoved(m_listener);
-    } else {
+    if (asMatchable(m_listener))
+        disposeOf(m_context, m_listener);
+    else
         SOMRelease(m_listener);
-    }
 }
 
 XPListenerItem* XPListenerItem::createList(XPContext* context, const XPString& type,
@@ -56,8 +64,14 @@ XPListenerItem* XPListenerItem::add(const XPString& type, XPEventListener* liste
     if (!isDefault) {
         for (const XPListenerItem* item = this; item; item = item->m_next) {
             if (item->isType(typeAtom, type) && item->m_useCapture == useCapture
-                && item->listenerEquals(listener))
+                && item->listenerEquals(listener)) {
+                // The list took a matchable listener over with the call;
+                // one it refuses as equal to its own goes at once, unless
+                // it is the very one the list holds.
+                if (listener != item->m_listener && asMatchable(listener))
+                    disposeOf(m_context, listener);
                 return nullptr;
+            }
         }
     }
     XPListenerItem* head = new XPListenerItem(m_context, type, listener, useCapture, isDefault);

@@ -24,7 +24,9 @@ public:
     static XPListenerItem* createList(XPContext* context, const XPString& type,
                                       XPEventListener* listener, bool useCapture, bool isDefault);
     // The new head, or null when the same listener is already registered
-    // for the type and phase (the list is then unchanged).
+    // for the type and phase (the list is then unchanged). A list owns the
+    // matchable listeners handed to it: one refused as equal to a listener
+    // it holds is disposed of (through the context, or deleted without one).
     XPListenerItem* add(const XPString& type, XPEventListener* listener, bool useCapture,
                         bool isDefault);
     XPListenerItem* remove(const XPString& type, XPEventListener* listener, bool useCapture,

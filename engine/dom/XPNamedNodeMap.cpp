@@ -117,6 +117,8 @@ XPNamedNodeMap::XPNamedNodeMap(const XPNamedNodeMap& other)
 
 XPNamedNodeMap::~XPNamedNodeMap()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     if (getExternalContextData()) {
         if (m_ownerDocument && m_ownerDocument->getXPContext())
             m_ownerDocument->getXPContext()->mapDeleted(this);

@@ -75,6 +75,8 @@ XPNode::XPNode(const XPNode& other)
 
 XPNode::~XPNode()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     // Not the virtual getXPOwnerDocument: the derived parts are gone.
     XPDocument* document = nullptr;
     if (!m_hasParent) {

@@ -35,6 +35,8 @@ XPSibsList::XPSibsList(const XPNode* node)
 
 XPSibsList::~XPSibsList()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     if (getExternalContextData()) {
         if (m_context)
             m_context->sibsListDeleted(this);

@@ -44,6 +44,8 @@ XPTagList::XPTagList(const XPDocument* document, const XPString& namespaceURI,
 
 XPTagList::~XPTagList()
 {
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
     if (getExternalContextData()) {
         if (m_document && m_document->getXPContext())
             m_document->getXPContext()->tagListDeleted(this);

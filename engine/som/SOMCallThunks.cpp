@@ -176,6 +176,16 @@ struct ResultSetter<'P'> {
         SOMHandle_s handle = SOMGetObjectHandle(framework, value);
         if (!handle) {
             // The framework's handle range is used up: no handle to answer.
+            // Nobody will hold the result through this call, so it gets the
+            // cleanup its last release would have given it: an object made
+            // for the call (a copied document) goes, one owned elsewhere
+            // stays. An object that is being destroyed is left alone.
+            if (!SOMIsRetired(value)) {
+                try {
+                    value->cleanup();
+                } catch (...) {
+                }
+            }
             fail(error, 1, 0, name);
             return false;
         }

@@ -2,6 +2,7 @@
 // handles consistent when an engine object dies.
 #include "SOMFrameworks.h"
 
+#include "SOMDeleteNotices.h"
 #include "SOMHandleTable.h"
 #include "SOMPeerIndex.h"
 
@@ -221,12 +222,5 @@ void SOMInvalidatePeer(int id, void* value)
         SOMHandleTableClear(*record, *slot);
     }
     SOMPeerIndexRemove(*record, peer);
-    SOMFramework_s* framework = record->framework;
-    if (!framework->deleteProc)
-        return;
-    // Called from an object's destructor: nothing may unwind out of here.
-    try {
-        framework->deleteProc(framework, peer, data);
-    } catch (...) {
-    }
+    SOMNotifyDeleted(id, record->framework, peer, data);
 }

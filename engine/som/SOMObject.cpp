@@ -54,6 +54,9 @@ void SOMAddRef(SOMObject* object)
         return;
     *counter = 1;
     object->setPeer(kSOMPeerKeyRefCount, counter, kSOMPeerDefault);
+    // An object whose destruction has started takes no new reference.
+    if (object->getPeer(kSOMPeerKeyRefCount) != counter)
+        svg_free(counter);
 }
 
 bool SOMDropReference(SOMObject* object)

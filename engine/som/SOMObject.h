@@ -21,6 +21,9 @@ enum SOMPeerType {
 enum {
     kSOMPeerKeyHostData = 0,
     kSOMPeerKeyRefCount = -2,
+    // Asked of getPeer only: non-null once the object's destruction has
+    // started (see SOMPeerHolder::retire).
+    kSOMPeerKeyRetired = -3,
     // This framework's entries never keep an object alive.
     kSOMPeerKeyAlwaysWeak = 2
 };
@@ -48,10 +51,22 @@ public:
     SOMPeerHolder& operator=(const SOMPeerHolder&) = delete;
 
     // Stores, replaces or (null value) removes the entry of `key`. Keys
-    // outside the 16-bit range of the list are ignored.
+    // outside the 16-bit range of the list are ignored, and so is every new
+    // value once the holder is retired.
     void setPeer(int key, void* value, SOMPeerType type);
     void* getPeer(int key) const;
     bool hasPeers() const;
+
+    // Starts the destruction of the object this holder belongs to (the
+    // rule is in SOMDeleteNotices.h): invalidates every framework entry
+    // and drops the reference count, and from then on refuses new values.
+    // The host data word stays readable for the destructors that report
+    // the object's end to the host. Destroying the holder retires it when
+    // nothing did before; a class whose destructors release other
+    // reachable objects or call out retires its holder first thing. Only
+    // destructors call this.
+    void retire();
+    bool isRetired() const { return m_retired; }
 
     static SOMPeerInvalidator getPeerInvalidator(int key);
     // A negative key sets the default invalidator.
@@ -59,7 +74,12 @@ public:
     static void removeAllPeerInvalidators();
 
 private:
+    // Tells the entry's invalidator and frees the entry.
+    static void invalidate(SOMPeerNode_s* node);
+    void retireEntries(bool keepHostData);
+
     SOMPeerNode_s* m_first;
+    bool m_retired = false;
 };
 
 // Interface of every reachable engine object (no data).
@@ -99,6 +119,10 @@ public:
     bool hasPeers() const { return m_peers.hasPeers(); }
 
 protected:
+    // The first statement of a destructor that releases other reachable
+    // objects or calls out (see SOMPeerHolder::retire).
+    void retirePeers() { m_peers.retire(); }
+
     SOMPeerHolder m_peers;
 };
 
@@ -106,6 +130,13 @@ protected:
 void SOMAddRef(SOMObject* object);
 // At zero: removes the count entry, calls cleanup(), frees the counter.
 void SOMRelease(SOMObject* object);
+// Whether the object's destruction has started: no release or cleanup may
+// reach it any more.
+inline bool SOMIsRetired(const SOMObject* object)
+{
+    return object && object->getPeer(kSOMPeerKeyRetired) != nullptr;
+}
+
 // Drops one reference like SOMRelease but leaves cleanup() to the caller:
 // answers true when it was the last one (the count entry is then gone).
 // For holders that keep an object alive for a while without owning it.

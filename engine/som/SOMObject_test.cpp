@@ -36,6 +36,8 @@ public:
         m_hadCounterAtCleanup = getPeer(kSOMPeerKeyRefCount) != nullptr;
     }
 
+    using SOMObjectImpl::retirePeers;
+
     int m_class;
     int m_cleanups = 0;
     bool m_hadPeersAtCleanup = true;
@@ -159,6 +161,42 @@ TEST_F(SOMObjectTest, DestructionInvalidatesEveryEntryInTheOrderMade)
     EXPECT_EQ(kSOMPeerKeyRefCount, g_invalidated[3].first);
     ASSERT_EQ(1u, g_invalidatedByKeyed.size());
     EXPECT_EQ(std::make_pair(4, static_cast<void*>(&p2)), g_invalidatedByKeyed[0]);
+}
+
+// Retirement starts an object's destruction: every framework entry and the
+// reference count go at once, nothing new can be added, and the host data
+// stays for the destructors still to run.
+TEST_F(SOMObjectTest, RetirementEmptiesTheHolderAndRefusesNewEntries)
+{
+    {
+        TestObject object;
+        object.setPeer(3, &p1, kSOMPeerDefault);
+        object.setExternalContextData(&p2);
+        SOMAddRef(&object);
+        EXPECT_FALSE(SOMIsRetired(&object));
+
+        object.retirePeers();
+        EXPECT_TRUE(SOMIsRetired(&object));
+        ASSERT_EQ(2u, g_invalidated.size());
+        EXPECT_EQ(std::make_pair(3, static_cast<void*>(&p1)), g_invalidated[0]);
+        EXPECT_EQ(kSOMPeerKeyRefCount, g_invalidated[1].first);
+        EXPECT_EQ(nullptr, object.getPeer(3));
+        EXPECT_EQ(nullptr, object.getPeer(kSOMPeerKeyRefCount));
+        EXPECT_EQ(&p2, object.getExternalContextData());
+
+        // A late release or reference reaches nothing and keeps nothing.
+        SOMRelease(&object);
+        SOMAddRef(&object);
+        EXPECT_EQ(nullptr, object.getPeer(kSOMPeerKeyRefCount));
+        object.setPeer(4, &p1, kSOMPeerStrong);
+        EXPECT_EQ(nullptr, object.getPeer(4));
+        EXPECT_EQ(0, object.m_cleanups);
+        object.retirePeers();
+        EXPECT_EQ(2u, g_invalidated.size());
+    }
+    // The host data goes with the holder.
+    ASSERT_EQ(3u, g_invalidated.size());
+    EXPECT_EQ(std::make_pair(0, static_cast<void*>(&p2)), g_invalidated[2]);
 }
 
 TEST_F(SOMObjectTest, InvalidatorRegistryFallsBackToTheDefault)

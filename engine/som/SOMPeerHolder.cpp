@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "SOMDeleteNotices.h"
 #include "XPMemory.h"
 
 namespace {
@@ -44,23 +45,65 @@ SOMPeerHolder::SOMPeerHolder(int key, void* value)
 
 SOMPeerHolder::~SOMPeerHolder()
 {
-    // Unlink each node before telling its framework, so an invalidator that
-    // looks back at this object never sees a node that is being freed.
+    // Retired only now: the object has no destructor left that could read
+    // its host data, so every entry goes in the order made.
+    retireEntries(false);
     while (m_first) {
         SOMPeerNode_s* node = m_first;
         m_first = node->next;
-        if (SOMPeerInvalidator invalidator = getPeerInvalidator(node->key))
-            invalidator(node->key, node->value);
-        // Nobody else frees a reference count that outlives its object.
-        if (node->key == kSOMPeerKeyRefCount)
-            svg_free(node->value);
-        svg_free(node);
+        invalidate(node);
+    }
+    // The destruction that retirement began ends with the holder.
+    SOMEndDestruction();
+}
+
+void SOMPeerHolder::invalidate(SOMPeerNode_s* node)
+{
+    if (SOMPeerInvalidator invalidator = getPeerInvalidator(node->key))
+        invalidator(node->key, node->value);
+    // Nobody else frees a reference count that outlives its object.
+    if (node->key == kSOMPeerKeyRefCount)
+        svg_free(node->value);
+    svg_free(node);
+}
+
+void SOMPeerHolder::retire()
+{
+    retireEntries(true);
+}
+
+void SOMPeerHolder::retireEntries(bool keepHostData)
+{
+    if (m_retired)
+        return;
+    m_retired = true;
+    SOMBeginDestruction();
+    // The entries leave the list before any framework hears of them, so a
+    // delete procedure that releases another handle of this object finds
+    // nothing; the procedures themselves wait until the destruction ends.
+    SOMPeerNode_s* retiring = nullptr;
+    SOMPeerNode_s** retiringEnd = &retiring;
+    for (SOMPeerNode_s** link = &m_first; *link;) {
+        SOMPeerNode_s* node = *link;
+        if (keepHostData && node->key == kSOMPeerKeyHostData) {
+            link = &node->next;
+            continue;
+        }
+        *link = node->next;
+        node->next = nullptr;
+        *retiringEnd = node;
+        retiringEnd = &node->next;
+    }
+    while (retiring) {
+        SOMPeerNode_s* node = retiring;
+        retiring = node->next;
+        invalidate(node);
     }
 }
 
 void SOMPeerHolder::setPeer(int key, void* value, SOMPeerType type)
 {
-    if (!fitsKey(key))
+    if (!fitsKey(key) || (value && m_retired))
         return;
     if (key == kSOMPeerKeyAlwaysWeak)
         type = kSOMPeerWeak;
@@ -91,6 +134,8 @@ void SOMPeerHolder::setPeer(int key, void* value, SOMPeerType type)
 
 void* SOMPeerHolder::getPeer(int key) const
 {
+    if (key == kSOMPeerKeyRetired)
+        return m_retired ? const_cast<SOMPeerHolder*>(this) : nullptr;
     for (const SOMPeerNode_s* node = m_first; node; node = node->next) {
         if (node->key == key)
             return node->value;

@@ -65,6 +65,7 @@ CSSRGBColor::CSSRGBColor(const CSSRGBColor& other)
 
 CSSRGBColor::~CSSRGBColor()
 {
+    retirePeers();
     delete m_values;
 }
 
@@ -99,6 +100,7 @@ CSSRect::CSSRect(const CSSRect& other) : CSSObject(other), m_values(copyOf(other
 
 CSSRect::~CSSRect()
 {
+    retirePeers();
     delete m_values;
 }
 
@@ -133,6 +135,7 @@ CSSFormat::CSSFormat(const CSSFormat& other) : CSSObject(other), m_values(copyOf
 
 CSSFormat::~CSSFormat()
 {
+    retirePeers();
     delete m_values;
 }
 
@@ -158,6 +161,7 @@ CSSLocal::CSSLocal(const CSSLocal& other) : CSSObject(other), m_values(copyOf(ot
 
 CSSLocal::~CSSLocal()
 {
+    retirePeers();
     delete m_values;
 }
 
@@ -178,6 +182,7 @@ CSSICCColor::CSSICCColor(const CSSICCColor& other)
 
 CSSICCColor::~CSSICCColor()
 {
+    retirePeers();
     delete m_values;
 }
 

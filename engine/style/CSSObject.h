@@ -27,6 +27,11 @@ public:
     // The owner deletes CSS objects, never the last script reference.
     void cleanup() override {}
 
+protected:
+    // The first statement of a destructor that deletes other reachable
+    // objects (see SOMPeerHolder::retire).
+    void retirePeers() { m_peers.retire(); }
+
 private:
     SOMPeerHolder m_peers;
 };

@@ -18,6 +18,7 @@ CSSPropertyDeclaration::CSSPropertyDeclaration(const CSSPropertyDeclaration& oth
 
 CSSPropertyDeclaration::~CSSPropertyDeclaration()
 {
+    retirePeers();
     delete m_value;
 }
 

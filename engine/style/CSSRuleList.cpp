@@ -5,6 +5,7 @@
 
 CSSRuleList::~CSSRuleList()
 {
+    retirePeers();
     while (m_rules.getLength() != 0)
         delete static_cast<CSSRule*>(m_rules.remove(m_rules.getLength() - 1));
 }

@@ -36,6 +36,7 @@ CSSStyleRule::CSSStyleRule(CSSSelectorList* selectorList, CSSStyleDeclaration* s
 
 CSSStyleRule::~CSSStyleRule()
 {
+    retirePeers();
     delete m_selectorList;
     delete m_style;
 }
@@ -86,6 +87,7 @@ CSSImportRule::CSSImportRule(const XPString& href, MediaList* media, const XPStr
 
 CSSImportRule::~CSSImportRule()
 {
+    retirePeers();
     delete m_styleSheet;
     delete m_media;
 }
@@ -106,6 +108,7 @@ CSSMediaRule::CSSMediaRule(MediaList* media, CSSRuleList* cssRules, const XPStri
 
 CSSMediaRule::~CSSMediaRule()
 {
+    retirePeers();
     delete m_media;
     delete m_cssRules;
 }
@@ -137,6 +140,7 @@ CSSDeclarationBlockRule::CSSDeclarationBlockRule(unsigned short type, CSSStyleDe
 
 CSSDeclarationBlockRule::~CSSDeclarationBlockRule()
 {
+    retirePeers();
     delete m_style;
 }
 

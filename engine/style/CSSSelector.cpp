@@ -30,6 +30,7 @@ CSSSimpleSelector::CSSSimpleSelector(const XPString& elementName,
 
 CSSSimpleSelector::~CSSSimpleSelector()
 {
+    retirePeers();
     delete m_modifiers;
 }
 
@@ -60,6 +61,7 @@ bool CSSSimpleSelector::elementIsSubject(const XPElement* element) const
 
 CSSSelector::~CSSSelector()
 {
+    retirePeers();
     while (m_entries.getLength() != 0) {
         const unsigned long last = m_entries.getLength() - 1;
         void* entry = m_entries.remove(last);
@@ -193,6 +195,7 @@ bool CSSSelector::elementIsSubject(const XPElement* element, unsigned long posit
 
 CSSSelectorList::~CSSSelectorList()
 {
+    retirePeers();
     while (m_selectors.getLength() != 0)
         delete static_cast<CSSSelector*>(m_selectors.remove(m_selectors.getLength() - 1));
 }

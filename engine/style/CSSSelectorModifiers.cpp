@@ -202,6 +202,7 @@ bool CSSPsuedoClassSelector::elementIsSubject(const XPElement* element) const
 
 CSSSimpleSelectorModifierList::~CSSSimpleSelectorModifierList()
 {
+    retirePeers();
     while (m_modifiers.getLength() != 0)
         delete static_cast<CSSSimpleSelectorModifier*>(
             m_modifiers.remove(m_modifiers.getLength() - 1));

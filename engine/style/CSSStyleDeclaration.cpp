@@ -35,6 +35,7 @@ CSSStyleDeclaration::CSSStyleDeclaration(const CSSStyleDeclaration& other) : CSS
 
 CSSStyleDeclaration::~CSSStyleDeclaration()
 {
+    retirePeers();
     deleteListEntries();
     if (m_externalContextData != nullptr && m_ownerElement != nullptr) {
         XPDocument* document = m_ownerElement->getXPOwnerDocument();

@@ -60,6 +60,7 @@ CSSValue::CSSValue(const CSSValue& other) : CSSObject(other), m_valueType(other.
 
 CSSValue::~CSSValue()
 {
+    retirePeers();
     deleteChildValueObject();
 }
 

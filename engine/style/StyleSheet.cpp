@@ -18,6 +18,7 @@ StyleSheet::StyleSheet(const XPString& type, bool disabled, XPNode* ownerNode,
 
 StyleSheet::~StyleSheet()
 {
+    retirePeers();
     delete m_media;
 }
 
@@ -39,6 +40,7 @@ CSSStyleSheet::CSSStyleSheet(bool disabled, XPNode* ownerNode, CSSRule* ownerRul
 
 CSSStyleSheet::~CSSStyleSheet()
 {
+    retirePeers();
     delete m_cssRules;
 }
 

@@ -4,6 +4,7 @@
 
 StyleSheetList::~StyleSheetList()
 {
+    retirePeers();
     while (m_sheets.getLength() != 0)
         delete static_cast<StyleSheet*>(m_sheets.remove(m_sheets.getLength() - 1));
 }
