@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "SOMFrameworks.h"
 #include "SOMPackage.h"
@@ -165,64 +166,19 @@ bool SOMVariantToXPString(const SOMVariant_s* variant, XPString* out)
     return true;
 }
 
-bool SOMVariantToLong(const SOMVariant_s* variant, long* out)
+namespace {
+
+// The integer a variant stands for: integer and boolean words as the
+// variant's type reads them (64-bit values whole when `whole64`, else their
+// low word), numbers and decimal texts through the saturating readers of
+// the target's range.
+template <typename Integer>
+bool integerValue(const SOMVariant_s* variant, Integer* out, bool whole64,
+                  Integer (*fromNumber)(double), Integer (*fromText)(const char*))
 {
     if (!variant || !out)
         return false;
-    if (isWordType(variant->type)) {
-        *out = wordValue(*variant);
-        return true;
-    }
-    if (variant->type == kSOMTypeFloat) {
-        *out = SOMSaturateNumber(variant->value.f);
-        return true;
-    }
-    if (variant->type == kSOMTypeDouble) {
-        *out = SOMSaturateNumber(variant->value.d);
-        return true;
-    }
-    if (variant->type == kSOMTypeString) {
-        const XPString text(*variant);
-        if (text.isNull())
-            return false;
-        *out = decimalValue(text.c_str());
-        return true;
-    }
-    return false;
-}
-
-bool SOMVariantToShort(const SOMVariant_s* variant, short* out)
-{
-    long value = 0;
-    if (!out || !SOMVariantToLong(variant, &value))
-        return false;
-    *out = static_cast<short>(static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu));
-    return true;
-}
-
-bool SOMVariantToUnsignedShort(const SOMVariant_s* variant, unsigned short* out)
-{
-    long value = 0;
-    if (!out || !SOMVariantToLong(variant, &value))
-        return false;
-    *out = static_cast<unsigned short>(static_cast<unsigned long>(value) & 0xFFFFu);
-    return true;
-}
-
-bool SOMVariantToInt8(const SOMVariant_s* variant, int8_t* out)
-{
-    long value = 0;
-    if (!out || !SOMVariantToLong(variant, &value))
-        return false;
-    *out = static_cast<int8_t>(static_cast<uint8_t>(static_cast<unsigned long>(value) & 0xFFu));
-    return true;
-}
-
-bool SOMVariantToInt64(const SOMVariant_s* variant, int64_t* out)
-{
-    if (!variant || !out)
-        return false;
-    if (is64BitType(variant->type)) {
+    if (whole64 && is64BitType(variant->type)) {
         *out = variant->value.i64;
         return true;
     }
@@ -231,21 +187,76 @@ bool SOMVariantToInt64(const SOMVariant_s* variant, int64_t* out)
         return true;
     }
     if (variant->type == kSOMTypeFloat) {
-        *out = saturateToInt64(variant->value.f);
+        *out = fromNumber(variant->value.f);
         return true;
     }
     if (variant->type == kSOMTypeDouble) {
-        *out = saturateToInt64(variant->value.d);
+        *out = fromNumber(variant->value.d);
         return true;
     }
     if (variant->type == kSOMTypeString) {
         const XPString text(*variant);
         if (text.isNull())
             return false;
-        *out = decimalValue64(text.c_str());
+        *out = fromText(text.c_str());
         return true;
     }
     return false;
+}
+
+// A string variant's text read as one number in the C locale, whatever
+// the process's locale; false for a null text or one that starts with no
+// number.
+bool numberFromText(const SOMVariant_s& variant, double* out)
+{
+    const XPString text(variant);
+    if (text.isNull())
+        return false;
+    const char* end = nullptr;
+    const double value = XPReadNumber(text.c_str(), &end);
+    if (end == text.c_str())
+        return false;
+    *out = value;
+    return true;
+}
+
+// The low bits of SOMVariantToLong that fit `Small`.
+template <typename Small>
+bool lowBitsOfLong(const SOMVariant_s* variant, Small* out)
+{
+    long value = 0;
+    if (!out || !SOMVariantToLong(variant, &value))
+        return false;
+    using Unsigned = std::make_unsigned_t<Small>;
+    *out = static_cast<Small>(static_cast<Unsigned>(static_cast<unsigned long>(value)));
+    return true;
+}
+
+} // namespace
+
+bool SOMVariantToLong(const SOMVariant_s* variant, long* out)
+{
+    return integerValue<long>(variant, out, false, &SOMSaturateNumber, &decimalValue);
+}
+
+bool SOMVariantToShort(const SOMVariant_s* variant, short* out)
+{
+    return lowBitsOfLong(variant, out);
+}
+
+bool SOMVariantToUnsignedShort(const SOMVariant_s* variant, unsigned short* out)
+{
+    return lowBitsOfLong(variant, out);
+}
+
+bool SOMVariantToInt8(const SOMVariant_s* variant, int8_t* out)
+{
+    return lowBitsOfLong(variant, out);
+}
+
+bool SOMVariantToInt64(const SOMVariant_s* variant, int64_t* out)
+{
+    return integerValue<int64_t>(variant, out, true, &saturateToInt64, &decimalValue64);
 }
 
 bool SOMVariantToDouble(const SOMVariant_s* variant, double* out)
@@ -265,16 +276,8 @@ bool SOMVariantToDouble(const SOMVariant_s* variant, double* out)
     case kSOMTypeUnsignedInt64:
         *out = static_cast<double>(static_cast<uint64_t>(variant->value.i64));
         return true;
-    case kSOMTypeString: {
-        const XPString text(*variant);
-        if (text.isNull())
-            return false;
-        double value = 0;
-        if (std::sscanf(text.c_str(), "%lg", &value) != 1)
-            return false;
-        *out = value;
-        return true;
-    }
+    case kSOMTypeString:
+        return numberFromText(*variant, out);
     default:
         if (!isWordType(variant->type))
             return false;
@@ -325,12 +328,8 @@ bool SOMVariantToFloat(const SOMVariant_s* variant, float* out)
         *out = variant->value.f;
         return true;
     case kSOMTypeString: {
-        const XPString text(*variant);
-        if (text.isNull())
-            return false;
-        const char* end = nullptr;
-        const double value = XPReadNumber(text.c_str(), &end);
-        if (end == text.c_str())
+        double value = 0;
+        if (!numberFromText(*variant, &value))
             return false;
         *out = doubleToFloat(value);
         return true;
