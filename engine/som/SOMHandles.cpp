@@ -101,7 +101,8 @@ void SOMFreeHandle(int id, SOMHandle_s handle, bool cleanUp)
     } else {
         object = addressObject(handle);
     }
-    if (cleanUp && object)
+    // An object whose destruction has started is never cleaned up again.
+    if (cleanUp && object && !SOMIsRetired(object))
         object->cleanup();
 }
 

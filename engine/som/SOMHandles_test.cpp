@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SOMFrameworkTestSupport.h"
+#include "SOMPackage.h"
 
 namespace {
 
@@ -424,6 +425,59 @@ TEST_F(HandleTest, StalePeerEntryIsNotAnsweredAsHandle)
     SOMHandle_s handle = SOMGetObjectHandle(m_plugInId, &stub);
     EXPECT_EQ(valueOf(handle), 1u);
     EXPECT_EQ(stub.getPeer(m_plugInId), handle);
+}
+
+} // namespace
+
+namespace {
+
+// An object whose destructor, after retiring it, lets a host reach it back
+// through an address handle and through a handle it had in a table.
+class DyingObject : public TestObject {
+public:
+    DyingObject(int direct, int table) : m_direct(direct), m_table(table) {}
+    ~DyingObject() override
+    {
+        retirePeers();
+        const SOMHandle_s address = reinterpret_cast<SOMHandle_s>(static_cast<SOMObject*>(this));
+        SOMErrorInfo_s error{};
+        SOMInvoke(m_direct, address, 1, 0, nullptr, nullptr, &error, nullptr);
+        s_addressError = error.code;
+        SOMReleaseHandle(m_direct, address);
+        s_newHandle = SOMGetObjectHandle(m_table, this);
+        s_cleanupsWhileDying = cleanups();
+    }
+
+    static int s_cleanupsWhileDying;
+    static uint32_t s_addressError;
+    static SOMHandle_s s_newHandle;
+
+private:
+    int m_direct;
+    int m_table;
+};
+int DyingObject::s_cleanupsWhileDying = -1;
+uint32_t DyingObject::s_addressError = 0;
+SOMHandle_s DyingObject::s_newHandle = nullptr;
+
+// From the moment its destruction starts, nothing reaches an object: no
+// handle resolves, address handles included, no release cleans it up, and
+// no framework can name it anew.
+TEST_F(HandleTest, NothingReachesAnObjectWhoseDestructionHasStarted)
+{
+    SOMFramework_s& direct = framework("direct", 0, kSOMFrameworkNoHandleTable);
+    const int directId = SOMRegisterFramework(&direct);
+    SOMHandle_s tableHandle;
+    {
+        DyingObject object(directId, m_scriptId);
+        tableHandle = SOMGetObjectHandle(m_scriptId, &object);
+    }
+    EXPECT_EQ(0, DyingObject::s_cleanupsWhileDying);
+    EXPECT_EQ(8u, DyingObject::s_addressError);
+    EXPECT_EQ(nullptr, DyingObject::s_newHandle);
+    EXPECT_EQ(0, SOMGetHandleClass(m_scriptId, tableHandle));
+    ASSERT_EQ(1u, deleteCalls().size());
+    EXPECT_EQ(m_script, deleteCalls()[0].framework);
 }
 
 } // namespace

@@ -27,8 +27,16 @@ void setError(SOMErrorInfo_s* error, uint32_t code, int32_t extra, const char* t
 SOMObject* objectOfHandle(SOMFrameworkRecord_s* record, SOMHandle_s handle,
                           SOMErrorInfo_s* error)
 {
-    if (!SOMHasHandleTable(record))
-        return reinterpret_cast<SOMObject*>(handle);
+    if (!SOMHasHandleTable(record)) {
+        // The handle is the object's address: one whose destruction has
+        // started is refused like a destroyed one.
+        SOMObject* object = reinterpret_cast<SOMObject*>(handle);
+        if (SOMIsRetired(object)) {
+            setError(error, 8, 0, nullptr);
+            return nullptr;
+        }
+        return object;
+    }
     SOMHandleSlot_s* slot = SOMLookupHandle(record, handle);
     if (!slot || !slot->object) {
         setError(error, 6, static_cast<int32_t>(SOMHandleValue(handle)), nullptr);
