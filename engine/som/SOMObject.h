@@ -66,7 +66,6 @@ public:
     // reachable objects or call out retires its holder first thing. Only
     // destructors call this.
     void retire();
-    bool isRetired() const { return m_retired; }
 
     static SOMPeerInvalidator getPeerInvalidator(int key);
     // A negative key sets the default invalidator.
