@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <type_traits>
 #include <string>
 
 extern "C" {
@@ -106,6 +107,8 @@ DESCRIPTION(kUtils, ZYG_UTILS_PROCS)
 DESCRIPTION(kPim, PIM_INTERFACE2_PROCS)
 DESCRIPTION(kContainer, BRIX_CONTAINER_PROCS)
 DESCRIPTION(kNewPrintPSResInfo, ZYG_NEW_PRINT_PS_RES_INFO_PROCS)
+DESCRIPTION(kNewColorSpace, ZYG_NEW_COLOR_SPACE_PROCS)
+DESCRIPTION(kPrintSession, ZYG_PRINT_SESSION_PROCS)
 
 TEST(MakerInterfacesTest, TypeNamesCarryInterfaceWordOperationAndVersion)
 {
@@ -117,8 +120,14 @@ TEST(MakerInterfacesTest, TypeNamesCarryInterfaceWordOperationAndVersion)
         {kPort[45], "ZygPortFillProcV2"},
         {kPort[11], "ZygPortNewPathProc"},
         {kGState[7], "ZygGStatePortGetColorServerProcV2"},
-        {kNewRasterPort[0], "ZygNewRasterPortNewImagePortProcV3"},
-        {kImage[0], "ZygImageGetColorSpaceProcV3"},
+        {kNewRasterPort[1], "ZygNewRasterPortNewWindowPortProcV3"},
+        // Three names older than the rule keep their own spelling.
+        {kNewRasterPort[0], "ZygRasterPortNewImagePortV3Proc"},
+        {kImage[0], "ZygImageGetColorSpaceV3"},
+        {kNewColorSpace[0], "ZygNewColorSpaceBaseProcV3"},
+        {kNewColorSpace[2], "ZygNewColorSpaceNewCalColorSpaceProcV3"},
+        {kPrintSession[2], "ZygPrintSessionBeginPrintPrintRecProc"},
+        {kPrintSession[3], "ZygPrintSessionBeginPrintProc"},
         {kUtils[8], "ZygUtilsZygGradientNewProcV2"},
         {kPim[0], "Pim_DefaultCallbacksProc2"},
         {kPim[113], "Pim_RestrictV2ProfileProc2"},
@@ -138,6 +147,19 @@ TEST(MakerInterfacesTest, TypeNamesCarryInterfaceWordOperationAndVersion)
             EXPECT_TRUE(seen.insert(table.first[i].type).second) << table.first[i].type;
     }
 }
+
+// Each kind of graphics-manager object has its own type: one kind handed
+// where another is expected does not compile.
+static_assert(!std::is_convertible_v<ZygImage*, ZygColorSpace*>);
+static_assert(!std::is_convertible_v<ZygColorSpace*, ZygImage*>);
+static_assert(!std::is_convertible_v<ZygPaint*, ZygPort*>);
+static_assert(!std::is_convertible_v<ZygImage*, BrixContainer*>);
+static_assert(std::is_same_v<ZygGStatePort, ZygPort>, "a graphics-state port is a port");
+// The 32-bit mapping of the callbacks' unsigned long.
+static_assert(std::is_same_v<ZygPaintImageRowsPtr, int (*)(double, double, double, double, unsigned int,
+                                                           unsigned int, unsigned char*, unsigned int,
+                                                           PathList_t*, uint32_t, void*)>);
+static_assert(sizeof(_t_ZygChromaKey) == 4);
 
 TEST(MakerInterfacesTest, CAndCppSeeTheSameLayouts)
 {

@@ -3,13 +3,28 @@
  *
  * Type names follow one rule: "Zyg" + interface word + operation + "Proc",
  * then "V" and the version from version 2 on (ZygPortFillProcV2,
- * ZygNewColorSpaceNewBaseColorSpaceProcV3, ZygImageGetColorSpaceProcV3).
+ * ZygGStatePortGetColorServerProcV2, ZygNewColorSpaceNewCalColorSpaceProcV3).
  * The interface word is the suite name without "Zyg" and "Interface", or
- * the method table's name likewise ("Port" for _t_ZygPortInterface).
+ * the method table's name likewise ("Port" for _t_ZygPortInterface). Three
+ * names are older than the rule and keep their own spelling:
+ * ZygNewColorSpaceBaseProcV3 (NewBaseColorSpace), ZygRasterPortNewImagePortV3Proc
+ * (NewImagePort of "ZygNewRasterPortInterface") and ZygImageGetColorSpaceV3
+ * (the image method GetColorSpace). A procedure at its first version has no
+ * suffix: BeginPrintPrintRec and BeginPrint of "ZygPrintSessionInterface"
+ * exist only at version 1, so their names carry none either.
  *
- * Procedures and methods the engine calls have fixed prototypes. Those with
- * no caller have the pointer type void(void) until one needs them; they
- * must still be registered, since clients bind whole tables. */
+ * Integer sizes: the graphics manager is 32-bit throughout. Where the
+ * engine's members take long, unsigned long or bool, the procedures take
+ * int32_t, uint32_t and int32_t (0 or 1), and the members convert at the
+ * call. Callbacks the graphics manager calls follow the same rule.
+ *
+ * Results of factories and methods carry no reference of the caller's: a
+ * new object is floating until its first AddRef, and an object a method
+ * hands out stays its holder's.
+ *
+ * Procedures and methods with a caller have fixed prototypes. Those with
+ * none have the pointer type void(void) until one needs them; they must
+ * still be registered, since clients bind whole tables. */
 #ifndef ZYG_INTERFACES_H
 #define ZYG_INTERFACES_H
 
@@ -23,29 +38,39 @@ extern "C" {
 
 /* ---- Objects: binder containers with a signature and a method table ---- */
 
-typedef BrixContainer ZygPort;
-typedef BrixContainer ZygImage;
-typedef BrixContainer ZygColorSpace;
-typedef BrixContainer ZygColorProfile;
-typedef BrixContainer ZygPaint;
-typedef BrixContainer ZygFunction;
-typedef BrixContainer ZygOPI;
-typedef BrixContainer ZygColorSpaceList;
-typedef BrixContainer ZygDataSource;
-typedef BrixContainer ZygFunctionList;
-typedef BrixContainer ZygHalftone;
-typedef BrixContainer ZygHalftoneList;
-typedef BrixContainer ZygImageList;
-typedef BrixContainer ZygVirtualImage;
-typedef BrixContainer ZygEPSContainer;
-typedef BrixContainer ZygPrintPSResInfo;
+/* Every object is a binder container (a ZygImage* is a BrixContainer* of
+ * an image). Each kind has a type of its own, never completed, so that
+ * handing one kind where another is expected does not compile. */
+typedef struct ZygPort ZygPort;
+/* A port where its graphics state is wanted: every port answers the
+ * graphics-state procedures, so this is a port under another name. */
+typedef ZygPort ZygGStatePort;
+typedef struct ZygFlatteningOutputPort ZygFlatteningOutputPort;
+typedef struct ZygImage ZygImage;
+typedef struct ZygColorSpace ZygColorSpace;
+typedef struct ZygColorProfile ZygColorProfile;
+typedef struct ZygPaint ZygPaint;
+typedef struct ZygFunction ZygFunction;
+typedef struct ZygOPI ZygOPI;
+typedef struct ZygColorSpaceList ZygColorSpaceList;
+typedef struct ZygDataSource ZygDataSource;
+typedef struct ZygFunctionList ZygFunctionList;
+typedef struct ZygHalftone ZygHalftone;
+typedef struct ZygHalftoneList ZygHalftoneList;
+typedef struct ZygImageList ZygImageList;
+/* Virtual images, their clients and their tiles share one method table. */
+typedef struct ZygVirtualImage ZygVirtualImage;
+typedef struct ZygEPSContainer ZygEPSContainer;
+typedef struct ZygPrintPSResInfo ZygPrintPSResInfo;
+typedef struct ZygPrintDeviceController ZygPrintDeviceController;
 
 /* Not containers: runs belong to their receiver until ReleaseRun;
  * gradients are counted through the utilities. */
 typedef struct ZygRun ZygRun;
 typedef struct ZygGradient ZygGradient;
 typedef struct PathList_t PathList_t;
-typedef struct _t_ZygChromaKey _t_ZygChromaKey;
+/* An output-preview profile, opaque to the engine. */
+typedef struct COPPProfile COPPProfile;
 
 /* ---- Geometry --------------------------------------------------------- */
 
@@ -72,8 +97,23 @@ typedef struct _t_VLMInt32Rect {
 /* ---- Values ------------------------------------------------------------ */
 
 typedef int32_t VLMRenderIntent;  /* 0 to 3, or -1 for the profile's own */
+
+/* Colour-space families. NewBaseColorSpace makes the first three (gray 1
+ * component, RGB 3, CMYK 4; alpha is one more component, the first); a
+ * space made from a profile answers kZygFamilyICCBased and the family of
+ * its profile as base family; an indexed space answers kZygFamilyIndexed
+ * and its base space's family as base family. */
 typedef int32_t ZygColorSpaceFamily;
-enum { kZygFamilyGray = 0, kZygFamilyRGB = 1 };
+enum {
+    kZygFamilyGray = 0,
+    kZygFamilyRGB = 1,
+    kZygFamilyCMYK = 2,
+    kZygFamilyLab = 3,
+    kZygFamilyICCBased = 4,
+    kZygFamilyIndexed = 5,
+    kZygFamilySeparation = 6,
+    kZygFamilyDeviceN = 7
+};
 
 typedef int32_t ZygGradientType;
 enum { kZygGradientAxial = 0, kZygGradientRadial = 1 };
@@ -82,8 +122,19 @@ enum { kZygExtendPad = 3, kZygExtendRepeat = 4, kZygExtendReflect = 5 };
 typedef int32_t ZygGradientInkType;
 typedef int32_t ZygProfilePolicy;
 
+/* The kind of image an OPI comment describes. */
+typedef int32_t ZygOPIType;
+enum { kZygOPI13 = 0, kZygOPI20 = 1 };
+
 /* Pixel layout flag: blue first (BGR, BGRA). */
 enum { kZygLayoutBlueFirst = 0x100 };
+
+/* A key colour: pixels of this value are not drawn. Packed like one pixel
+ * without alpha: {255, R, G, B} for a colour image; the gray value in the
+ * first byte (the others 0) for a gray one. */
+typedef struct _t_ZygChromaKey {
+    uint8_t bytes[4];
+} _t_ZygChromaKey;
 
 /* A plain description of a pixel buffer, from which the engine's client
  * layer makes an image that draws from (or into) those pixels. Bounds are
@@ -104,6 +155,46 @@ enum {
     kZygImageRecordLayoutMask = 0xFF00
 };
 
+/* ---- Colour calibration ------------------------------------------------ */
+
+/* CIE white and black points (X, Y, Z) with the curves and matrix of a
+ * calibrated space, for the profile factories. */
+typedef struct _t_VLMRGBCal {
+    float whitePoint[3];
+    float blackPoint[3];
+    float gamma[3];
+    float matrix[9];
+} _t_VLMRGBCal;
+
+typedef struct _t_VLMGrayCal {
+    float whitePoint[3];
+    float blackPoint[3];
+    float gamma;
+} _t_VLMGrayCal;
+
+typedef struct _t_VLMCMYKCal {
+    float whitePoint[3];
+    float blackPoint[3];
+} _t_VLMCMYKCal;
+
+typedef struct _t_VLMLabCal {
+    float whitePoint[3];
+    float blackPoint[3];
+    float range[4];  /* a min, a max, b min, b max */
+} _t_VLMLabCal;
+
+/* A sequential stream the graphics manager reads (ICC data): a procedure
+ * and the client it serves. Actions: 0 read up to *count bytes into buffer
+ * and set *count to the bytes read; 1 nothing; 2 move to position *count;
+ * 3 report the position in *count. */
+typedef struct ZygSeqStream ZygSeqStream;
+typedef int32_t (*ZygSeqStreamProcPtr)(ZygSeqStream* stream, int32_t action, void* buffer, int32_t* count);
+struct ZygSeqStream {
+    ZygSeqStreamProcPtr proc;
+    void* client;
+};
+enum { kZygSeqStreamRead = 0, kZygSeqStreamNothing = 1, kZygSeqStreamSeek = 2, kZygSeqStreamTell = 3 };
+
 /* ---- Functions --------------------------------------------------------- */
 
 typedef struct _t_ZygBounds {
@@ -116,6 +207,18 @@ typedef struct ZygInterpFunction_t {
     const float* c1;
     float n;
 } ZygInterpFunction_t;
+
+/* A sampled function's table: samples per input, bits per sample, the
+ * interpolation order (1 or 3) and the encode and decode ranges (one per
+ * input and output, or null for the defaults). The samples come from a
+ * data source. */
+typedef struct _t_ZygSampledFunction {
+    const uint32_t* size;
+    uint32_t bitsPerSample;
+    uint32_t order;
+    const _t_ZygBounds* encode;
+    const _t_ZygBounds* decode;
+} _t_ZygSampledFunction;
 
 /* A calculator program: count items of {kind, value}. */
 enum { kZygPCReal = 1, kZygPCProcedure = 3, kZygPCOperator = 4 };
@@ -182,14 +285,49 @@ typedef struct _t_ZygFixedTextRecord {
     int32_t originX, originY;
 } _t_ZygFixedTextRecord;
 
+/* ---- Print-resource records ------------------------------------------- */
+
+typedef struct _t_ZygRGBColorRec {
+    float red, green, blue;
+} _t_ZygRGBColorRec;
+
+typedef struct _t_ZygCMYKColorRec {
+    float cyan, magenta, yellow, black;
+} _t_ZygCMYKColorRec;
+
+/* An n-ink colour passed through to PostScript: count inks, each named,
+ * with its tint. */
+typedef struct _t_ZygPSPassThroughNInk {
+    uint32_t count;
+    const char* const* names;
+    const float* tints;
+} _t_ZygPSPassThroughNInk;
+
 /* ---- Callbacks ----------------------------------------------------------- */
 
 typedef void (*ZygMonitorProcPtr)(void);
 typedef int (*ZygPaintImageBeginPtr)(void* clientData);
 typedef int (*ZygPaintImageRowsPtr)(double a, double b, double c, double d, unsigned int e, unsigned int f,
-                                    unsigned char* pixels, unsigned int g, PathList_t* paths, unsigned long h,
+                                    unsigned char* pixels, unsigned int g, PathList_t* paths, uint32_t h,
                                     void* clientData);
 typedef int (*ZygPaintImageEndPtr)(void* clientData);
+
+/* Bridges to engine-side clients; each takes the client first. The delete
+ * bridge is BrixClientDeletePtr. */
+typedef int32_t (*ZygVirtualImageBeginPtr)(void* client, const _t_VLMInt32Rect* rect);
+typedef void (*ZygVirtualImageEndPtr)(void* client);
+typedef ZygVirtualImage* (*ZygVirtualImageGetTilePtr)(void* client, const _t_VLMInt32Rect* rect, int32_t flag);
+typedef uint32_t (*ZygEPSPlayEPSPtr)(void* client, ZygGStatePort* port);
+typedef uint32_t (*ZygEPSPlayArtworkPtr)(void* client, ZygPort* port);
+typedef int32_t (*ZygPSResNamePtr)(void* client, uint32_t id, char* name);
+typedef int32_t (*ZygPSResProcPtr)(void* client, uint32_t id, char* name, float* version, uint16_t* revision);
+typedef int32_t (*ZygPSResInkPtr)(void* client, uint32_t id, char* name, float* tint);
+typedef int32_t (*ZygPSResNInkPtr)(void* client, uint32_t id, char* name, _t_ZygPSPassThroughNInk* inks);
+typedef int32_t (*ZygPSResRGBColorPtr)(void* client, uint32_t id, char* name, _t_ZygRGBColorRec* color);
+typedef int32_t (*ZygPSResCMYKColorPtr)(void* client, uint32_t id, char* name, _t_ZygCMYKColorRec* color);
+/* Stores 0 or 1 through each of the four pointers. */
+typedef void (*ZygPSResProcessColorsUsedPtr)(void* client, int32_t* cyan, int32_t* magenta, int32_t* yellow,
+                                             int32_t* black);
 
 /* ---- Exported entry points ----------------------------------------------- */
 
@@ -205,31 +343,51 @@ ZYG_EXPORTS(MAKER_PROC_POINTER_TYPE)
 /* "ZygNewColorProfileInterface" */
 #define ZYG_NEW_COLOR_PROFILE_SUITE "ZygNewColorProfileInterface"
 #define ZYG_NEW_COLOR_PROFILE_PROCS(X)                                                                       \
-    X(NewRGBProfile, ZygNewColorProfileNewRGBProfileProcV3, void, (void))                                    \
-    X(NewGrayProfile, ZygNewColorProfileNewGrayProfileProcV3, void, (void))                                  \
-    X(NewCMYKProfile, ZygNewColorProfileNewCMYKProfileProcV3, void, (void))                                  \
-    X(NewLabProfile, ZygNewColorProfileNewLabProfileProcV3, void, (void))                                    \
-    X(NewICCProfileFromData, ZygNewColorProfileNewICCProfileFromDataProcV3, void, (void))                    \
+    X(NewRGBProfile, ZygNewColorProfileNewRGBProfileProcV3, ZygColorProfile*,                                \
+      (const _t_VLMRGBCal* calibration))                                                                     \
+    X(NewGrayProfile, ZygNewColorProfileNewGrayProfileProcV3, ZygColorProfile*,                              \
+      (const _t_VLMGrayCal* calibration))                                                                    \
+    X(NewCMYKProfile, ZygNewColorProfileNewCMYKProfileProcV3, ZygColorProfile*,                              \
+      (const _t_VLMCMYKCal* calibration))                                                                    \
+    X(NewLabProfile, ZygNewColorProfileNewLabProfileProcV3, ZygColorProfile*,                                \
+      (const _t_VLMLabCal* calibration))                                                                     \
+    X(NewICCProfileFromData, ZygNewColorProfileNewICCProfileFromDataProcV3, ZygColorProfile*,                \
+      (VLMRenderIntent intent, BrixStream* data))                                                            \
     X(NewICCProfile, ZygNewColorProfileNewICCProfileProcV3, ZygColorProfile*, (VLMRenderIntent intent,       \
       const PimProfile* profile, const PimProfile* proofProfile))                                            \
-    X(NewOPPProfile, ZygNewColorProfileNewOPPProfileProcV3, void, (void))                                    \
-    X(NewProfileFromPimTrans, ZygNewColorProfileNewProfileFromPimTransProcV2, void, (void))                  \
-    X(NewICCProfileBPC, ZygNewColorProfileNewICCProfileBPCProc, void, (void))
+    X(NewOPPProfile, ZygNewColorProfileNewOPPProfileProcV3, ZygColorProfile*, (int32_t flag,                 \
+      VLMRenderIntent intent, const COPPProfile* profile))                                                   \
+    X(NewProfileFromPimTrans, ZygNewColorProfileNewProfileFromPimTransProcV2, ZygColorProfile*,              \
+      (VLMRenderIntent intent, const PimTransform* toXYZ, const PimTransform* fromXYZ,                       \
+      const PimTransform* proofToXYZ, const PimTransform* proofFromXYZ))                                     \
+    X(NewICCProfileBPC, ZygNewColorProfileNewICCProfileBPCProc, ZygColorProfile*,                            \
+      (VLMRenderIntent intent, const PimProfile* profile, const PimProfile* proofProfile,                    \
+      int32_t blackPointCompensation))
 MAKER_DECLARE_INTERFACE(_t_ZygNewColorProfileInterface, ZYG_NEW_COLOR_PROFILE_PROCS)
 
 /* "ZygNewColorSpaceInterface" */
 #define ZYG_NEW_COLOR_SPACE_SUITE "ZygNewColorSpaceInterface"
 #define ZYG_NEW_COLOR_SPACE_PROCS(X)                                                                         \
-    X(NewBaseColorSpace, ZygNewColorSpaceNewBaseColorSpaceProcV3, ZygColorSpace*,                            \
-      (ZygColorSpaceFamily family, int32_t hasAlpha, int32_t device))                                        \
-    X(NewUcrBgColorSpace, ZygNewColorSpaceNewUcrBgColorSpaceProc, void, (void))                              \
+    X(NewBaseColorSpace, ZygNewColorSpaceBaseProcV3, ZygColorSpace*, (ZygColorSpaceFamily family,            \
+      int32_t hasAlpha, int32_t device))                                                                     \
+    X(NewUcrBgColorSpace, ZygNewColorSpaceNewUcrBgColorSpaceProc, ZygColorSpace*,                            \
+      (ZygColorSpaceFamily family, ZygFunction* undercolorRemoval, ZygFunction* blackGeneration))            \
     X(NewCalColorSpace, ZygNewColorSpaceNewCalColorSpaceProcV3, ZygColorSpace*, (ZygColorProfile* profile,   \
       int32_t hasAlpha, int32_t device))                                                                     \
-    X(NewSeparationColorSpace, ZygNewColorSpaceNewSeparationColorSpaceProcV3, void, (void))                  \
-    X(NewSeparation2ColorSpace, ZygNewColorSpaceNewSeparation2ColorSpaceProcV3, void, (void))                \
-    X(NewSeparation3ColorSpace, ZygNewColorSpaceNewSeparation3ColorSpaceProcV2, void, (void))                \
-    X(NewDeviceNColorSpace, ZygNewColorSpaceNewDeviceNColorSpaceProcV3, void, (void))                        \
-    X(NewDeviceN2ColorSpace, ZygNewColorSpaceNewDeviceN2ColorSpaceProc, void, (void))                        \
+    X(NewSeparationColorSpace, ZygNewColorSpaceNewSeparationColorSpaceProcV3, ZygColorSpace*,                \
+      (const char* name, ZygColorSpace* alternate, const float* tintValues, int32_t isSpot,                  \
+      int32_t hasAlpha, float tint))                                                                         \
+    X(NewSeparation2ColorSpace, ZygNewColorSpaceNewSeparation2ColorSpaceProcV3, ZygColorSpace*,              \
+      (const char* name, ZygColorSpace* alternate, ZygFunction* tintTransform, int32_t isSpot,               \
+      int32_t hasAlpha, float tint))                                                                         \
+    X(NewSeparation3ColorSpace, ZygNewColorSpaceNewSeparation3ColorSpaceProcV2, ZygColorSpace*,              \
+      (ZygColorSpace* alternate, uint32_t component, int32_t hasAlpha))                                      \
+    X(NewDeviceNColorSpace, ZygNewColorSpaceNewDeviceNColorSpaceProcV3, ZygColorSpace*,                      \
+      (uint32_t count, const char* const* colorants, ZygColorSpace* alternate,                               \
+      ZygFunction* tintTransform, ZygColorSpaceList* process))                                               \
+    X(NewDeviceN2ColorSpace, ZygNewColorSpaceNewDeviceN2ColorSpaceProc, ZygColorSpace*,                      \
+      (uint32_t count, const char* const* colorants, ZygColorProfile* profile,                               \
+      ZygColorSpaceList* process))                                                                           \
     X(NewIndexedColorSpace, ZygNewColorSpaceNewIndexedColorSpaceProcV3, ZygColorSpace*,                      \
       (ZygColorSpace* base, const uint8_t* table, uint32_t entries, uint32_t componentsPerEntry,             \
       uint32_t layout))
@@ -238,16 +396,25 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewColorSpaceInterface, ZYG_NEW_COLOR_SPACE_PROCS)
 /* "ZygNewColorSpaceListInterface" */
 #define ZYG_NEW_COLOR_SPACE_LIST_SUITE "ZygNewColorSpaceListInterface"
 #define ZYG_NEW_COLOR_SPACE_LIST_PROCS(X)                                                                    \
-    X(NewColorSpaceList, ZygNewColorSpaceListNewColorSpaceListProc, void, (void))
+    X(NewColorSpaceList, ZygNewColorSpaceListNewColorSpaceListProc, ZygColorSpaceList*,                      \
+      (ZygColorSpace* first))
 MAKER_DECLARE_INTERFACE(_t_ZygNewColorSpaceListInterface, ZYG_NEW_COLOR_SPACE_LIST_PROCS)
 
 /* "ZygNewDataSourceInterface" */
 #define ZYG_NEW_DATA_SOURCE_SUITE "ZygNewDataSourceInterface"
 #define ZYG_NEW_DATA_SOURCE_PROCS(X)                                                                         \
-    X(NewSampleFunctionDataSource, ZygNewDataSourceNewSampleFunctionDataSourceProcV2, void, (void))          \
-    X(NewStreamMeshDataSource, ZygNewDataSourceNewStreamMeshDataSourceProcV2, void, (void))                  \
-    X(NewFloatStreamMeshDataSource, ZygNewDataSourceNewFloatStreamMeshDataSourceProcV2, void, (void))        \
-    X(NewBitArrayMeshDataSource, ZygNewDataSourceNewBitArrayMeshDataSourceProcV2, void, (void))
+    X(NewSampleFunctionDataSource, ZygNewDataSourceNewSampleFunctionDataSourceProcV2, ZygDataSource*,        \
+      (BrixSharedBuff* samples, uint32_t size))                                                              \
+    X(NewStreamMeshDataSource, ZygNewDataSourceNewStreamMeshDataSourceProcV2, ZygDataSource*,                \
+      (BrixStream* stream, uint32_t bitsPerCoordinate, const _t_ZygBounds* coordinateRange,                  \
+      uint32_t bitsPerComponent, const _t_ZygBounds* componentRange, uint32_t bitsPerFlag,                   \
+      uint32_t componentCount))                                                                              \
+    X(NewFloatStreamMeshDataSource, ZygNewDataSourceNewFloatStreamMeshDataSourceProcV2, ZygDataSource*,      \
+      (BrixStream* stream))                                                                                  \
+    X(NewBitArrayMeshDataSource, ZygNewDataSourceNewBitArrayMeshDataSourceProcV2, ZygDataSource*,            \
+      (BrixSharedBuff* data, uint32_t bitsPerCoordinate, const _t_ZygBounds* coordinateRange,                \
+      uint32_t bitsPerComponent, const _t_ZygBounds* componentRange, uint32_t bitsPerFlag,                   \
+      uint32_t componentCount))
 MAKER_DECLARE_INTERFACE(_t_ZygNewDataSourceInterface, ZYG_NEW_DATA_SOURCE_PROCS)
 
 /* "ZygDisplayListPortInterface" */
@@ -263,7 +430,8 @@ MAKER_DECLARE_INTERFACE(_t_ZygDisplayListPortInterface, ZYG_DISPLAY_LIST_PORT_PR
 /* "ZygNewFlatteningPortInterface" */
 #define ZYG_NEW_FLATTENING_PORT_SUITE "ZygNewFlatteningPortInterface"
 #define ZYG_NEW_FLATTENING_PORT_PROCS(X)                                                                     \
-    X(NewPort, ZygNewFlatteningPortNewPortProc, void, (void))
+    X(NewPort, ZygNewFlatteningPortNewPortProc, ZygPort*, (uint32_t options, ZygColorSpace* colorSpace,      \
+      const _t_VLMRect* page, float a, float b, float c, float d, float e, BrixError** error))
 MAKER_DECLARE_INTERFACE(_t_ZygNewFlatteningPortInterface, ZYG_NEW_FLATTENING_PORT_PROCS)
 
 /* "ZygFlatteningPortInterface" */
@@ -284,11 +452,15 @@ MAKER_DECLARE_INTERFACE(_t_ZygFlatteningPortInterface, ZYG_FLATTENING_PORT_PROCS
 /* "ZygNewFunctionInterface" */
 #define ZYG_NEW_FUNCTION_SUITE "ZygNewFunctionInterface"
 #define ZYG_NEW_FUNCTION_PROCS(X)                                                                            \
-    X(NewSampledFunction, ZygNewFunctionNewSampledFunctionProcV2, void, (void))                              \
+    X(NewSampledFunction, ZygNewFunctionNewSampledFunctionProcV2, ZygFunction*, (uint32_t inputs,            \
+      const _t_ZygBounds* domain, uint32_t outputs, const _t_ZygBounds* range,                               \
+      const _t_ZygSampledFunction* table, ZygDataSource* samples))                                           \
     X(NewInterpFunction, ZygNewFunctionNewInterpFunctionProcV2, ZygFunction*, (uint32_t inputs,              \
       const _t_ZygBounds* domain, uint32_t outputs, const _t_ZygBounds* range,                               \
       const ZygInterpFunction_t* function))                                                                  \
-    X(NewStitchFunction, ZygNewFunctionNewStitchFunctionProcV2, void, (void))                                \
+    X(NewStitchFunction, ZygNewFunctionNewStitchFunctionProcV2, ZygFunction*, (uint32_t inputs,              \
+      const _t_ZygBounds* domain, uint32_t outputs, const _t_ZygBounds* range,                               \
+      ZygFunctionList* functions, const float* bounds, const _t_ZygBounds* encode))                          \
     X(NewPCFunction, ZygNewFunctionNewPCFunctionProcV2, ZygFunction*, (uint32_t inputs,                      \
       const _t_ZygBounds* domain, uint32_t outputs, const _t_ZygBounds* range,                               \
       const _t_ZygPCFunction* program))
@@ -297,23 +469,31 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewFunctionInterface, ZYG_NEW_FUNCTION_PROCS)
 /* "ZygNewFunctionListInterface" */
 #define ZYG_NEW_FUNCTION_LIST_SUITE "ZygNewFunctionListInterface"
 #define ZYG_NEW_FUNCTION_LIST_PROCS(X)                                                                       \
-    X(NewFunctionList, ZygNewFunctionListNewFunctionListProcV2, void, (void))
+    X(NewFunctionList, ZygNewFunctionListNewFunctionListProcV2, ZygFunctionList*, (ZygFunction* first))
 MAKER_DECLARE_INTERFACE(_t_ZygNewFunctionListInterface, ZYG_NEW_FUNCTION_LIST_PROCS)
 
 /* "ZygNewHalftoneInterface" */
 #define ZYG_NEW_HALFTONE_SUITE "ZygNewHalftoneInterface"
 #define ZYG_NEW_HALFTONE_PROCS(X)                                                                            \
-    X(NewHalftoneType1, ZygNewHalftoneNewHalftoneType1Proc, void, (void))                                    \
-    X(NewHalftoneType5, ZygNewHalftoneNewHalftoneType5Proc, void, (void))                                    \
-    X(NewHalftoneType6, ZygNewHalftoneNewHalftoneType6Proc, void, (void))                                    \
-    X(NewHalftoneType10, ZygNewHalftoneNewHalftoneType10Proc, void, (void))                                  \
-    X(NewHalftoneType16, ZygNewHalftoneNewHalftoneType16Proc, void, (void))
+    X(NewHalftoneType1, ZygNewHalftoneNewHalftoneType1Proc, ZygHalftone*, (float frequency,                  \
+      float angle, ZygFunction* spotFunction, int32_t accurateScreens, ZygFunction* transfer,                \
+      const char* name))                                                                                     \
+    X(NewHalftoneType5, ZygNewHalftoneNewHalftoneType5Proc, ZygHalftone*,                                    \
+      (ZygHalftone* defaultHalftone, ZygHalftoneList* halftones, const char* name))                          \
+    X(NewHalftoneType6, ZygNewHalftoneNewHalftoneType6Proc, ZygHalftone*, (uint32_t width,                   \
+      uint32_t height, BrixStream* thresholds, ZygFunction* transfer, const char* name))                     \
+    X(NewHalftoneType10, ZygNewHalftoneNewHalftoneType10Proc, ZygHalftone*, (uint32_t xSquare,               \
+      uint32_t ySquare, BrixStream* thresholds, ZygFunction* transfer, const char* name))                    \
+    X(NewHalftoneType16, ZygNewHalftoneNewHalftoneType16Proc, ZygHalftone*, (uint32_t width,                 \
+      uint32_t height, uint32_t width2, uint32_t height2, BrixStream* thresholds,                            \
+      ZygFunction* transfer, const char* name))
 MAKER_DECLARE_INTERFACE(_t_ZygNewHalftoneInterface, ZYG_NEW_HALFTONE_PROCS)
 
 /* "ZygNewHalftoneListInterface" */
 #define ZYG_NEW_HALFTONE_LIST_SUITE "ZygNewHalftoneListInterface"
 #define ZYG_NEW_HALFTONE_LIST_PROCS(X)                                                                       \
-    X(NewHalftoneList, ZygNewHalftoneListNewHalftoneListProc, void, (void))
+    X(NewHalftoneList, ZygNewHalftoneListNewHalftoneListProc, ZygHalftoneList*, (ZygHalftone* first,         \
+      const char* colorant))
 MAKER_DECLARE_INTERFACE(_t_ZygNewHalftoneListInterface, ZYG_NEW_HALFTONE_LIST_PROCS)
 
 /* "ZygGStatePortInterface" */
@@ -335,11 +515,16 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewHalftoneListInterface, ZYG_NEW_HALFTONE_LIST_PR
     X(AddComment, ZygGStatePortAddCommentProc, void, (void))
 MAKER_DECLARE_INTERFACE(_t_ZygGStatePortInterface, ZYG_G_STATE_PORT_PROCS)
 
-/* "ZygNewImageInterface" */
+/* "ZygNewImageInterface"
+ * NewAlloc makes an image with pixels of its own: rowBytes 0 asks for the
+ * default row length, options 256 lays colour pixels out blue first
+ * (layout 0x100). NewImage draws from the pixels of a shared buffer with
+ * the given row length and layout flags, without a copy. Both answer null
+ * for bounds, a row length or a depth the colour space cannot have. */
 #define ZYG_NEW_IMAGE_SUITE "ZygNewImageInterface"
 #define ZYG_NEW_IMAGE_PROCS(X)                                                                               \
     X(NewAlloc, ZygNewImageNewAllocProcV4, ZygImage*, (ZygColorSpace* colorSpace,                            \
-      const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel, uint32_t reserved, uint32_t options,             \
+      const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel, uint32_t rowBytes, uint32_t options,             \
       const float* decode, const _t_ZygChromaKey* chromaKey, ZygOPI* opi, const float* matte))               \
     X(NewImage, ZygNewImageNewImageProcV5, ZygImage*, (ZygColorSpace* colorSpace,                            \
       const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel, BrixSharedBuff* pixels, uint32_t rowBytes,       \
@@ -350,15 +535,21 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewImageInterface, ZYG_NEW_IMAGE_PROCS)
 /* "ZygNewImageListInterface" */
 #define ZYG_NEW_IMAGE_LIST_SUITE "ZygNewImageListInterface"
 #define ZYG_NEW_IMAGE_LIST_PROCS(X)                                                                          \
-    X(NewImageList, ZygNewImageListNewImageListProcV2, void, (void))
+    X(NewImageList, ZygNewImageListNewImageListProcV2, ZygImageList*, (ZygImage* first))
 MAKER_DECLARE_INTERFACE(_t_ZygNewImageListInterface, ZYG_NEW_IMAGE_LIST_PROCS)
 
 /* "ZygNewVirtualImageInterface" */
 #define ZYG_NEW_VIRTUAL_IMAGE_SUITE "ZygNewVirtualImageInterface"
 #define ZYG_NEW_VIRTUAL_IMAGE_PROCS(X)                                                                       \
-    X(NewVirtualImageClient, ZygNewVirtualImageNewVirtualImageClientProc, void, (void))                      \
-    X(NewVirtualImage, ZygNewVirtualImageNewVirtualImageProc, void, (void))                                  \
-    X(NewVirtualImageTile, ZygNewVirtualImageNewVirtualImageTileProc, void, (void))
+    X(NewVirtualImageClient, ZygNewVirtualImageNewVirtualImageClientProc, ZygVirtualImage*,                  \
+      (void* client, ZygVirtualImageBeginPtr begin, ZygVirtualImageEndPtr end,                               \
+      ZygVirtualImageGetTilePtr getTile, BrixClientDeletePtr destroy))                                       \
+    X(NewVirtualImage, ZygNewVirtualImageNewVirtualImageProc, ZygImage*, (ZygVirtualImage* client,           \
+      ZygColorSpace* colorSpace, const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel,                       \
+      uint32_t tileWidth, uint32_t tileHeight, uint32_t layout, const float* decode,                         \
+      const _t_ZygChromaKey* chromaKey, ZygOPI* opi, const float* matte))                                    \
+    X(NewVirtualImageTile, ZygNewVirtualImageNewVirtualImageTileProc, ZygVirtualImage*,                      \
+      (BrixSharedBuff* pixels, const _t_VLMInt32Rect* bounds, uint32_t rowBytes))
 MAKER_DECLARE_INTERFACE(_t_ZygNewVirtualImageInterface, ZYG_NEW_VIRTUAL_IMAGE_PROCS)
 
 /* "ZygMultiPlexPortInterface" */
@@ -375,30 +566,50 @@ MAKER_DECLARE_INTERFACE(_t_ZygMultiPlexPortInterface, ZYG_MULTI_PLEX_PORT_PROCS)
 #define ZYG_NEW_PAINT_PROCS(X)                                                                               \
     X(NewConstantServer, ZygNewPaintNewConstantServerProcV2, ZygPaint*, (ZygColorSpace* colorSpace,          \
       const float* components))                                                                              \
-    X(NewAxialShadingServer, ZygNewPaintNewAxialShadingServerProcV2, void, (void))                           \
-    X(NewRadialShadingServer, ZygNewPaintNewRadialShadingServerProcV2, void, (void))                         \
-    X(NewFunctionShadingServer, ZygNewPaintNewFunctionShadingServerProcV2, void, (void))                     \
-    X(NewMeshShadingServer, ZygNewPaintNewMeshShadingServerProcV2, void, (void))                             \
-    X(NewMeshShadingFloatServer, ZygNewPaintNewMeshShadingFloatServerProc, void, (void))                     \
-    X(NewLatticeShadingServer, ZygNewPaintNewLatticeShadingServerProcV2, void, (void))                       \
+    X(NewAxialShadingServer, ZygNewPaintNewAxialShadingServerProcV2, ZygPaint*,                              \
+      (const _t_VLMMatrix* matrix, ZygColorSpace* colorSpace, const float* coords,                           \
+      const _t_ZygBounds* domain, ZygFunction* function, int32_t extendStart, int32_t extendEnd,             \
+      const float* background, const _t_VLMRect* box))                                                       \
+    X(NewRadialShadingServer, ZygNewPaintNewRadialShadingServerProcV2, ZygPaint*,                            \
+      (const _t_VLMMatrix* matrix, ZygColorSpace* colorSpace, const float* coords,                           \
+      const _t_ZygBounds* domain, ZygFunction* function, int32_t extendStart, int32_t extendEnd,             \
+      const float* background, const _t_VLMRect* box))                                                       \
+    X(NewFunctionShadingServer, ZygNewPaintNewFunctionShadingServerProcV2, ZygPaint*,                        \
+      (const _t_VLMMatrix* matrix, ZygColorSpace* colorSpace, const _t_VLMRect* domain,                      \
+      const _t_VLMMatrix* functionMatrix, ZygFunction* function, const float* background,                    \
+      const _t_VLMRect* box))                                                                                \
+    X(NewMeshShadingServer, ZygNewPaintNewMeshShadingServerProcV2, ZygPaint*,                                \
+      (const _t_VLMMatrix* matrix, ZygColorSpace* colorSpace, int32_t shadingType, ZygDataSource* data,      \
+      ZygFunction* function, const float* background, const _t_VLMRect* box))                                \
+    X(NewMeshShadingFloatServer, ZygNewPaintNewMeshShadingFloatServerProc, ZygPaint*,                        \
+      (const _t_VLMMatrix* matrix, ZygColorSpace* colorSpace, int32_t shadingType,                           \
+      BrixSharedBuff* data, ZygFunction* function, const float* background, const _t_VLMRect* box))          \
+    X(NewLatticeShadingServer, ZygNewPaintNewLatticeShadingServerProcV2, ZygPaint*,                          \
+      (const _t_VLMMatrix* matrix, ZygColorSpace* colorSpace, uint32_t verticesPerRow,                       \
+      ZygDataSource* data, ZygFunction* function, const float* background, const _t_VLMRect* box))           \
     X(NewPatternServer, ZygNewPaintNewPatternServerProcV6, ZygPaint*, (ZygPort* displayList,                 \
       const _t_VLMMatrix* matrix, const _t_VLMRect* box, const _t_VLMFloatPoint* step,                       \
       ZygColorSpace* colorSpace, const float* components, uint32_t reserved, uint32_t flags))                \
-    X(NewSoftMaskServer, ZygNewPaintNewSoftMaskServerProc, void, (void))                                     \
+    X(NewSoftMaskServer, ZygNewPaintNewSoftMaskServerProc, ZygPaint*, (ZygPort* displayList,                 \
+      const _t_VLMMatrix* matrix, const _t_VLMRect* box, ZygColorSpace* groupSpace,                          \
+      const float* backdrop, ZygFunction* transfer, int32_t luminosity))                                     \
     X(NewImageServer, ZygNewPaintNewImageServerProcV2, ZygPaint*, (ZygImage* image,                          \
       const _t_VLMMatrix* matrix, int32_t options))                                                          \
     X(NewGradientServer, ZygNewPaintNewGradientServerProcV4, ZygPaint*, (ZygGradient* gradient,              \
       const _t_VLMMatrix* matrix, float g1, float g2, float g3, float g4, float g5, float g6,                \
       uint32_t reserved, int32_t linearRGB))                                                                 \
-    X(NewCompositeServer, ZygNewPaintNewCompositeServerProcV3, void, (void))                                 \
-    X(NewEPSServer, ZygNewPaintNewEPSServerProcV2, void, (void))                                             \
-    X(NewEPSServer2, ZygNewPaintNewEPSServer2Proc, void, (void))
+    X(NewCompositeServer, ZygNewPaintNewCompositeServerProcV3, ZygPaint*, (ZygPaint* const* servers,         \
+      uint32_t count))                                                                                       \
+    X(NewEPSServer, ZygNewPaintNewEPSServerProcV2, ZygPaint*, (ZygEPSContainer* client,                      \
+      const _t_VLMMatrix* matrix, const _t_VLMRect* box))                                                    \
+    X(NewEPSServer2, ZygNewPaintNewEPSServer2Proc, ZygPaint*, (ZygEPSContainer* client,                      \
+      const _t_VLMMatrix* matrix, const _t_VLMRect* box, ZygImage* proxy))
 MAKER_DECLARE_INTERFACE(_t_ZygNewPaintInterface, ZYG_NEW_PAINT_PROCS)
 
 /* "ZygNewRasterPortInterface" */
 #define ZYG_NEW_RASTER_PORT_SUITE "ZygNewRasterPortInterface"
 #define ZYG_NEW_RASTER_PORT_PROCS(X)                                                                         \
-    X(NewImagePort, ZygNewRasterPortNewImagePortProcV3, ZygPort*, (ZygImage* image, BrixError** error))      \
+    X(NewImagePort, ZygRasterPortNewImagePortV3Proc, ZygPort*, (ZygImage* image, BrixError** error))      \
     X(NewWindowPort, ZygNewRasterPortNewWindowPortProcV3, ZygPort*, (void* window, uint32_t options,         \
       BrixError** error))                                                                                    \
     X(NewBitmapPort, ZygNewRasterPortNewBitmapPortProcV3, ZygPort*, (uint32_t options, void* bitmap,         \
@@ -407,7 +618,8 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewPaintInterface, ZYG_NEW_PAINT_PROCS)
       BrixError** error))
 MAKER_DECLARE_INTERFACE(_t_ZygNewRasterPortInterface, ZYG_NEW_RASTER_PORT_PROCS)
 
-/* "ZygRasterPortInterface" */
+/* "ZygRasterPortInterface"
+ * GetImage accepts a null error pointer: the error is then dropped. */
 #define ZYG_RASTER_PORT_SUITE "ZygRasterPortInterface"
 #define ZYG_RASTER_PORT_PROCS(X)                                                                             \
     X(IsRasterPort, ZygRasterPortIsRasterPortProc, int32_t, (const ZygPort* port))                           \
@@ -516,19 +728,27 @@ MAKER_DECLARE_INTERFACE(_t_ZygUtilsInterface, ZYG_UTILS_PROCS)
 /* "ZygNewOPIInterface" */
 #define ZYG_NEW_OPI_SUITE "ZygNewOPIInterface"
 #define ZYG_NEW_OPI_PROCS(X)                                                                                 \
-    X(NewOPI, ZygNewOPINewOPIProcV2, void, (void))
+    X(NewOPI, ZygNewOPINewOPIProcV2, ZygOPI*, (ZygOPIType type, const _t_VLMRect* cropRect,                  \
+      const _t_VLMRect* imageBounds, const char* fileName, int32_t omitImage, const char* imageID,           \
+      int32_t pageNumber, int32_t dataType))
 MAKER_DECLARE_INTERFACE(_t_ZygNewOPIInterface, ZYG_NEW_OPI_PROCS)
 
 /* "ZygNewEPSClientInterface" */
 #define ZYG_NEW_EPS_CLIENT_SUITE "ZygNewEPSClientInterface"
 #define ZYG_NEW_EPS_CLIENT_PROCS(X)                                                                          \
-    X(NewEPSClient, ZygNewEPSClientNewEPSClientProc, void, (void))
+    X(NewEPSClient, ZygNewEPSClientNewEPSClientProc, ZygEPSContainer*, (void* client,                        \
+      ZygEPSPlayEPSPtr playEPS, ZygEPSPlayArtworkPtr playArtwork, BrixClientDeletePtr destroy))
 MAKER_DECLARE_INTERFACE(_t_ZygNewEPSClientInterface, ZYG_NEW_EPS_CLIENT_PROCS)
 
 /* "ZygNewPrintPSResInfoInterface" */
 #define ZYG_NEW_PRINT_PS_RES_INFO_SUITE "ZygNewPrintPSResInfoInterface"
 #define ZYG_NEW_PRINT_PS_RES_INFO_PROCS(X)                                                                   \
-    X(NewPrintPSResInfoClient, ZygNewPrintPSResInfoNewPrintPSResInfoClientProc, void, (void))
+    X(NewPrintPSResInfoClient, ZygNewPrintPSResInfoNewPrintPSResInfoClientProc, ZygPrintPSResInfo*,          \
+      (void* client, ZygPSResNamePtr fontNeeded, ZygPSResNamePtr fontSupplied,                               \
+      ZygPSResProcPtr procNeeded, ZygPSResProcPtr procSupplied, ZygPSResInkPtr ink,                          \
+      ZygPSResNInkPtr nInk, ZygPSResRGBColorPtr rgbColor, ZygPSResCMYKColorPtr cmykCustomColor,              \
+      ZygPSResCMYKColorPtr cmykProcessColor, ZygPSResProcessColorsUsedPtr processColorsUsed,                 \
+      BrixClientDeletePtr destroy))
 MAKER_DECLARE_INTERFACE(_t_ZygNewPrintPSResInfoInterface, ZYG_NEW_PRINT_PS_RES_INFO_PROCS)
 
 /* "ZygPrintSessionInterface" */
@@ -583,11 +803,14 @@ MAKER_DECLARE_INTERFACE(_t_ZygTrapRecorderPortInterface, ZYG_TRAP_RECORDER_PORT_
 /* ---- Method interfaces (per object, through GetMethod) -------------------- */
 
 #define ZYG_COLOR_PROFILE_METHODS(X)                                                                         \
-    X(GetColorSpaceFamily, ZygColorProfileGetColorSpaceFamilyProc, void, (void))                             \
-    X(GetNumComponents, ZygColorProfileGetNumComponentsProc, void, (void))                                   \
-    X(GetIntent, ZygColorProfileGetIntentProc, void, (void))                                                 \
+    X(GetColorSpaceFamily, ZygColorProfileGetColorSpaceFamilyProc, ZygColorSpaceFamily,                      \
+      (const ZygColorProfile* profile))                                                                      \
+    X(GetNumComponents, ZygColorProfileGetNumComponentsProc, uint32_t,                                       \
+      (const ZygColorProfile* profile))                                                                      \
+    X(GetIntent, ZygColorProfileGetIntentProc, VLMRenderIntent, (const ZygColorProfile* profile))            \
     X(GetCalData, ZygColorProfileGetCalDataProc, void, (void))                                               \
-    X(GetICCProfile, ZygColorProfileGetICCProfileProc, void, (void))                                         \
+    X(GetICCProfile, ZygColorProfileGetICCProfileProc, const PimProfile*,                                    \
+      (const ZygColorProfile* profile))                                                                      \
     X(GetICCProfile2, ZygColorProfileGetICCProfile2Proc, void, (void))                                       \
     X(GetICCProfileData, ZygColorProfileGetICCProfileDataProc, void, (void))                                 \
     X(IsOPP, ZygColorProfileIsOPPProc, void, (void))                                                         \
@@ -603,27 +826,37 @@ MAKER_DECLARE_INTERFACE(_t_ZygTrapRecorderPortInterface, ZYG_TRAP_RECORDER_PORT_
 MAKER_DECLARE_INTERFACE(_t_ZygColorProfileInterface, ZYG_COLOR_PROFILE_METHODS)
 
 #define ZYG_COLOR_SPACE_METHODS(X)                                                                           \
-    X(GetFamily, ZygColorSpaceGetFamilyProc, int32_t, (const ZygColorSpace* colorSpace))                     \
+    X(GetFamily, ZygColorSpaceGetFamilyProc, ZygColorSpaceFamily, (const ZygColorSpace* colorSpace))         \
     X(NumComponents, ZygColorSpaceNumComponentsProc, uint32_t, (const ZygColorSpace* colorSpace))            \
-    X(NumColorComponents, ZygColorSpaceNumColorComponentsProc, void, (void))                                 \
+    X(NumColorComponents, ZygColorSpaceNumColorComponentsProc, uint32_t,                                     \
+      (const ZygColorSpace* colorSpace))                                                                     \
     X(HasAlpha, ZygColorSpaceHasAlphaProc, int32_t, (const ZygColorSpace* colorSpace))                       \
-    X(GetBaseFamily, ZygColorSpaceGetBaseFamilyProc, void, (void))                                           \
-    X(GetProfile, ZygColorSpaceGetProfileProcV2, void, (void))                                               \
+    X(GetBaseFamily, ZygColorSpaceGetBaseFamilyProc, ZygColorSpaceFamily,                                    \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetProfile, ZygColorSpaceGetProfileProcV2, ZygColorProfile*, (const ZygColorSpace* colorSpace))        \
     X(GetRange, ZygColorSpaceGetRangeProc, const float*, (const ZygColorSpace* colorSpace))                  \
-    X(GetBaseCs, ZygColorSpaceGetBaseCsProcV2, void, (void))                                                 \
-    X(GetUCR, ZygColorSpaceGetUCRProc, void, (void))                                                         \
-    X(GetBG, ZygColorSpaceGetBGProc, void, (void))                                                           \
-    X(GetOPM, ZygColorSpaceGetOPMProc, void, (void))                                                         \
-    X(GetIndexedTable, ZygColorSpaceGetIndexedTableProc, void, (void))                                       \
-    X(GetIndexedNumEntries, ZygColorSpaceGetIndexedNumEntriesProcV2, void, (void))                           \
-    X(GetIndexedNumComps, ZygColorSpaceGetIndexedNumCompsProcV2, void, (void))                               \
-    X(GetIndexedEncoding, ZygColorSpaceGetIndexedEncodingProc, void, (void))                                 \
-    X(GetAltColors, ZygColorSpaceGetAltColorsProc, void, (void))                                             \
-    X(GetSeparationIsSpotColor, ZygColorSpaceGetSeparationIsSpotColorProc, void, (void))                     \
-    X(GetTintTransform, ZygColorSpaceGetTintTransformProcV2, void, (void))                                   \
-    X(GetDeviceNColorant, ZygColorSpaceGetDeviceNColorantProc, void, (void))                                 \
-    X(GetCsList, ZygColorSpaceGetCsListProc, void, (void))                                                   \
-    X(ColorSpaceEqual, ZygColorSpaceColorSpaceEqualProc, void, (void))                                       \
+    X(GetBaseCs, ZygColorSpaceGetBaseCsProcV2, ZygColorSpace*, (const ZygColorSpace* colorSpace))            \
+    X(GetUCR, ZygColorSpaceGetUCRProc, ZygFunction*, (const ZygColorSpace* colorSpace))                      \
+    X(GetBG, ZygColorSpaceGetBGProc, ZygFunction*, (const ZygColorSpace* colorSpace))                        \
+    X(GetOPM, ZygColorSpaceGetOPMProc, int32_t, (const ZygColorSpace* colorSpace))                           \
+    X(GetIndexedTable, ZygColorSpaceGetIndexedTableProc, const uint8_t*,                                     \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetIndexedNumEntries, ZygColorSpaceGetIndexedNumEntriesProcV2, uint32_t,                               \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetIndexedNumComps, ZygColorSpaceGetIndexedNumCompsProcV2, uint32_t,                                   \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetIndexedEncoding, ZygColorSpaceGetIndexedEncodingProc, uint32_t,                                     \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetAltColors, ZygColorSpaceGetAltColorsProc, ZygColorSpace*, (const ZygColorSpace* colorSpace))        \
+    X(GetSeparationIsSpotColor, ZygColorSpaceGetSeparationIsSpotColorProc, int32_t,                          \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetTintTransform, ZygColorSpaceGetTintTransformProcV2, ZygFunction*,                                   \
+      (const ZygColorSpace* colorSpace))                                                                     \
+    X(GetDeviceNColorant, ZygColorSpaceGetDeviceNColorantProc, const char*,                                  \
+      (const ZygColorSpace* colorSpace, uint32_t index))                                                     \
+    X(GetCsList, ZygColorSpaceGetCsListProc, ZygColorSpaceList*, (const ZygColorSpace* colorSpace))          \
+    X(ColorSpaceEqual, ZygColorSpaceColorSpaceEqualProc, int32_t, (const ZygColorSpace* colorSpace,          \
+      const ZygColorSpace* other))                                                                           \
     X(FillColorTab, ZygColorSpaceFillColorTabProc, void, (void))                                             \
     X(ConvertOneColor, ZygColorSpaceConvertOneColorProc, void, (void))                                       \
     X(ConvertColors, ZygColorSpaceConvertColorsProcV2, void, (void))
@@ -668,14 +901,16 @@ MAKER_DECLARE_INTERFACE(_t_ZygDataSourceInterface, ZYG_DATA_SOURCE_METHODS)
 MAKER_DECLARE_INTERFACE(_t_ZygFlatteningOutputPortInterface, ZYG_FLATTENING_OUTPUT_PORT_METHODS)
 
 #define ZYG_FUNCTION_METHODS(X)                                                                              \
-    X(GetType, ZygFunctionGetTypeProc, void, (void))                                                         \
-    X(GetDimIn, ZygFunctionGetDimInProc, void, (void))                                                       \
-    X(GetDimOut, ZygFunctionGetDimOutProc, void, (void))                                                     \
-    X(GetDomain, ZygFunctionGetDomainProc, void, (void))                                                     \
-    X(GetRange, ZygFunctionGetRangeProc, void, (void))                                                       \
+    X(GetType, ZygFunctionGetTypeProc, int32_t, (const ZygFunction* function))                               \
+    X(GetDimIn, ZygFunctionGetDimInProc, uint32_t, (const ZygFunction* function))                            \
+    X(GetDimOut, ZygFunctionGetDimOutProc, uint32_t, (const ZygFunction* function))                          \
+    X(GetDomain, ZygFunctionGetDomainProc, const _t_ZygBounds*, (const ZygFunction* function))               \
+    X(GetRange, ZygFunctionGetRangeProc, const _t_ZygBounds*, (const ZygFunction* function))                 \
     X(GetSampledFunctionData, ZygFunctionGetSampledFunctionDataProc, void, (void))                           \
     X(GetInterpFunctionData, ZygFunctionGetInterpFunctionDataProc, void, (void))                             \
-    X(GetStitchFunctionData, ZygFunctionGetStitchFunctionDataProc, void, (void))                             \
+    X(GetStitchFunctionData, ZygFunctionGetStitchFunctionDataProc, int32_t,                                  \
+      (const ZygFunction* function, ZygFunctionList** functions, const float** bounds,                       \
+      const _t_ZygBounds** encode))                                                                          \
     X(GetPCFunctionData, ZygFunctionGetPCFunctionDataProc, void, (void))                                     \
     X(FunctionEqual, ZygFunctionFunctionEqualProc, void, (void))                                             \
     X(ApplyFunction, ZygFunctionApplyFunctionProc, void, (void))
@@ -704,22 +939,22 @@ MAKER_DECLARE_INTERFACE(_t_ZygHalftoneInterface, ZYG_HALFTONE_METHODS)
 MAKER_DECLARE_INTERFACE(_t_ZygHalftoneListInterface, ZYG_HALFTONE_LIST_METHODS)
 
 #define ZYG_IMAGE_METHODS(X)                                                                                 \
-    X(GetColorSpace, ZygImageGetColorSpaceProcV3, ZygColorSpace*, (const ZygImage* image))                   \
+    X(GetColorSpace, ZygImageGetColorSpaceV3, ZygColorSpace*, (const ZygImage* image))                       \
     X(GetSharedBuffer, ZygImageGetSharedBufferProc, BrixSharedBuff*, (const ZygImage* image))                \
     X(PeekBaseAddr, ZygImagePeekBaseAddrProc, void*, (const ZygImage* image))                                \
     X(GetBounds, ZygImageGetBoundsProc, void, (const ZygImage* image, _t_VLMInt32Rect* bounds))              \
     X(GetBufferSize, ZygImageGetBufferSizeProc, uint32_t, (const ZygImage* image))                           \
     X(InitBuffer, ZygImageInitBufferProc, void, (ZygImage* image, int32_t value))                            \
-    X(GetChromaKey, ZygImageGetChromaKeyProc, void, (void))                                                  \
-    X(GetMatteColor, ZygImageGetMatteColorProc, void, (void))                                                \
+    X(GetChromaKey, ZygImageGetChromaKeyProc, int32_t, (const ZygImage* image, _t_ZygChromaKey* key))        \
+    X(GetMatteColor, ZygImageGetMatteColorProc, const float*, (const ZygImage* image))                       \
     X(GetBitsPerPixel, ZygImageGetBitsPerPixelProcV2, uint32_t, (const ZygImage* image))                     \
     X(GetByteWidth, ZygImageGetByteWidthProc, uint32_t, (const ZygImage* image))                             \
-    X(GetBaseColorSpace, ZygImageGetBaseColorSpaceProcV3, void, (void))                                      \
-    X(GetDecode, ZygImageGetDecodeProc, void, (void))                                                        \
-    X(GetOPI, ZygImageGetOPIProc, void, (void))                                                              \
+    X(GetBaseColorSpace, ZygImageGetBaseColorSpaceProcV3, ZygColorSpace*, (const ZygImage* image))           \
+    X(GetDecode, ZygImageGetDecodeProc, const float*, (const ZygImage* image))                               \
+    X(GetOPI, ZygImageGetOPIProc, ZygOPI*, (const ZygImage* image))                                          \
     X(GetEncoding, ZygImageGetEncodingProc, uint32_t, (const ZygImage* image))                               \
     X(IsVirtual, ZygImageIsVirtualProc, int32_t, (const ZygImage* image))                                    \
-    X(GetVirtualImage, ZygImageGetVirtualImageProc, void, (void))
+    X(GetVirtualImage, ZygImageGetVirtualImageProc, ZygVirtualImage*, (const ZygImage* image))
 MAKER_DECLARE_INTERFACE(_t_ZygImageInterface, ZYG_IMAGE_METHODS)
 
 #define ZYG_IMAGE_LIST_METHODS(X)                                                                            \
@@ -729,19 +964,25 @@ MAKER_DECLARE_INTERFACE(_t_ZygImageInterface, ZYG_IMAGE_METHODS)
 MAKER_DECLARE_INTERFACE(_t_ZygImageListInterface, ZYG_IMAGE_LIST_METHODS)
 
 #define ZYG_VIRTUAL_IMAGE_METHODS(X)                                                                         \
-    X(Begin, ZygVirtualImageBeginProc, void, (void))                                                         \
-    X(GetTile, ZygVirtualImageGetTileProc, void, (void))                                                     \
-    X(End, ZygVirtualImageEndProc, void, (void))                                                             \
-    X(GetBuffer, ZygVirtualImageGetBufferProc, void, (void))                                                 \
-    X(GetBounds, ZygVirtualImageGetBoundsProc, void, (void))                                                 \
-    X(GetByteWidth, ZygVirtualImageGetByteWidthProc, void, (void))                                           \
-    X(GetClient, ZygVirtualImageGetClientProc, void, (void))
+    X(Begin, ZygVirtualImageBeginProc, int32_t, (ZygVirtualImage* client, const _t_VLMInt32Rect* rect))      \
+    X(GetTile, ZygVirtualImageGetTileProc, ZygVirtualImage*, (ZygVirtualImage* client,                       \
+      const _t_VLMInt32Rect* rect, int32_t flag))                                                            \
+    X(End, ZygVirtualImageEndProc, void, (ZygVirtualImage* client))                                          \
+    X(GetBuffer, ZygVirtualImageGetBufferProc, BrixSharedBuff*, (const ZygVirtualImage* tile))               \
+    X(GetBounds, ZygVirtualImageGetBoundsProc, void, (const ZygVirtualImage* tile,                           \
+      _t_VLMInt32Rect* bounds))                                                                              \
+    X(GetByteWidth, ZygVirtualImageGetByteWidthProc, uint32_t, (const ZygVirtualImage* tile))                \
+    X(GetClient, ZygVirtualImageGetClientProc, void*, (const ZygVirtualImage* client,                        \
+      BrixClientDeletePtr destroy))
 MAKER_DECLARE_INTERFACE(_t_ZygVirtualImageInterface, ZYG_VIRTUAL_IMAGE_METHODS)
 
+/* GetPatternParameters hands out a pattern server's display list, matrix,
+ * box, step and its two words in the order NewPatternServer took them
+ * last-first: flags, then (after the underlying paint) the reserved word. */
 #define ZYG_PAINT_METHODS(X)                                                                                 \
-    X(GetType, ZygPaintGetTypeProc, void, (void))                                                            \
+    X(GetType, ZygPaintGetTypeProc, int32_t, (const ZygPaint* paint))                                        \
     X(GetFlags, ZygPaintGetFlagsProc, void, (void))                                                          \
-    X(GetColorSpace, ZygPaintGetColorSpaceProcV2, void, (void))                                              \
+    X(GetColorSpace, ZygPaintGetColorSpaceProcV2, ZygColorSpace*, (const ZygPaint* paint))                   \
     X(GetBBox, ZygPaintGetBBoxProc, void, (void))                                                            \
     X(GetBoundingBox, ZygPaintGetBoundingBoxProc, void, (void))                                              \
     X(Equal, ZygPaintEqualProc, void, (void))                                                                \
@@ -751,7 +992,10 @@ MAKER_DECLARE_INTERFACE(_t_ZygVirtualImageInterface, ZYG_VIRTUAL_IMAGE_METHODS)
     X(GetConstantColorValues, ZygPaintGetConstantColorValuesProc, void, (void))                              \
     X(GetConstantAlpha, ZygPaintGetConstantAlphaProc, void, (void))                                          \
     X(GetImageParameters, ZygPaintGetImageParametersProcV3, void, (void))                                    \
-    X(GetPatternParameters, ZygPaintGetPatternParametersProcV2, void, (void))                                \
+    X(GetPatternParameters, ZygPaintGetPatternParametersProcV2, int32_t, (const ZygPaint* paint,             \
+      ZygPort** displayList, _t_VLMMatrix* matrix, _t_VLMRect* box, _t_VLMFloatPoint* step,                  \
+      uint32_t* flags, ZygPaint** underlying, uint32_t* reserved, ZygColorSpace** colorSpace,                \
+      const float** components, ZygFunction** function))                                                     \
     X(GetAxialShadingParameters, ZygPaintGetAxialShadingParametersProc, void, (void))                        \
     X(GetRadialShadingParameters, ZygPaintGetRadialShadingParametersProc, void, (void))                      \
     X(GetFunctionShadingParameters, ZygPaintGetFunctionShadingParametersProc, void, (void))                  \
@@ -849,8 +1093,9 @@ MAKER_DECLARE_INTERFACE(_t_ZygPortInterface, ZYG_PORT_METHODS)
 MAKER_DECLARE_INTERFACE(_t_ZygOPIInterface, ZYG_OPI_METHODS)
 
 #define ZYG_EPS_CLIENT_METHODS(X)                                                                            \
-    X(PlayEPS, ZygEPSClientPlayEPSProc, void, (void))                                                        \
-    X(PlayArtwork, ZygEPSClientPlayArtworkProc, void, (void))
+    X(PlayEPS, ZygEPSClientPlayEPSProc, uint32_t, (const ZygEPSContainer* client, ZygGStatePort* port))      \
+    X(PlayArtwork, ZygEPSClientPlayArtworkProc, uint32_t, (const ZygEPSContainer* client,                    \
+      ZygPort* port))
 MAKER_DECLARE_INTERFACE(_t_ZygEPSClientInterface, ZYG_EPS_CLIENT_METHODS)
 
 #define ZYG_PRINT_DEVICE_CONTROLLER_METHODS(X)                                                               \
@@ -874,17 +1119,28 @@ MAKER_DECLARE_INTERFACE(_t_ZygEPSClientInterface, ZYG_EPS_CLIENT_METHODS)
 MAKER_DECLARE_INTERFACE(_t_ZygPrintDeviceControllerInterface, ZYG_PRINT_DEVICE_CONTROLLER_METHODS)
 
 #define ZYG_PRINT_PS_RES_INFO_METHODS(X)                                                                     \
-    X(FontNeeded, ZygPrintPSResInfoFontNeededProc, void, (void))                                             \
-    X(FontSupplied, ZygPrintPSResInfoFontSuppliedProc, void, (void))                                         \
-    X(ProcNeeded, ZygPrintPSResInfoProcNeededProc, void, (void))                                             \
-    X(ProcSupplied, ZygPrintPSResInfoProcSuppliedProc, void, (void))                                         \
-    X(Ink, ZygPrintPSResInfoInkProc, void, (void))                                                           \
-    X(NInk, ZygPrintPSResInfoNInkProc, void, (void))                                                         \
-    X(RGBColor, ZygPrintPSResInfoRGBColorProc, void, (void))                                                 \
-    X(CMYKCustomColor, ZygPrintPSResInfoCMYKCustomColorProc, void, (void))                                   \
-    X(CMYKProcessColor, ZygPrintPSResInfoCMYKProcessColorProc, void, (void))                                 \
-    X(ProcessColorsUsed, ZygPrintPSResInfoProcessColorsUsedProc, void, (void))                               \
-    X(GetClient, ZygPrintPSResInfoGetClientProc, void, (void))
+    X(FontNeeded, ZygPrintPSResInfoFontNeededProc, int32_t, (const ZygPrintPSResInfo* info,                  \
+      uint32_t id, char* name))                                                                              \
+    X(FontSupplied, ZygPrintPSResInfoFontSuppliedProc, int32_t, (const ZygPrintPSResInfo* info,              \
+      uint32_t id, char* name))                                                                              \
+    X(ProcNeeded, ZygPrintPSResInfoProcNeededProc, int32_t, (const ZygPrintPSResInfo* info,                  \
+      uint32_t id, char* name, float* version, uint16_t* revision))                                          \
+    X(ProcSupplied, ZygPrintPSResInfoProcSuppliedProc, int32_t, (const ZygPrintPSResInfo* info,              \
+      uint32_t id, char* name, float* version, uint16_t* revision))                                          \
+    X(Ink, ZygPrintPSResInfoInkProc, int32_t, (const ZygPrintPSResInfo* info, uint32_t id, char* name,       \
+      float* tint))                                                                                          \
+    X(NInk, ZygPrintPSResInfoNInkProc, int32_t, (const ZygPrintPSResInfo* info, uint32_t id,                 \
+      char* name, _t_ZygPSPassThroughNInk* inks))                                                            \
+    X(RGBColor, ZygPrintPSResInfoRGBColorProc, int32_t, (const ZygPrintPSResInfo* info, uint32_t id,         \
+      char* name, _t_ZygRGBColorRec* color))                                                                 \
+    X(CMYKCustomColor, ZygPrintPSResInfoCMYKCustomColorProc, int32_t, (const ZygPrintPSResInfo* info,        \
+      uint32_t id, char* name, _t_ZygCMYKColorRec* color))                                                   \
+    X(CMYKProcessColor, ZygPrintPSResInfoCMYKProcessColorProc, int32_t, (const ZygPrintPSResInfo* info,      \
+      uint32_t id, char* name, _t_ZygCMYKColorRec* color))                                                   \
+    X(ProcessColorsUsed, ZygPrintPSResInfoProcessColorsUsedProc, void, (const ZygPrintPSResInfo* info,       \
+      int32_t* cyan, int32_t* magenta, int32_t* yellow, int32_t* black))                                     \
+    X(GetClient, ZygPrintPSResInfoGetClientProc, void*, (const ZygPrintPSResInfo* info,                      \
+      BrixClientDeletePtr destroy))
 MAKER_DECLARE_INTERFACE(_t_ZygPrintPSResInfoInterface, ZYG_PRINT_PS_RES_INFO_METHODS)
 #ifdef __cplusplus
 }
