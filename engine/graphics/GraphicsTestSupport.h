@@ -5,6 +5,7 @@
 
 #include "BrixClient.h"
 #include "BrixHost.h"
+#include "CBrixContainer.h"
 #include "MakerTestJournal.h"
 #include "SVGZygPortStatics.h"
 
@@ -66,6 +67,32 @@ protected:
     }
 
     BrixGetProcAddressPtr m_lookup = nullptr;
+};
+
+// The libraries of the "zyg/" test directory (our own binder and graphics
+// manager, the stand-in font and colour engines) started as a port starts
+// them, and stopped after each test.
+class StartedZygTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SVGZygPortStatics::registerVelmarFunctions(entryPointsOf("zyg/"));
+        ASSERT_NE(SVGZygPortStatics::s_VelmarFunctionTable.ZygInitialize, nullptr) << dlerror();
+        ASSERT_TRUE(SVGZygPortStatics::InitZygAndFontane());
+    }
+
+    void TearDown() override { releaseEverything(); }
+
+    // The binder's lookup itself, which answers null for what it lacks.
+    static void* rawLookup(const char* suite, const char* name, const char* type)
+    {
+        return SVGZygPortStatics::s_pBrixGetAddressProc(suite, name, type);
+    }
+
+    static int32_t referencesOf(const void* object)
+    {
+        return *CBrixContainer::fProcs->DebugGetRefCountAddr(static_cast<const BrixContainer*>(object));
+    }
 };
 
 } // namespace graphicstest

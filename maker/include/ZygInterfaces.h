@@ -520,7 +520,10 @@ MAKER_DECLARE_INTERFACE(_t_ZygGStatePortInterface, ZYG_G_STATE_PORT_PROCS)
  * default row length, options 256 lays colour pixels out blue first
  * (layout 0x100). NewImage draws from the pixels of a shared buffer with
  * the given row length and layout flags, without a copy. Both answer null
- * for bounds, a row length or a depth the colour space cannot have. */
+ * for bounds, a row length or a depth the colour space cannot have. A
+ * decode array holds two values (minimum, maximum) per component of the
+ * colour space and a matte colour one value per component (alpha, when
+ * the space has it, first, as everywhere); both are copied. */
 #define ZYG_NEW_IMAGE_SUITE "ZygNewImageInterface"
 #define ZYG_NEW_IMAGE_PROCS(X)                                                                               \
     X(NewAlloc, ZygNewImageNewAllocProcV4, ZygImage*, (ZygColorSpace* colorSpace,                            \

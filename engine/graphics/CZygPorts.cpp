@@ -1,0 +1,61 @@
+#include "CZygPorts.h"
+
+CZygGStatePort::CZygGStatePort(ZygPort* port) : CZygPort(port)
+{
+    bindGState();
+}
+
+void CZygGStatePort::bindGState()
+{
+    if (!isValid())
+        return;
+    m_gstate = GetGlobalZygGStatePortInterfaceProcs();
+    if (!m_gstate)
+        clear();
+}
+
+CZygRasterPort::CZygRasterPort(ZygPort* port) : CZygGStatePort(port)
+{
+    if (!isValid())
+        return;
+    m_raster = GetGlobalZygRasterPortInterfaceProcs();
+    if (!m_raster) {
+        clear();
+        m_gstate = nullptr;
+    }
+}
+
+CZygDisplayListPort::CZygDisplayListPort(ZygPort* port) : CZygPort(port)
+{
+    if (!isValid())
+        return;
+    m_displayList = GetGlobalZygDisplayListPortInterfaceProcs();
+    if (!m_displayList)
+        clear();
+}
+
+CZygFlatteningPort::CZygFlatteningPort(ZygPort* port) : CZygGStatePort(port)
+{
+    if (!isValid())
+        return;
+    m_flattening = GetGlobalZygFlatteningPortInterfaceProcs();
+    if (!m_flattening) {
+        clear();
+        m_gstate = nullptr;
+    }
+}
+
+CZygFlatteningPort::CZygFlatteningPort(const CZygPort& port) : CZygGStatePort()
+{
+    CZygPort::operator=(port);
+    bindGState();
+    if (!isValid())
+        return;
+    m_flattening = GetGlobalZygFlatteningPortInterfaceProcs();
+    ZygPort* object = getObject();
+    if (!m_flattening || !m_gstate->IsGStatePort(object) || !m_flattening->IsFlatteningPort(object)) {
+        clear();
+        m_gstate = nullptr;
+        m_flattening = nullptr;
+    }
+}

@@ -1,0 +1,8 @@
+#include "ZygInterfaceTables.h"
+
+#define ZYG_DEFINE_PROC_TABLE(TableType, LIST, Interface, Suite) \
+    BRIX_DEFINE_PROC_INTERFACE(Interface, TableType, Suite)
+#define ZYG_DEFINE_METHOD_TABLE(TableType, LIST, Interface) BRIX_DEFINE_METHOD_INTERFACE(Interface, TableType)
+
+ZYG_PROC_INTERFACES(ZYG_DEFINE_PROC_TABLE)
+ZYG_METHOD_INTERFACES(ZYG_DEFINE_METHOD_TABLE)

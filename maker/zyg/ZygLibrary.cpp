@@ -1,0 +1,74 @@
+// The two exported entry points: start the graphics manager on the binder
+// (registering every procedure of its 29 interfaces) and stop it.
+#include "Binder.h"
+#include "Gradients.h"
+#include "ObjectKind.h"
+#include "Suites.h"
+
+#include <type_traits>
+
+#define ZYG_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace zyg {
+
+namespace {
+
+bool s_started = false;
+
+void unregisterSuites()
+{
+    for (uint32_t i = 0; i < suiteCount(); ++i)
+        gBinder.core.BrixUnregisterInterface(suites()[i].name);
+}
+
+bool registerSuites()
+{
+    for (uint32_t i = 0; i < suiteCount(); ++i) {
+        const Suite& suite = suites()[i];
+        for (uint32_t j = 0; j < suite.count; ++j) {
+            const _t_BrixFTabRegEntry& row = suite.rows[j];
+            if (!gBinder.core.BrixRegisterProcAddress(suite.name, row.name, row.type, row.proc))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+} // namespace zyg
+
+// Nonzero on success. A second start without a stop in between keeps the
+// first.
+ZYG_EXPORT int32_t ZygInitialize(BrixGetProcAddressPtr lookup)
+{
+    using namespace zyg;
+    if (s_started)
+        return 1;
+    if (!bindBinder(lookup))
+        return 0;
+    if (!ObjectKindBase::startAll())
+        return 0;
+    if (!registerSuites()) {
+        unregisterSuites();
+        ObjectKindBase::stopAll();
+        return 0;
+    }
+    s_started = true;
+    return 1;
+}
+static_assert(std::is_same_v<decltype(&ZygInitialize), ZygInitializePtr>, "ZygInitialize prototype");
+
+// Takes the interfaces away and deletes the gradients still live. Objects
+// the engine still holds stay usable until it releases them.
+ZYG_EXPORT void ZygTerminate(void)
+{
+    using namespace zyg;
+    if (!s_started)
+        return;
+    s_started = false;
+    unregisterSuites();
+    releaseAllGradients();
+    ObjectKindBase::stopAll();
+}
+static_assert(std::is_same_v<decltype(&ZygTerminate), ZygTerminatePtr>, "ZygTerminate prototype");
