@@ -38,8 +38,9 @@ TEST_F(CZygNewImageTest, BaseColorSpacesAnswerTheirFamilyComponentsAndRange)
         bool alpha;
         uint32_t components;
     };
-    for (const Case& c : {Case{kZygFamilyGray, false, 1}, Case{kZygFamilyGray, true, 2}, Case{kZygFamilyRGB, false, 3},
-                          Case{kZygFamilyRGB, true, 4}, Case{kZygFamilyCMYK, false, 4}, Case{kZygFamilyCMYK, true, 5}}) {
+    const Case cases[] = {{kZygFamilyGray, false, 1}, {kZygFamilyGray, true, 2}, {kZygFamilyRGB, false, 3},
+                          {kZygFamilyRGB, true, 4},  {kZygFamilyCMYK, false, 4}, {kZygFamilyCMYK, true, 5}};
+    for (const Case& c : cases) {
         const CZygColorSpace space = base(c.family, c.alpha);
         ASSERT_TRUE(space.isValid()) << c.family;
         const _t_ZygColorSpaceInterface& methods = *space.getMethods();

@@ -35,41 +35,34 @@ void setUnitRanges(float* range, uint32_t components)
 struct ColorProfileMethods {
     static ZygColorSpaceFamily GetColorSpaceFamily(const ZygColorProfile* profile)
     {
-        const ProfileData* data = gColorProfiles.instance(profile);
-        return data ? data->family : 0;
+        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.family; });
     }
     static uint32_t GetNumComponents(const ZygColorProfile* profile)
     {
-        const ProfileData* data = gColorProfiles.instance(profile);
-        return data ? data->components : 0;
+        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.components; });
     }
     static VLMRenderIntent GetIntent(const ZygColorProfile* profile)
     {
-        const ProfileData* data = gColorProfiles.instance(profile);
-        return data ? data->intent : 0;
+        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.intent; });
     }
     static const PimProfile* GetICCProfile(const ZygColorProfile* profile)
     {
-        const ProfileData* data = gColorProfiles.instance(profile);
-        return data ? data->profile : nullptr;
+        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.profile; });
     }
 };
 
 struct ColorSpaceMethods {
     static ZygColorSpaceFamily GetFamily(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->family : 0;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.family; });
     }
     static uint32_t NumComponents(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->components() : 0;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.components(); });
     }
     static uint32_t NumColorComponents(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->colorComponents : 0;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.colorComponents; });
     }
     static int32_t HasAlpha(const ZygColorSpace* colorSpace)
     {
@@ -78,43 +71,36 @@ struct ColorSpaceMethods {
     }
     static ZygColorSpaceFamily GetBaseFamily(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->baseFamily : 0;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.baseFamily; });
     }
     static ZygColorProfile* GetProfile(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->profile.get() : nullptr;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.profile.get(); });
     }
     static const float* GetRange(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->range : nullptr;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.range; });
     }
     static ZygColorSpace* GetBaseCs(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->base.get() : nullptr;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.base.get(); });
     }
     static const uint8_t* GetIndexedTable(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->indexed.bytes() : nullptr;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.indexed.bytes(); });
     }
     static uint32_t GetIndexedNumEntries(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->indexed.entries() : 0;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.indexed.entries(); });
     }
     static uint32_t GetIndexedNumComps(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->indexed.componentsPerEntry() : 0;
+        return gColorSpaces.ask(colorSpace,
+                                [](const ColorSpaceData& data) { return data.indexed.componentsPerEntry(); });
     }
     static uint32_t GetIndexedEncoding(const ZygColorSpace* colorSpace)
     {
-        const ColorSpaceData* data = gColorSpaces.instance(colorSpace);
-        return data ? data->indexed.layout() : 0;
+        return gColorSpaces.ask(colorSpace, [](const ColorSpaceData& data) { return data.indexed.layout(); });
     }
     // The same object, or two device spaces of one family and alpha.
     static int32_t ColorSpaceEqual(const ZygColorSpace* colorSpace, const ZygColorSpace* other)

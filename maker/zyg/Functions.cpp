@@ -43,23 +43,19 @@ bool validDimensions(uint32_t inputs, const _t_ZygBounds* domain, uint32_t outpu
 struct FunctionMethods {
     static int32_t GetType(const ZygFunction* function)
     {
-        const FunctionData* data = functions().instance(function);
-        return data ? data->type : 0;
+        return functions().ask(function, [](const FunctionData& data) { return data.type; });
     }
     static uint32_t GetDimIn(const ZygFunction* function)
     {
-        const FunctionData* data = functions().instance(function);
-        return data ? data->inputs : 0;
+        return functions().ask(function, [](const FunctionData& data) { return data.inputs; });
     }
     static uint32_t GetDimOut(const ZygFunction* function)
     {
-        const FunctionData* data = functions().instance(function);
-        return data ? data->outputs : 0;
+        return functions().ask(function, [](const FunctionData& data) { return data.outputs; });
     }
     static const _t_ZygBounds* GetDomain(const ZygFunction* function)
     {
-        const FunctionData* data = functions().instance(function);
-        return data ? data->domain : nullptr;
+        return functions().ask(function, [](const FunctionData& data) { return data.domain; });
     }
     static const _t_ZygBounds* GetRange(const ZygFunction* function)
     {

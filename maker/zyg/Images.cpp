@@ -64,18 +64,15 @@ bool bufferHolds(uint32_t size, const void* data, const _t_VLMInt32Rect& bounds,
 struct ImageMethods {
     static ZygColorSpace* GetColorSpace(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->colorSpace.get() : nullptr;
+        return gImages.ask(image, [](const ImageData& data) { return data.colorSpace.get(); });
     }
     static BrixSharedBuff* GetSharedBuffer(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->pixels.get() : nullptr;
+        return gImages.ask(image, [](const ImageData& data) { return data.pixels.get(); });
     }
     static void* PeekBaseAddr(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->pixels.data() : nullptr;
+        return gImages.ask(image, [](const ImageData& data) { return data.pixels.data(); });
     }
     static void GetBounds(const ZygImage* image, _t_VLMInt32Rect* bounds)
     {
@@ -85,8 +82,7 @@ struct ImageMethods {
     }
     static uint32_t GetBufferSize(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->rowBytes * data->height() : 0;
+        return gImages.ask(image, [](const ImageData& data) { return data.rowBytes * data.height(); });
     }
     // Sets every byte of every pixel, leaving the padding at row ends alone.
     static void InitBuffer(ZygImage* image, int32_t value)
@@ -115,13 +111,11 @@ struct ImageMethods {
     }
     static uint32_t GetBitsPerPixel(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->bitsPerPixel : 0;
+        return gImages.ask(image, [](const ImageData& data) { return data.bitsPerPixel; });
     }
     static uint32_t GetByteWidth(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->rowBytes : 0;
+        return gImages.ask(image, [](const ImageData& data) { return data.rowBytes; });
     }
     // The space of an indexed image's table, else the image's own.
     static ZygColorSpace* GetBaseColorSpace(const ZygImage* image)
@@ -139,8 +133,7 @@ struct ImageMethods {
     }
     static uint32_t GetEncoding(const ZygImage* image)
     {
-        const ImageData* data = gImages.instance(image);
-        return data ? data->layout : 0;
+        return gImages.ask(image, [](const ImageData& data) { return data.layout; });
     }
     static int32_t IsVirtual(const ZygImage*) { return 0; }
 };
@@ -149,6 +142,16 @@ namespace imagerows {
 using Implementation = ImageMethods;
 const _t_BrixFTabRegEntry kRows[] = {ZYG_IMAGE_METHODS(ZYG_ROW)};
 } // namespace imagerows
+
+// A new image over the buffer, taking over the caller's reference to it
+// (which is given back when no image can be made).
+ZygImage* makeImage(const ImageDescription& description, const ColorSpaceData& space, BrixSharedBuff* pixels)
+{
+    ZygImage* image = gImages.make(description, space.components(), pixels);
+    if (!image)
+        gBinder.sharedBuff.Release(pixels);
+    return image;
+}
 
 // Only the OPI of no image (null) exists so far.
 bool acceptedOPI(const ZygOPI* opi)
@@ -194,12 +197,8 @@ ZygImage* NewImageProcedures::NewAlloc(ZygColorSpace* colorSpace, const _t_VLMIn
     if (!buffer)
         return nullptr;
     const uint32_t layout = (options & 256) ? kZygLayoutBlueFirst : 0;
-    const ImageDescription description{colorSpace, *bounds, bitsPerPixel, rowBytes, layout, decode, chromaKey,
-                                       matte};
-    ZygImage* image = gImages.make(description, space->components(), buffer);
-    if (!image)
-        gBinder.sharedBuff.Release(buffer);
-    return image;
+    return makeImage({colorSpace, *bounds, bitsPerPixel, rowBytes, layout, decode, chromaKey, matte}, *space,
+                     buffer);
 }
 
 ZygImage* NewImageProcedures::NewImage(ZygColorSpace* colorSpace, const _t_VLMInt32Rect* bounds,
@@ -215,12 +214,8 @@ ZygImage* NewImageProcedures::NewImage(ZygColorSpace* colorSpace, const _t_VLMIn
         return nullptr;
     if (!gBinder.sharedBuff.AddRef(pixels))
         return nullptr;
-    const ImageDescription description{colorSpace, *bounds, bitsPerPixel, rowBytes, layout, decode, chromaKey,
-                                       matte};
-    ZygImage* image = gImages.make(description, space->components(), pixels);
-    if (!image)
-        gBinder.sharedBuff.Release(pixels);
-    return image;
+    return makeImage({colorSpace, *bounds, bitsPerPixel, rowBytes, layout, decode, chromaKey, matte}, *space,
+                     pixels);
 }
 
 } // namespace zyg

@@ -78,6 +78,16 @@ public:
     // The state of an object of this kind; null for null or another kind.
     Instance* instance(const Object* object) const { return static_cast<Instance*>(instanceData(object)); }
 
+    // What get answers for the object's state; null, 0 or false for null or
+    // an object of another kind.
+    template <class Get>
+    auto ask(const Object* object, Get get) const
+    {
+        const Instance* data = instance(object);
+        using Result = decltype(get(*data));
+        return data ? get(*data) : Result();
+    }
+
 private:
     static void destroy(void* data) { static_cast<Instance*>(data)->~Instance(); }
 };
