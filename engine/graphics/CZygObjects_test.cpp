@@ -64,6 +64,9 @@ TEST_F(CZygObjectsTest, EveryKindTheFactoriesMakeWrapsWithItsFullMethodTable)
     const CZygColorProfile profile(
         CZygNewColorProfile::NewICCProfile(0, reinterpret_cast<const PimProfile*>(&profileHandle), nullptr));
     EXPECT_TRUE(isComplete(profile.getMethods()));
+    EXPECT_EQ(profile.getMethods()->GetICCProfile(profile.getObject()),
+              reinterpret_cast<const PimProfile*>(&profileHandle));
+    EXPECT_EQ(profile.getMethods()->GetNumComponents(profile.getObject()), 3u);
     const CZygColorSpace calibrated(CZygNewColorSpace::NewCalColorSpace(profile, true, false));
     EXPECT_TRUE(isComplete(calibrated.getMethods()));
     const unsigned char table[] = {255, 255, 0, 0, 255, 0, 0, 255};
@@ -75,6 +78,9 @@ TEST_F(CZygObjectsTest, EveryKindTheFactoriesMakeWrapsWithItsFullMethodTable)
     const ZygInterpFunction_t power = {&c0, &c1, 2.2f};
     const CZygFunction interp(CZygNewFunction::NewInterpFunction(1, &unit, 1, &unit, &power));
     EXPECT_TRUE(isComplete(interp.getMethods()));
+    EXPECT_EQ(interp.getMethods()->GetDimIn(interp.getObject()), 1u);
+    EXPECT_EQ(interp.getMethods()->GetDimOut(interp.getObject()), 1u);
+    EXPECT_EQ(interp.getMethods()->GetDomain(interp.getObject())->max, 1.0f);
     const _t_ZygPCFunction program = {0, nullptr};
     const CZygFunction calculator(CZygNewFunction::NewPCFunction(1, &unit, 1, &unit, &program));
     EXPECT_TRUE(isComplete(calculator.getMethods()));
@@ -95,6 +101,8 @@ TEST_F(CZygObjectsTest, EveryKindTheFactoriesMakeWrapsWithItsFullMethodTable)
     ASSERT_TRUE(displayList.isValid());
     EXPECT_TRUE(isComplete(displayList.getMethods()));
     EXPECT_TRUE(isComplete(displayList.getDisplayListProcs()));
+    EXPECT_TRUE(displayList.getDisplayListProcs()->IsDisplayListPort(displayList.getObject()));
+    EXPECT_FALSE(displayList.getDisplayListProcs()->IsDisplayListPort(imagePort.getObject()));
 
     const float red[] = {1, 1, 0, 0};
     const CZygPaint constant(CZygNewPaint::NewConstantServer(colorSpace, red));
