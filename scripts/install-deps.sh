@@ -10,6 +10,10 @@ PACKAGES=(
   # giflib: an independent GIF reader and writer for the image tests and
   # the image benchmark only; the engine does not link it.
   libgif-dev
+  # libjpeg-turbo's cjpeg, djpeg and jpegtran: they make the JPEG test files
+  # and give the reference decodes for the tests and the image benchmark;
+  # the engine decodes JPEG with its own code and links no JPEG library.
+  libjpeg-turbo-progs
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig1-dev libharfbuzz-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2 fonts-cantarell
   libx11-dev libxt-dev libxext-dev libxtst-dev xvfb xfonts-base x11-apps imagemagick xdotool

@@ -33,4 +33,10 @@ unsigned char* LoadGifImage(HTChunk8* buffer, int32_t& numColors, unsigned char*
                             int32_t& bgColor, int32_t& width, int32_t& height, int32_t& byteWidth, int32_t& bitDepth,
                             int32_t& hasBGColor, int32_t& hasTransparentColor);
 
+// Samples of 1, 3 or 4 components a pixel, interleaved (gray, RGB, or
+// CMYK with the inverted samples of the file made ordinary); byteWidth =
+// components x width, bitDepth = components x 8.
+unsigned char* LoadJFIFImage(HTChunk8* buffer, int32_t& width, int32_t& height, int32_t& byteWidth,
+                             int32_t& bitDepth);
+
 #endif // IMAGE_LOADERS_H
