@@ -1,4 +1,4 @@
-// Mutated GIF and PNG files must decode to an image or fail with one of the
+// Mutated GIF, PNG and JPEG files must decode to an image or fail with one of the
 // codes the readers give, leaving nothing allocated; the sanitizer build
 // turns any memory error or undefined behaviour into a failure.
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "ImageLimits.h"
 #include "ImageLoaders.h"
 #include "ImageTestSupport.h"
+#include "JPEGFile.h"
+#include "JPEGTestSupport.h"
 #include "PNGReader.h"
 
 namespace {
@@ -104,7 +106,7 @@ void decodeGIF(const Bytes& file)
 void decodePNG(const Bytes& file)
 {
     imagetest::resetProbe();
-    const PNGCallbacks callbacks = imagetest::probePNGCallbacks();
+    const PNGCallbacks callbacks = imagetest::probeStreamCallbacks();
     imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
     PNGImageInfo info;
     int32_t width = 0, height = 0, samples = 0;
@@ -133,6 +135,33 @@ void decodePNG(const Bytes& file)
                                                colorSpace, hasBG, bgColor, transparentColor, hasTransparent));
     imagetest::EngineBlock loadedMapBlock(loadedMap);
     ASSERT_EQ(loaded.p != nullptr, code == kPNGReadOK);
+}
+
+void decodeJPEG(const Bytes& file)
+{
+    imagetest::resetProbe();
+    const JPEGCallbacks callbacks = imagetest::probeStreamCallbacks();
+    imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
+    JPEGInformation* information = nullptr;
+    int32_t width = 0, height = 0, components = 0;
+    unsigned char* pixels = nullptr;
+    const int32_t code = ReadJPEGStream(&callbacks, buffer.get(), &information, &width, &height, &components, &pixels);
+    ASSERT_TRUE(code == kImageNoError || code == kImageErrorFormat) << code;
+    if (code == kImageNoError) {
+        ASSERT_TRUE(ImageSizeAllowed(width, height));
+        ASSERT_TRUE(components >= 1 && components <= 4);
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_NE(information, nullptr);
+        unsigned sum = 0;
+        for (size_t i = 0; i < size_t(width) * height * components; ++i)
+            sum += pixels[i];
+        (void)sum;
+    } else {
+        ASSERT_TRUE(pixels == nullptr && information == nullptr && width == 0 && height == 0 && components == 0);
+    }
+    callbacks.free(pixels);
+    callbacks.free(information);
+    ASSERT_EQ(imagetest::g_probe.outstanding, 0);
 }
 
 std::vector<Bytes> gifSeeds()
@@ -209,6 +238,27 @@ TEST(ImageFuzz, MutatedPNGsDecodeOrFailCleanly)
             if (i % 2 == 0)
                 fixCRCs(file);
             ASSERT_NO_FATAL_FAILURE(decodePNG(file)) << "mutation " << i;
+        }
+    }
+}
+
+// A 64 x 64 progressive file (spectral selection and successive
+// approximation, end-of-band runs) and a sequential one with restarts.
+TEST(ImageFuzz, MutatedJPEGsDecodeOrFailCleanly)
+{
+    const jpegtest::Image photo = jpegtest::photoImage(64, 64, 3, 11);
+    const Bytes seeds[] = {
+        jpegtest::cjpeg(photo, {"-progressive", "-quality", "85"}),
+        jpegtest::cjpeg(photo, {"-sample", "2x1", "-restart", "2B"}),
+    };
+    const int mutations[] = {1000, 300};
+    std::mt19937 random(20261216);
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_FALSE(seeds[s].empty());
+        ASSERT_NO_FATAL_FAILURE(decodeJPEG(seeds[s]));
+        for (int i = 0; i < mutations[s]; ++i) {
+            const Bytes file = mutate(seeds[s], random);
+            ASSERT_NO_FATAL_FAILURE(decodeJPEG(file)) << "seed " << s << " mutation " << i;
         }
     }
 }

@@ -41,25 +41,29 @@ inline void resetProbe(long failAt = 0)
     g_probe.failAt = failAt;
 }
 
-inline void* probeAllocate(size_t count)
+inline void* probeAllocateWith(size_t count, bool zeroed)
 {
     ++g_probe.calls;
     if (count > g_probe.largest)
         g_probe.largest = count;
     if (g_probe.calls == g_probe.failAt)
         return nullptr;
-    void* block = std::malloc(count == 0 ? 1 : count);
+    // calloc leaves large blocks untouched until used, like the engine's
+    // allocator does for fresh system memory.
+    void* block = zeroed ? std::calloc(count == 0 ? 1 : count, 1) : std::malloc(count == 0 ? 1 : count);
     if (block != nullptr)
         ++g_probe.outstanding;
     return block;
 }
 
+inline void* probeAllocate(size_t count)
+{
+    return probeAllocateWith(count, false);
+}
+
 inline void* probeAllocateZeroed(size_t count)
 {
-    void* block = probeAllocate(count);
-    if (block != nullptr)
-        std::memset(block, 0, count);
-    return block;
+    return probeAllocateWith(count, true);
 }
 
 inline void probeFree(void* block)
@@ -77,9 +81,10 @@ inline GIFCallbacks probeGIFCallbacks(int32_t ioErrorCode, int32_t memoryErrorCo
     return callbacks;
 }
 
-inline PNGCallbacks probePNGCallbacks()
+// The PNG reader and the JPEG file layer take the same record.
+inline ImageStreamCallbacks probeStreamCallbacks()
 {
-    PNGCallbacks callbacks = HTChunk8StreamCallbacks();
+    ImageStreamCallbacks callbacks = HTChunk8StreamCallbacks();
     callbacks.allocate = probeAllocate;
     callbacks.allocateZeroed = probeAllocateZeroed;
     callbacks.free = probeFree;

@@ -48,7 +48,7 @@ Loaded load(const Bytes& file)
 int32_t readPNG(const Bytes& file, size_t length = SIZE_MAX, long failAt = 0)
 {
     imagetest::resetProbe(failAt);
-    const PNGCallbacks callbacks = imagetest::probePNGCallbacks();
+    const PNGCallbacks callbacks = imagetest::probeStreamCallbacks();
     imagetest::ChunkPtr buffer = imagetest::chunkOf(file, length);
     PNGImageInfo info;
     int32_t width = -1, height = -1, samples = -1;

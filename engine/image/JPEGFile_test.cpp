@@ -1,0 +1,226 @@
+// The JPEG file layer and loader: handles, kept blocks (ICC profile, JFIF,
+// image resources), result codes, and hostile files read through an
+// allocator that counts, and fails, its calls.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "DCTErrors.h"
+#include "ImageLoaders.h"
+#include "ImageTestSupport.h"
+#include "JPEGFile.h"
+#include "JPEGTestSupport.h"
+
+namespace {
+
+using jpegtest::Bytes;
+
+struct OpenFile {
+    explicit OpenFile(const Bytes& file) : callbacks(HTChunk8StreamCallbacks()), buffer(imagetest::chunkOf(file))
+    {
+        code = JPEGOpen(&callbacks, buffer.get(), nullptr, kJPEGModeRead, &handle);
+    }
+    ~OpenFile() { JPEGClose(handle, 0); }
+
+    Bytes block(int32_t item, uint32_t capacity)
+    {
+        Bytes bytes(capacity);
+        uint32_t length = 0;
+        EXPECT_EQ(JPEGGetBlock(handle, item, bytes.data(), capacity, &length), kImageNoError);
+        bytes.resize(length);
+        return bytes;
+    }
+
+    JPEGCallbacks callbacks;
+    imagetest::ChunkPtr buffer;
+    JPEGHandle* handle = nullptr;
+    int32_t code;
+};
+
+Bytes iccChunk(uint8_t sequence, uint8_t count, const Bytes& data)
+{
+    Bytes payload{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, sequence, count};
+    payload.insert(payload.end(), data.begin(), data.end());
+    return jpegtest::segment(0xE2, payload);
+}
+
+Bytes baseFile()
+{
+    return jpegtest::cjpeg(jpegtest::photoImage(10, 10, 3), {"-quality", "80"});
+}
+
+TEST(JPEGFile, ICCProfileChunksComeBackInOrder)
+{
+    const Bytes first = imagetest::ramp(60, 1), second = imagetest::ramp(50, 3), third = imagetest::ramp(40, 7);
+    Bytes chunks = iccChunk(1, 3, first);
+    for (const Bytes& more : {jpegtest::segment(0xFE, {'n', 'o', 't', 'e'}), iccChunk(2, 3, second),
+                              jpegtest::segment(0xE2, {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0}),
+                              iccChunk(3, 3, third), iccChunk(4, 3, Bytes(9, 0xEE))})
+        chunks.insert(chunks.end(), more.begin(), more.end());
+    OpenFile file(jpegtest::insertAt(baseFile(), 2, chunks));
+    ASSERT_EQ(file.code, kImageNoError);
+
+    Bytes whole(first);
+    whole.insert(whole.end(), second.begin(), second.end());
+    whole.insert(whole.end(), third.begin(), third.end());
+    uint32_t length = 0;
+    EXPECT_EQ(JPEGGetBlock(file.handle, kJPEGBlockICCProfile, nullptr, 0, &length), kImageNoError);
+    EXPECT_EQ(length, whole.size());
+    EXPECT_EQ(file.block(kJPEGBlockICCProfile, 500), whole);
+    EXPECT_EQ(file.block(kJPEGBlockICCProfile, 100), Bytes(whole.begin(), whole.begin() + 100));
+}
+
+TEST(JPEGFile, JFIFAndImageResourceBlocks)
+{
+    const Bytes resources{'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 16, 0, 72, 0, 0, 0, 1, 0, 1};
+    Bytes app13{'T', 'e', 's', 's', 'a', 'r', 'i', 'n', 'e', ' ', '3', '.', '0', 0};
+    app13.insert(app13.end(), resources.begin(), resources.end());
+    const Bytes plain = baseFile();
+    // Before it, an APP13 of another writer that must not be taken.
+    Bytes segments = jpegtest::segment(0xED, {'O', 't', 'h', 'e', 'r', 0, 1, 2});
+    const Bytes ours = jpegtest::segment(0xED, app13);
+    segments.insert(segments.end(), ours.begin(), ours.end());
+    OpenFile file(jpegtest::insertAt(plain, jpegtest::findMarker(plain, 0xDB), segments));
+    ASSERT_EQ(file.code, kImageNoError);
+    // cjpeg's JFIF segment: version 1.01, no units, density 1 x 1, no thumbnail.
+    EXPECT_EQ(file.block(kJPEGBlockJFIF, 64), (Bytes{1, 1, 0, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(file.block(kJPEGBlockJFIF, 3), (Bytes{1, 1, 0}));
+    EXPECT_EQ(file.block(kJPEGBlockImageResources, 64), resources);
+
+    OpenFile without(jpegtest::encodeConstant(jpegtest::ConstantJPEG()));
+    ASSERT_EQ(without.code, kImageNoError);
+    EXPECT_EQ(without.block(kJPEGBlockJFIF, 64), Bytes());
+    EXPECT_EQ(without.block(kJPEGBlockICCProfile, 64), Bytes());
+}
+
+TEST(JPEGFile, ItemsModesAndNullHandles)
+{
+    OpenFile file(baseFile());
+    ASSERT_EQ(file.code, kImageNoError);
+    int32_t value = -1;
+    EXPECT_EQ(JPEGGetLong(file.handle, kJPEGItemWidth, &value), kImageNoError);
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(JPEGGetLong(file.handle, kJPEGItemComponents, &value), kImageNoError);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(JPEGGetLong(file.handle, 3, &value), kImageErrorItem);
+    uint32_t length = 7;
+    EXPECT_EQ(JPEGGetBlock(file.handle, 5, nullptr, 0, &length), kImageErrorItem);
+
+    // Ten rows, then no more.
+    Bytes row(30);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(JPEGGetRow(file.handle, row.data()), kImageNoError);
+    EXPECT_EQ(JPEGGetRow(file.handle, row.data()), kImageErrorFormat);
+
+    const JPEGCallbacks callbacks = HTChunk8StreamCallbacks();
+    JPEGHandle* handle = reinterpret_cast<JPEGHandle*>(&value);
+    EXPECT_EQ(JPEGOpen(&callbacks, file.buffer.get(), nullptr, 'x', &handle), kImageErrorOpenMode);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(JPEGOpen(&callbacks, file.buffer.get(), nullptr, 'w', &handle), kImageErrorOpenMode);
+    EXPECT_EQ(JPEGClose(nullptr, kImageErrorItem), kImageErrorItem);
+    EXPECT_EQ(JPEGClose(nullptr, kImageNoError), kImageNoError);
+}
+
+TEST(JPEGFile, LoaderGivesRowLengthAndBitDepth)
+{
+    jpegtest::ConstantJPEG cmyk;
+    cmyk.width = cmyk.height = 10;
+    cmyk.components = {{1, 1, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}, {4, 1, 1, 0}};
+    const struct {
+        Bytes file;
+        int32_t byteWidth, bitDepth;
+    } cases[] = {
+        {baseFile(), 30, 24},
+        {jpegtest::cjpeg(jpegtest::photoImage(10, 10, 1), {}), 10, 8},
+        {jpegtest::encodeConstant(cmyk), 40, 32},
+    };
+    for (const auto& loaded : cases) {
+        imagetest::ChunkPtr buffer = imagetest::chunkOf(loaded.file);
+        buffer->readPosition = 5;  // the loader reads from the start
+        int32_t width = -1, height = -1, byteWidth = -1, bitDepth = -1;
+        imagetest::EngineBlock pixels(LoadJFIFImage(buffer.get(), width, height, byteWidth, bitDepth));
+        ASSERT_NE(pixels.p, nullptr);
+        EXPECT_EQ(width, 10);
+        EXPECT_EQ(height, 10);
+        EXPECT_EQ(byteWidth, loaded.byteWidth);
+        EXPECT_EQ(bitDepth, loaded.bitDepth);
+    }
+
+    imagetest::ChunkPtr broken = imagetest::chunkOf(baseFile(), 100);
+    int32_t width = -1, height = -1, byteWidth = -1, bitDepth = -1;
+    EXPECT_EQ(LoadJFIFImage(broken.get(), width, height, byteWidth, bitDepth), nullptr);
+    EXPECT_EQ(width | height | byteWidth | bitDepth, 0);
+    EXPECT_EQ(LoadJFIFImage(nullptr, width, height, byteWidth, bitDepth), nullptr);
+}
+
+// ---- hostile files -----------------------------------------------------
+
+// ReadJPEGStream through the counting allocator; nothing may stay
+// allocated, and a failure leaves every output cleared.
+int32_t readWithProbe(const Bytes& file, long failAt = 0)
+{
+    imagetest::resetProbe(failAt);
+    const jpegtest::Decoded decoded = jpegtest::decode(file, imagetest::probeStreamCallbacks());
+    EXPECT_EQ(imagetest::g_probe.outstanding, 0);
+    if (decoded.code != kImageNoError) {
+        EXPECT_TRUE(decoded.image.samples.empty());
+    }
+    return decoded.code;
+}
+
+TEST(JPEGFile, TruncatedFilesFailWithoutLeaks)
+{
+    const jpegtest::Image photo = jpegtest::photoImage(48, 40, 3);
+    for (const Bytes& file : {jpegtest::cjpeg(photo, {"-restart", "1"}), jpegtest::cjpeg(photo, {"-progressive"})}) {
+        ASSERT_EQ(readWithProbe(file), kImageNoError);
+        // 200 cuts spread over everything before EOI.
+        const size_t before = file.size() - 2;
+        for (size_t i = 0; i < 200; ++i) {
+            const size_t cut = i * before / 200;
+            ASSERT_EQ(readWithProbe(Bytes(file.begin(), file.begin() + static_cast<long>(cut))), kImageErrorFormat)
+                << "cut at " << cut << " of " << file.size();
+        }
+    }
+}
+
+TEST(JPEGFile, MarkerInsideEntropyDataFails)
+{
+    const Bytes file = jpegtest::cjpeg(jpegtest::photoImage(48, 40, 3), {});
+    const size_t middle = jpegtest::findMarker(file, 0xDA) + (file.size() - jpegtest::findMarker(file, 0xDA)) / 2;
+    for (uint8_t marker : {0xD9, 0xC4, 0xD3}) {
+        const Bytes damaged = jpegtest::insertAt(file, middle, {0xFF, marker});
+        EXPECT_EQ(readWithProbe(damaged), kImageErrorFormat);
+        EXPECT_EQ(jpegtest::decoderErrorNumber(damaged), kDCTErrorMarkerInEntropyData);
+    }
+}
+
+TEST(JPEGFile, HugeDimensionsFailBeforeAllocating)
+{
+    Bytes file = jpegtest::cjpeg(jpegtest::photoImage(16, 16, 3), {"-progressive"});
+    const size_t sof = jpegtest::findMarker(file, 0xC2);
+    for (const Bytes& size : {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0x7F, 0xFF, 0x7F, 0xFF}, Bytes{0x20, 0x01, 0x20, 0x00}}) {
+        std::copy(size.begin(), size.end(), file.begin() + static_cast<long>(sof + 5));
+        EXPECT_EQ(readWithProbe(file), kImageErrorFormat);
+        EXPECT_LT(imagetest::g_probe.largest, size_t(1) << 20);
+    }
+}
+
+// Every allocation of a decode that makes all kinds of them (markers kept,
+// a caption, the coefficient store) fails in turn.
+TEST(JPEGFile, EveryFailedAllocationGivesNoMemory)
+{
+    Bytes file = jpegtest::cjpeg(jpegtest::photoImage(40, 24, 3), {"-progressive"});
+    const Bytes extra = jpegtest::kelvoSegment(1, {4, 0, 5, 'h', 'e', 'l', 'l', 'o'});
+    file = jpegtest::insertAt(file, 2, extra);
+    file = jpegtest::insertAt(file, 2, jpegtest::segment(0xFE, {'c', 'o', 'm'}));
+    file = jpegtest::insertAt(file, 2, iccChunk(1, 1, Bytes(30, 1)));
+    ASSERT_EQ(readWithProbe(file), kImageNoError);
+    const long calls = imagetest::g_probe.calls;
+    ASSERT_GE(calls, 6);
+    for (long failAt = 1; failAt <= calls; ++failAt)
+        EXPECT_EQ(readWithProbe(file, failAt), kImageErrorNoMemory) << "allocation " << failAt;
+}
+
+} // namespace
