@@ -2,9 +2,13 @@
 // loaders and with the libraries alone (giflib to palette indices, libpng
 // with the transformations our reader asks for), and prints the median
 // times and their ratio. The files are made with our GIF writer and with
-// the image tests' PNG writer. Run by hand: bash bench/image_decode.sh
+// the image tests' PNG writer. JPEG files made by cjpeg are decoded by our
+// command (tamber_jpeg_decode, beside this program) and by djpeg, each a
+// process of its own, timed the same way. Run by hand:
+// bash bench/image_decode.sh
 #include <gif_lib.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +27,7 @@
 #include "ImageCodes.h"
 #include "ImageLoaders.h"
 #include "ImageTestSupport.h"
+#include "JPEGTestSupport.h"
 
 namespace {
 
@@ -316,15 +321,86 @@ void compare(const char* name, const char* peer, size_t bytes, int runs, Ours ou
                 peer, their * 1e3, ratio, ratio <= 1.2 ? "" : "   (over 1.2)");
 }
 
+// ---- JPEG: our command against djpeg --------------------------------------
+
+constexpr double kJPEGTarget = 2.0;
+
+struct JPEGInput {
+    const char* name;
+    int components;
+    std::vector<std::string> options;
+};
+
+jpegtest::Image photoImage(int components)
+{
+    PhotoField field(3);
+    jpegtest::Image image{static_cast<int>(kSide), static_cast<int>(kSide), components,
+                          Bytes(static_cast<size_t>(kSide) * kSide * components)};
+    size_t i = 0;
+    for (uint32_t y = 0; y < kSide; ++y) {
+        for (uint32_t x = 0; x < kSide; ++x) {
+            for (int c = 0; c < components; ++c)
+                image.samples[i++] = field.sample(x, y, c);
+        }
+    }
+    return image;
+}
+
+// The path of a program built beside this one.
+std::string besideThisProgram(const char* name)
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string self(path, length > 0 ? static_cast<size_t>(length) : 0);
+    return self.substr(0, self.rfind('/') + 1) + name;
+}
+
+void compareJPEG(const std::vector<JPEGInput>& inputs, int runs)
+{
+    const std::string ours = besideThisProgram("tamber_jpeg_decode");
+    const jpegtest::Image color = photoImage(3), gray = photoImage(1);
+    double ourTotal = 0, theirTotal = 0;
+    for (const JPEGInput& input : inputs) {
+        const Bytes file = jpegtest::cjpeg(input.components == 1 ? gray : color, input.options);
+        const std::string path = jpegtest::scratch().file(std::string("bench-") + std::to_string(&input - &inputs[0]) + ".jpg");
+        jpegtest::writeFile(path, file);
+        const std::vector<std::string> ourCommand{ours, path};
+        const std::vector<std::string> djpeg{"djpeg", "-dct", "float", "-nosmooth", "-outfile", "/dev/null", path};
+        if (file.empty() || !jpegtest::runProgram(ourCommand) || !jpegtest::runProgram(djpeg)) {
+            std::printf("%-22s could not be made or decoded\n", input.name);
+            g_allWithinTarget = false;
+            continue;
+        }
+        std::vector<double> ourTimes, theirTimes;
+        for (int i = 0; i < runs; ++i) {
+            ourTimes.push_back(secondsOf([&] { jpegtest::runProgram(ourCommand); }));
+            theirTimes.push_back(secondsOf([&] { jpegtest::runProgram(djpeg); }));
+        }
+        const double our = median(ourTimes), their = median(theirTimes);
+        ourTotal += our;
+        theirTotal += their;
+        std::printf("%-22s %9.1f KB   ours %8.1f ms   %-7s %8.1f ms   ratio %.2f\n", input.name, file.size() / 1024.0,
+                    our * 1e3, "djpeg", their * 1e3, our / their);
+    }
+    const double ratio = ourTotal / theirTotal;
+    g_allWithinTarget = g_allWithinTarget && ratio <= kJPEGTarget;
+    std::printf("%-22s %12s   ours %8.1f ms   %-7s %8.1f ms   ratio %.2f%s\n", "JPEG total", "", ourTotal * 1e3,
+                "djpeg", theirTotal * 1e3, ratio, ratio <= kJPEGTarget ? "" : "   (over 2.0)");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // A second argument names the one format to measure (gif, png or jpeg).
+    const std::string only = argc > 2 ? argv[2] : "";
     std::printf("Decoding %u x %u photo-like images, median of %d runs\n", kSide, kSide, runs);
 
-    const Bytes indices = photoIndices();
+    const Bytes indices = only.empty() || only == "gif" ? photoIndices() : Bytes();
     for (bool interlaced : {false, true}) {
+        if (!only.empty() && only != "gif")
+            break;
         const Bytes file = encodeGIF(indices, interlaced);
         HTChunk8* buffer = bufferOf(file);
         compare(interlaced ? "GIF interlaced" : "GIF", "giflib", file.size(), runs,
@@ -342,12 +418,23 @@ int main(int argc, char** argv)
         {"PNG RGB Adam7", {8, PNG_COLOR_TYPE_RGB, true}},
     };
     for (const auto& png : pngs) {
+        if (!only.empty() && only != "png")
+            break;
         const Bytes file = encodePNG(png.input);
         HTChunk8* buffer = bufferOf(file);
         compare(png.name, "libpng", file.size(), runs, [&] { return loadPNG(buffer); },
                 [&] { return libpngDecode(&file); });
         HTChunk8_delete(buffer);
     }
-    std::printf(g_allWithinTarget ? "All within 1.2 x the library's time.\n" : "Some are over 1.2 x the library's time.\n");
+
+    if (only.empty() || only == "jpeg")
+        compareJPEG({{"JPEG 4:2:0 q85", 3, {"-quality", "85", "-sample", "2x2"}},
+                 {"JPEG 4:4:4 q85", 3, {"-quality", "85", "-sample", "1x1"}},
+                 {"JPEG gray q85", 1, {"-quality", "85", "-grayscale"}},
+                 {"JPEG progressive q85", 3, {"-quality", "85", "-sample", "2x2", "-progressive"}},
+                 {"JPEG restarts q85", 3, {"-quality", "85", "-sample", "2x2", "-restart", "1"}}},
+                runs);
+    std::printf(g_allWithinTarget ? "All within target (GIF and PNG 1.2 x the library's time, JPEG 2 x djpeg's total).\n"
+                                  : "Some are over target (GIF and PNG 1.2 x the library's time, JPEG 2 x djpeg's total).\n");
     return g_allWithinTarget ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,32 @@ private:
     ElfW(Addr) m_base = 0;
 };
 
+// The libraries the library file names as needed (its DT_NEEDED entries).
+std::vector<std::string> neededLibraries(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> needed;
+    if (image.size() < sizeof(Elf64_Ehdr))
+        return needed;
+    const Elf64_Ehdr* header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
+    if (header->e_shoff + std::size_t(header->e_shnum) * sizeof(Elf64_Shdr) > image.size())
+        return needed;
+    const Elf64_Shdr* sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
+    for (unsigned i = 0; i < header->e_shnum; ++i) {
+        if (sections[i].sh_type != SHT_DYNAMIC || sections[i].sh_link >= header->e_shnum
+            || sections[i].sh_offset + sections[i].sh_size > image.size())
+            continue;
+        const Elf64_Shdr& names = sections[sections[i].sh_link];
+        const Elf64_Dyn* entries = reinterpret_cast<const Elf64_Dyn*>(image.data() + sections[i].sh_offset);
+        for (std::size_t e = 0; e < sections[i].sh_size / sizeof(Elf64_Dyn); ++e) {
+            if (entries[e].d_tag == DT_NEEDED && names.sh_offset + entries[e].d_un.d_val < image.size())
+                needed.emplace_back(image.data() + names.sh_offset + entries[e].d_un.d_val);
+        }
+    }
+    return needed;
+}
+
 template <typename Function>
 Function symbol(const LibrarySymbols& symbols, const char* name)
 {
@@ -100,6 +127,19 @@ TEST(LibTamberLoad, ResolvesTheEntryPointAndNothingElse)
     EXPECT_STREQ("SVGRenderer", getClassName(137));
     EXPECT_EQ(nullptr, getClassName(138));
     dlclose(library);
+}
+
+// The engine decodes JPEG with its own code: it needs no JPEG library
+// (while it does need libpng, which shows the entries were read).
+TEST(LibTamberLoad, NeedsNoJPEGLibrary)
+{
+    const std::vector<std::string> needed = neededLibraries(TAMBER_LIBRARY_PATH);
+    bool png = false;
+    for (const std::string& library : needed) {
+        EXPECT_EQ(library.find("jpeg"), std::string::npos) << library;
+        png = png || library.find("libpng") == 0;
+    }
+    EXPECT_TRUE(png);
 }
 
 // Loading the library builds the atom table inside it, before anything can

@@ -76,18 +76,25 @@ TEST(DCTDecoder, ConstantGrayBlockGivesEqualSamples)
     EXPECT_EQ(decoded.image.samples, Bytes(64, 200));
 }
 
+// 16 pixels wide, and wide enough for the conversion of 16 pixels at a
+// time, which must agree with the pixel-by-pixel one.
 TEST(DCTDecoder, ConstantYCbCrConvertsToRed)
 {
-    ConstantJPEG spec;
-    spec.width = 16;
-    spec.components = {{1, 1, 1, 76}, {2, 1, 1, 85}, {3, 1, 1, 255}};
-    const Decoded decoded = jpegtest::decode(jpegtest::encodeConstant(spec));
-    ASSERT_EQ(decoded.code, kImageNoError) << decoded.errorNumber;
-    ASSERT_EQ(decoded.image.samples.size(), 16u * 8 * 3);
-    for (size_t i = 0; i < decoded.image.samples.size(); i += 3) {
-        EXPECT_NEAR(decoded.image.samples[i], 254, 1);
-        EXPECT_NEAR(decoded.image.samples[i + 1], 0, 1);
-        EXPECT_NEAR(decoded.image.samples[i + 2], 0, 1);
+    for (unsigned width : {16u, 53u}) {
+        ConstantJPEG spec;
+        spec.width = width;
+        spec.components = {{1, 1, 1, 76}, {2, 1, 1, 85}, {3, 1, 1, 255}};
+        const Decoded decoded = jpegtest::decode(jpegtest::encodeConstant(spec));
+        ASSERT_EQ(decoded.code, kImageNoError) << decoded.errorNumber;
+        ASSERT_EQ(decoded.image.samples.size(), width * 8 * 3);
+        const Bytes first = pixel(decoded.image, 0, 0);
+        EXPECT_NEAR(first[0], 254, 1);
+        EXPECT_NEAR(first[1], 0, 1);
+        EXPECT_NEAR(first[2], 0, 1);
+        for (unsigned y = 0; y < 8; ++y) {
+            for (unsigned x = 0; x < width; ++x)
+                ASSERT_EQ(pixel(decoded.image, x, y), first) << x << ", " << y;
+        }
     }
 }
 

@@ -60,6 +60,40 @@ inline void inverse8(const __m128 in[8], __m128 out[8])
     out[4] = even3 - odd4;
 }
 
+// inverse8 when in[4] to in[7] are 0, as they are for most blocks of
+// photographs: the same arithmetic with the zero terms left out.
+inline void inverse8FirstFour(const __m128 in[8], __m128 out[8])
+{
+    const __m128 sqrt2 = _mm_set1_ps(1.414213562f);
+    const __m128 c2x2 = _mm_set1_ps(1.847759065f);
+    const __m128 c2MinusC6 = _mm_set1_ps(1.082392200f);
+    const __m128 c2PlusC6 = _mm_set1_ps(2.613125930f);
+
+    const __m128 rotated26 = in[2] * sqrt2 - in[2];
+    const __m128 even0 = in[0] + in[2];
+    const __m128 even3 = in[0] - in[2];
+    const __m128 even1 = in[0] + rotated26;
+    const __m128 even2 = in[0] - rotated26;
+
+    const __m128 odd7 = in[1] + in[3];
+    const __m128 z11Minus13 = (in[1] - in[3]) * sqrt2;
+    const __m128 z5 = (in[1] - in[3]) * c2x2;
+    const __m128 t10 = z5 - in[1] * c2MinusC6;
+    const __m128 t12 = z5 + in[3] * c2PlusC6;
+    const __m128 odd6 = t12 - odd7;
+    const __m128 odd5 = z11Minus13 - odd6;
+    const __m128 odd4 = t10 - odd5;
+
+    out[0] = even0 + odd7;
+    out[7] = even0 - odd7;
+    out[1] = even1 + odd6;
+    out[6] = even1 - odd6;
+    out[2] = even2 + odd5;
+    out[5] = even2 - odd5;
+    out[3] = even3 + odd4;
+    out[4] = even3 - odd4;
+}
+
 inline void transpose4(const __m128* in, __m128* out)
 {
     __m128 r0 = in[0], r1 = in[1], r2 = in[2], r3 = in[3];
@@ -70,24 +104,32 @@ inline void transpose4(const __m128* in, __m128* out)
     out[3] = r3;
 }
 
-// Eight samples from two vectors of four: +128, rounded, clamped.
+// Eight samples from two vectors of four that already carry the level
+// shift and the rounding half: truncated, then clamped by the saturating
+// packs.
 inline void storeRow(__m128 left, __m128 right, uint8_t* out)
 {
-    const __m128 offset = _mm_set1_ps(128.5f);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 top = _mm_set1_ps(255.0f);
-    left = _mm_min_ps(_mm_max_ps(left + offset, zero), top);
-    right = _mm_min_ps(_mm_max_ps(right + offset, zero), top);
     const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(left), _mm_cvttps_epi32(right));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
 }
 
-inline bool allZero(const int16_t* values, int count)
+inline __m128i orOfRows(const int16_t* values, int first, int count)
 {
     __m128i any = _mm_setzero_si128();
-    for (int i = 0; i < count; i += 8)
-        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+    for (int row = first; row < first + count; ++row)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + row * 8)));
+    return any;
+}
+
+inline bool isZero(__m128i value)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(value, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The lanes of the columns 4 to 7 in a row of 16-bit coefficients.
+inline bool rightHalfIsZero(__m128i value)
+{
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(value, _mm_setzero_si128())) & 0xFF00) == 0xFF00;
 }
 
 } // namespace
@@ -104,8 +146,16 @@ void DCTPrepareDequantTable(const uint16_t quant[64], float dequant[64])
 
 void DCTInverseTransform(const int16_t coefficients[64], const float dequant[64], uint8_t* out, size_t stride)
 {
+    // Which quarters of the block hold non-zero coefficients decides which
+    // parts of the passes can be left out.
+    const __m128i lowerRows = orOfRows(coefficients, 4, 4);
+    const bool lowerZero = isZero(lowerRows);
+    const bool rightZero = rightHalfIsZero(_mm_or_si128(orOfRows(coefficients, 0, 4), lowerRows));
+    const bool onlyFirstRow = lowerZero && isZero(orOfRows(coefficients, 1, 3));
+
     // Rows of coefficients (one vertical frequency each) as left and right
-    // halves, dequantised.
+    // halves, dequantised; the level shift and the rounding half go into the
+    // DC term, which reaches every sample unchanged.
     __m128 left[8], right[8];
     for (int row = 0; row < 8; ++row) {
         const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8));
@@ -114,18 +164,24 @@ void DCTInverseTransform(const int16_t coefficients[64], const float dequant[64]
         left[row] = _mm_cvtepi32_ps(low) * _mm_loadu_ps(dequant + row * 8);
         right[row] = _mm_cvtepi32_ps(high) * _mm_loadu_ps(dequant + row * 8 + 4);
     }
+    left[0] = left[0] + _mm_set_ss(128.5f);
 
-    // Columns: every column at once, four to a vector. A block without
-    // vertical frequencies is constant down each column.
+    // Columns: every column at once, four to a vector.
     __m128 columnsLeft[8], columnsRight[8];
-    if (allZero(coefficients + 8, 56)) {
+    if (onlyFirstRow) {
+        // No vertical frequencies: constant down each column.
         for (int y = 0; y < 8; ++y) {
             columnsLeft[y] = left[0];
             columnsRight[y] = right[0];
         }
+    } else if (lowerZero) {
+        inverse8FirstFour(left, columnsLeft);
+        if (!rightZero)
+            inverse8FirstFour(right, columnsRight);
     } else {
         inverse8(left, columnsLeft);
-        inverse8(right, columnsRight);
+        if (!rightZero)
+            inverse8(right, columnsRight);
     }
 
     // Transpose: vector u of the upper (lower) half holds horizontal
@@ -133,12 +189,16 @@ void DCTInverseTransform(const int16_t coefficients[64], const float dequant[64]
     __m128 upper[8], lower[8];
     transpose4(columnsLeft, upper);
     transpose4(columnsLeft + 4, lower);
-    transpose4(columnsRight, upper + 4);
-    transpose4(columnsRight + 4, lower + 4);
-
     __m128 upperOut[8], lowerOut[8];
-    inverse8(upper, upperOut);
-    inverse8(lower, lowerOut);
+    if (rightZero) {
+        inverse8FirstFour(upper, upperOut);
+        inverse8FirstFour(lower, lowerOut);
+    } else {
+        transpose4(columnsRight, upper + 4);
+        transpose4(columnsRight + 4, lower + 4);
+        inverse8(upper, upperOut);
+        inverse8(lower, lowerOut);
+    }
 
     // Back to rows: quarter (rows 0-3, columns 0-3) is the transpose of
     // upperOut[0..3], and so on.
@@ -166,10 +226,9 @@ void DCTInverseTransformAny(const int16_t coefficients[64], const float dequant[
 {
     // Only the first coefficient may be non-zero: compare the other 63 with
     // the first cleared.
-    int16_t first[8];
-    std::memcpy(first, coefficients, sizeof first);
-    first[0] = 0;
-    if (allZero(first, 8) && allZero(coefficients + 8, 56))
+    const __m128i firstRow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients));
+    const __m128i acOfFirstRow = _mm_and_si128(firstRow, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0));
+    if (isZero(_mm_or_si128(acOfFirstRow, orOfRows(coefficients, 1, 7))))
         DCTInverseTransformDC(coefficients[0], dequant, out, stride);
     else
         DCTInverseTransform(coefficients, dequant, out, stride);
