@@ -3,6 +3,7 @@
 // colour transforms, and the refusals with their error numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -298,6 +299,8 @@ Bytes edited(Bytes file, size_t at, std::initializer_list<uint8_t> values)
 
 TEST(DCTDecoder, RefusalsGiveTheirErrorNumbers)
 {
+    static const uint8_t kSOS[] = {0xFF, 0xDA};
+    static const uint8_t kRST0[] = {0xFF, 0xD0};
     const Bytes file = jpegtest::cjpeg(jpegtest::photoImage(16, 16, 3), {"-quality", "75"});
     const Bytes progressive = jpegtest::cjpeg(jpegtest::photoImage(16, 16, 3), {"-progressive"});
     const Bytes constant = jpegtest::encodeConstant(ConstantJPEG());
@@ -311,6 +314,24 @@ TEST(DCTDecoder, RefusalsGiveTheirErrorNumbers)
     const size_t progressiveSOS = jpegtest::findMarker(progressive, 0xDA);
     ASSERT_NE(progressiveSOS, SIZE_MAX);
     const size_t progressiveSs = progressiveSOS + 5 + 2 * progressive[progressiveSOS + 4];
+
+    // A DQT between the scans of a progressive image.
+    const size_t secondScan = std::search(progressive.begin() + static_cast<long>(progressiveSOS) + 2, progressive.end(),
+                                          kSOS, kSOS + 2)
+        - progressive.begin();
+    const Bytes dqtBetweenScans = jpegtest::insertAt(progressive, secondScan,
+                                                     jpegtest::segmentAt(progressive, jpegtest::findMarker(progressive, 0xDB)));
+    // The first restart marker of a file with restarts replaced by EOI.
+    Bytes noRestart = jpegtest::cjpeg(jpegtest::photoImage(48, 32, 3), {"-restart", "1"});
+    const size_t restart = std::search(noRestart.begin(), noRestart.end(), kRST0, kRST0 + 2) - noRestart.begin();
+    ASSERT_LT(restart, noRestart.size());
+    noRestart[restart + 1] = 0xD9;
+    // Entropy data of ones: no DC code is 16 ones long.
+    ConstantJPEG larger;
+    larger.width = larger.height = 64;
+    const Bytes largeConstant = jpegtest::encodeConstant(larger);
+    const size_t largeSOS = jpegtest::findMarker(largeConstant, 0xDA);
+    const size_t data = largeSOS + 2 + (largeConstant[largeSOS + 2] << 8 | largeConstant[largeSOS + 3]);
 
     ConstantJPEG fourByFour;
     fourByFour.width = fourByFour.height = 16;
@@ -359,6 +380,10 @@ TEST(DCTDecoder, RefusalsGiveTheirErrorNumbers)
         {"ends inside a segment", Bytes(file.begin(), file.begin() + static_cast<long>(dqt) + 30),
          kDCTErrorSourceEndInMarker},
         {"segment too short", edited(file, dqt + 2, {0, 10}), kDCTErrorMarkerTooShort},
+        {"DQT between progressive scans", dqtBetweenScans, kDCTErrorDQTAfterScan},
+        {"EOI where a restart marker belongs", noRestart, kDCTErrorRestartExpected},
+        {"code longer than any", edited(largeConstant, data, {0xFF, 0x00, 0xFF, 0x00}), kDCTErrorHuffmanCodeTooLong},
+        {"ends inside the scan", Bytes(file.begin(), file.end() - 40), kDCTErrorSourceEndInScan},
         {"65535 x 65535", edited(file, sof + 5, {0xFF, 0xFF, 0xFF, 0xFF}), kDCTErrorImageTooLarge},
     };
     for (const auto& refusal : cases) {

@@ -3,6 +3,7 @@
 // allocator that counts, and fails, its calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -194,6 +195,68 @@ TEST(JPEGFile, MarkerInsideEntropyDataFails)
         EXPECT_EQ(readWithProbe(damaged), kImageErrorFormat);
         EXPECT_EQ(jpegtest::decoderErrorNumber(damaged), kDCTErrorMarkerInEntropyData);
     }
+}
+
+// A progressive file cut into its scans, each with the tables that come
+// before it: the header, the scans, and EOI.
+struct ScanParts {
+    Bytes header;
+    std::vector<Bytes> scans;
+};
+
+ScanParts splitScans(const Bytes& file)
+{
+    ScanParts parts;
+    std::vector<size_t> starts;  // where each scan's tables (or SOS) begin
+    bool inScan = false;
+    for (size_t at = jpegtest::findMarker(file, 0xC2); at + 1 < file.size(); ++at) {
+        if (file[at] != 0xFF || (file[at + 1] != 0xC4 && file[at + 1] != 0xDA))
+            continue;
+        if (starts.empty() || inScan)
+            starts.push_back(at);
+        inScan = file[at + 1] == 0xDA;
+    }
+    parts.header.assign(file.begin(), file.begin() + static_cast<long>(starts[0]));
+    starts.push_back(file.size() - 2);
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        parts.scans.emplace_back(file.begin() + static_cast<long>(starts[i]), file.begin() + static_cast<long>(starts[i + 1]));
+    return parts;
+}
+
+TEST(JPEGFile, ProgressiveScansOutOfOrderDecodeOrFail)
+{
+    const Bytes file = jpegtest::cjpeg(jpegtest::photoImage(40, 32, 3), {"-progressive"});
+    const ScanParts parts = splitScans(file);
+    ASSERT_GE(parts.scans.size(), 6u);
+    std::vector<std::vector<size_t>> orders;
+    std::vector<size_t> order(parts.scans.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    orders.push_back(order);                                          // as written
+    orders.push_back(std::vector<size_t>(order.rbegin(), order.rend()));  // reversed
+    std::vector<size_t> refinementsFirst{0};
+    refinementsFirst.insert(refinementsFirst.end(), order.rbegin(), order.rend() - 1);
+    orders.push_back(refinementsFirst);  // the DC scan, then the others backwards
+    std::vector<size_t> twice(order);
+    twice.insert(twice.end(), order.begin(), order.end());
+    orders.push_back(twice);  // every scan twice
+    std::mt19937 random(8);
+    for (int i = 0; i < 20; ++i) {
+        std::shuffle(order.begin(), order.end(), random);
+        orders.push_back(order);
+    }
+    for (const std::vector<size_t>& scanOrder : orders) {
+        Bytes shuffled = parts.header;
+        for (size_t scan : scanOrder)
+            shuffled.insert(shuffled.end(), parts.scans[scan].begin(), parts.scans[scan].end());
+        shuffled.insert(shuffled.end(), {0xFF, 0xD9});
+        const int32_t code = readWithProbe(shuffled);
+        EXPECT_TRUE(code == kImageNoError || code == kImageErrorFormat) << code;
+    }
+    // Out of order, refinement scans read their bits against the wrong
+    // coefficients and soon find a code no table has: that is a format
+    // error like any other. In order the file decodes.
+    EXPECT_EQ(readWithProbe(file), kImageNoError);
 }
 
 TEST(JPEGFile, HugeDimensionsFailBeforeAllocating)
