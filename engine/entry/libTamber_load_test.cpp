@@ -19,20 +19,53 @@ namespace {
 
 typedef const SOMEntryPoints_s* (*GetEntryPointsProc)(int version);
 
+// A library file read whole, with its section headers.
+class LibraryFile {
+public:
+    explicit LibraryFile(const char* path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        m_image.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Calls visit(section, the section it links to) for every section of
+    // the type whose bytes lie inside the file.
+    template <typename Visit>
+    void forEachSection(uint32_t type, Visit&& visit) const
+    {
+        if (m_image.size() < sizeof(Elf64_Ehdr))
+            return;
+        const Elf64_Ehdr* header = reinterpret_cast<const Elf64_Ehdr*>(m_image.data());
+        if (header->e_shoff + std::size_t(header->e_shnum) * sizeof(Elf64_Shdr) > m_image.size())
+            return;
+        const Elf64_Shdr* sections = reinterpret_cast<const Elf64_Shdr*>(m_image.data() + header->e_shoff);
+        for (unsigned i = 0; i < header->e_shnum; ++i) {
+            if (sections[i].sh_type == type && sections[i].sh_link < header->e_shnum
+                && sections[i].sh_offset + sections[i].sh_size <= m_image.size())
+                visit(sections[i], sections[sections[i].sh_link]);
+        }
+    }
+
+    // The text at a file offset; null past the end.
+    const char* text(std::size_t offset) const { return offset < m_image.size() ? m_image.data() + offset : nullptr; }
+    template <typename Record>
+    const Record* records(const Elf64_Shdr& section) const
+    {
+        return reinterpret_cast<const Record*>(m_image.data() + section.sh_offset);
+    }
+
+private:
+    std::vector<char> m_image;
+};
+
 // The loaded library's address of a symbol that it does not export, read
 // from the library file's full symbol table. This lets a test ask the
 // library's own code, with the library's own static state, for answers
 // that no package function gives yet.
 class LibrarySymbols {
 public:
-    LibrarySymbols(const char* path, void* library)
+    LibrarySymbols(const char* path, void* library) : m_file(path)
     {
-        std::ifstream file(path, std::ios::binary | std::ios::ate);
-        m_image.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg())));
-        file.seekg(0);
-        file.read(m_image.data(), static_cast<std::streamsize>(m_image.size()));
-        if (!file)
-            m_image.clear();
         link_map* map = nullptr;
         if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map)
             m_base = map->l_addr;
@@ -40,55 +73,38 @@ public:
 
     void* find(const char* name) const
     {
-        if (m_image.size() < sizeof(Elf64_Ehdr) || !m_base)
-            return nullptr;
-        const Elf64_Ehdr* header = reinterpret_cast<const Elf64_Ehdr*>(m_image.data());
-        if (header->e_shoff + std::size_t(header->e_shnum) * sizeof(Elf64_Shdr) > m_image.size())
-            return nullptr;
-        const Elf64_Shdr* sections = reinterpret_cast<const Elf64_Shdr*>(m_image.data() + header->e_shoff);
-        for (unsigned i = 0; i < header->e_shnum; ++i) {
-            if (sections[i].sh_type != SHT_SYMTAB || sections[i].sh_link >= header->e_shnum)
-                continue;
-            const Elf64_Shdr& names = sections[sections[i].sh_link];
-            const Elf64_Sym* symbols = reinterpret_cast<const Elf64_Sym*>(m_image.data() + sections[i].sh_offset);
-            const std::size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
-            for (std::size_t s = 0; s < count; ++s) {
-                const char* symbolName = m_image.data() + names.sh_offset + symbols[s].st_name;
-                if (symbols[s].st_value && std::strcmp(symbolName, name) == 0)
-                    return reinterpret_cast<void*>(m_base + symbols[s].st_value);
+        void* found = nullptr;
+        if (!m_base)
+            return found;
+        m_file.forEachSection(SHT_SYMTAB, [&](const Elf64_Shdr& table, const Elf64_Shdr& names) {
+            const Elf64_Sym* symbols = m_file.records<Elf64_Sym>(table);
+            for (std::size_t s = 0; s < table.sh_size / sizeof(Elf64_Sym) && !found; ++s) {
+                const char* symbolName = m_file.text(names.sh_offset + symbols[s].st_name);
+                if (symbols[s].st_value && symbolName && std::strcmp(symbolName, name) == 0)
+                    found = reinterpret_cast<void*>(m_base + symbols[s].st_value);
             }
-        }
-        return nullptr;
+        });
+        return found;
     }
 
 private:
-    std::vector<char> m_image;
+    LibraryFile m_file;
     ElfW(Addr) m_base = 0;
 };
 
 // The libraries the library file names as needed (its DT_NEEDED entries).
 std::vector<std::string> neededLibraries(const char* path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const LibraryFile file(path);
     std::vector<std::string> needed;
-    if (image.size() < sizeof(Elf64_Ehdr))
-        return needed;
-    const Elf64_Ehdr* header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
-    if (header->e_shoff + std::size_t(header->e_shnum) * sizeof(Elf64_Shdr) > image.size())
-        return needed;
-    const Elf64_Shdr* sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
-    for (unsigned i = 0; i < header->e_shnum; ++i) {
-        if (sections[i].sh_type != SHT_DYNAMIC || sections[i].sh_link >= header->e_shnum
-            || sections[i].sh_offset + sections[i].sh_size > image.size())
-            continue;
-        const Elf64_Shdr& names = sections[sections[i].sh_link];
-        const Elf64_Dyn* entries = reinterpret_cast<const Elf64_Dyn*>(image.data() + sections[i].sh_offset);
-        for (std::size_t e = 0; e < sections[i].sh_size / sizeof(Elf64_Dyn); ++e) {
-            if (entries[e].d_tag == DT_NEEDED && names.sh_offset + entries[e].d_un.d_val < image.size())
-                needed.emplace_back(image.data() + names.sh_offset + entries[e].d_un.d_val);
+    file.forEachSection(SHT_DYNAMIC, [&](const Elf64_Shdr& dynamic, const Elf64_Shdr& names) {
+        const Elf64_Dyn* entries = file.records<Elf64_Dyn>(dynamic);
+        for (std::size_t e = 0; e < dynamic.sh_size / sizeof(Elf64_Dyn); ++e) {
+            const char* name = file.text(names.sh_offset + entries[e].d_un.d_val);
+            if (entries[e].d_tag == DT_NEEDED && name)
+                needed.emplace_back(name);
         }
-    }
+    });
     return needed;
 }
 

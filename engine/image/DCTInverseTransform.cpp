@@ -17,39 +17,24 @@ double scaleFactor(int k)
     return k == 0 ? 1.0 : std::sqrt(2.0) * std::cos(k * kPi / 16.0);
 }
 
-// One-dimensional inverse transform of eight vectors (the coefficients of
-// one frequency each) into eight vectors (the values of one position each).
-inline void inverse8(const __m128 in[8], __m128 out[8])
+constexpr float kSqrt2 = 1.414213562f;
+constexpr float kC2x2 = 1.847759065f;       // 2 cos(2 pi / 16)
+constexpr float kC2MinusC6 = 1.082392200f;  // 2 (cos(2 pi / 16) - cos(6 pi / 16))
+constexpr float kC2PlusC6 = 2.613125930f;   // 2 (cos(2 pi / 16) + cos(6 pi / 16))
+
+inline __m128 times(__m128 value, float factor)
 {
-    const __m128 sqrt2 = _mm_set1_ps(1.414213562f);
-    const __m128 c2x2 = _mm_set1_ps(1.847759065f);       // 2 cos(2 pi / 16)
-    const __m128 c2MinusC6 = _mm_set1_ps(1.082392200f);  // 2 (cos(2 pi / 16) - cos(6 pi / 16))
-    const __m128 c2PlusC6 = _mm_set1_ps(2.613125930f);   // 2 (cos(2 pi / 16) + cos(6 pi / 16))
+    return value * _mm_set1_ps(factor);
+}
 
-    // Even part.
-    const __m128 sum04 = in[0] + in[4];
-    const __m128 difference04 = in[0] - in[4];
-    const __m128 sum26 = in[2] + in[6];
-    const __m128 rotated26 = (in[2] - in[6]) * sqrt2 - sum26;
-    const __m128 even0 = sum04 + sum26;
-    const __m128 even3 = sum04 - sum26;
-    const __m128 even1 = difference04 + rotated26;
-    const __m128 even2 = difference04 - rotated26;
-
-    // Odd part.
-    const __m128 z13 = in[5] + in[3];
-    const __m128 z10 = in[5] - in[3];
-    const __m128 z11 = in[1] + in[7];
-    const __m128 z12 = in[1] - in[7];
-    const __m128 odd7 = z11 + z13;
-    const __m128 z11Minus13 = (z11 - z13) * sqrt2;
-    const __m128 z5 = (z10 + z12) * c2x2;
-    const __m128 t10 = z5 - z12 * c2MinusC6;
-    const __m128 t12 = z5 - z10 * c2PlusC6;
+// The last stage of the one-dimensional transform: the even part's four
+// values and the odd part's terms make the eight outputs.
+inline void combine(__m128 even0, __m128 even1, __m128 even2, __m128 even3, __m128 odd7, __m128 z11Minus13,
+                    __m128 t10, __m128 t12, __m128 out[8])
+{
     const __m128 odd6 = t12 - odd7;
-    const __m128 odd5 = z11Minus13 - odd6;
+    const __m128 odd5 = times(z11Minus13, kSqrt2) - odd6;
     const __m128 odd4 = t10 - odd5;
-
     out[0] = even0 + odd7;
     out[7] = even0 - odd7;
     out[1] = even1 + odd6;
@@ -60,38 +45,32 @@ inline void inverse8(const __m128 in[8], __m128 out[8])
     out[4] = even3 - odd4;
 }
 
+// One-dimensional inverse transform of eight vectors (the coefficients of
+// one frequency each) into eight vectors (the values of one position each).
+inline void inverse8(const __m128 in[8], __m128 out[8])
+{
+    const __m128 sum04 = in[0] + in[4];
+    const __m128 difference04 = in[0] - in[4];
+    const __m128 sum26 = in[2] + in[6];
+    const __m128 rotated26 = times(in[2] - in[6], kSqrt2) - sum26;
+
+    const __m128 z13 = in[5] + in[3];
+    const __m128 z10 = in[5] - in[3];
+    const __m128 z11 = in[1] + in[7];
+    const __m128 z12 = in[1] - in[7];
+    const __m128 z5 = times(z10 + z12, kC2x2);
+    combine(sum04 + sum26, difference04 + rotated26, difference04 - rotated26, sum04 - sum26, z11 + z13, z11 - z13,
+            z5 - times(z12, kC2MinusC6), z5 - times(z10, kC2PlusC6), out);
+}
+
 // inverse8 when in[4] to in[7] are 0, as they are for most blocks of
 // photographs: the same arithmetic with the zero terms left out.
 inline void inverse8FirstFour(const __m128 in[8], __m128 out[8])
 {
-    const __m128 sqrt2 = _mm_set1_ps(1.414213562f);
-    const __m128 c2x2 = _mm_set1_ps(1.847759065f);
-    const __m128 c2MinusC6 = _mm_set1_ps(1.082392200f);
-    const __m128 c2PlusC6 = _mm_set1_ps(2.613125930f);
-
-    const __m128 rotated26 = in[2] * sqrt2 - in[2];
-    const __m128 even0 = in[0] + in[2];
-    const __m128 even3 = in[0] - in[2];
-    const __m128 even1 = in[0] + rotated26;
-    const __m128 even2 = in[0] - rotated26;
-
-    const __m128 odd7 = in[1] + in[3];
-    const __m128 z11Minus13 = (in[1] - in[3]) * sqrt2;
-    const __m128 z5 = (in[1] - in[3]) * c2x2;
-    const __m128 t10 = z5 - in[1] * c2MinusC6;
-    const __m128 t12 = z5 + in[3] * c2PlusC6;
-    const __m128 odd6 = t12 - odd7;
-    const __m128 odd5 = z11Minus13 - odd6;
-    const __m128 odd4 = t10 - odd5;
-
-    out[0] = even0 + odd7;
-    out[7] = even0 - odd7;
-    out[1] = even1 + odd6;
-    out[6] = even1 - odd6;
-    out[2] = even2 + odd5;
-    out[5] = even2 - odd5;
-    out[3] = even3 + odd4;
-    out[4] = even3 - odd4;
+    const __m128 rotated26 = times(in[2], kSqrt2) - in[2];
+    const __m128 z5 = times(in[1] - in[3], kC2x2);
+    combine(in[0] + in[2], in[0] + rotated26, in[0] - rotated26, in[0] - in[2], in[1] + in[3], in[1] - in[3],
+            z5 - times(in[1], kC2MinusC6), z5 + times(in[3], kC2PlusC6), out);
 }
 
 inline void transpose4(const __m128* in, __m128* out)
