@@ -59,7 +59,7 @@ int32_t JPEGGetRow(JPEGHandle* handle, uint8_t* destination);
 int32_t JPEGGetBlock(JPEGHandle* handle, int32_t item, uint8_t* destination, uint32_t capacity, uint32_t* length);
 
 // Decodes the whole image: an information record for the caller to free
-// (it reads nothing from it), width, height, components (1, 3 or 4; or 2)
+// (it reads nothing from it), width, height, components (1 to 4)
 // and width x height x components bytes of pixels, rows top to bottom.
 // Four-component samples come inverted, so inverted CMYK becomes ordinary
 // CMYK. The caller frees the record and the pixels through the callback
