@@ -395,6 +395,17 @@ TEST(VariantConversion, TextsNumbersAndBooleans)
         number = 0;
         EXPECT_TRUE(SOMVariantToFloat(&good, &number));
         EXPECT_EQ(1.5f, number);
+        // Numbers turned into text for a string parameter keep their '.'.
+        SOMVariant_s fraction{};
+        fraction.type = kSOMTypeFloat;
+        fraction.value.f = -2.5f;
+        XPString text;
+        EXPECT_TRUE(SOMVariantToXPString(&fraction, &text));
+        EXPECT_STREQ("-2.5", text.c_str());
+        fraction.type = kSOMTypeDouble;
+        fraction.value.d = 0.125;
+        EXPECT_TRUE(SOMVariantToXPString(&fraction, &text));
+        EXPECT_STREQ("0.125", text.c_str());
     }
     XPString::releaseStringVariant(&good);
     XPString::releaseStringVariant(&bad);

@@ -9,6 +9,7 @@
 #include "SOMFrameworks.h"
 #include "SOMPackage.h"
 #include "XPNumberReader.h"
+#include "XPNumberWriter.h"
 #include "XPString.h"
 
 namespace {
@@ -151,10 +152,10 @@ bool SOMVariantToXPString(const SOMVariant_s* variant, XPString* out)
         std::snprintf(buffer, sizeof buffer, "%u", variant->value.u);
         break;
     case kSOMTypeFloat:
-        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(variant->value.f));
+        XPWriteNumbers(buffer, sizeof buffer, "%g", static_cast<double>(variant->value.f));
         break;
     case kSOMTypeDouble:
-        std::snprintf(buffer, sizeof buffer, "%g", variant->value.d);
+        XPWriteNumbers(buffer, sizeof buffer, "%g", variant->value.d);
         break;
     case kSOMTypeBoolean:
         std::snprintf(buffer, sizeof buffer, "%s", variant->value.b ? "true" : "false");

@@ -4,7 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "CSSAtoms.h"
@@ -12,6 +11,7 @@
 #include "CSSOwnedString.h"
 #include "CSSValue.h"
 #include "XPNumberReader.h"
+#include "XPNumberWriter.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ const char* const kUnitSuffixes[] = {"%",  "em", "ex",  "px", "cm",  "mm", "in",
 XPString CSSFormatFloat(float number)
 {
     char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(number));
+    const int n = XPWriteNumbers(buffer, sizeof buffer, "%f", static_cast<double>(number));
     if (n < 0)
         return XPString::emptyNonNullXPString();
     return XPString(buffer);

@@ -8,6 +8,7 @@
 #include "CSSPrimitiveValue.h"
 #include "CSSValue.h"
 #include "CSSValueList.h"
+#include "CommaLocaleTestSupport.h"
 #include "StyleTestSupport.h"
 
 using styletest::str;
@@ -81,6 +82,17 @@ TEST(CSSValueTest, TextIsKeptUntilTheValueChanges)
     CSSValue badUnit(CSS_URI, 1.0f);
     EXPECT_EQ(badUnit.getPrimitiveType(), CSS_UNKNOWN);
     EXPECT_TRUE(badUnit.getCSSText().isNull());
+}
+
+TEST(CSSValueTest, NumberTextKeepsItsPointInACommaDecimalLocale)
+{
+    CommaLocale locale;
+    ASSERT_TRUE(locale.active()) << "de_DE.UTF-8 must be installed (scripts/install-deps.sh)";
+    CSSValue value(CSS_CM, 1.5f);
+    EXPECT_EQ(str(value.getCSSText()), "1.500000cm");
+    // The text reads back as the number it was written from.
+    CSSValue reread(CSS_CM, value.getCSSText());
+    EXPECT_EQ(reread.getFloatValue(CSS_CM), 1.5f);
 }
 
 TEST(CSSValueTest, StringValues)

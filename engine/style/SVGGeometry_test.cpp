@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "CommaLocaleTestSupport.h"
+
 #include "SVGFloatPoint.h"
 #include "SVGInt16Rect.h"
 #include "SVGLayout.h"
@@ -72,6 +74,12 @@ TEST(SVGMatrix, StringRepresentation)
                  "matrix(1.000000 0.000000 0.000000 1.000000 0.000000 0.000000)");
     const SVGMatrix big = {3.4e38f, -3.4e38f, 3.4e38f, -3.4e38f, 3.4e38f, -3.4e38f};
     EXPECT_EQ(big.getStringRepresentation().find("matrix("), 0u);
+
+    CommaLocale locale;
+    ASSERT_TRUE(locale.active()) << "de_DE.UTF-8 must be installed (scripts/install-deps.sh)";
+    const SVGMatrix half = {0.5f, 0, 0, 1.5f, 2.25f, -1};
+    EXPECT_STREQ(half.getStringRepresentation().c_str(),
+                 "matrix(0.500000 0.000000 0.000000 1.500000 2.250000 -1.000000)");
 }
 
 TEST(SVGRectangle, IntersectionCases)

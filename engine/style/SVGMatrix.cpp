@@ -1,8 +1,8 @@
 #include "SVGMatrix.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "XPNumberWriter.h"
 #include "XPStringUtils.h"
 
 typedef long double Wide;
@@ -90,7 +90,7 @@ XPString SVGMatrix::getStringRepresentation() const
 {
     // Six huge values in "%f" form can need several hundred characters.
     char text[400];
-    std::snprintf(text, sizeof text, "matrix(%f %f %f %f %f %f)", double(a), double(b),
+    XPWriteNumbers(text, sizeof text, "matrix(%f %f %f %f %f %f)", double(a), double(b),
                   double(c), double(d), double(e), double(f));
     return XPString(text);
 }
