@@ -238,7 +238,8 @@ bool SOMCallThunk(int framework, SOMObject* object, int method, int argc, SOMVar
     const SOMMethodInfo_s& row = s_SOMMethodTable[method];
     const SOMMethodBinding_s* binding = SOMGetMethodBinding(method);
     if (!binding) {
-        fail(error, 11, 0, row.name);
+        // Rows of classes the engine does not implement yet.
+        fail(error, kSOMErrorMethodNotFound, 0, row.name);
         return false;
     }
     if (argc != static_cast<int>(sizeof...(P)) || (argc > 0 && !argv)) {

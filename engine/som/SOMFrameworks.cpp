@@ -14,6 +14,14 @@ namespace {
 // than the highest id ever given.
 SOMFrameworkRecord_s* s_registry = nullptr;
 int s_registryCount = 0;
+uint32_t s_lastRegistration = 0;
+
+uint32_t nextRegistration()
+{
+    if (++s_lastRegistration == 0)
+        ++s_lastRegistration;
+    return s_lastRegistration;
+}
 
 bool isFree(int id)
 {
@@ -91,6 +99,14 @@ bool SOMHasHandleTable(const SOMFrameworkRecord_s* record)
     return record && record->table;
 }
 
+SOMFrameworkRecord_s* SOMGetLiveFrameworkRecord(int id, uint32_t registration)
+{
+    SOMFrameworkRecord_s* record = SOMGetFrameworkRecord(id);
+    if (!record || record->registration != registration || record->unregistering)
+        return nullptr;
+    return record;
+}
+
 int SOMRegisterFramework(SOMFramework_s* framework)
 {
     // The package reads every field up to the find procedure.
@@ -110,13 +126,18 @@ int SOMRegisterFramework(SOMFramework_s* framework)
     record.handleMask = handleBits == 32 ? UINT32_MAX : (uint32_t(1) << handleBits) - 1;
     record.firstHandle = 1;
     record.valueBits = SOMHandleValueBits(handleBits);
-    const bool addressHandles = (framework->flags & kSOMFrameworkNoHandleTable) && record.handleMask == UINT32_MAX;
+    // A handle that is an object's address can name anything: only a
+    // trusted binding may have them, never one that runs scripts.
+    const bool addressHandles = (framework->flags & kSOMFrameworkNoHandleTable)
+                                && !(framework->flags & kSOMFrameworkUntrustedScript)
+                                && record.handleMask == UINT32_MAX;
     if (!addressHandles && !SOMHandleTableCreate(record))
         return 0;
     if (wantsPeerIndex(framework->flags) && !SOMPeerIndexCreate(record)) {
         SOMHandleTableDestroy(record);
         return 0;
     }
+    record.registration = nextRegistration();
     s_registry[id] = record;
     framework->id = id;
     framework->handleBits = handleBits;

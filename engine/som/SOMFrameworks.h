@@ -59,6 +59,10 @@ struct SOMFrameworkRecord_s {
     uint32_t peerCount;
     uint32_t valueBits;          // low handle bits that hold the value, the rest the generation
     bool unregistering;          // handles are being given up: no new ones
+    // Names this registration among all registrations ever made (never 0):
+    // a framework that leaves and registers again, even with the same
+    // record and id, is another one.
+    uint32_t registration;
 };
 
 // --- Package functions ---------------------------------------------------
@@ -102,6 +106,10 @@ void SOMInvalidatePeer(int id, void* value);
 // pointer is good until the next registration.
 SOMFrameworkRecord_s* SOMGetFrameworkRecord(int id);
 bool SOMHasHandleTable(const SOMFrameworkRecord_s* record);
+// The record of framework `id` while the registration named by
+// `registration` lasts and is not being torn down; else null. For engine
+// objects that keep calling a framework after they were handed to it.
+SOMFrameworkRecord_s* SOMGetLiveFrameworkRecord(int id, uint32_t registration);
 
 // The object's handle in the framework, made when it has none; 0 for a
 // null object, an unknown id or a full table. Without a handle table the

@@ -83,6 +83,8 @@ TEST_F(RegistryTest, RecordReflectsFlagsAndHandleBits)
         {0, 0, 32, UINT32_MAX, true, true},
         {kSOMFrameworkUntrustedScript, 30, 30, 0x3fffffff, true, true},
         {kSOMFrameworkNoHandleTable, 0, 32, UINT32_MAX, false, true},
+        // Scripts never hand in addresses: a script framework always has a table.
+        {kSOMFrameworkNoHandleTable | kSOMFrameworkUntrustedScript, 0, 32, UINT32_MAX, true, true},
         // Address handles need all 32 bits; with fewer the table stays.
         {kSOMFrameworkNoHandleTable, 16, 16, 0xffff, true, true},
         {0, 64, 32, UINT32_MAX, true, true},
@@ -235,6 +237,43 @@ TEST_F(RegistryTest, NoNewHandlesWhileUnregistering)
     SOMUnregisterFramework(id);
     EXPECT_EQ(object.handleDuringCleanup, nullptr);
     EXPECT_EQ(object.getPeer(id), nullptr);
+}
+
+// Sees whether its framework's registration is live during clean-up.
+class WatchingObject : public TestObject {
+public:
+    void cleanup() override
+    {
+        TestObject::cleanup();
+        liveDuringCleanup = SOMGetLiveFrameworkRecord(frameworkId, registration) != nullptr;
+    }
+    int frameworkId = 0;
+    uint32_t registration = 0;
+    bool liveDuringCleanup = true;
+};
+
+TEST_F(RegistryTest, ARegistrationEndsWhenItsFrameworkLeavesEvenIfItComesBack)
+{
+    SOMFramework_s& fw = framework("f", 5);
+    const int id = SOMRegisterFramework(&fw);
+    const uint32_t first = SOMGetFrameworkRecord(id)->registration;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(SOMGetLiveFrameworkRecord(id, first), SOMGetFrameworkRecord(id));
+    EXPECT_EQ(SOMGetLiveFrameworkRecord(id, first + 1), nullptr);
+    EXPECT_EQ(SOMGetLiveFrameworkRecord(0, 0), nullptr);
+
+    WatchingObject object;
+    object.frameworkId = id;
+    object.registration = first;
+    SOMGetObjectHandle(id, &object);
+    SOMUnregisterFramework(id);
+    EXPECT_FALSE(object.liveDuringCleanup) << "a framework that is being torn down is no longer live";
+
+    // The same record comes back under the same id: another registration.
+    fw.id = id;
+    ASSERT_EQ(SOMRegisterFramework(&fw), id);
+    EXPECT_EQ(SOMGetLiveFrameworkRecord(id, first), nullptr);
+    EXPECT_NE(SOMGetLiveFrameworkRecord(id, SOMGetFrameworkRecord(id)->registration), nullptr);
 }
 
 TEST_F(RegistryTest, UnregisterAllEmptiesRegistry)

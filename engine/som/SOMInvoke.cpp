@@ -138,7 +138,7 @@ bool SOMInvoke(int framework, SOMHandle_s handle, int method, int argc, SOMVaria
     const SOMCallThunkProc thunk
         = row.signature ? reinterpret_cast<SOMCallThunkProc>(row.signature->thunk) : nullptr;
     if (!thunk) {
-        setError(error, 11, 0, row.name);
+        setError(error, kSOMErrorMethodNotFound, 0, row.name);
         return false;
     }
 

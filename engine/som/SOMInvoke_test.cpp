@@ -261,11 +261,10 @@ TEST_F(Invoke, ChecksFailInOrderWithTheirRecords)
     XPString::releaseStringVariant(&args[0]);
     XPString::releaseStringVariant(&args[1]);
 
-    // A row whose member is not bound is not run.
-    FakeNode implementation;
+    // A row whose member is not bound is not run: the method is not found.
     TestObject domImplementation(2);
     EXPECT_FALSE(call(&domImplementation, kHasFeature, {longVariant(1), longVariant(2)}));
-    expectError(error, 11, 0, "hasFeature");
+    expectError(error, 12, 0, "hasFeature");
 }
 
 TEST_F(Invoke, ThunksConvertArgumentsAndResults)
@@ -489,6 +488,26 @@ TEST(VariantConversion, UnsignedShortByteSixtyFourBitAndDouble)
     binary.type = kSOMTypeBinary;
     EXPECT_FALSE(SOMVariantToDouble(&binary, &number));
     EXPECT_FALSE(SOMVariantToInt64(&binary, &big));
+}
+
+TEST_F(Invoke, ObjectsComeOnlyFromHandlesOfARegisteredFramework)
+{
+    // Framework id 0 would read the handle as an object's address: no
+    // converter takes a handle on behalf of a framework that is not there.
+    SOMVariant_s address{};
+    address.type = node.getClass();
+    address.value.handle = reinterpret_cast<SOMHandle_s>(static_cast<SOMObject*>(&node));
+    SOMObject* object = nullptr;
+    EXPECT_FALSE(SOMVariantToObject(&address, 0, 3, &object));
+    EXPECT_FALSE(SOMVariantToObject(&address, 99, 3, &object));
+    EXPECT_EQ(nullptr, object);
+    SOMBinary_s bytes{nullptr, 0};
+    SOMBinaryHold_s hold{};
+    EXPECT_FALSE(SOMVariantToBinary(&address, 0, &bytes, &hold));
+
+    SOMVariant_s handle = objectVariant(&node);
+    EXPECT_TRUE(SOMVariantToObject(&handle, id, 3, &object));
+    EXPECT_EQ(&node, object);
 }
 
 TEST_F(Invoke, ExceptionsBecomeErrorRecords)

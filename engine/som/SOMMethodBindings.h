@@ -23,7 +23,7 @@ struct SOMMethodBinding_s {
 
 // Installs the bindings. A record whose method id is out of range or whose
 // letters differ from the method row's signature is refused (the method
-// stays unbound, and invoke reports it as not implemented). Answers the
+// stays unbound, and invoke reports it as not found). Answers the
 // number of records refused.
 size_t SOMRegisterMethodBindings(const SOMMethodBinding_s* bindings, size_t count);
 // The binding of a method, or null.

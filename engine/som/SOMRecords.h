@@ -81,6 +81,7 @@ typedef struct SOMErrorInfo_s {
 } SOMErrorInfo_s;
 
 enum {
+    kSOMErrorMethodNotFound = 12,
     kSOMErrorUnexpectedException = 16777216,
     kSOMErrorTypedException = (int32_t)0x80000000u
 };
@@ -106,7 +107,7 @@ typedef struct SOMDefault_s {
 typedef struct SOMFramework_s SOMFramework_s;
 typedef SOMHandle_s (*SOMGetHandleProc)(const SOMFramework_s* framework, void* foreignObject);
 typedef void (*SOMDeleteProc)(const SOMFramework_s* framework, void* peer, void* data);
-typedef int (*SOMDispatchProc)(const SOMFramework_s* framework, SOMHandle_s* handle, int method,
+typedef int (*SOMDispatchProc)(const SOMFramework_s* framework, SOMHandle_s handle, int method,
                                int argc, const SOMVariant_s* argv, SOMVariant_s* result,
                                SOMErrorInfo_s* error);
 typedef void* (*SOMFindProc)(const SOMFramework_s* framework, const char* objectName, int mode);

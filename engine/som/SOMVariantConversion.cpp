@@ -14,6 +14,16 @@
 
 namespace {
 
+// The object behind a handle of a registered framework. Framework id 0
+// would take the handle as an object's address, which only the package's
+// own callers may hand over, never a framework's values.
+SOMObject* objectOfHandle(int framework, SOMHandle_s handle)
+{
+    if (!SOMGetFrameworkRecord(framework))
+        return nullptr;
+    return reinterpret_cast<SOMObject*>(SOMConvertHandle(framework, handle, 0));
+}
+
 // Beyond the float range the result is the infinity of that sign, as IEEE
 // rounding gives, without relying on an undefined cast.
 float doubleToFloat(double value)
@@ -360,8 +370,7 @@ bool SOMVariantToBinary(const SOMVariant_s* variant, int framework, SOMBinary_s*
     }
     if (variant->type <= 0 || !variant->value.handle)
         return false;
-    SOMObject* object
-        = reinterpret_cast<SOMObject*>(SOMConvertHandle(framework, variant->value.handle, 0));
+    SOMObject* object = objectOfHandle(framework, variant->value.handle);
     if (!object)
         return false;
     const SOMCoreBinaryInterface_s* binary = static_cast<const SOMCoreBinaryInterface_s*>(
@@ -387,8 +396,7 @@ bool SOMVariantToObject(const SOMVariant_s* variant, int framework, int classId,
     }
     if (variant->type < 0)
         return false;
-    SOMObject* object
-        = reinterpret_cast<SOMObject*>(SOMConvertHandle(framework, variant->value.handle, 0));
+    SOMObject* object = objectOfHandle(framework, variant->value.handle);
     if (!object || !SOMCast(object, classId))
         return false;
     *out = object;
