@@ -81,23 +81,6 @@ private:
     int m_firstAdded = 0;
 };
 
-void translateException(SOMErrorInfo_s* error, const char* methodName)
-{
-    try {
-        throw;
-    } catch (const SOMErrorInfo_s& thrown) {
-        *error = thrown;
-        if (!error->text)
-            error->text = methodName;
-    } catch (...) {
-        if (!SOMTranslateCurrentException(error))
-            setError(error, kSOMErrorUnexpectedException, 0, nullptr);
-        // Typed and unexpected exceptions always name the method, whatever
-        // a translator or the caller's record held.
-        error->text = methodName;
-    }
-}
-
 } // namespace
 
 bool SOMInvoke(int framework, SOMHandle_s handle, int method, int argc, SOMVariant_s* argv,
@@ -152,7 +135,7 @@ bool SOMInvoke(int framework, SOMHandle_s handle, int method, int argc, SOMVaria
         SOMAutoFrame frame(row.declaringClass, method, record->framework, data);
         answer = thunk(framework, object, method, count, arguments, target, error);
     } catch (...) {
-        translateException(error, row.name);
+        SOMRecordCurrentException(error, row.name);
         answer = false;
     }
     if (answer && !result && target->type == kSOMTypeString)

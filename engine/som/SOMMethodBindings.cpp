@@ -64,6 +64,23 @@ bool SOMTranslateCurrentException(SOMErrorInfo_s* error)
     return false;
 }
 
+void SOMRecordCurrentException(SOMErrorInfo_s* error, const char* name)
+{
+    try {
+        throw;
+    } catch (const SOMErrorInfo_s& thrown) {
+        *error = thrown;
+        if (!error->text)
+            error->text = name;
+    } catch (...) {
+        if (!SOMTranslateCurrentException(error)) {
+            error->code = kSOMErrorUnexpectedException;
+            error->extra = 0;
+        }
+        error->text = name;
+    }
+}
+
 void SOMRegisterExceptionMessage(int exception, SOMExceptionMessageText message)
 {
     if (SOMIsExceptionId(exception))

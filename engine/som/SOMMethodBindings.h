@@ -37,6 +37,11 @@ void SOMRegisterExceptionTranslator(SOMExceptionTranslator translator);
 // Runs the translators on the exception being handled; false when none
 // knew it.
 bool SOMTranslateCurrentException(SOMErrorInfo_s* error);
+// Fills the error record of a failed package call from the exception being
+// handled: a thrown record is copied (a null text becomes `name`), a typed
+// exception translated, anything else is an unexpected exception; typed
+// and unexpected exceptions always carry `name` (the method or class).
+void SOMRecordCurrentException(SOMErrorInfo_s* error, const char* name);
 // The translator of an exception class that carries a code (getCode()):
 // the record names the exception row `id` and holds the code as its extra
 // information.

@@ -50,4 +50,12 @@ inline bool SOMIsConstantId(int id) { return static_cast<unsigned>(id) - 1u < kS
 // than at the start. Answers false for a class or index that does not exist.
 bool SOMSetClassBaseOffset(int classId, int baseIndex, int32_t offset);
 
+// The procedures of a class, installed at load by the component that
+// implements it. A class whose role in the contents does not include the
+// procedure refuses it (false); a later installation replaces an earlier
+// one.
+bool SOMSetClassFactory(int classId, SOMFactoryProc factory);
+bool SOMSetClassStubCreate(int classId, SOMStubCreateProc create);
+bool SOMSetClassCInterface(int classId, SOMCInterfaceProc getter);
+
 #endif // SOM_PACKAGE_TABLES_H

@@ -169,6 +169,39 @@ bool SOMSetClassBaseOffset(int classId, int baseIndex, int32_t offset)
     return true;
 }
 
+namespace {
+
+bool classHasRole(int classId, int role)
+{
+    return SOMIsClassId(classId) && (s_SOMClassRoles[classId] & role);
+}
+
+} // namespace
+
+bool SOMSetClassFactory(int classId, SOMFactoryProc factory)
+{
+    if (!classHasRole(classId, kSOMRoleFactory))
+        return false;
+    s_SOMClassTable[classId].factory = factory;
+    return true;
+}
+
+bool SOMSetClassStubCreate(int classId, SOMStubCreateProc create)
+{
+    if (!classHasRole(classId, kSOMRoleHostInterface))
+        return false;
+    s_SOMClassTable[classId].stubCreate = create;
+    return true;
+}
+
+bool SOMSetClassCInterface(int classId, SOMCInterfaceProc getter)
+{
+    if (!classHasRole(classId, kSOMRoleCInterface))
+        return false;
+    s_SOMClassTable[classId].cInterface = getter;
+    return true;
+}
+
 const char* SOMGetMethodName(int method)
 {
     return SOMIsMethodId(method) ? s_SOMMethodTable[method].name : nullptr;
