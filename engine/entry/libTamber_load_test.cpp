@@ -221,4 +221,63 @@ TEST(LibTamberLoad, UnregistersEveryFrameworkAtUnload)
     EXPECT_EQ(0, framework.id);
 }
 
+// Every layer installs its classes' procedures and bindings when the
+// library loads: objects of each creatable class can be made and called,
+// and host objects imported, through the descriptor alone.
+TEST(LibTamberLoad, EveryLayerWiresItsClassesAtLoad)
+{
+    void* library = dlopen(TAMBER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, library) << dlerror();
+    const GetEntryPointsProc getEntryPoints =
+        reinterpret_cast<GetEntryPointsProc>(dlsym(library, "SOMPackageGetEntryPoints"));
+    const SOMEntryPoints_s* descriptor = getEntryPoints(1);
+    ASSERT_NE(nullptr, descriptor);
+
+    typedef int (*RegisterProc)(SOMFramework_s* framework);
+    typedef int (*ClassFlagsProc)(int classId);
+    typedef const void* (*CInterfaceProc)(int classId, const char* name, int version);
+    typedef SOMHandle_s (*CreateProc)(int classId, int framework, SOMErrorInfo_s* error, void* data);
+    typedef SOMHandle_s (*ImportProc)(int classId, int framework, void* peer);
+    typedef bool (*InvokeProc)(int framework, SOMHandle_s handle, int method, int argc,
+                               SOMVariant_s* argv, SOMVariant_s* result, SOMErrorInfo_s* error,
+                               void* data);
+    const auto registerFramework = reinterpret_cast<RegisterProc>(descriptor->functions[3]);
+    const auto classFlags = reinterpret_cast<ClassFlagsProc>(descriptor->functions[21]);
+    const auto cInterface = reinterpret_cast<CInterfaceProc>(descriptor->functions[22]);
+    const auto create = reinterpret_cast<CreateProc>(descriptor->functions[26]);
+    const auto import = reinterpret_cast<ImportProc>(descriptor->functions[27]);
+    const auto invoke = reinterpret_cast<InvokeProc>(descriptor->functions[55]);
+
+    for (int creatable : {47, 63, 64, 128, 135, 137})
+        EXPECT_EQ(1, classFlags(creatable)) << creatable;
+    for (int hostInterface : {20, 109, 111, 127, 131})
+        EXPECT_EQ(2, classFlags(hostInterface)) << hostInterface;
+    EXPECT_NE(nullptr, cInterface(128, "core.binary", 1));
+    EXPECT_NE(nullptr, cInterface(137, "SharedOffscreen", 2));
+
+    SOMFramework_s framework = {};
+    framework.size = sizeof framework;
+    framework.name = "wiring test";
+    framework.stringEncoding = 1;
+    const int id = registerFramework(&framework);
+    ASSERT_GT(id, 0);
+    SOMErrorInfo_s error = {};
+    // Left to the package's unload, which cleans them up.
+    EXPECT_NE(nullptr, create(137, id, &error, nullptr));
+    int peer = 0;
+    EXPECT_NE(nullptr, import(111, id, &peer));
+    SOMHandle_s matrix = create(64, id, &error, nullptr);
+    ASSERT_NE(nullptr, matrix);
+    SOMVariant_s scale = {};
+    scale.type = -13;
+    scale.value.f = 3;
+    SOMVariant_s result = {};
+    ASSERT_TRUE(invoke(id, matrix, 258, 1, &scale, &result, &error, nullptr)) << error.code;
+    SOMVariant_s a = {};
+    ASSERT_TRUE(invoke(id, result.value.handle, 244, 0, nullptr, &a, &error, nullptr)) << error.code;
+    EXPECT_EQ(3.0f, a.value.f);
+
+    EXPECT_EQ(0, dlclose(library));
+}
+
 } // namespace
