@@ -7,13 +7,6 @@
 
 namespace {
 
-void fail(SOMErrorInfo_s* error, uint32_t code, int32_t extra, const char* text)
-{
-    error->code = code;
-    error->extra = extra;
-    error->text = text;
-}
-
 // One converted argument, kept for the duration of the call.
 template <char L>
 struct ArgHolder;
@@ -156,7 +149,7 @@ struct ResultSetter<'S'> {
                                          : unsigned(kSOMStringUTF8);
         if (value.toStringVariant(result, encoding))
             return true;
-        fail(error, 4, 0, name);
+        SOMSetError(error, 4, 0, name);
         return false;
     }
 };
@@ -186,7 +179,7 @@ struct ResultSetter<'P'> {
                 } catch (...) {
                 }
             }
-            fail(error, 1, 0, name);
+            SOMSetError(error, 1, 0, name);
             return false;
         }
         result->type = value->getClass();
@@ -239,18 +232,18 @@ bool SOMCallThunk(int framework, SOMObject* object, int method, int argc, SOMVar
     const SOMMethodBinding_s* binding = SOMGetMethodBinding(method);
     if (!binding) {
         // Rows of classes the engine does not implement yet.
-        fail(error, kSOMErrorMethodNotFound, 0, row.name);
+        SOMSetError(error, kSOMErrorMethodNotFound, 0, row.name);
         return false;
     }
     if (argc != static_cast<int>(sizeof...(P)) || (argc > 0 && !argv)) {
-        fail(error, 2, static_cast<int32_t>(sizeof...(P)), row.name);
+        SOMSetError(error, 2, static_cast<int32_t>(sizeof...(P)), row.name);
         return false;
     }
     std::tuple<ArgHolder<P>...> holders;
     const int failed = convertArguments<P...>(holders, framework, argv, row.types,
                                               std::make_index_sequence<sizeof...(P)>{});
     if (failed >= 0) {
-        fail(error, 3, failed, row.name);
+        SOMSetError(error, 3, failed, row.name);
         return false;
     }
     return callBound<R, P...>(binding->entry, framework, object, holders, result, error,

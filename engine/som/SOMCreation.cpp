@@ -13,13 +13,6 @@ namespace {
 // peer, which its new handle replaces at once.
 void* const kPlaceholderPeer = reinterpret_cast<void*>(4096);
 
-void setError(SOMErrorInfo_s* error, uint32_t code, int32_t extra, const char* text)
-{
-    error->code = code;
-    error->extra = extra;
-    error->text = text;
-}
-
 // An object nobody could be handed: it goes the way its last release
 // would send it.
 void dropUnhanded(SOMObject* object)
@@ -38,7 +31,7 @@ SOMHandle_s SOMCreateInstance(int classId, int framework, SOMErrorInfo_s* error,
     if (!error)
         error = &ignoredError;
     if (!SOMIsClassId(classId)) {
-        setError(error, 10, classId, nullptr);
+        SOMSetError(error, 10, classId, nullptr);
         return nullptr;
     }
     const SOMClassInfo_s& row = s_SOMClassTable[classId];
@@ -46,12 +39,12 @@ SOMHandle_s SOMCreateInstance(int classId, int framework, SOMErrorInfo_s* error,
     error->code = 1;
     error->text = row.name;
     if (!row.factory) {
-        setError(error, 10, classId, row.name);
+        SOMSetError(error, 10, classId, row.name);
         return nullptr;
     }
     const SOMFrameworkRecord_s* record = SOMGetFrameworkRecord(framework);
     if (!record) {
-        setError(error, 5, framework, row.name);
+        SOMSetError(error, 5, framework, row.name);
         return nullptr;
     }
 

@@ -58,16 +58,6 @@ public:
     ~Stub() override { --g_liveObjects; }
 };
 
-void expectError(const SOMErrorInfo_s& error, uint32_t code, int32_t extra, const char* text)
-{
-    EXPECT_EQ(code, error.code);
-    EXPECT_EQ(extra, error.extra);
-    if (text)
-        EXPECT_STREQ(text, error.text);
-    else
-        EXPECT_EQ(nullptr, error.text);
-}
-
 class Creation : public FrameworkTest {
 protected:
     void SetUp() override

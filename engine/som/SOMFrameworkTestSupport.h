@@ -79,6 +79,18 @@ private:
     std::list<SOMFramework_s> m_frameworks;
 };
 
+// The record of a failed call: code, extra information and text (null
+// when `text` is).
+inline void expectError(const SOMErrorInfo_s& error, uint32_t code, int32_t extra, const char* text)
+{
+    EXPECT_EQ(code, error.code);
+    EXPECT_EQ(extra, error.extra);
+    if (text)
+        EXPECT_STREQ(text, error.text);
+    else
+        EXPECT_EQ(nullptr, error.text);
+}
+
 inline uintptr_t valueOf(SOMHandle_s handle)
 {
     return SOMHandleValue(handle);

@@ -16,13 +16,6 @@
 
 namespace {
 
-void setError(SOMErrorInfo_s* error, uint32_t code, int32_t extra, const char* text)
-{
-    error->code = code;
-    error->extra = extra;
-    error->text = text;
-}
-
 // The object a handle of the framework names, or null with the error set.
 SOMObject* objectOfHandle(SOMFrameworkRecord_s* record, SOMHandle_s handle,
                           SOMErrorInfo_s* error)
@@ -32,14 +25,14 @@ SOMObject* objectOfHandle(SOMFrameworkRecord_s* record, SOMHandle_s handle,
         // started is refused like a destroyed one.
         SOMObject* object = reinterpret_cast<SOMObject*>(handle);
         if (SOMIsRetired(object)) {
-            setError(error, 8, 0, nullptr);
+            SOMSetError(error, 8, 0, nullptr);
             return nullptr;
         }
         return object;
     }
     SOMHandleSlot_s* slot = SOMLookupHandle(record, handle);
     if (!slot || !slot->object) {
-        setError(error, 6, static_cast<int32_t>(SOMHandleValue(handle)), nullptr);
+        SOMSetError(error, 6, static_cast<int32_t>(SOMHandleValue(handle)), nullptr);
         return nullptr;
     }
     return slot->object;
@@ -94,34 +87,34 @@ bool SOMInvoke(int framework, SOMHandle_s handle, int method, int argc, SOMVaria
 
     SOMFrameworkRecord_s* record = SOMGetFrameworkRecord(framework);
     if (!record) {
-        setError(error, 5, framework, nullptr);
+        SOMSetError(error, 5, framework, nullptr);
         return false;
     }
     if (!handle) {
-        setError(error, 8, 0, nullptr);
+        SOMSetError(error, 8, 0, nullptr);
         return false;
     }
     SOMObject* object = objectOfHandle(record, handle, error);
     if (!object)
         return false;
     if (!SOMIsMethodId(method)) {
-        setError(error, 9, method, nullptr);
+        SOMSetError(error, 9, method, nullptr);
         return false;
     }
     const SOMMethodInfo_s& row = s_SOMMethodTable[method];
     if (!SOMCast(object, row.declaringClass)) {
-        setError(error, 7, object->getClass(), row.name);
+        SOMSetError(error, 7, object->getClass(), row.name);
         return false;
     }
     const int count = SOMGetMethodParameterCount(method);
     if (argc > count || argc < count - row.defaultCount || argc < 0 || (argc > 0 && !argv)) {
-        setError(error, 2, count, row.name);
+        SOMSetError(error, 2, count, row.name);
         return false;
     }
     const SOMCallThunkProc thunk
         = row.signature ? reinterpret_cast<SOMCallThunkProc>(row.signature->thunk) : nullptr;
     if (!thunk) {
-        setError(error, kSOMErrorMethodNotFound, 0, row.name);
+        SOMSetError(error, kSOMErrorMethodNotFound, 0, row.name);
         return false;
     }
 
@@ -251,23 +244,23 @@ bool SOMInvokeVA(int framework, SOMHandle_s handle, int method, int argc, void* 
     if (!error)
         error = &ignoredError;
     if (!SOMGetFrameworkRecord(framework)) {
-        setError(error, 5, framework, nullptr);
+        SOMSetError(error, 5, framework, nullptr);
         return false;
     }
     if (!SOMIsMethodId(method)) {
-        setError(error, 9, method, nullptr);
+        SOMSetError(error, 9, method, nullptr);
         return false;
     }
     const SOMMethodInfo_s& row = s_SOMMethodTable[method];
     const int count = SOMGetMethodParameterCount(method);
     if (argc != count) {
-        setError(error, 2, count, row.name);
+        SOMSetError(error, 2, count, row.name);
         return false;
     }
 
     SOMVariant_s* argv = count > 0 ? new (std::nothrow) SOMVariant_s[count]() : nullptr;
     if (count > 0 && !argv) {
-        setError(error, 1, 0, row.name);
+        SOMSetError(error, 1, 0, row.name);
         return false;
     }
     va_list copy;

@@ -217,16 +217,6 @@ protected:
     SOMErrorInfo_s error{};
 };
 
-void expectError(const SOMErrorInfo_s& error, uint32_t code, int32_t extra, const char* text)
-{
-    EXPECT_EQ(code, error.code);
-    EXPECT_EQ(extra, error.extra);
-    if (text)
-        EXPECT_STREQ(text, error.text);
-    else
-        EXPECT_EQ(nullptr, error.text);
-}
-
 TEST_F(Invoke, ChecksFailInOrderWithTheirRecords)
 {
     TestObject text(9);

@@ -29,6 +29,14 @@ size_t SOMRegisterMethodBindings(const SOMMethodBinding_s* bindings, size_t coun
 // The binding of a method, or null.
 const SOMMethodBinding_s* SOMGetMethodBinding(int method);
 
+// Fills a failed call's error record.
+inline void SOMSetError(SOMErrorInfo_s* error, uint32_t code, int32_t extra, const char* text)
+{
+    error->code = code;
+    error->extra = extra;
+    error->text = text;
+}
+
 // Typed exceptions of the components: called inside a catch block for an
 // exception the package does not know; a translator rethrows it, and when
 // it is of its own type fills the error record and answers true.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "SOMObject.h"
 #include "SOMRecords.h"
 
 // Rows per table, not counting row 0 ("Null").
@@ -57,5 +58,13 @@ bool SOMSetClassBaseOffset(int classId, int baseIndex, int32_t offset);
 bool SOMSetClassFactory(int classId, SOMFactoryProc factory);
 bool SOMSetClassStubCreate(int classId, SOMStubCreateProc create);
 bool SOMSetClassCInterface(int classId, SOMCInterfaceProc getter);
+
+// The factory of a class whose new objects come from its default
+// constructor.
+template <class Object>
+void* SOMDefaultFactory()
+{
+    return static_cast<SOMObject*>(new Object());
+}
 
 #endif // SOM_PACKAGE_TABLES_H

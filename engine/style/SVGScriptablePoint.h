@@ -10,6 +10,7 @@ class SVGScriptablePoint : public SVGSimpleScriptableObject {
 public:
     enum { kClassId = 63 };
 
+    SVGScriptablePoint() : m_x(0), m_y(0) {}
     SVGScriptablePoint(float x, float y) : m_x(x), m_y(y) {}
 
     int getClass() const override { return kClassId; }

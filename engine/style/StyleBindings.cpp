@@ -147,21 +147,6 @@ const SOMMethodBinding_s g_bindings[] = {
     SOMBind<&SVGScriptableMatrix::skewY>(265),
 };
 
-void* createRect()
-{
-    return static_cast<SOMObject*>(new SVGScriptableRect());
-}
-
-void* createPoint()
-{
-    return static_cast<SOMObject*>(new SVGScriptablePoint(0, 0));
-}
-
-void* createMatrix()
-{
-    return static_cast<SOMObject*>(new SVGScriptableMatrix());
-}
-
 // Where the part of `object` that implements Base lies, measured from
 // the address its getThis() answers.
 template <class Base, class Object>
@@ -208,8 +193,8 @@ size_t StyleInstallBindings()
 {
     SVGException::install();
     setBaseOffsets();
-    SOMSetClassFactory(SVGScriptableRect::kClassId, &createRect);
-    SOMSetClassFactory(SVGScriptablePoint::kClassId, &createPoint);
-    SOMSetClassFactory(SVGScriptableMatrix::kClassId, &createMatrix);
+    SOMSetClassFactory(SVGScriptableRect::kClassId, &SOMDefaultFactory<SVGScriptableRect>);
+    SOMSetClassFactory(SVGScriptablePoint::kClassId, &SOMDefaultFactory<SVGScriptablePoint>);
+    SOMSetClassFactory(SVGScriptableMatrix::kClassId, &SOMDefaultFactory<SVGScriptableMatrix>);
     return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]);
 }

@@ -9,21 +9,6 @@
 
 namespace {
 
-void* createBinaryData()
-{
-    return static_cast<SOMObject*>(new BinaryDataImpl());
-}
-
-void* createScriptEngine()
-{
-    return static_cast<SOMObject*>(new InternalJavaScriptEngine());
-}
-
-void* createRenderer()
-{
-    return static_cast<SOMObject*>(new SVGScriptableRenderer());
-}
-
 const size_t g_refusedAtLoad = ViewInstallBindings();
 
 } // namespace
@@ -31,10 +16,10 @@ const size_t g_refusedAtLoad = ViewInstallBindings();
 size_t ViewInstallBindings()
 {
     VistaneException::install();
-    SOMSetClassFactory(BinaryDataImpl::kClassId, &createBinaryData);
+    SOMSetClassFactory(BinaryDataImpl::kClassId, &SOMDefaultFactory<BinaryDataImpl>);
     SOMSetClassCInterface(BinaryDataImpl::kClassId, &BinaryDataImpl::getCInterface);
-    SOMSetClassFactory(InternalJavaScriptEngine::kClassId, &createScriptEngine);
-    SOMSetClassFactory(SVGScriptableRenderer::kClassId, &createRenderer);
+    SOMSetClassFactory(InternalJavaScriptEngine::kClassId, &SOMDefaultFactory<InternalJavaScriptEngine>);
+    SOMSetClassFactory(SVGScriptableRenderer::kClassId, &SOMDefaultFactory<SVGScriptableRenderer>);
     SOMSetClassCInterface(SVGScriptableRenderer::kClassId, &SVGScriptableRenderer::getCInterface);
     return installHostInterfaceStubs();
 }
