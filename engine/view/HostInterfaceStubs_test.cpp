@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,10 @@
 #include "SOMPackage.h"
 #include "SOMPackageTables.h"
 #include "ViewBindings.h"
+#include "DOMTestSupport.h"
+#include "XPDOMBindings.h"
 #include "XPEvent.h"
+#include "XPUIEvent.h"
 #include "XPStringVariant.h"
 
 namespace {
@@ -88,6 +93,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(0u, ViewInstallBindings());
+        // Host listeners are added through the document model's rows.
+        ASSERT_EQ(0u, XPInstallDOMBindings());
         SOMPeerHolder::setPeerInvalidator(SOMInvalidatePeer, -1);
         g_host = &host;
         framework.size = sizeof framework;
@@ -255,6 +262,45 @@ TEST_F(HostStubs, EventListenersOfTheHostGetTheEventsHandle)
     EXPECT_EQ(21, host.calls[0].args[0].type);
     EXPECT_EQ(SOMGetObjectHandle(id, &event), host.calls[0].args[0].value.handle);
     SOMRelease(listener);
+}
+
+// Only SVG element classes list EventTarget among their bases; a group
+// element stands for them.
+class GroupElement : public domtest::RecordingElement {
+public:
+    explicit GroupElement(XPDocument* document) : RecordingElement(document, "g") {}
+    int getClass() const override { return 54; }
+};
+
+TEST_F(HostStubs, AHostListenerAddedByInvokeHearsEventsUntilItsNodeGoes)
+{
+    int listenerPeer = 0;
+    {
+        domtest::TestDocument document;
+        auto* group = new GroupElement(&document);
+        document.appendChild(group);
+        SOMVariant_s args[3] = {};
+        SOMMakeStringVariantUTF8(&args[0], "click", -1);
+        args[1].type = 20;
+        args[1].value.handle = SOMImportObject(20, id, &listenerPeer);
+        args[2].type = kSOMTypeBoolean;
+        SOMVariant_s result{};
+        SOMErrorInfo_s error{};
+        ASSERT_TRUE(SOMInvoke(id, SOMGetObjectHandle(id, group), 100, 3, args, &result, &error,
+                              nullptr))
+            << error.code;
+        XPString::releaseStringVariant(&args[0]);
+
+        std::unique_ptr<XPUIEvent> event(group->createUIEvent(XPString("click"), true, true, 0, 0));
+        group->dispatchEvent(event.get());
+        ASSERT_EQ(1u, host.calls.size());
+        EXPECT_EQ(103, host.calls[0].method);
+        EXPECT_EQ(args[1].value.handle, host.calls[0].handle);
+        EXPECT_EQ(SOMGetObjectHandle(id, event.get()), host.calls[0].args[0].value.handle);
+        EXPECT_EQ(0, std::count(host.deletedPeers.begin(), host.deletedPeers.end(), &listenerPeer));
+    }
+    // The node's list held the stub's only reference.
+    EXPECT_EQ(1, std::count(host.deletedPeers.begin(), host.deletedPeers.end(), &listenerPeer));
 }
 
 TEST_F(HostStubs, HostRowsAreBoundAndReachTheHostThroughInvoke)
