@@ -33,6 +33,8 @@ SOMHostCall::SOMHostCall(SOMObject* stub, const SOMHostLink& link, int method,
     , m_parameterCount(SOMIsMethodId(method) ? SOMGetMethodParameterCount(method) : 0)
     , m_arguments(arguments)
 {
+    if (!SOMIsMethodId(method))
+        throw SOMErrorInfo_s{9, method, nullptr};
     if (!m_framework)
         throw SOMErrorInfo_s{5, m_id, m_row.name};
 }
