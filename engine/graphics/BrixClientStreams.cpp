@@ -98,3 +98,12 @@ BrixStream* CBrixStreamFactory::NewClientPositionableStream(BrixClientPositionab
                                                    &BrixClientCallback::destroy);
     });
 }
+
+BrixStream* CBrixStreamFactory::NewPositionableMemoryStream()
+{
+    if (!Init())
+        return nullptr;
+    BrixStream* stream = nullptr;
+    BrixCallHandleError(fProcs->NewPositionableMemoryStream(&stream));
+    return stream;
+}

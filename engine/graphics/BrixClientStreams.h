@@ -43,6 +43,9 @@ public:
     static BrixStream* NewClientSimpleStream(BrixClientSimpleStream* client);
     static BrixStream* NewClientRewindableStream(BrixClientRewindableStream* client);
     static BrixStream* NewClientPositionableStream(BrixClientPositionableStream* client);
+    // A new empty memory stream, without a reference of the caller's; null
+    // when the factory cannot be bound or fails (its error is released).
+    static BrixStream* NewPositionableMemoryStream();
 
     static _t_BrixStreamFactoryInterface* fProcs;
 };

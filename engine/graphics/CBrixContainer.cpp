@@ -32,6 +32,12 @@ void CBrixContainer::Release(BrixContainer* container)
         fProcs->Release(container);
 }
 
+void CBrixContainer::DecrementWithoutDelete(BrixContainer* container)
+{
+    if (fProcs)
+        fProcs->DecrementWithoutDelete(container);
+}
+
 const char* CBrixContainer::GetSignature(const BrixContainer* container)
 {
     if (!container)

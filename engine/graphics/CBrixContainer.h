@@ -27,6 +27,10 @@ public:
     static bool AddRef(BrixContainer* container);
     // Null and an unbound interface do nothing.
     static void Release(BrixContainer* container);
+    // Gives a reference up without ever deleting the container: for an
+    // object handed back to the binder's side, which holds it from then on.
+    // Null and an unbound interface do nothing.
+    static void DecrementWithoutDelete(BrixContainer* container);
     // The signature kept in the container's primary instance (the text of
     // an interned atom, so one signature is always one pointer); null for
     // a null container.

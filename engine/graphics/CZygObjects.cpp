@@ -1,5 +1,8 @@
 #include "CZygObjects.h"
 
+#include "CZygClients.h"
+#include "CZygFlatteningPort.h"
+#include "CZygHalftone.h"
 #include "TImmortal.h"
 
 // One terminator per wrapper class, each linked at the front of the

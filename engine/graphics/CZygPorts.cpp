@@ -33,29 +33,3 @@ CZygDisplayListPort::CZygDisplayListPort(ZygPort* port) : CZygPort(port)
     if (!m_displayList)
         clear();
 }
-
-CZygFlatteningPort::CZygFlatteningPort(ZygPort* port) : CZygGStatePort(port)
-{
-    if (!isValid())
-        return;
-    m_flattening = GetGlobalZygFlatteningPortInterfaceProcs();
-    if (!m_flattening) {
-        clear();
-        m_gstate = nullptr;
-    }
-}
-
-CZygFlatteningPort::CZygFlatteningPort(const CZygPort& port) : CZygGStatePort()
-{
-    CZygPort::operator=(port);
-    bindGState();
-    if (!isValid())
-        return;
-    m_flattening = GetGlobalZygFlatteningPortInterfaceProcs();
-    ZygPort* object = getObject();
-    if (!m_flattening || !m_gstate->IsGStatePort(object) || !m_flattening->IsFlatteningPort(object)) {
-        clear();
-        m_gstate = nullptr;
-        m_flattening = nullptr;
-    }
-}

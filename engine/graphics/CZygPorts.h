@@ -4,7 +4,7 @@
 //   CZygGStatePort       graphics state
 //   CZygRasterPort       graphics state, raster port
 //   CZygDisplayListPort  display list
-//   CZygFlatteningPort   graphics state, flattening
+//   CZygFlatteningPort   graphics state, flattening (CZygFlatteningPort.h)
 // A port made from an object whose tables cannot all be had is released
 // and the wrapper stays empty.
 #ifndef CZYG_PORTS_H
@@ -46,20 +46,6 @@ public:
 
 private:
     const _t_ZygDisplayListPortInterface* m_displayList = nullptr;
-};
-
-class CZygFlatteningPort : public CZygGStatePort {
-public:
-    CZygFlatteningPort() = default;
-    explicit CZygFlatteningPort(ZygPort* port);
-    // Keeps the port only when it is a graphics-state port and a
-    // flattening port.
-    explicit CZygFlatteningPort(const CZygPort& port);
-
-    const _t_ZygFlatteningPortInterface* getFlatteningProcs() const { return m_flattening; }
-
-private:
-    const _t_ZygFlatteningPortInterface* m_flattening = nullptr;
 };
 
 #endif // CZYG_PORTS_H

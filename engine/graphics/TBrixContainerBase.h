@@ -77,6 +77,18 @@ public:
     const Methods* getMethods() const { return m_methods; }
     bool isValid() const { return m_object != nullptr; }
 
+    // Hands the object to the graphics manager, which called back for it:
+    // the wrapper's reference is given up without deleting the object, and
+    // the wrapper is emptied. Null for an empty wrapper.
+    Kind* handOver()
+    {
+        Kind* object = m_object;
+        CBrixContainer::DecrementWithoutDelete(getContainer());
+        m_object = nullptr;
+        m_methods = nullptr;
+        return object;
+    }
+
 protected:
     // Holds the object with a reference of its own; empty when the binder
     // refuses one (AddRef and, later, Release of null do nothing).

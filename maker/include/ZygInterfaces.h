@@ -329,6 +329,16 @@ typedef int32_t (*ZygPSResCMYKColorPtr)(void* client, uint32_t id, char* name, _
 typedef void (*ZygPSResProcessColorsUsedPtr)(void* client, int32_t* cyan, int32_t* magenta, int32_t* yellow,
                                              int32_t* black);
 
+/* Bridges to a flattening port's events handler; each takes the handler
+ * first. The image event hands over an image the flattener rasterised and
+ * the progress event how far it got; both answer nonzero to go on. The
+ * colour-space and backdrop events answer an object whose count the
+ * handler has lowered for the flattener to take, or null. */
+typedef int32_t (*ZygFlattenerImageEventPtr)(void* handler, ZygImage* image);
+typedef int32_t (*ZygFlattenerProgressEventPtr)(void* handler, uint32_t percent);
+typedef ZygColorSpace* (*ZygFlattenerColorSpaceEventPtr)(void* handler);
+typedef ZygPaint* (*ZygFlattenerBackdropEventPtr)(void* handler);
+
 /* ---- Exported entry points ----------------------------------------------- */
 
 #define ZYG_INITIALIZE_SYMBOL "ZygInitialize"
@@ -437,15 +447,22 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewFlatteningPortInterface, ZYG_NEW_FLATTENING_POR
 /* "ZygFlatteningPortInterface" */
 #define ZYG_FLATTENING_PORT_SUITE "ZygFlatteningPortInterface"
 #define ZYG_FLATTENING_PORT_PROCS(X)                                                                         \
-    X(SetGlobalRasterizationParameters, ZygFlatteningPortSetGlobalRasterizationParametersProc, void, (void)) \
-    X(SetFlatteningLevel, ZygFlatteningPortSetFlatteningLevelProc, void, (void))                             \
-    X(SetTextOptions1, ZygFlatteningPortSetTextOptions1Proc, void, (void))                                   \
-    X(SetPlanarMapOptions, ZygFlatteningPortSetPlanarMapOptionsProc, void, (void))                           \
-    X(GetCompositeColorSpace, ZygFlatteningPortGetCompositeColorSpaceProc, void, (void))                     \
-    X(SetFlattenerEventsHandler, ZygFlatteningPortSetFlattenerEventsHandlerProc, void, (void))               \
+    X(SetGlobalRasterizationParameters, ZygFlatteningPortSetGlobalRasterizationParametersProc, void,         \
+      (ZygPort* port, float resolution, float gradientResolution, uint32_t options))                         \
+    X(SetFlatteningLevel, ZygFlatteningPortSetFlatteningLevelProc, void, (ZygPort* port, int32_t level))     \
+    X(SetTextOptions1, ZygFlatteningPortSetTextOptions1Proc, void, (ZygPort* port, uint32_t options))        \
+    X(SetPlanarMapOptions, ZygFlatteningPortSetPlanarMapOptionsProc, void, (ZygPort* port,                   \
+      uint32_t options))                                                                                     \
+    X(GetCompositeColorSpace, ZygFlatteningPortGetCompositeColorSpaceProc, ZygColorSpace*,                   \
+      (const ZygPort* port))                                                                                 \
+    X(SetFlattenerEventsHandler, ZygFlatteningPortSetFlattenerEventsHandlerProc, void, (ZygPort* port,       \
+      ZygFlattenerImageEventPtr image, ZygFlattenerProgressEventPtr progress,                                \
+      ZygFlattenerColorSpaceEventPtr colorSpace, ZygFlattenerBackdropEventPtr backdrop, void* handler))      \
     X(IsFlatteningPort, ZygFlatteningPortIsFlatteningPortProc, int32_t, (const ZygPort* port))               \
-    X(ShowPageB, ZygFlatteningPortShowPageBProcV2, void, (void))                                             \
-    X(ShowPage2B, ZygFlatteningPortShowPage2BProcV2, void, (void))                                           \
+    X(ShowPageB, ZygFlatteningPortShowPageBProcV2, BrixError*, (ZygPort* port, ZygPort* target,              \
+      BrixProgress* progress))                                                                               \
+    X(ShowPage2B, ZygFlatteningPortShowPage2BProcV2, BrixError*, (ZygPort* port,                             \
+      ZygFlatteningOutputPort* target, BrixProgress* progress))                                              \
     X(DefineSpotColorPlate, ZygFlatteningPortDefineSpotColorPlateProc, void, (void))
 MAKER_DECLARE_INTERFACE(_t_ZygFlatteningPortInterface, ZYG_FLATTENING_PORT_PROCS)
 
@@ -884,23 +901,32 @@ MAKER_DECLARE_INTERFACE(_t_ZygColorSpaceListInterface, ZYG_COLOR_SPACE_LIST_METH
 MAKER_DECLARE_INTERFACE(_t_ZygDataSourceInterface, ZYG_DATA_SOURCE_METHODS)
 
 #define ZYG_FLATTENING_OUTPUT_PORT_METHODS(X)                                                                \
-    X(NewPath, ZygFlatteningOutputPortNewPathProc, void, (void))                                             \
-    X(MoveTo, ZygFlatteningOutputPortMoveToProc, void, (void))                                               \
-    X(LineTo, ZygFlatteningOutputPortLineToProc, void, (void))                                               \
-    X(CurveTo, ZygFlatteningOutputPortCurveToProc, void, (void))                                             \
-    X(ClosePath, ZygFlatteningOutputPortClosePathProc, void, (void))                                         \
-    X(SetColorServer2, ZygFlatteningOutputPortSetColorServer2ProcV2, void, (void))                           \
-    X(Fill, ZygFlatteningOutputPortFillProc, void, (void))                                                   \
-    X(Stroke, ZygFlatteningOutputPortStrokeProc, void, (void))                                               \
-    X(TextFill, ZygFlatteningOutputPortTextFillProc, void, (void))                                           \
-    X(TextClip2, ZygFlatteningOutputPortTextClip2ProcV2, void, (void))                                       \
-    X(Clip, ZygFlatteningOutputPortClipProc, void, (void))                                                   \
-    X(PopClip, ZygFlatteningOutputPortPopClipProc, void, (void))                                             \
-    X(SetAlpha, ZygFlatteningOutputPortSetAlphaProc, void, (void))                                           \
-    X(SetAlphaServer2, ZygFlatteningOutputPortSetAlphaServer2ProcV2, void, (void))                           \
-    X(SetBlendingMode, ZygFlatteningOutputPortSetBlendingModeProc, void, (void))                             \
-    X(SetOverprint, ZygFlatteningOutputPortSetOverprintProc, void, (void))                                   \
-    X(SetTransfer, ZygFlatteningOutputPortSetTransferProc, void, (void))
+    X(NewPath, ZygFlatteningOutputPortNewPathProc, void, (ZygFlatteningOutputPort* port))                    \
+    X(MoveTo, ZygFlatteningOutputPortMoveToProc, void, (ZygFlatteningOutputPort* port, float x, float y))    \
+    X(LineTo, ZygFlatteningOutputPortLineToProc, void, (ZygFlatteningOutputPort* port, float x, float y))    \
+    X(CurveTo, ZygFlatteningOutputPortCurveToProc, void, (ZygFlatteningOutputPort* port, float x1,           \
+      float y1, float x2, float y2, float x3, float y3))                                                     \
+    X(ClosePath, ZygFlatteningOutputPortClosePathProc, void, (ZygFlatteningOutputPort* port))                \
+    X(SetColorServer2, ZygFlatteningOutputPortSetColorServer2ProcV2, void, (ZygFlatteningOutputPort* port,   \
+      ZygPaint* server))                                                                                     \
+    X(Fill, ZygFlatteningOutputPortFillProc, void, (ZygFlatteningOutputPort* port, int32_t evenOdd))         \
+    X(Stroke, ZygFlatteningOutputPortStrokeProc, void, (ZygFlatteningOutputPort* port, float width,          \
+      int32_t cap, int32_t join, float miterLimit))                                                          \
+    X(TextFill, ZygFlatteningOutputPortTextFillProc, void, (ZygFlatteningOutputPort* port,                   \
+      const _t_ZygFloatTextRecord* records))                                                                 \
+    X(TextClip2, ZygFlatteningOutputPortTextClip2ProcV2, void, (ZygFlatteningOutputPort* port,               \
+      const _t_ZygFloatTextRecord* records, int32_t mode))                                                   \
+    X(Clip, ZygFlatteningOutputPortClipProc, void, (ZygFlatteningOutputPort* port, int32_t evenOdd))         \
+    X(PopClip, ZygFlatteningOutputPortPopClipProc, void, (ZygFlatteningOutputPort* port))                    \
+    X(SetAlpha, ZygFlatteningOutputPortSetAlphaProc, void, (ZygFlatteningOutputPort* port, float alpha))     \
+    X(SetAlphaServer2, ZygFlatteningOutputPortSetAlphaServer2ProcV2, void, (ZygFlatteningOutputPort* port,   \
+      ZygPaint* server, int32_t flag))                                                                       \
+    X(SetBlendingMode, ZygFlatteningOutputPortSetBlendingModeProc, void, (ZygFlatteningOutputPort* port,     \
+      int32_t mode))                                                                                         \
+    X(SetOverprint, ZygFlatteningOutputPortSetOverprintProc, void, (ZygFlatteningOutputPort* port,           \
+      int32_t on))                                                                                           \
+    X(SetTransfer, ZygFlatteningOutputPortSetTransferProc, void, (ZygFlatteningOutputPort* port,             \
+      ZygFunction* transfer))
 MAKER_DECLARE_INTERFACE(_t_ZygFlatteningOutputPortInterface, ZYG_FLATTENING_OUTPUT_PORT_METHODS)
 
 #define ZYG_FUNCTION_METHODS(X)                                                                              \
@@ -925,13 +951,24 @@ MAKER_DECLARE_INTERFACE(_t_ZygFunctionInterface, ZYG_FUNCTION_METHODS)
     X(GetNthFunction, ZygFunctionListGetNthFunctionProcV2, void, (void))
 MAKER_DECLARE_INTERFACE(_t_ZygFunctionListInterface, ZYG_FUNCTION_LIST_METHODS)
 
+/* The halftone types are PostScript's (1, 5, 6, 10, 16). Each
+ * GetParametersTypeN answers nonzero for a halftone of that type and fills
+ * the outputs it is given; objects come without a reference of the
+ * caller's, and a threshold stream may be null. */
 #define ZYG_HALFTONE_METHODS(X)                                                                              \
-    X(GetType, ZygHalftoneGetTypeProc, void, (void))                                                         \
-    X(GetParametersType1, ZygHalftoneGetParametersType1Proc, void, (void))                                   \
-    X(GetParametersType5, ZygHalftoneGetParametersType5Proc, void, (void))                                   \
-    X(GetParametersType6, ZygHalftoneGetParametersType6Proc, void, (void))                                   \
-    X(GetParametersType10, ZygHalftoneGetParametersType10Proc, void, (void))                                 \
-    X(GetParametersType16, ZygHalftoneGetParametersType16Proc, void, (void))
+    X(GetType, ZygHalftoneGetTypeProc, int32_t, (const ZygHalftone* halftone))                               \
+    X(GetParametersType1, ZygHalftoneGetParametersType1Proc, int32_t, (const ZygHalftone* halftone,          \
+      float* frequency, float* angle, ZygFunction** spotFunction, int32_t* accurateScreens,                  \
+      ZygFunction** transfer))                                                                               \
+    X(GetParametersType5, ZygHalftoneGetParametersType5Proc, int32_t, (const ZygHalftone* halftone,          \
+      ZygHalftone** defaultHalftone, ZygHalftoneList** halftones))                                           \
+    X(GetParametersType6, ZygHalftoneGetParametersType6Proc, int32_t, (const ZygHalftone* halftone,          \
+      uint32_t* width, uint32_t* height, BrixStream** thresholds, ZygFunction** transfer))                   \
+    X(GetParametersType10, ZygHalftoneGetParametersType10Proc, int32_t, (const ZygHalftone* halftone,        \
+      uint32_t* xSquare, uint32_t* ySquare, BrixStream** thresholds, ZygFunction** transfer))                \
+    X(GetParametersType16, ZygHalftoneGetParametersType16Proc, int32_t, (const ZygHalftone* halftone,        \
+      uint32_t* width, uint32_t* height, uint32_t* width2, uint32_t* height2, BrixStream** thresholds,       \
+      ZygFunction** transfer))
 MAKER_DECLARE_INTERFACE(_t_ZygHalftoneInterface, ZYG_HALFTONE_METHODS)
 
 #define ZYG_HALFTONE_LIST_METHODS(X)                                                                         \

@@ -1,6 +1,6 @@
 // Paint servers: constant colour, pattern, image and gradient, all of one
 // kind. They hold what they paint with; painting itself and the paint
-// methods are not offered yet.
+// methods, but for a pattern's description, are not offered yet.
 #include "ColorSpaces.h"
 #include "Gradients.h"
 #include "Images.h"
@@ -105,12 +105,54 @@ struct PaintData {
     uint32_t words[2] = {};
 };
 
+ObjectKind<ZygPaint, PaintData>& paints();
+
+template <class T>
+void answer(T* output, const T& value)
+{
+    if (output)
+        *output = value;
+}
+
+// Of the paint methods only a pattern server's description is offered.
+struct PaintMethods {
+    // A coloured pattern: its display list (without a reference of the
+    // caller's), matrix, box, step and two words. It has no underlying
+    // paint, colour space, components or function. 0 for any other paint,
+    // which leaves the outputs alone.
+    static int32_t GetPatternParameters(const ZygPaint* paint, ZygPort** displayList, _t_VLMMatrix* matrix,
+                                        _t_VLMRect* box, _t_VLMFloatPoint* step, uint32_t* flags,
+                                        ZygPaint** underlying, uint32_t* reserved, ZygColorSpace** colorSpace,
+                                        const float** components, ZygFunction** function)
+    {
+        const PaintData* data = paints().instance(paint);
+        if (!data || data->type != PaintType::pattern)
+            return 0;
+        answer(displayList, data->displayList.get());
+        answer(matrix, data->matrix);
+        answer(box, data->box);
+        answer(step, data->step);
+        answer(reserved, data->words[0]);
+        answer(flags, data->words[1]);
+        answer<ZygPaint*>(underlying, nullptr);
+        answer<ZygColorSpace*>(colorSpace, nullptr);
+        answer<const float*>(components, nullptr);
+        answer<ZygFunction*>(function, nullptr);
+        return 1;
+    }
+};
+
 namespace paintrows {
-using Implementation = NoProcedures;
+using Implementation = PaintMethods;
 const _t_BrixFTabRegEntry kRows[] = {ZYG_PAINT_METHODS(ZYG_ROW)};
 } // namespace paintrows
 
 ObjectKind<ZygPaint, PaintData> s_paints("ZygPaint", paintrows::kRows);
+
+ObjectKind<ZygPaint, PaintData>& paints()
+{
+    return s_paints;
+}
 
 } // namespace
 

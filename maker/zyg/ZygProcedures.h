@@ -48,6 +48,12 @@ struct NewPaintProcedures {
                                        int32_t linearRGB);
 };
 
+struct NewVirtualImageProcedures {
+    static ZygVirtualImage* NewVirtualImageClient(void* client, ZygVirtualImageBeginPtr begin,
+                                                  ZygVirtualImageEndPtr end, ZygVirtualImageGetTilePtr getTile,
+                                                  BrixClientDeletePtr destroy);
+};
+
 struct NewRasterPortProcedures {
     static ZygPort* NewImagePort(ZygImage* image, BrixError** error);
 };
