@@ -1,9 +1,8 @@
 // The graphics-manager client before the binder client starts and after it
 // stops: no table is handed out, every factory member answers null and
 // every utility its unavailable value, calling nothing.
-#include "CZygFactories.h"
 #include "CZygUtils.h"
-#include "GraphicsTestSupport.h"
+#include "ZygRecordingTestSupport.h"
 
 namespace {
 
@@ -60,6 +59,15 @@ std::vector<const void*> callEveryFactory()
     };
 }
 
+// Every factory member, those nothing in the engine calls too.
+std::vector<const void*> callAllFactories()
+{
+    std::vector<const void*> objects = callEveryFactory();
+    for (const void* object : graphicstest::callEveryFurtherFactory())
+        objects.push_back(object);
+    return objects;
+}
+
 void expectEveryUtilityUnavailable()
 {
     ZygGradientType type = 7;
@@ -106,7 +114,7 @@ TEST(CZygWithoutBinderTest, BeforeTheStartNothingIsCachedAndEveryMemberAnswersUn
     ASSERT_FALSE(BrixClientIsStarted());
     for (bool filled : filledTables())
         EXPECT_FALSE(filled);
-    for (const void* object : callEveryFactory())
+    for (const void* object : callAllFactories())
         EXPECT_EQ(object, nullptr);
     expectEveryUtilityUnavailable();
     for (void* table : requestEveryTable())
@@ -127,7 +135,7 @@ TEST(CZygWithoutBinderTest, BeforeTheStartNothingIsCachedAndEveryMemberAnswersUn
     graphicstest::releaseEverything();
     for (void* table : requestEveryTable())
         EXPECT_EQ(table, nullptr);
-    for (const void* object : callEveryFactory())
+    for (const void* object : callAllFactories())
         EXPECT_EQ(object, nullptr);
     expectEveryUtilityUnavailable();
 }
