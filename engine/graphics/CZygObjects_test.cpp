@@ -97,7 +97,9 @@ TEST_F(CZygObjectsTest, EveryKindTheFactoriesMakeWrapsWithItsFullMethodTable)
     auto* displayListProcs = GetGlobalZygDisplayListPortInterfaceProcs();
     ASSERT_NE(displayListProcs, nullptr);
     const CZygDisplayListPort displayList(displayListProcs->NewPort(stream, 0, 1));
-    CBrixContainer::Release(stream);  // the display list holds its own reference
+    // A new stream is floating: the display list's reference is its first
+    // and only one, so the test gives none back.
+    EXPECT_EQ(referencesOf(stream), 1);
     ASSERT_TRUE(displayList.isValid());
     EXPECT_TRUE(isComplete(displayList.getMethods()));
     EXPECT_TRUE(isComplete(displayList.getDisplayListProcs()));
