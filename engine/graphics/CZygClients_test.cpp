@@ -315,6 +315,46 @@ TEST_F(CZygClientsTest, TheResourceBridgesPassTheirArgumentsAndStoreFlagsAsZeroO
     EXPECT_EQ(s_deletedResourceClients, 1);
 }
 
+struct VirtualImageRecord {
+    ZygVirtualImage* client = nullptr;
+    _t_VLMInt32Rect bounds = {};
+    uint32_t tileWidth = 0;
+    ZygImage* image = nullptr;
+} s_virtualImage;
+
+ZygImage* recordNewVirtualImage(ZygVirtualImage* client, ZygColorSpace*, const _t_VLMInt32Rect* bounds, uint32_t,
+                                uint32_t tileWidth, uint32_t, uint32_t, const float*, const _t_ZygChromaKey*, ZygOPI*,
+                                const float*)
+{
+    s_virtualImage.client = client;
+    s_virtualImage.bounds = *bounds;
+    s_virtualImage.tileWidth = tileWidth;
+    return s_virtualImage.image;
+}
+
+TEST_F(CZygClientsTest, AVirtualImageIsAnImageOverItsClientsObject)
+{
+    const ScopedProcedure patch(GetGlobalZygNewVirtualImageInterfaceProcs(),
+                                &_t_ZygNewVirtualImageInterface::NewVirtualImage, &recordNewVirtualImage);
+    const CZygColorSpace rgb(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, false, true));
+    s_virtualImage = VirtualImageRecord();
+    s_virtualImage.image =
+        CZygNewImage::NewImageAlloc(rgb, {0, 0, 8, 8}, 24, 0, 0, nullptr, nullptr, CZygOPI(), nullptr);
+    BrixContainer* client = newRecordingContainer("TestVirtualClient", _t_ZygVirtualImageInterface{});
+    const CZygVirtualImageClient clientWrapper(reinterpret_cast<ZygVirtualImage*>(client));
+    CBrixContainer::Release(client);
+
+    const CZygVirtualImage image(clientWrapper, rgb, {0, 0, 8, 8}, 24, 256, 256, 0, nullptr, nullptr, CZygOPI(),
+                                 nullptr);
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getObject(), s_virtualImage.image);
+    EXPECT_EQ(image.getMethods(), CZygImage(s_virtualImage.image).getMethods());
+    EXPECT_EQ(s_virtualImage.client, clientWrapper.getObject());
+    EXPECT_EQ(s_virtualImage.bounds.right, 8);
+    EXPECT_EQ(s_virtualImage.tileWidth, 256u);
+    EXPECT_EQ(referencesOf(image.getObject()), 1);
+}
+
 struct ForwardRecord {
     const void* object = nullptr;
     uint32_t id = 0;
