@@ -558,7 +558,12 @@ MAKER_DECLARE_INTERFACE(_t_ZygNewImageInterface, ZYG_NEW_IMAGE_PROCS)
     X(NewImageList, ZygNewImageListNewImageListProcV2, ZygImageList*, (ZygImage* first))
 MAKER_DECLARE_INTERFACE(_t_ZygNewImageListInterface, ZYG_NEW_IMAGE_LIST_PROCS)
 
-/* "ZygNewVirtualImageInterface" */
+/* "ZygNewVirtualImageInterface"
+ * A client handed to NewVirtualImageClient is the graphics manager's from
+ * the call on: when no object is made, it is deleted through destroy then.
+ * NewEPSClient and NewPrintPSResInfoClient ("ZygNewEPSClientInterface",
+ * "ZygNewPrintPSResInfoInterface") take their client only with the object
+ * they make: a null answer leaves it to the caller. */
 #define ZYG_NEW_VIRTUAL_IMAGE_SUITE "ZygNewVirtualImageInterface"
 #define ZYG_NEW_VIRTUAL_IMAGE_PROCS(X)                                                                       \
     X(NewVirtualImageClient, ZygNewVirtualImageNewVirtualImageClientProc, ZygVirtualImage*,                  \
