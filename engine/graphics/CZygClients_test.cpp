@@ -4,6 +4,7 @@
 #include "ZygRecordingTestSupport.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -45,10 +46,13 @@ public:
     unsigned long PlayArtwork(const CZygPort& port) override
     {
         m_port = port.getObject();
+        if (m_throws)
+            throw std::runtime_error("artwork");
         return 3;
     }
 
     ZygPort* m_port = nullptr;
+    bool m_throws = false;
     bool m_portHasGState = false;
 };
 
@@ -253,6 +257,9 @@ TEST_F(CZygClientsTest, ThePlayBridgesWrapTheirPortAndReturnTheClientsAnswer)
     EXPECT_EQ(client->m_port, port.getObject());
     EXPECT_TRUE(client->m_portHasGState);
     EXPECT_EQ(s_registered.playArtwork(s_registered.client, port.getObject()), 3u);
+    // Nothing escapes into the graphics manager: an exception leaves 0.
+    client->m_throws = true;
+    EXPECT_EQ(s_registered.playArtwork(s_registered.client, port.getObject()), 0u);
     EXPECT_EQ(referencesOf(port.getObject()), 1);
 
     s_registered.destroy(s_registered.client);
