@@ -12,6 +12,9 @@ public:
     virtual void setDefaultStatus(const unsigned short* text, unsigned long kind) = 0;
     // The media type that selects style sheets and media rules.
     virtual XPString getMediaType() = 0;
+    // Device pixels per inch, which absolute lengths (in, cm, pt, ...) are
+    // converted with.
+    virtual float getResolution() const = 0;
 };
 
 #endif // SVG_CONTEXT_H

@@ -1,6 +1,7 @@
 // The default host context: deletion notices are ignored, no script
 // listeners are made, removed listeners are deleted, the media type is
-// "screen", and the DOM implementation is one the adapter owns.
+// "screen", the resolution 90 pixels per inch, and the DOM implementation
+// is one the adapter owns.
 #ifndef SVG_CONTEXT_ADAPTER_H
 #define SVG_CONTEXT_ADAPTER_H
 
@@ -31,6 +32,9 @@ public:
 
     void setDefaultStatus(const unsigned short*, unsigned long) override {}
     XPString getMediaType() override { return XPString("screen"); }
+    float getResolution() const override { return kDefaultResolution; }
+
+    static constexpr float kDefaultResolution = 90;
 
 private:
     XPDOMImplementation m_implementation;

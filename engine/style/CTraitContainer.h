@@ -191,6 +191,9 @@ public:
 
 protected:
     void setDefaultValue(const void* value) { m_defaultValue = value; }
+    // The size given at construction; classes that append a linked value
+    // answer more from getTraitValueByteSize.
+    unsigned int ownValueByteSize() const { return m_valueByteSize; }
     void addFlags(unsigned int flags) { m_flags |= flags; }
 
 private:

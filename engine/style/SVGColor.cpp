@@ -36,7 +36,7 @@ uint8_t scaleByte(uint8_t byte, float factor)
 
 // The element's opacity, 1 without an element; false when it cannot be
 // resolved.
-bool opacityFor(const SVGElementImpl* element, const CParentLink* link, float* opacity)
+bool opacityFor(const SVGTraitElement* element, const CParentLink* link, float* opacity)
 {
     if (element == nullptr) {
         *opacity = 1;
@@ -46,7 +46,7 @@ bool opacityFor(const SVGElementImpl* element, const CParentLink* link, float* o
     return source != nullptr && source->getOpacity(element, link, opacity);
 }
 
-bool currentColorFor(const SVGElementImpl* element, const CParentLink* link, SVGRGBAQuad* color)
+bool currentColorFor(const SVGTraitElement* element, const CParentLink* link, SVGRGBAQuad* color)
 {
     if (element == nullptr)
         return false;
@@ -278,7 +278,7 @@ CSSValue* SVGColor::createCSSValueRepresentation() const
     return nullptr;
 }
 
-bool SVGColor::deviceChannels(const SVGElementImpl* element, const CParentLink* link,
+bool SVGColor::deviceChannels(const SVGTraitElement* element, const CParentLink* link,
                               SVGRGBAQuad* channels, float* opacity, bool* fromColorProperty) const
 {
     if (m_type == kUnknown)
@@ -292,7 +292,7 @@ bool SVGColor::deviceChannels(const SVGElementImpl* element, const CParentLink* 
     return opacityFor(element, link, opacity);
 }
 
-bool SVGColor::getARGBInfo(const SVGElementImpl* element, const CParentLink* link,
+bool SVGColor::getARGBInfo(const SVGTraitElement* element, const CParentLink* link,
                            unsigned char argb[4]) const
 {
     SVGRGBAQuad channels;
@@ -307,7 +307,7 @@ bool SVGColor::getARGBInfo(const SVGElementImpl* element, const CParentLink* lin
     return true;
 }
 
-bool SVGColor::getARGBInfo(const SVGElementImpl* element, const CParentLink* link, float argb[4]) const
+bool SVGColor::getARGBInfo(const SVGTraitElement* element, const CParentLink* link, float argb[4]) const
 {
     if (argb == nullptr || !getARGBInfoScaled(element, link, argb))
         return false;
@@ -321,7 +321,7 @@ bool SVGColor::getARGBInfo(const SVGElementImpl* element, const CParentLink* lin
     return true;
 }
 
-bool SVGColor::getARGBInfoScaled(const SVGElementImpl* element, const CParentLink* link,
+bool SVGColor::getARGBInfoScaled(const SVGTraitElement* element, const CParentLink* link,
                                  float argb[4]) const
 {
     SVGRGBAQuad channels;
@@ -336,7 +336,7 @@ bool SVGColor::getARGBInfoScaled(const SVGElementImpl* element, const CParentLin
     return true;
 }
 
-bool SVGColor::colorInfo(const SVGElementImpl* element, const CParentLink* link, InfoScale scale,
+bool SVGColor::colorInfo(const SVGTraitElement* element, const CParentLink* link, InfoScale scale,
                          SVGColorSpace** space, unsigned* count, float** values) const
 {
     if (space == nullptr || count == nullptr || values == nullptr || m_type == kUnknown)
@@ -390,19 +390,19 @@ bool SVGColor::colorInfo(const SVGElementImpl* element, const CParentLink* link,
     return true;
 }
 
-bool SVGColor::getColorInfo(const SVGElementImpl* element, const CParentLink* link,
+bool SVGColor::getColorInfo(const SVGTraitElement* element, const CParentLink* link,
                             SVGColorSpace** space, unsigned* count, float** values) const
 {
     return colorInfo(element, link, InfoScale::Stored, space, count, values);
 }
 
-bool SVGColor::getColorInfoScaled(const SVGElementImpl* element, const CParentLink* link,
+bool SVGColor::getColorInfoScaled(const SVGTraitElement* element, const CParentLink* link,
                                   SVGColorSpace** space, unsigned* count, float** values) const
 {
     return colorInfo(element, link, InfoScale::Scaled, space, count, values);
 }
 
-bool SVGColor::getColorInfoNormalized(const SVGElementImpl* element, const CParentLink* link,
+bool SVGColor::getColorInfoNormalized(const SVGTraitElement* element, const CParentLink* link,
                                       SVGColorSpace** space, unsigned* count, float** values) const
 {
     return colorInfo(element, link, InfoScale::Normalized, space, count, values);

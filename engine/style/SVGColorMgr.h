@@ -26,6 +26,8 @@ public:
 
     virtual ~SVGColorMgr();
 
+    // Whether colour management is off (the stand-in never turns it off).
+    virtual bool CMSDisabled() const { return false; }
     // The space registered under the name, or null.
     virtual SVGColorSpace* GetCSByTag(const XPString& profileName, bool);
     virtual void RemoveProfileLoader(const XPString& profileName);

@@ -38,22 +38,22 @@ SVGICCColor iccColor(const char* profile, std::initializer_list<float> component
 // Stands in for the computed-property lookup of the trait containers.
 class FixedProperties : public SVGColorPropertySource {
 public:
-    bool getOpacity(const SVGElementImpl*, const CParentLink*, float* opacity) override
+    bool getOpacity(const SVGTraitElement*, const CParentLink*, float* opacity) override
     {
         *opacity = 0.5f;
         return true;
     }
-    bool getColor(const SVGElementImpl*, const CParentLink*, SVGRGBAQuad* color) override
+    bool getColor(const SVGTraitElement*, const CParentLink*, SVGRGBAQuad* color) override
     {
         *color = {10, 20, 30, 200};
         return true;
     }
 };
 
-const SVGElementImpl* someElement()
+const SVGTraitElement* someElement()
 {
     static int dummy;
-    return reinterpret_cast<const SVGElementImpl*>(&dummy);
+    return reinterpret_cast<const SVGTraitElement*>(&dummy);
 }
 
 } // namespace

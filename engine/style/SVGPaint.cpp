@@ -1,6 +1,7 @@
 #include "SVGPaint.h"
 
 #include "CSSOwnedString.h"
+#include "XPAtom.h"
 
 SVGPaint::SVGPaint(const SVGPaint& other)
     : SVGColor(other)
@@ -92,4 +93,9 @@ void SVGPaint::setToUnknown()
 XPString SVGPaint::getPaintServer() const
 {
     return hasPaintServer() ? *m_server : XPString();
+}
+
+const XPString& SVGPaint::getPaintServerReference() const
+{
+    return hasPaintServer() ? *m_server : XPAtom::atom(0);
 }

@@ -36,6 +36,9 @@ public:
     bool hasPaintServer() const { return (getType() & kPaintServer) != 0 && m_server != nullptr; }
     // A null string when there is none.
     XPString getPaintServer() const;
+    // The server's URI kept in the paint; the empty atom text when there
+    // is none.
+    const XPString& getPaintServerReference() const;
 
 private:
     void assignPaint(const SVGPaint& other);

@@ -1,6 +1,7 @@
 #include "SVGPathType.h"
 
 #include <cstring>
+#include <utility>
 
 #include "SVGMeasuredPath.h"
 
@@ -67,6 +68,15 @@ SVGPathType& SVGPathType::operator=(const SVGPathType& other)
         std::memcpy(m_data, other.m_data, sizeof(float) * m_dataCount);
     }
     return *this;
+}
+
+void SVGPathType::swap(SVGPathType& other)
+{
+    std::swap(m_ops, other.m_ops);
+    std::swap(m_opCount, other.m_opCount);
+    std::swap(m_data, other.m_data);
+    std::swap(m_dataCount, other.m_dataCount);
+    std::swap(m_borrowsOps, other.m_borrowsOps);
 }
 
 SVGPathType::~SVGPathType()

@@ -26,6 +26,8 @@ public:
     // Exact comparison of every operation and every float.
     bool operator==(const SVGPathType& other) const;
     bool operator!=(const SVGPathType& other) const { return !(*this == other); }
+    // Exchanges the two paths' arrays, without copying.
+    void swap(SVGPathType& other);
 
     const PathOp* getOps() const { return m_ops; }
     const float* getData() const { return m_data; }

@@ -12,6 +12,12 @@ SVGRectType::~SVGRectType()
     svg_free(m_lengths);
 }
 
+void SVGRectType::reset()
+{
+    svg_free(m_lengths);
+    m_lengths = nullptr;
+}
+
 SVGLength* SVGRectType::setLengths()
 {
     if (m_lengths == nullptr) {

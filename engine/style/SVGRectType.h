@@ -17,6 +17,8 @@ public:
     bool operator!=(const SVGRectType& other) const { return !(*this == other); }
 
     bool isSet() const { return m_lengths != nullptr; }
+    // Makes the value unset (auto) again.
+    void reset();
     // Null when not set. Index 0 x, 1 y, 2 width, 3 height.
     const SVGLength* lengths() const { return m_lengths; }
     // Makes the value set (fresh lengths of 0 user units) and answers them.

@@ -179,6 +179,14 @@ int32_t eventAtom(int16_t atom)
 
 } // namespace
 
+bool SVGSpecifiedTime::operator==(const SVGSpecifiedTime& other) const
+{
+    if (type != other.type || elementId != other.elementId || keyword != other.keyword
+        || offset != other.offset)
+        return false;
+    return keyword != kAtomRepeat || repeatIteration == other.repeatIteration;
+}
+
 bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpecifiedTime& time)
 {
     text = withoutLeadingBlanks(text);

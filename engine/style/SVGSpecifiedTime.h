@@ -27,6 +27,11 @@ public:
     // invalid value; `time` may then be partly changed.
     static bool parseSpecifiedTime(XPString text, bool noEvents, SVGSpecifiedTime& time);
 
+    // Same type, id, keyword and offset, and the same repeat number when
+    // the keyword is repeat.
+    bool operator==(const SVGSpecifiedTime& other) const;
+    bool operator!=(const SVGSpecifiedTime& other) const { return !(*this == other); }
+
     int32_t type = kIndefinite;
     // The id before the '.' of a syncbase or event value.
     XPString elementId;

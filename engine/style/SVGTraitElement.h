@@ -12,7 +12,12 @@
 #include "ValuesBlockSelector.h"
 #include "XPElement.h"
 
+class CSSValue;
+class SVGColor;
 class SVGContext;
+class SVGMatrix;
+class SVGPaint;
+class SVGTraitDocument;
 
 class SVGTraitElement : public XPElement, public Changeable {
 public:
@@ -52,6 +57,20 @@ public:
     virtual void setFlagBaseValueChanged() = 0;
     // The document's animations forget this element as a target.
     virtual void removeDocumentAnimators() = 0;
+    // The owner document as the traits see it; null when the element
+    // belongs to no SVG document.
+    virtual SVGTraitDocument* getTraitDocument() const = 0;
+
+    // The converters that need the element (its document, its host
+    // context); each answers false when the value does not fit.
+    virtual bool getSVGColorFromCSSValue(const CSSValue& value, SVGColor* out) const = 0;
+    virtual bool getSVGPaintFromCSSValue(const CSSValue& value, SVGPaint* out) const = 0;
+    // Multiplies the transform list of the text into `result`, which
+    // starts as the identity; a syntax error is reported to the host.
+    virtual bool getMatrixFromTransformString(const XPString& text, SVGMatrix& result) const = 0;
+    // Whether the URI names a gradient or pattern the element can paint
+    // with.
+    virtual bool urlIsValidPaintServer(const XPString& uri) const = 0;
 
 private:
     CTraitList m_traitList;

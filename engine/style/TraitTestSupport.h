@@ -196,6 +196,12 @@ public:
     void valuesChanged(ValuesBlockSelector block) override { valuesChanges.push_back(block); }
     void setFlagBaseValueChanged() override { ++baseValueChanges; }
     void removeDocumentAnimators() override { ++animatorRemovals; }
+    SVGTraitDocument* getTraitDocument() const override { return nullptr; }
+    // The converters of the element base are not here.
+    bool getSVGColorFromCSSValue(const CSSValue&, SVGColor*) const override { return false; }
+    bool getSVGPaintFromCSSValue(const CSSValue&, SVGPaint*) const override { return false; }
+    bool getMatrixFromTransformString(const XPString&, SVGMatrix&) const override { return false; }
+    bool urlIsValidPaintServer(const XPString&) const override { return false; }
 
     void childElementChanged(const SVGInt16Rect&) override {}
     void setElementChanged(bool changed, bool notifyParent) override

@@ -1,9 +1,11 @@
 // Stand-in for the document's animation timeline until animation exists:
-// it keeps no animators and only remembers which elements it was told to
-// forget, so that the value lists' side of the contract can be checked.
+// it keeps no animators, only remembers which elements it was told to
+// forget, so that the value lists' side of the contract can be checked,
+// and its clock stands still at the time it was last set (0 at first).
 #ifndef C_DOCUMENT_ANIMATOR_LIST_H
 #define C_DOCUMENT_ANIMATOR_LIST_H
 
+#include <cstdint>
 #include <vector>
 
 #include "XPMemory.h"
@@ -17,8 +19,13 @@ public:
 
     const std::vector<SVGElementImpl*>& getRemovedTargets() const { return m_removedTargets; }
 
+    // The document time in milliseconds.
+    int32_t getMainTimelineTime() const { return m_time; }
+    void setMainTimelineTime(int32_t time) { m_time = time; }
+
 private:
     std::vector<SVGElementImpl*> m_removedTargets;
+    int32_t m_time = 0;
 };
 
 #endif // C_DOCUMENT_ANIMATOR_LIST_H

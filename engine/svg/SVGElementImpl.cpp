@@ -1,6 +1,71 @@
 #include "SVGElementImpl.h"
 
 #include "SVGDocument.h"
+#include "SVGElementConverters.h"
+
+namespace {
+
+// The element base's converters behind the trait containers' door.
+class ElementConverters : public ISVGElementConverters {
+public:
+    bool getSVGLengthFromCSSValue(const CSSValue& value, SVGLength* out) const override
+    {
+        return SVGElementImpl::getSVGLengthFromCSSValue(value, out);
+    }
+    unsigned short getUnitsFromString(const XPString& text) const override
+    {
+        return SVGElementImpl::getUnitsFromString(text);
+    }
+    bool getFontSizeFromKeyword(const XPString& keyword, SVGLength* out) const override
+    {
+        return SVGElementImpl::getFontSizeFromKeyword(keyword, out);
+    }
+    bool getFontSizeFromCSSValue(const CSSValue& value, SVGLength* out) const override
+    {
+        return SVGElementImpl::getFontSizeFromCSSValue(value, out);
+    }
+    void getRGBFloatsFromCSSRGBColor(const CSSRGBColor* color, float* r, float* g,
+                                     float* b) const override
+    {
+        SVGElementImpl::getRGBFloatsFromCSSRGBColor(color, r, g, b);
+    }
+    bool getStrokeDashArrayFromCSSValue(const CSSValue& value, SVGDashArray* out) const override
+    {
+        return SVGElementImpl::getStrokeDashArrayFromCSSValue(value, out);
+    }
+    bool getTextDecorationFromCSSValue(const CSSValue& value, unsigned char* out) const override
+    {
+        return SVGElementImpl::getTextDecorationFromCSSValue(value, out);
+    }
+    bool getGlyphOrientationVerticalFromCSSValue(const CSSValue& value,
+                                                 SVGGlyphOrientation* out) const override
+    {
+        return SVGElementImpl::getGlyphOrientationVerticalFromCSSValue(value, out);
+    }
+    bool getGlyphOrientationHorizontalFromCSSValue(const CSSValue& value,
+                                                   SVGGlyphOrientation* out) const override
+    {
+        return SVGElementImpl::getGlyphOrientationHorizontalFromCSSValue(value, out);
+    }
+    bool getSVGStringListFromCSSValue(const CSSValue& value, SVGStringList* out) const override
+    {
+        return SVGElementImpl::getSVGStringListFromCSSValue(value, out);
+    }
+    float getAngleFromString(const XPString& text, float defaultValue) const override
+    {
+        return SVGElementImpl::getAngleFromString(text, defaultValue);
+    }
+};
+
+const ElementConverters gElementConverters;
+
+// Whatever links the element base in gets its converters behind the door
+// before any element exists.
+struct InstallAtLoad {
+    InstallAtLoad() { SVGElementConverters::install(&gElementConverters); }
+} gInstallAtLoad;
+
+} // namespace
 
 SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix,
                                const XPNamespace* ns, XPNamedNodeMap* attributes,
@@ -68,6 +133,17 @@ void SVGElementImpl::removeDocumentAnimators()
 {
     if (SVGDocument* document = getSVGOwnerDocument())
         document->getDocumentAnimatorList()->targetRemoved(this);
+}
+
+SVGTraitDocument* SVGElementImpl::getTraitDocument() const
+{
+    return getSVGOwnerDocument();
+}
+
+bool SVGElementImpl::urlIsValidPaintServer(const XPString& uri) const
+{
+    SVGDocument* document = getSVGOwnerDocument();
+    return document && document->urlIsValidPaintServer(uri);
 }
 
 void SVGElementImpl::childElementChanged(const SVGInt16Rect&)

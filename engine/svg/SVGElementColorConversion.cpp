@@ -1,0 +1,200 @@
+// The element base's converters of colours and paints: keywords, rgb()
+// and hexadecimal colours, none and currentColor, ICC colours and paint
+// servers with their fallback colour.
+#include "SVGElementImpl.h"
+
+#include <cmath>
+#include <memory>
+
+#include "CSSFunctionValues.h"
+#include "CSSPrimitiveValue.h"
+#include "CSSValue.h"
+#include "SVGColor.h"
+#include "SVGColorMgr.h"
+#include "SVGDocument.h"
+#include "SVGICCColor.h"
+#include "SVGPaint.h"
+#include "SVGRGBAQuad.h"
+#include "XPStringUtils.h"
+
+namespace {
+
+const float kLargestComponent = 255;
+
+// A component of rgb(): a number as it is, a percentage of 255, anything
+// else 0; within 0 to 255.
+float componentOf(const CSSValue* component)
+{
+    float value = 0;
+    switch (component ? component->getPrimitiveType() : 0) {
+    case CSS_NUMBER:
+        value = component->getFloatValue(CSS_NUMBER);
+        break;
+    case CSS_PERCENTAGE:
+        // As a number a percentage is its hundredth.
+        value = component->getFloatValue(CSS_NUMBER) * kLargestComponent;
+        break;
+    default:
+        break;
+    }
+    if (!(value > 0))
+        return 0;
+    return value < kLargestComponent ? value : kLargestComponent;
+}
+
+unsigned char roundedComponent(float value)
+{
+    return static_cast<unsigned char>(value + 0.5f);
+}
+
+// The colour manager reference a conversion holds while it runs.
+class ColorManagerReference {
+public:
+    ColorManagerReference() : m_manager(SVGColorMgr::GetInstance()) {}
+    ~ColorManagerReference()
+    {
+        if (m_manager)
+            SVGColorMgr::ReleaseInstance();
+    }
+    ColorManagerReference(const ColorManagerReference&) = delete;
+    ColorManagerReference& operator=(const ColorManagerReference&) = delete;
+    SVGColorMgr* get() const { return m_manager; }
+
+private:
+    SVGColorMgr* m_manager;
+};
+
+} // namespace
+
+void SVGElementImpl::getRGBFloatsFromCSSRGBColor(const CSSRGBColor* color, float* r, float* g,
+                                                 float* b)
+{
+    *r = componentOf(color ? color->getRed() : nullptr);
+    *g = componentOf(color ? color->getGreen() : nullptr);
+    *b = componentOf(color ? color->getBlue() : nullptr);
+}
+
+bool SVGElementImpl::getSVGRGBAQuadFromCSSValue(const CSSValue& value, SVGRGBAQuad* out)
+{
+    const CSSValue* item = value.item(0);
+    switch (item ? item->getPrimitiveType() : 0) {
+    case CSS_IDENT: {
+        XPString keyword = item->getStringValue();
+        XPStringUtils::tolower(keyword);
+        return !keyword.empty() && SVGRGBAQuad::decode(keyword, out);
+    }
+    case CSS_RGBCOLOR: {
+        float red = 0;
+        float green = 0;
+        float blue = 0;
+        getRGBFloatsFromCSSRGBColor(item->getRGBColorValue(), &red, &green, &blue);
+        *out = SVGRGBAQuad{roundedComponent(red), roundedComponent(green), roundedComponent(blue),
+                           255};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* out) const
+{
+    const CSSValue* item = value.item(0);
+    switch (item ? item->getPrimitiveType() : 0) {
+    case CSS_IDENT: {
+        XPString keyword = item->getStringValue();
+        XPStringUtils::tolower(keyword);
+        if (keyword == "none") {
+            out->setNone();
+            return true;
+        }
+        if (keyword == "currentcolor") {
+            out->setCurrent();
+            return true;
+        }
+        SVGRGBAQuad quad;
+        if (keyword.empty() || keyword == "background" || !SVGRGBAQuad::decode(keyword, &quad))
+            return false;
+        out->setRGB(quad.r, quad.g, quad.b);
+        break;
+    }
+    case CSS_RGBCOLOR: {
+        float red = 0;
+        float green = 0;
+        float blue = 0;
+        getRGBFloatsFromCSSRGBColor(item->getRGBColorValue(), &red, &green, &blue);
+        out->setRGB(roundedComponent(red), roundedComponent(green), roundedComponent(blue));
+        break;
+    }
+    default:
+        return false;
+    }
+    if (value.getLength() == 1)
+        return true;
+
+    // An ICC colour after the sRGB one.
+    ColorManagerReference manager;
+    if (!manager.get())
+        return false;
+    if (manager.get()->CMSDisabled())
+        return true;
+    const CSSValue* iccValue = value.item(1);
+    const CSSValue* parameters =
+        iccValue && iccValue->getPrimitiveType() == CSS_ICC_COLOR ? iccValue->getICCColorParameters()
+                                                                 : nullptr;
+    const unsigned long parameterCount = parameters ? parameters->getLength() : 0;
+    if (parameterCount < 2 || parameterCount - 1 > 0xFFFF)
+        return false;
+    const CSSValue* nameValue = parameters->item(0);
+    const unsigned short nameType = nameValue ? nameValue->getPrimitiveType() : 0;
+    if (nameType != CSS_IDENT && nameType != CSS_STRING)
+        return false;
+    XPString name = nameValue->getStringValue();
+    XPString profileName;
+    XPString url;
+    XPString localName;
+    XPString intent;
+    if (const SVGDocument* document = getSVGOwnerDocument()) {
+        document->getColorProfileSRC(name, profileName, url, localName);
+        intent = document->getColorProfileIntent(name);
+    }
+    if (intent.empty())
+        intent = "default";
+    std::unique_ptr<SVGICCColor> icc(new SVGICCColor(getSVGContext(), url, name,
+                                                     static_cast<unsigned short>(parameterCount - 1),
+                                                     intent, localName, nullptr));
+    for (unsigned long i = 1; i < parameterCount; ++i) {
+        const CSSValue* component = parameters->item(i);
+        if (!component || component->getPrimitiveType() != CSS_NUMBER)
+            return false;
+        icc->setComponent(unsigned(i - 1), component->getFloatValue(CSS_NUMBER));
+    }
+    out->setICC(icc.release());
+    return true;
+}
+
+bool SVGElementImpl::getSVGPaintFromCSSValue(const CSSValue& value, SVGPaint* out) const
+{
+    out->setToUnknown();
+    const CSSValue* first = value.item(0);
+    const bool uriFirst = (value.isListValue() || value.getPrimitiveType() == CSS_URI) && first
+                          && first->getPrimitiveType() == CSS_URI;
+    if (!uriFirst)
+        return getSVGColorFromCSSValue(value, out);
+    const XPString server = first->getStringValue();
+    if (!server.empty())
+        out->setPaintServer(server);
+    const unsigned long count = value.getLength();
+    if (count == 1)
+        return true;
+    // The rest of the list is the colour drawn when the server cannot be.
+    std::unique_ptr<CSSValue, void (*)(CSSValue*)> fallback(value.createSubList(1, count - 1),
+                                                            &CSSValue::deleteSubList);
+    SVGColor color;
+    if (!getSVGColorFromCSSValue(*fallback, &color))
+        return false;
+    *out = color;
+    if (!server.empty())
+        out->setPaintServer(server);
+    return true;
+}
