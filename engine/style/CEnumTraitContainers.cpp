@@ -61,9 +61,7 @@ CEnumTraitContainer::CEnumTraitContainer(CTraitContainer*& list, int atom,
 
 bool CEnumTraitContainer::findKeyword(const XPString& text, ProxyEnum& result) const
 {
-    // Property keywords are matched in lower case, attribute keywords as
-    // written.
-    return parseEnumValue(text, m_keywordCount, m_keywords, !traitIsCSSProperty(), result);
+    return parseEnumValue(text, m_keywordCount, m_keywords, true, result);
 }
 
 ProxyEnum CEnumTraitContainer::parseValue(SVGTraitElement*, const XPString& text) const
@@ -71,6 +69,13 @@ ProxyEnum CEnumTraitContainer::parseValue(SVGTraitElement*, const XPString& text
     ProxyEnum keyword = m_default.keyword;
     findKeyword(text, keyword);
     return keyword;
+}
+
+void CEnumTraitContainer::parseOwnValue(SVGTraitElement* element, const XPString& text,
+                                        void* out) const
+{
+    const int32_t keyword = parseValue(element, text);
+    std::memcpy(out, &keyword, sizeof keyword);
 }
 
 bool CEnumTraitContainer::setTraitValueString(SVGTraitElement* element, void* value,
@@ -104,8 +109,11 @@ void CEnumTraitContainer::getValueOpaque(void* out, const void* value) const
 
 bool CEnumTraitContainer::testValidCSSValue(const CSSValue& value) const
 {
+    XPString text = value.getStringValue();
+    if (traitIsCSSProperty())
+        XPStringUtils::tolower(text);
     ProxyEnum keyword = 0;
-    return findKeyword(value.getStringValue(), keyword);
+    return findKeyword(text, keyword);
 }
 
 CLinkedEnumTraitContainer::CLinkedEnumTraitContainer(CTraitContainer*& list, int atom,

@@ -1,9 +1,10 @@
 // The trait containers of keywords: a keyword number from the container's
-// table (matched exactly for attributes, in lower case for properties), an
-// unknown keyword giving the default; the longhand of a shorthand, a
-// keyword linked with a second one (preserveAspectRatio), booleans, glyph
-// orientations (through the CSS syntax) and a keyword that records when it
-// last changed.
+// table, an unknown keyword giving the default. Texts (attribute and
+// animation values) match exactly; CSS identifiers are lower-cased first,
+// the case the property tables hold. Besides the plain keyword: the
+// longhand of a shorthand, a keyword linked with a second one
+// (preserveAspectRatio), booleans, glyph orientations (through the CSS
+// syntax) and a keyword that records when it last changed.
 #ifndef C_ENUM_TRAIT_CONTAINERS_H
 #define C_ENUM_TRAIT_CONTAINERS_H
 
@@ -29,12 +30,14 @@ public:
                         const EnumValue* keywords);
     using CTraitContainer::setValueOpaque;
 
-    // The keyword's number, or the default for a text that is none.
+    // The keyword's number (matched exactly), or the default for a text
+    // that is none.
     virtual ProxyEnum parseValue(SVGTraitElement* element, const XPString& text) const;
 
     bool setTraitValueString(SVGTraitElement* element, void* value,
                              const XPString& text) const override;
-    // Only an identifier is accepted; an unknown one stores the default.
+    // Only an identifier is accepted, lower-cased; an unknown one stores
+    // the default.
     bool setTraitValueCSS(SVGTraitElement* element, ValuesBlockSelector block,
                           const CSSValue* value) const override;
     // Reads and writes the keyword word alone.
@@ -53,6 +56,8 @@ protected:
                         unsigned int defaultValue, unsigned int keywordCount,
                         const EnumValue* keywords, unsigned int valueByteSize);
     bool findKeyword(const XPString& text, ProxyEnum& result) const;
+    // The keyword number of the text, written to out.
+    void parseOwnValue(SVGTraitElement* element, const XPString& text, void* out) const;
 
 private:
     CEnumWithTime m_default;

@@ -36,7 +36,8 @@ CSVGLengthTraitContainer::CSVGLengthTraitContainer(CTraitContainer*& list, int a
                                                    float defaultValue, SVGLengthUnit unit,
                                                    float minimum, float maximum)
     : CSVGLengthTraitContainer(list, atom, defaultAttributeAtom, flags, namespaceType, mask,
-                               defaultValue, unit, minimum, maximum, sizeof(SVGLength))
+                               defaultValue, unit, minimum, maximum, sizeof(SVGLength),
+                               alignof(SVGLength))
 {
 }
 
@@ -63,9 +64,10 @@ CSVGLengthTraitContainer::CSVGLengthTraitContainer(CTraitContainer*& list, int a
                                                    long namespaceType, PAFlag mask,
                                                    float defaultValue, SVGLengthUnit unit,
                                                    float minimum, float maximum,
-                                                   unsigned int valueByteSize)
+                                                   unsigned int valueByteSize,
+                                                   unsigned int valueAlignment)
     : CTraitContainer(list, atom, defaultAttributeAtom, flags | kAnimatedByAnimate, namespaceType,
-                      mask, valueByteSize, alignof(SVGLength))
+                      mask, valueByteSize, valueAlignment)
     , m_default(numericLength(defaultValue, unit))
     , m_minimum(minimum)
     , m_maximum(maximum)
@@ -185,7 +187,8 @@ CSVGLengthPairTraitContainer::CSVGLengthPairTraitContainer(CTraitContainer*& lis
                                                            PAFlag mask, float defaultValue,
                                                            SVGLengthUnit unit)
     : CSVGLengthTraitContainer(list, atom, defaultAttributeAtom, flags, namespaceType, mask,
-                               defaultValue, unit, -kUnbounded, kUnbounded, sizeof(SVGLengthPair))
+                               defaultValue, unit, -kUnbounded, kUnbounded, sizeof(SVGLengthPair),
+                               alignof(SVGLengthPair))
 {
     m_pairDefault.first = m_pairDefault.second = getDefaultLength();
     setDefaultValue(&m_pairDefault);
@@ -227,7 +230,8 @@ CSVGLengthArrayTraitContainer::CSVGLengthArrayTraitContainer(
     unsigned int tupleSize, SVGLengthArrayValidator validator)
     : CSVGLengthTraitContainer(list, atom, defaultAttributeAtom, flags, namespaceType, mask, 0,
                                kSVGLengthUserUnits, -kUnbounded, kUnbounded,
-                               sizeof(SVGObjectArray<SVGLength>))
+                               sizeof(SVGObjectArray<SVGLength>),
+                               alignof(SVGObjectArray<SVGLength>))
     , m_arrayDefault(defaultValue)
     , m_tupleSize(tupleSize)
     , m_validator(validator)

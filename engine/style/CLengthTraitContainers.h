@@ -61,7 +61,7 @@ protected:
     CSVGLengthTraitContainer(CTraitContainer*& list, int atom, int defaultAttributeAtom,
                              unsigned int flags, long namespaceType, PAFlag mask,
                              float defaultValue, SVGLengthUnit unit, float minimum, float maximum,
-                             unsigned int valueByteSize);
+                             unsigned int valueByteSize, unsigned int valueAlignment);
     // A non-empty text read by the length syntax alone.
     bool parseLength(SVGLength& out, const XPString& text) const;
     bool storeLength(SVGLength& stored, const SVGLength& wanted) const;

@@ -93,10 +93,17 @@ CIntTraitContainer::CIntTraitContainer(CTraitContainer*& list, int atom, int def
     setDefaultValue(&m_default);
 }
 
+void CIntTraitContainer::parseOwnValue(SVGTraitElement*, const XPString& text, void* out) const
+{
+    const int32_t number = CTraitContainerSupport::readInteger(text);
+    std::memcpy(out, &number, sizeof number);
+}
+
 bool CIntTraitContainer::setTraitValueString(SVGTraitElement* element, void* value,
                                              const XPString& text) const
 {
-    const int32_t number = CTraitContainerSupport::readInteger(text);
+    int32_t number = 0;
+    parseOwnValue(element, text, &number);
     return setValueOpaque(element, value, &number);
 }
 

@@ -56,6 +56,10 @@ public:
     float getDistance(const SVGTraitElement* element, const CParentLink* link, const XPString& a,
                       const XPString& b) const override;
 
+protected:
+    // The integer of the text, written to out.
+    void parseOwnValue(SVGTraitElement* element, const XPString& text, void* out) const;
+
 private:
     int32_t m_default;
 };

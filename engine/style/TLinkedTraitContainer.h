@@ -6,7 +6,8 @@
 // first token, the first token sets both.
 //
 // Every value operation covers both parts, so a stored value, a source and
-// the default are always the whole pair. Linked values are plain data.
+// the default are always the whole pair. Linked values are plain data. The
+// base class parses its own part with parseOwnValue (text, out).
 #ifndef T_LINKED_TRAIT_CONTAINER_H
 #define T_LINKED_TRAIT_CONTAINER_H
 
@@ -48,9 +49,13 @@ public:
         CTraitContainerSupport::splitFirstToken(text, XPAtom::atom(m_separatorsAtom), &first, &rest);
         if (rest.empty() && (this->getFlags() & CTraitContainer::kLinkedIntPair))
             rest = first;
-        const bool own = Base::setTraitValueString(element, value, first);
-        const bool linked = m_linked->setTraitValueString(element, linkedPart(value), rest);
-        return own || linked;
+        // Both parts are parsed into a copy, then stored as one pair.
+        std::vector<unsigned char> pair(static_cast<const unsigned char*>(value),
+                                        static_cast<const unsigned char*>(value)
+                                            + getTraitValueByteSize());
+        Base::parseOwnValue(element, first, pair.data());
+        m_linked->setTraitValueString(element, linkedPart(pair.data()), rest);
+        return setValueOpaque(element, value, pair.data());
     }
     bool setValueOpaque(SVGTraitElement* element, void* destination,
                         const void* source) const override
