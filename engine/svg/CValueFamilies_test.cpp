@@ -180,10 +180,16 @@ TEST_F(ValueFamilies, KeywordsMatchTextsExactlyAndCSSInLowerCase)
 {
     SVGElementImpl* e = make("g");
     // An animation value of a property is a text: matched exactly.
+    CTraitList& list = e->getTraitList();
+    const unsigned offset = list.getOrAddTraitValueOffset(e, kTraitAtomVisibility, true);
+    list.prepareForAnimation(e);
+    EXPECT_FALSE(t.visibility.animateValueString(e, offset, XPString("HIDDEN")));
+    EXPECT_EQ(2, get<int32_t>(e, kTraitAtomVisibility, true, kAnimatedValues));
+    EXPECT_TRUE(t.visibility.animateValueString(e, offset, XPString("hidden")));
+    EXPECT_EQ(0, get<int32_t>(e, kTraitAtomVisibility, true, kAnimatedValues));
+    list.endAnimation(e);
     set(e, kTraitAtomVisibility, "HIDDEN", true);
     EXPECT_EQ(2, get<int32_t>(e, kTraitAtomVisibility, true));
-    set(e, kTraitAtomVisibility, "hidden", true);
-    EXPECT_EQ(0, get<int32_t>(e, kTraitAtomVisibility, true));
     // As CSS the identifier is lower-cased first.
     set(e, kTraitAtomVisibility, "visible", true);
     auto hidden = css("HIDDEN");

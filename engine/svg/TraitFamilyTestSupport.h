@@ -324,6 +324,14 @@ protected:
     {
         return std::unique_ptr<CSSValue>(CSSParser::parseCSSValue(XPString(text)));
     }
+    // Stores "property: text" on the element as the cascade would (which,
+    // unlike a text setter, clears the property's inherit bit).
+    static bool store(SVGElementImpl* e, int atom, const char* text)
+    {
+        auto value = css(text);
+        EXPECT_NE(nullptr, value) << text;
+        return value && e->setInternalProperty(atom, *value);
+    }
 
     FamilyTables& t;
     StatusContext context;
