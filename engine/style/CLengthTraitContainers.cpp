@@ -264,11 +264,7 @@ bool CSVGLengthArrayTraitContainer::setTraitValueString(SVGTraitElement* element
 bool CSVGLengthArrayTraitContainer::setValueOpaque(SVGTraitElement*, void* destination,
                                                    const void* source) const
 {
-    auto& stored = *static_cast<SVGObjectArray<SVGLength>*>(destination);
-    const auto& wanted = *static_cast<const SVGObjectArray<SVGLength>*>(source);
-    if (stored == wanted || (m_validator && !m_validator(wanted)))
-        return false;
-    return stored.assign(wanted);
+    return storeArray<SVGLength>(destination, source, m_validator);
 }
 
 void CSVGLengthArrayTraitContainer::getValueOpaque(void* out, const void* value) const

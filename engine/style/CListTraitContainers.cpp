@@ -82,11 +82,7 @@ bool CSVGFloatArrayTraitContainer::setTraitValueString(SVGTraitElement* element,
 bool CSVGFloatArrayTraitContainer::setValueOpaque(SVGTraitElement*, void* destination,
                                                   const void* source) const
 {
-    auto& stored = *static_cast<SVGObjectArray<float>*>(destination);
-    const auto& wanted = *static_cast<const SVGObjectArray<float>*>(source);
-    if (stored == wanted || (m_validator && !m_validator(wanted)))
-        return false;
-    return stored.assign(wanted);
+    return storeArray<float>(destination, source, m_validator);
 }
 
 void CSVGFloatArrayTraitContainer::getValueOpaque(void* out, const void* value) const
@@ -173,11 +169,7 @@ bool CStringArrayTraitContainer::setTraitValueString(SVGTraitElement* element, v
 bool CStringArrayTraitContainer::setValueOpaque(SVGTraitElement*, void* destination,
                                                 const void* source) const
 {
-    auto& stored = *static_cast<SVGObjectArray<XPString>*>(destination);
-    const auto& wanted = *static_cast<const SVGObjectArray<XPString>*>(source);
-    if (stored == wanted || (m_validator && !m_validator(wanted)))
-        return false;
-    return stored.assign(wanted);
+    return storeArray<XPString>(destination, source, m_validator);
 }
 
 void CStringArrayTraitContainer::initialize(void* value) const

@@ -86,11 +86,7 @@ bool CAnimTimeArrayTraitContainer::setTraitValueString(SVGTraitElement* element,
 bool CAnimTimeArrayTraitContainer::setValueOpaque(SVGTraitElement*, void* destination,
                                                   const void* source) const
 {
-    auto& stored = *static_cast<SVGObjectArray<SVGSpecifiedTime>*>(destination);
-    const auto& wanted = *static_cast<const SVGObjectArray<SVGSpecifiedTime>*>(source);
-    if (stored == wanted)
-        return false;
-    return stored.assign(wanted);
+    return storeArray<SVGSpecifiedTime>(destination, source);
 }
 
 void CAnimTimeArrayTraitContainer::initialize(void* value) const

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CSSStyleDeclaration.h"
+#include "SVGObjectArray.h"
 #include "XPString.h"
 
 class CSSValue;
@@ -27,6 +28,20 @@ bool storeIfDifferent(void* destination, const void* source)
         return false;
     stored = wanted;
     return true;
+}
+
+// Copies an array value unless it is equal or the validator (when there
+// is one) rejects it; true when it wrote. False, leaving the value as it
+// was, when memory runs out.
+template <class T>
+bool storeArray(void* destination, const void* source,
+                bool (*validator)(const SVGObjectArray<T>&) = nullptr)
+{
+    auto& stored = *static_cast<SVGObjectArray<T>*>(destination);
+    const auto& wanted = *static_cast<const SVGObjectArray<T>*>(source);
+    if (stored == wanted || (validator && !validator(wanted)))
+        return false;
+    return stored.assign(wanted);
 }
 
 // Constructs an empty value in raw block memory, and destroys one.
