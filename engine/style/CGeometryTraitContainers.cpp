@@ -149,11 +149,12 @@ float CSVGRectangleTraitContainer::getDistance(const SVGTraitElement*, const CPa
 {
     const SVGRectangle p = parseValue(a);
     const SVGRectangle q = parseValue(b);
-    const double horizontal = std::fmax(std::fabs(double(p.x) - q.x),
-                                        std::fabs((double(p.x) + p.width) - (double(q.x) + q.width)));
-    const double vertical =
-        std::fmax(std::fabs((double(p.y) + p.height) - (double(q.y) + q.height)),
-                  std::fabs(double(p.y) - q.y));
+    const double left = std::fabs(double(p.x) - q.x);
+    const double right = std::fabs((double(p.x) + p.width) - (double(q.x) + q.width));
+    const double top = std::fabs(double(p.y) - q.y);
+    const double bottom = std::fabs((double(p.y) + p.height) - (double(q.y) + q.height));
+    const double horizontal = std::fmax(left, right);
+    const double vertical = std::fmax(bottom, top);
     return XPStringUtils::narrowToFloat(std::sqrt(horizontal * horizontal + vertical * vertical));
 }
 

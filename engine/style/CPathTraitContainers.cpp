@@ -168,7 +168,8 @@ bool CPathPolyTraitContainer::parsePathPoly(SVGTraitElement* element, const XPSt
         if (type != kPathTokenNumber) {
             error = message(kPolyBadData);
             error.zstring().Replace(1, parameter("$$$TagName=", tag));
-            error.zstring().Replace(2, parameter("$$$BadChar=", XPString(tokens.getBytes() + start, 1)));
+            const XPString badChar(tokens.getBytes() + start, 1);
+            error.zstring().Replace(2, parameter("$$$BadChar=", badChar));
             failed = true;
             break;
         }

@@ -105,7 +105,8 @@ private:
     float m_maximum;
 };
 
-class CFloatTraitContainerWithShorthand : public TTraitContainerWithShorthand<CFloatTraitContainer> {
+class CFloatTraitContainerWithShorthand
+    : public TTraitContainerWithShorthand<CFloatTraitContainer> {
 public:
     using TTraitContainerWithShorthand::TTraitContainerWithShorthand;
 };

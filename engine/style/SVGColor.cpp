@@ -307,7 +307,8 @@ bool SVGColor::getARGBInfo(const SVGTraitElement* element, const CParentLink* li
     return true;
 }
 
-bool SVGColor::getARGBInfo(const SVGTraitElement* element, const CParentLink* link, float argb[4]) const
+bool SVGColor::getARGBInfo(const SVGTraitElement* element, const CParentLink* link,
+                           float argb[4]) const
 {
     if (argb == nullptr || !getARGBInfoScaled(element, link, argb))
         return false;

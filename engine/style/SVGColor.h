@@ -80,13 +80,15 @@ public:
     // Device components for drawing the colour on an element; "opacity" and
     // "color" are the element's computed properties. Either pointer may be
     // null. Bytes and floats are (alpha, red, green, blue).
-    bool getARGBInfo(const SVGTraitElement* element, const CParentLink* link, unsigned char argb[4]) const;
+    bool getARGBInfo(const SVGTraitElement* element, const CParentLink* link,
+                     unsigned char argb[4]) const;
     bool getARGBInfo(const SVGTraitElement* element, const CParentLink* link, float argb[4]) const;
-    bool getARGBInfoScaled(const SVGTraitElement* element, const CParentLink* link, float argb[4]) const;
+    bool getARGBInfoScaled(const SVGTraitElement* element, const CParentLink* link,
+                           float argb[4]) const;
     // A new array (free with svg_free) whose element 0 is alpha, its length
     // and the colour space (null for sRGB).
-    bool getColorInfo(const SVGTraitElement* element, const CParentLink* link, SVGColorSpace** space,
-                      unsigned* count, float** values) const;
+    bool getColorInfo(const SVGTraitElement* element, const CParentLink* link,
+                      SVGColorSpace** space, unsigned* count, float** values) const;
     bool getColorInfoScaled(const SVGTraitElement* element, const CParentLink* link,
                             SVGColorSpace** space, unsigned* count, float** values) const;
     bool getColorInfoNormalized(const SVGTraitElement* element, const CParentLink* link,
@@ -100,8 +102,8 @@ private:
     // What the device components are made of: for currentColor the four
     // bytes of the "color" property (alpha included, fromColorProperty
     // true); for sRGB the colour's bytes and the element's opacity.
-    bool deviceChannels(const SVGTraitElement* element, const CParentLink* link, SVGRGBAQuad* channels,
-                        float* opacity, bool* fromColorProperty) const;
+    bool deviceChannels(const SVGTraitElement* element, const CParentLink* link,
+                        SVGRGBAQuad* channels, float* opacity, bool* fromColorProperty) const;
 
     enum class InfoScale { Stored, Scaled, Normalized };
     bool colorInfo(const SVGTraitElement* element, const CParentLink* link, InfoScale scale,

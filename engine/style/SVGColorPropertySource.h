@@ -14,8 +14,10 @@ class SVGColorPropertySource {
 public:
     virtual ~SVGColorPropertySource() = default;
     // False when the value cannot be resolved.
-    virtual bool getOpacity(const SVGTraitElement* element, const CParentLink* link, float* opacity) = 0;
-    virtual bool getColor(const SVGTraitElement* element, const CParentLink* link, SVGRGBAQuad* color) = 0;
+    virtual bool getOpacity(const SVGTraitElement* element, const CParentLink* link,
+                            float* opacity) = 0;
+    virtual bool getColor(const SVGTraitElement* element, const CParentLink* link,
+                          SVGRGBAQuad* color) = 0;
 
     // Null when none is installed.
     static SVGColorPropertySource* get();

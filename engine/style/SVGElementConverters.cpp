@@ -16,7 +16,8 @@ public:
     unsigned short getUnitsFromString(const XPString&) const override { return 0; }
     bool getFontSizeFromKeyword(const XPString&, SVGLength*) const override { return false; }
     bool getFontSizeFromCSSValue(const CSSValue&, SVGLength*) const override { return false; }
-    void getRGBFloatsFromCSSRGBColor(const CSSRGBColor*, float* r, float* g, float* b) const override
+    void getRGBFloatsFromCSSRGBColor(const CSSRGBColor*, float* r, float* g,
+                                     float* b) const override
     {
         *r = *g = *b = 0;
     }

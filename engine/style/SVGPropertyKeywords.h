@@ -49,7 +49,11 @@ enum SVGCSSVisibility : int32_t {
     kSVGVisibilityVisible = 2
 };
 
-enum SVGOverflow : int32_t { kSVGOverflowVisible = 0, kSVGOverflowHidden = 1, kSVGOverflowScroll = 2 };
+enum SVGOverflow : int32_t {
+    kSVGOverflowVisible = 0,
+    kSVGOverflowHidden = 1,
+    kSVGOverflowScroll = 2
+};
 
 enum SVGCSSDisplay : int32_t {
     kSVGDisplayNone = 0,
@@ -110,9 +114,17 @@ enum SVGUnicodeBidi : int32_t {
     kSVGUnicodeBidiOverride = 2
 };
 
-enum SVGTextAnchor : int32_t { kSVGTextAnchorStart = 0, kSVGTextAnchorMiddle = 1, kSVGTextAnchorEnd = 2 };
+enum SVGTextAnchor : int32_t {
+    kSVGTextAnchorStart = 0,
+    kSVGTextAnchorMiddle = 1,
+    kSVGTextAnchorEnd = 2
+};
 
-enum SVGFontStyle : int32_t { kSVGFontStyleNormal = 0, kSVGFontStyleItalic = 1, kSVGFontStyleOblique = 2 };
+enum SVGFontStyle : int32_t {
+    kSVGFontStyleNormal = 0,
+    kSVGFontStyleItalic = 1,
+    kSVGFontStyleOblique = 2
+};
 
 enum SVGFontVariant : int32_t { kSVGFontVariantNormal = 0, kSVGFontVariantSmallCaps = 1 };
 

@@ -46,7 +46,8 @@ public:
     {
         XPString first;
         XPString rest;
-        CTraitContainerSupport::splitFirstToken(text, XPAtom::atom(m_separatorsAtom), &first, &rest);
+        const XPString& separators = XPAtom::atom(m_separatorsAtom);
+        CTraitContainerSupport::splitFirstToken(text, separators, &first, &rest);
         if (rest.empty() && (this->getFlags() & CTraitContainer::kLinkedIntPair))
             rest = first;
         // Both parts are parsed into a copy, then stored as one pair.

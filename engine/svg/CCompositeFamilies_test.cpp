@@ -86,7 +86,7 @@ TEST_F(CompositeFamilies, EnableBackground)
     };
     for (const Case& c : cases) {
         set(e, kTraitAtomEnableBackground, c.text, true);
-        const CEnableBackground& background = get<CEnableBackground>(e, kTraitAtomEnableBackground, true);
+        const auto& background = get<CEnableBackground>(e, kTraitAtomEnableBackground, true);
         EXPECT_EQ(c.isNew, background.isNew) << c.text;
         EXPECT_EQ(c.rect, background.rect) << c.text;
     }
@@ -109,7 +109,8 @@ TEST_F(CompositeFamilies, ColoursAndTypedColours)
         EXPECT_EQ(c.color, get<SVGRGBAQuad>(e, kTraitAtomFloodColor, true)) << c.text;
     }
     EXPECT_EQ(1.0f, t.floodColor.getDistance(e, nullptr, XPString("red"), XPString("bogus")));
-    EXPECT_FLOAT_EQ(255.0f, t.floodColor.getDistance(e, nullptr, XPString("red"), XPString("black")));
+    EXPECT_FLOAT_EQ(255.0f,
+                    t.floodColor.getDistance(e, nullptr, XPString("red"), XPString("black")));
 
     set(e, kTraitAtomStopColor, "red", true);
     EXPECT_TRUE(get<SVGColor>(e, kTraitAtomStopColor, true).hasSRGB());
@@ -165,7 +166,8 @@ TEST_F(CompositeFamilies, PaintsRegisterTheirServerWhileInTheDocument)
     EXPECT_EQ(1.0f, t.fill.getDistance(circle, nullptr, XPString("url(#g)"), XPString("red")));
     OpaqueBlack source;
     SVGColorPropertySource::install(&source);
-    EXPECT_FLOAT_EQ(255.0f, t.fill.getDistance(circle, nullptr, XPString("red"), XPString("black")));
+    EXPECT_FLOAT_EQ(255.0f,
+                    t.fill.getDistance(circle, nullptr, XPString("red"), XPString("black")));
     EXPECT_EQ(1.0f, t.fill.getDistance(circle, nullptr, XPString("none"), XPString("black")));
     SVGColorPropertySource::install(nullptr);
 }
@@ -181,8 +183,8 @@ TEST_F(CompositeFamilies, ReferencesRegisterTheirLocalTarget)
     // Other forms are stored but not registered.
     EXPECT_TRUE(set(use, kAtomHref, "other.svg#a"));
     EXPECT_TRUE(referencesOf(use).empty());
-    EXPECT_EQ("other.svg#a", str(t.href.getReferencedElementId(
-                                  use->getTraitList().getTraitValuePtr(kBaseValues, kAtomHref, false))));
+    const void* reference = use->getTraitList().getTraitValuePtr(kBaseValues, kAtomHref, false);
+    EXPECT_EQ("other.svg#a", str(t.href.getReferencedElementId(reference)));
 
     auto lone = detached();
     EXPECT_FALSE(set(lone.get(), kAtomHref, "#a"));

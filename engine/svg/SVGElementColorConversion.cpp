@@ -139,9 +139,8 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
     if (manager.get()->CMSDisabled())
         return true;
     const CSSValue* iccValue = value.item(1);
-    const CSSValue* parameters =
-        iccValue && iccValue->getPrimitiveType() == CSS_ICC_COLOR ? iccValue->getICCColorParameters()
-                                                                 : nullptr;
+    const bool isICC = iccValue && iccValue->getPrimitiveType() == CSS_ICC_COLOR;
+    const CSSValue* parameters = isICC ? iccValue->getICCColorParameters() : nullptr;
     const unsigned long parameterCount = parameters ? parameters->getLength() : 0;
     if (parameterCount < 2 || parameterCount - 1 > 0xFFFF)
         return false;
@@ -160,9 +159,9 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
     }
     if (intent.empty())
         intent = "default";
-    std::unique_ptr<SVGICCColor> icc(new SVGICCColor(getSVGContext(), url, name,
-                                                     static_cast<unsigned short>(parameterCount - 1),
-                                                     intent, localName, nullptr));
+    const auto components = static_cast<unsigned short>(parameterCount - 1);
+    std::unique_ptr<SVGICCColor> icc(
+        new SVGICCColor(getSVGContext(), url, name, components, intent, localName, nullptr));
     for (unsigned long i = 1; i < parameterCount; ++i) {
         const CSSValue* component = parameters->item(i);
         if (!component || component->getPrimitiveType() != CSS_NUMBER)

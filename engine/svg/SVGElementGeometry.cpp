@@ -33,6 +33,11 @@ void stepToParent(const SVGTraitElement*& element, const CParentLink*& link)
     }
 }
 
+const SVGElementValues* animatedValuesOf(const SVGTraitElement* element)
+{
+    return element->getTraitList().getValuesBlock(kAnimatedValues);
+}
+
 } // namespace
 
 float SVGElementImpl::convertSVGLengthUnits(SVGPort* port, const CParentLink* link,
@@ -90,12 +95,13 @@ float SVGElementImpl::getFontSizeInUserUnits(SVGPort* port, const CParentLink* l
     const SVGTraitElement* current = this;
     // A loop, not a call per level: relative sizes may nest very deeply.
     while (current && fontSize) {
-        while (current && fontSize->isInherited(current->getTraitList().getValuesBlock(kAnimatedValues)))
+        while (current && fontSize->isInherited(animatedValuesOf(current)))
             stepToParent(current, link);
         if (!current)
             break;
+        const CTraitList& values = current->getTraitList();
         const auto* size = static_cast<const SVGLength*>(
-            current->getTraitList().getTraitValueOrDefault(kAnimatedValues, kTraitAtomFontSize, true));
+            values.getTraitValueOrDefault(kAnimatedValues, kTraitAtomFontSize, true));
         if (!size)
             break;
         switch (size->unit) {

@@ -60,7 +60,6 @@ public:
     {
         return m_presentationAttributeFlags;
     }
-    void setPresentationAttributeFlags(unsigned long flags) { m_presentationAttributeFlags = flags; }
     // Calls valuesChanged and marks the element changed.
     void traitValueChanged(ValuesBlockSelector block, int atom) override;
     void valuesChanged(ValuesBlockSelector block) override;

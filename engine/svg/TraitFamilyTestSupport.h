@@ -137,8 +137,9 @@ inline const CTraitContainer::EnumValue kAlignmentKeywords[] = {{kTraitAtomAuto,
                                                                 {kAtomBaseline, 15},
                                                                 {kAtomCentral, 9}};
 inline const CTraitContainer::EnumValue kGlyphOrientationKeywords[] = {
-    {kAtomMinus360, 0}, {kAtomMinus270, 1}, {kAtomMinus180, 2}, {kAtomMinus90, 3}, {kAtom0, 4},
-    {kAtom90, 5},       {kAtom180, 6},      {kAtom270, 7},      {kAtom360, 8},     {kTraitAtomAuto, 9}};
+    {kAtomMinus360, 0}, {kAtomMinus270, 1}, {kAtomMinus180, 2}, {kAtomMinus90, 3},
+    {kAtom0, 4},        {kAtom90, 5},       {kAtom180, 6},      {kAtom270, 7},
+    {kAtom360, 8},      {kTraitAtomAuto, 9}};
 inline const CTraitContainer::EnumValue kBaselineShiftKeywords[] = {
     {kAtomBaseline, 0}, {kAtomSub, 1}, {kAtomSuper, 2}};
 inline const CTraitContainer::EnumValue kAlignKeywords[] = {{kAtomXMinYMin, 1},
@@ -169,43 +170,82 @@ struct FamilyTables {
     CTraitContainer* hidden = nullptr;
 
     // CSS properties, as the property table builds them.
-    CFloatTraitContainer fillOpacity{properties, kTraitAtomFillOpacity, kNo, 0xc1, kCSS, 0x8, 1, 0, 1};
+    CFloatTraitContainer fillOpacity{
+        properties, kTraitAtomFillOpacity, kNo, 0xc1, kCSS, 0x8, 1, 0, 1};
     CFloatTraitContainer opacity{properties, kTraitAtomOpacity, kNo, 0x81, kCSS, 0x80, 1, 0, 1};
-    CFloatTraitContainer strokeMiterlimit{properties, kTraitAtomStrokeMiterlimit, kNo, 0xc1, kCSS, 0x8, 4, 1, kBig};
-    CFloatTraitContainerWithShorthand fontSizeAdjust{properties, kTraitAtomFontSizeAdjust, kNo, 0x40c1, kCSS, 0x20, 0, 0, kBig};
-    CSVGLengthTraitContainer strokeWidth{properties, kTraitAtomStrokeWidth, kNo, 0xc1, kCSS, 0x8, 1, kSVGLengthUserUnits, 0, kBig};
-    CSVGFontSizeTraitContainer fontSize{properties, kTraitAtomFontSize, kNo, 0x40c1, kCSS, 0x20, 12, kSVGLengthUserUnits, 0, kBig};
-    CFloatNormalOrLengthTraitContainer letterSpacing{properties, kTraitAtomLetterSpacing, kNo, 0xc1, kCSS, 0x800, 0, kSVGLengthUserUnits, -kBig, kBig};
-    CEnumTraitContainer visibility{properties, kTraitAtomVisibility, kNo, 0xc1, kCSS, 0x80, 2, 3, kVisibilityKeywords};
-    CEnumTraitContainer pointerEvents{properties, kTraitAtomPointerEvents, kNo, 0xc1, kCSS, 0x80, 9, 4, kPointerEventsKeywords};
-    CEnumTraitContainer strokeLinecap{properties, kTraitAtomStrokeLinecap, kNo, 0xc1, kCSS, 0x8, 0, 3, kLinecapKeywords};
-    CEnumTraitContainer fillRule{properties, kTraitAtomFillRule, kNo, 0xc1, kCSS, 0x8, 0, 2, kFillRuleKeywords};
-    CEnumTraitContainer alignmentBaseline{properties, kTraitAtomAlignmentBaseline, kNo, 0x81, kCSS, 0x800, 14, 3, kAlignmentKeywords};
-    CEnumTraitContainerWithShorthand fontStyle{properties, kTraitAtomFontStyle, kNo, 0x40c1, kCSS, 0x20, 0, 3, kFontStyleKeywords};
-    CEnumTraitContainerWithShorthand fontVariant{properties, kTraitAtomFontVariant, kNo, 0x40c1, kCSS, 0x20, 0, 2, kFontVariantKeywords};
-    CEnumTraitContainerWithShorthand fontStretch{properties, kTraitAtomFontStretch, kNo, 0x40c1, kCSS, 0x20, 6, 2, kFontStretchKeywords};
-    CEnumTraitContainerWithShorthand fontWeight{properties, kTraitAtomFontWeight, kNo, 0x40c1, kCSS, 0x20, 0, 13, kFontWeightKeywords};
-    CGlyphOrientationTraitContainer glyphOrientationVertical{properties, kTraitAtomGlyphOrientationVertical, kNo, 0xc5, kCSS, 0x800, 9, 10, kGlyphOrientationKeywords};
-    CEnableBackgroundContainer enableBackground{properties, kTraitAtomEnableBackground, kNo, 0x05, kCSS, 0x2, CEnableBackground()};
-    CBoolTraitContainer kelvoKnockout{properties, kTraitAtomKelvoKnockout, kNo, 0x81, kNamespaceTypeKelvo, 0x80, false};
-    CFloatTraitContainer kelvoOpacityShare{properties, kTraitAtomKelvoOpacityShare, kNo, 0x81, kNamespaceTypeKelvo, 0x80, 1, 0, 1};
-    CSVGLengthTraitContainer baselineShift{properties, kTraitAtomBaselineShift, kNo, 0x81, kCSS, 0x800, keywordLength(0), 3, kBaselineShiftKeywords, -kBig, kBig};
-    CXPStringTraitContainer colorProfile{properties, kTraitAtomColorProfile, kNo, 0x881, kCSS, 0x100, XPString()};
-    CXPStringCSSValueNoneOrURITraitContainer filter{properties, kTraitAtomFilter, kNo, 0x81, kCSS, 0x80, XPString(), kSVGIdTypeFilter};
-    CXPStringCSSValueNoneOrURITraitContainer clipPath{properties, kTraitAtomClipPath, kNo, 0x81, kCSS, 0x80, XPString(), kSVGIdTypeClipPath};
-    CXPMarkerContainer marker{properties, kTraitAtomMarker, kNo, 0x2881, kCSS, 0, XPString(), kSVGIdTypeMarker};
-    CXPSpecificMarkerContainer markerStart{properties, kTraitAtomMarkerStart, kNo, 0x40c1, kCSS, 0x400, XPString(), kSVGIdTypeMarkerStart};
-    CXPSpecificMarkerContainer markerMid{properties, kTraitAtomMarkerMid, kNo, 0x40c1, kCSS, 0x400, XPString(), kSVGIdTypeMarkerMid};
-    CXPSpecificMarkerContainer markerEnd{properties, kTraitAtomMarkerEnd, kNo, 0x40c1, kCSS, 0x400, XPString(), kSVGIdTypeMarkerEnd};
-    CSVGStringListTraitContainerWithShorthand fontFamily{properties, kTraitAtomFontFamily, kNo, 0x40c1, kCSS, 0x20, SVGStringList()};
+    CFloatTraitContainer strokeMiterlimit{
+        properties, kTraitAtomStrokeMiterlimit, kNo, 0xc1, kCSS, 0x8, 4, 1, kBig};
+    CFloatTraitContainerWithShorthand fontSizeAdjust{
+        properties, kTraitAtomFontSizeAdjust, kNo, 0x40c1, kCSS, 0x20, 0, 0, kBig};
+    CSVGLengthTraitContainer strokeWidth{
+        properties, kTraitAtomStrokeWidth, kNo, 0xc1, kCSS, 0x8, 1, kSVGLengthUserUnits, 0, kBig};
+    CSVGFontSizeTraitContainer fontSize{
+        properties, kTraitAtomFontSize, kNo, 0x40c1, kCSS, 0x20, 12, kSVGLengthUserUnits, 0, kBig};
+    CFloatNormalOrLengthTraitContainer letterSpacing{
+        properties, kTraitAtomLetterSpacing, kNo, 0xc1, kCSS, 0x800, 0, kSVGLengthUserUnits, -kBig,
+        kBig};
+    CEnumTraitContainer visibility{
+        properties, kTraitAtomVisibility, kNo, 0xc1, kCSS, 0x80, 2, 3, kVisibilityKeywords};
+    CEnumTraitContainer pointerEvents{
+        properties, kTraitAtomPointerEvents, kNo, 0xc1, kCSS, 0x80, 9, 4, kPointerEventsKeywords};
+    CEnumTraitContainer strokeLinecap{
+        properties, kTraitAtomStrokeLinecap, kNo, 0xc1, kCSS, 0x8, 0, 3, kLinecapKeywords};
+    CEnumTraitContainer fillRule{
+        properties, kTraitAtomFillRule, kNo, 0xc1, kCSS, 0x8, 0, 2, kFillRuleKeywords};
+    CEnumTraitContainer alignmentBaseline{
+        properties, kTraitAtomAlignmentBaseline, kNo, 0x81, kCSS, 0x800, 14, 3, kAlignmentKeywords};
+    CEnumTraitContainerWithShorthand fontStyle{
+        properties, kTraitAtomFontStyle, kNo, 0x40c1, kCSS, 0x20, 0, 3, kFontStyleKeywords};
+    CEnumTraitContainerWithShorthand fontVariant{
+        properties, kTraitAtomFontVariant, kNo, 0x40c1, kCSS, 0x20, 0, 2, kFontVariantKeywords};
+    CEnumTraitContainerWithShorthand fontStretch{
+        properties, kTraitAtomFontStretch, kNo, 0x40c1, kCSS, 0x20, 6, 2, kFontStretchKeywords};
+    CEnumTraitContainerWithShorthand fontWeight{
+        properties, kTraitAtomFontWeight, kNo, 0x40c1, kCSS, 0x20, 0, 13, kFontWeightKeywords};
+    CGlyphOrientationTraitContainer glyphOrientationVertical{
+        properties, kTraitAtomGlyphOrientationVertical, kNo, 0xc5, kCSS, 0x800, 9, 10,
+        kGlyphOrientationKeywords};
+    CEnableBackgroundContainer enableBackground{
+        properties, kTraitAtomEnableBackground, kNo, 0x05, kCSS, 0x2, CEnableBackground()};
+    CBoolTraitContainer kelvoKnockout{
+        properties, kTraitAtomKelvoKnockout, kNo, 0x81, kNamespaceTypeKelvo, 0x80, false};
+    CFloatTraitContainer kelvoOpacityShare{
+        properties, kTraitAtomKelvoOpacityShare, kNo, 0x81, kNamespaceTypeKelvo, 0x80, 1, 0, 1};
+    CSVGLengthTraitContainer baselineShift{
+        properties, kTraitAtomBaselineShift, kNo, 0x81, kCSS, 0x800, keywordLength(0), 3,
+        kBaselineShiftKeywords, -kBig, kBig};
+    CXPStringTraitContainer colorProfile{
+        properties, kTraitAtomColorProfile, kNo, 0x881, kCSS, 0x100, XPString()};
+    CXPStringCSSValueNoneOrURITraitContainer filter{
+        properties, kTraitAtomFilter, kNo, 0x81, kCSS, 0x80, XPString(), kSVGIdTypeFilter};
+    CXPStringCSSValueNoneOrURITraitContainer clipPath{
+        properties, kTraitAtomClipPath, kNo, 0x81, kCSS, 0x80, XPString(), kSVGIdTypeClipPath};
+    CXPMarkerContainer marker{
+        properties, kTraitAtomMarker, kNo, 0x2881, kCSS, 0, XPString(), kSVGIdTypeMarker};
+    CXPSpecificMarkerContainer markerStart{
+        properties, kTraitAtomMarkerStart, kNo, 0x40c1, kCSS, 0x400, XPString(),
+        kSVGIdTypeMarkerStart};
+    CXPSpecificMarkerContainer markerMid{
+        properties, kTraitAtomMarkerMid, kNo, 0x40c1, kCSS, 0x400, XPString(), kSVGIdTypeMarkerMid};
+    CXPSpecificMarkerContainer markerEnd{
+        properties, kTraitAtomMarkerEnd, kNo, 0x40c1, kCSS, 0x400, XPString(), kSVGIdTypeMarkerEnd};
+    CSVGStringListTraitContainerWithShorthand fontFamily{
+        properties, kTraitAtomFontFamily, kNo, 0x40c1, kCSS, 0x20, SVGStringList()};
     CXPFontTraitContainer font{properties, kTraitAtomFont, kNo, 0x2081, kCSS, 0, XPString()};
-    CDashArrayTraitContainer strokeDasharray{properties, kTraitAtomStrokeDasharray, kNo, 0xc1, kCSS, 0x8, SVGDashArray()};
-    CSVGColorTraitContainer stopColor{properties, kTraitAtomStopColor, kNo, 0x81, kCSS, 0x40, SVGColor()};
-    CColorTraitContainer floodColor{properties, kTraitAtomFloodColor, kNo, 0x81, kCSS, 0x4, SVGRGBAQuad{0, 0, 0, 255}};
-    CColorTraitContainer color{properties, kTraitAtomColor, kNo, 0xc1, kCSS, 0x1, SVGRGBAQuad{0, 0, 0, 255}};
-    CSVGPaintTraitContainer stroke{properties, kTraitAtomStroke, kNo, 0xc1, kCSS, 0x8, SVGPaint(), kSVGIdTypeStroke};
-    CSVGPaintTraitContainer fill{properties, kTraitAtomFill, kNo, 0xc1, kCSS, 0x8, SVGPaint(0, 0, 0), kSVGIdTypeFill};
-    CTextDecorationTraitContainer textDecoration{properties, kTraitAtomTextDecoration, kNo, 0x81, kCSS, 0x800, 1};
+    CDashArrayTraitContainer strokeDasharray{
+        properties, kTraitAtomStrokeDasharray, kNo, 0xc1, kCSS, 0x8, SVGDashArray()};
+    CSVGColorTraitContainer stopColor{
+        properties, kTraitAtomStopColor, kNo, 0x81, kCSS, 0x40, SVGColor()};
+    CColorTraitContainer floodColor{
+        properties, kTraitAtomFloodColor, kNo, 0x81, kCSS, 0x4, SVGRGBAQuad{0, 0, 0, 255}};
+    CColorTraitContainer color{
+        properties, kTraitAtomColor, kNo, 0xc1, kCSS, 0x1, SVGRGBAQuad{0, 0, 0, 255}};
+    CSVGPaintTraitContainer stroke{
+        properties, kTraitAtomStroke, kNo, 0xc1, kCSS, 0x8, SVGPaint(), kSVGIdTypeStroke};
+    CSVGPaintTraitContainer fill{
+        properties, kTraitAtomFill, kNo, 0xc1, kCSS, 0x8, SVGPaint(0, 0, 0), kSVGIdTypeFill};
+    CTextDecorationTraitContainer textDecoration{
+        properties, kTraitAtomTextDecoration, kNo, 0x81, kCSS, 0x800, 1};
     CSVGRectTraitContainer clip{properties, kTraitAtomClip, kNo, 0x81, kCSS, 0x2000, SVGRectType()};
 
     // Hidden halves of the linked attributes.
@@ -213,36 +253,60 @@ struct FamilyTables {
     CEnumTraitContainer meetOrSlice{hidden, kNo, kNo, 0x02, kPlain, 0, 1, 2, kMeetOrSliceKeywords};
 
     // One element type's attributes.
-    CTransformTraitContainer transform{element, kTraitAtomTransform, kNo, 0x02, kPlain, 0, SVGMatrix::identity};
-    CSVGLengthTraitContainer x{element, kAtomX, kNo, 0x02, kPlain, 0, 0, kSVGLengthUserUnits, -kBig, kBig};
-    CSVGLengthTraitContainer width{element, kAtomWidth, kNo, 0x02, kPlain, 0, 0, kSVGLengthUserUnits, 0, kBig};
-    CSVGLengthPairTraitContainer stdDeviation{element, kAtomStdDeviation, kNo, 0x202, kPlain, 0, 0, kSVGLengthUserUnits};
-    CRepeatCountTraitContainer repeatCount{element, kAtomRepeatCount, kNo, 0x02, kPlain, 0, CRepeatCountTraitContainer::kNoCount};
+    CTransformTraitContainer transform{
+        element, kTraitAtomTransform, kNo, 0x02, kPlain, 0, SVGMatrix::identity};
+    CSVGLengthTraitContainer x{
+        element, kAtomX, kNo, 0x02, kPlain, 0, 0, kSVGLengthUserUnits, -kBig, kBig};
+    CSVGLengthTraitContainer width{
+        element, kAtomWidth, kNo, 0x02, kPlain, 0, 0, kSVGLengthUserUnits, 0, kBig};
+    CSVGLengthPairTraitContainer stdDeviation{
+        element, kAtomStdDeviation, kNo, 0x202, kPlain, 0, 0, kSVGLengthUserUnits};
+    CRepeatCountTraitContainer repeatCount{
+        element, kAtomRepeatCount, kNo, 0x02, kPlain, 0, CRepeatCountTraitContainer::kNoCount};
     CFloatOrPercentTraitContainer offset{element, kAtomOffset, kNo, 0x02, kPlain, 0, 0, 0, 1};
-    CSVGFloatArrayTraitContainer keyTimes{element, kAtomKeyTimes, kNo, 0x02, kPlain, 0, SVGObjectArray<float>(), 1, &CSVGFloatArrayTraitContainer::validateKeyTimes};
-    CSVGFloatArrayTraitContainer keySplines{element, kAtomKeySplines, kNo, 0x02, kPlain, 0, SVGObjectArray<float>(), 4, &CSVGFloatArrayTraitContainer::validateKeySplines};
-    CAnimTimeArrayTraitContainer begin{element, kAtomBegin, kNo, 0x02, kPlain, 0, SVGObjectArray<SVGSpecifiedTime>()};
+    CSVGFloatArrayTraitContainer keyTimes{
+        element, kAtomKeyTimes, kNo, 0x02, kPlain, 0, SVGObjectArray<float>(), 1,
+        &CSVGFloatArrayTraitContainer::validateKeyTimes};
+    CSVGFloatArrayTraitContainer keySplines{
+        element, kAtomKeySplines, kNo, 0x02, kPlain, 0, SVGObjectArray<float>(), 4,
+        &CSVGFloatArrayTraitContainer::validateKeySplines};
+    CAnimTimeArrayTraitContainer begin{
+        element, kAtomBegin, kNo, 0x02, kPlain, 0, SVGObjectArray<SVGSpecifiedTime>()};
     CAnimTimeTraitContainer dur{element, kAtomDur, kNo, 0x02, kPlain, 0, SVGSpecifiedTime()};
-    CAnimTimeNoEventsTraitContainer repeatDur{element, kAtomRepeatDur, kNo, 0x02, kPlain, 0, SVGSpecifiedTime()};
-    CSVGRectangleTraitContainer viewBox{element, kAtomViewBox, kNo, 0x02, kPlain, 0, SVGRectangle{0, 0, 0, 0}};
+    CAnimTimeNoEventsTraitContainer repeatDur{
+        element, kAtomRepeatDur, kNo, 0x02, kPlain, 0, SVGSpecifiedTime()};
+    CSVGRectangleTraitContainer viewBox{
+        element, kAtomViewBox, kNo, 0x02, kPlain, 0, SVGRectangle{0, 0, 0, 0}};
     CPathPathTraitContainer d{element, kAtomD, kNo, 0x02, kPlain, 0, SVGPathType()};
-    CObjectReferenceTraitContainer href{element, kAtomHref, kNo, 0x02, kNamespaceTypeXLink, 0, kSVGIdTypeUseHref};
+    CObjectReferenceTraitContainer href{
+        element, kAtomHref, kNo, 0x02, kNamespaceTypeXLink, 0, kSVGIdTypeUseHref};
     CLinkedIntTraitContainer order{element, kAtomOrder, kNo, 0x02, kPlain, 0, 3, &orderRows};
-    CLinkedEnumTraitContainer preserveAspectRatio{element, kAtomPreserveAspectRatio, kNo, 0x02, kPlain, 0, 5, 2, kAlignKeywords, &meetOrSlice};
+    CLinkedEnumTraitContainer preserveAspectRatio{
+        element, kAtomPreserveAspectRatio, kNo, 0x02, kPlain, 0, 5, 2, kAlignKeywords,
+        &meetOrSlice};
     CRotateAngleContainer orient{element, kAtomOrient, kNo, 0x02, kPlain, 0, CRotateAngle(), false};
     CRotateAngleContainer rotate{element, kAtomRotate, kNo, 0x02, kPlain, 0, CRotateAngle(), true};
-    CStringArrayTraitContainer values{element, kAtomValues, kNo, 0x02, kPlain, 0, SVGObjectArray<XPString>(), nullptr};
-    CNamespaceTraitContainer attributeNS{element, kAtomAttributeNS, kNo, 0x02, kNamespaceTypeKelvo, 0, 2};
-    CEnumWithTimeTraitContainer pause{element, kAtomPause, kNo, 0x402, kNamespaceTypeKelvo, 0, 0, 3, kPauseKeywords};
+    CStringArrayTraitContainer values{
+        element, kAtomValues, kNo, 0x02, kPlain, 0, SVGObjectArray<XPString>(), nullptr};
+    CNamespaceTraitContainer attributeNS{
+        element, kAtomAttributeNS, kNo, 0x02, kNamespaceTypeKelvo, 0, 2};
+    CEnumWithTimeTraitContainer pause{
+        element, kAtomPause, kNo, 0x402, kNamespaceTypeKelvo, 0, 0, 3, kPauseKeywords};
     CUnusedAttributeTraitContainer xmlns{element, kAtomXmlns, kNo, 0x06, kNamespaceTypeXMLNS, 0};
-    CBoolTraitContainer enableZoomAndPanControls{element, kAtomEnableZoomAndPanControls, kNo, 0x06, kPlain, 0, true};
-    CSVGLengthArrayTraitContainer dx{element, kAtomDx, kNo, 0x02, kPlain, 0, SVGObjectArray<SVGLength>(), 0, nullptr};
+    CBoolTraitContainer enableZoomAndPanControls{
+        element, kAtomEnableZoomAndPanControls, kNo, 0x06, kPlain, 0, true};
+    CSVGLengthArrayTraitContainer dx{
+        element, kAtomDx, kNo, 0x02, kPlain, 0, SVGObjectArray<SVGLength>(), 0, nullptr};
     CXPStringTraitContainer type{element, kAtomType, kNo, 0x06, kPlain, 0, XPString("text/css")};
-    CEnumTraitContainer fontStyleAttribute{element, kTraitAtomFontStyle, kNo, 0x02, kPlain, 0, 0, 3, kFontStyleKeywords};
+    CEnumTraitContainer fontStyleAttribute{
+        element, kTraitAtomFontStyle, kNo, 0x02, kPlain, 0, 0, 3, kFontStyleKeywords};
 
-    CPathPolyTraitContainer polygonPoints{polygon, kAtomPoints, kNo, 0x8002, kPlain, 0, SVGPathType()};
-    CTransformTraitContainer polygonTransform{polygon, kTraitAtomTransform, kNo, 0x02, kPlain, 0, SVGMatrix::identity};
-    CPathPolyTraitContainer polylinePoints{polyline, kAtomPoints, kNo, 0x02, kPlain, 0, SVGPathType()};
+    CPathPolyTraitContainer polygonPoints{
+        polygon, kAtomPoints, kNo, 0x8002, kPlain, 0, SVGPathType()};
+    CTransformTraitContainer polygonTransform{
+        polygon, kTraitAtomTransform, kNo, 0x02, kPlain, 0, SVGMatrix::identity};
+    CPathPolyTraitContainer polylinePoints{
+        polyline, kAtomPoints, kNo, 0x02, kPlain, 0, SVGPathType()};
 
     FamilyTables()
     {
