@@ -493,7 +493,11 @@ void CTraitList::OnInsertionInDocument(SVGTraitElement*)
 
 void CTraitList::OnRemovalFromDocument(SVGTraitElement* element)
 {
-    if (isAnimated())
+    if (isAnimated()) {
         removeAnimators(element);
+        // Animated values that name other elements registered with the
+        // document too; they let go while the element is still in it.
+        setAllDefaults(element, kAnimatedValues);
+    }
     setAllDefaults(element, kBaseValues);
 }

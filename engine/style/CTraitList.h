@@ -102,8 +102,9 @@ public:
                                       unsigned int argument);
 
     void OnInsertionInDocument(SVGTraitElement* element);
-    // Drops the animators and resets every value, so that the element is
-    // parsed afresh when it is inserted again.
+    // Drops the animators and resets every value of both blocks, so that
+    // the element is parsed afresh when it is inserted again and holds no
+    // registration with the document it leaves.
     void OnRemovalFromDocument(SVGTraitElement* element);
 
     const CTraitContainer* getClassTraitList() const { return m_classTraitList; }

@@ -186,6 +186,15 @@ TEST_F(CompositeFamilies, ReferencesRegisterTheirLocalTarget)
     const void* reference = use->getTraitList().getTraitValuePtr(kBaseValues, kAtomHref, false);
     EXPECT_EQ("other.svg#a", str(t.href.getReferencedElementId(reference)));
 
+    // An animated copy registers too, and lets go when the element leaves.
+    use->getTraitList().prepareForAnimation(use);
+    EXPECT_TRUE(set(use, kAtomHref, "#c"));
+    use->getTraitList().copyAllBaseValues(use);
+    EXPECT_EQ((std::vector<std::string>{"c:6", "c:6"}), referencesOf(use));
+    root->removeChild(use);
+    EXPECT_TRUE(referencesOf(use).empty());
+    delete use;
+
     auto lone = detached();
     EXPECT_FALSE(set(lone.get(), kAtomHref, "#a"));
     EXPECT_TRUE(referencesOf(lone.get()).empty());
