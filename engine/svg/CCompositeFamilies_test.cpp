@@ -137,9 +137,14 @@ TEST_F(CompositeFamilies, PaintsRegisterTheirServerWhileInTheDocument)
     EXPECT_TRUE(set(rect, kTraitAtomFill, "red", true));
     EXPECT_EQ(std::vector<std::string>{"g:4"}, referencesOf(rect));
     EXPECT_FALSE(set(rect, kTraitAtomFill, "red", true));
-    // A paint that does not parse stores nothing, and is reported.
+    // A paint that does not parse stores nothing, and is reported; nor
+    // can a value smuggle in a second declaration.
+    context.statuses.clear();
     EXPECT_FALSE(set(rect, kTraitAtomFill, "rgb(", true));
+    EXPECT_EQ(1u, context.statuses.size());
+    EXPECT_FALSE(set(rect, kTraitAtomFill, "blue; stroke: blue", true));
     EXPECT_EQ(255, get<SVGPaint>(rect, kTraitAtomFill, true).getRed());
+    EXPECT_EQ(std::vector<std::string>{"g:4"}, referencesOf(rect));
 
     // Leaving the document resets the values, and so unregisters.
     root->removeChild(rect);
@@ -207,6 +212,8 @@ TEST_F(CompositeFamilies, ReferencesRegisterTheirLocalTarget)
     EXPECT_TRUE(set(g, kTraitAtomFilter, "none", true));
     EXPECT_TRUE(referencesOf(g).empty());
     EXPECT_FALSE(set(g, kTraitAtomFilter, "red", true));
+    EXPECT_FALSE(set(g, kTraitAtomFilter, "url(#f); mask: url(#m)", true));
+    EXPECT_TRUE(referencesOf(g).empty());
 }
 
 TEST_F(CompositeFamilies, DashArraysAndTextDecoration)
