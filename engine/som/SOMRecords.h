@@ -11,65 +11,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// The value records (type codes, string encodings, handles, byte blocks
+// and variants) sit in the foundation, which converts strings to and from
+// variants.
+#include "SOMValueRecords.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-// Type codes of type lists, constants and variants.
-enum {
-    kSOMTypeVoid = -1,
-    kSOMTypeNoValue2 = -2,
-    kSOMTypeBoolean = -3,
-    kSOMTypeNoValue4 = -4,
-    kSOMTypeInt8 = -5,
-    kSOMTypeString = -6,
-    kSOMTypeShort = -7,
-    kSOMTypeUnsignedShort = -8,
-    kSOMTypeLong = -9,
-    kSOMTypeUnsignedLong = -10,
-    kSOMTypeInt64 = -11,
-    kSOMTypeUnsignedInt64 = -12,
-    kSOMTypeFloat = -13,
-    kSOMTypeDouble = -14,
-    kSOMTypeBinary = -15,
-    kSOMTypeNullObject = 0
-    // 1 to 137: an object of that class, held as a handle.
-};
-
-// String encodings (subtypes) of a string variant.
-enum {
-    kSOMStringUTF8 = 1,      // shared XPString buffer; the variant owns one count
-    kSOMStringUTF16 = 2,     // NUL-terminated UTF-16 array of its own
-    kSOMStringPlatform = 4   // NUL-terminated platform multibyte string of its own
-};
-
-// The handle by which a framework names an engine object: an opaque,
-// pointer-sized small integer.
-typedef struct SOMHandleOpaque_s* SOMHandle_s;
-
-// A (pointer, length) byte block, owned by the side that made it.
-typedef struct SOMBinary_s {
-    const void* data;
-    uint32_t length;
-} SOMBinary_s;
-
-// A typed value. `encoding` is the string subtype for strings and ignored
-// otherwise; the value lies in the union according to `type`.
-typedef struct SOMVariant_s {
-    int32_t type;
-    uint32_t encoding;
-    union {
-        int32_t b;           // boolean: zero or not
-        int32_t i;           // 8-bit, short and long integers
-        uint32_t u;          // unsigned short and unsigned long
-        int64_t i64;         // 64-bit integers
-        float f;
-        double d;
-        void* str;           // string text, by encoding
-        SOMBinary_s bin;
-        SOMHandle_s handle;  // object of a class, 0 for the null object
-    } value;
-} SOMVariant_s;
 
 // Error record of a failed call: code (0 none, 1 to 19 runtime errors,
 // 16777216 unexpected exception, 0x80000000 + exception id for a typed

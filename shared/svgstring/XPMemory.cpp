@@ -3,12 +3,14 @@
 #include "SmallBlockAllocator.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef XP_SYSTEM_ALLOCATOR
+#include <malloc.h>
+#endif
 
 namespace {
-
-// Constant-initialised and never destroyed, so it serves the first static
-// constructor of the library as well as its last static destructor.
-SmallBlockAllocator s_allocator;
 
 // Counts down to an allocation that tests want to fail; 0 when none.
 unsigned long s_failingAllocation = 0;
@@ -24,6 +26,16 @@ void svgFailNthAllocation(unsigned long n)
 {
     s_failingAllocation = n;
 }
+
+#ifndef XP_SYSTEM_ALLOCATOR
+
+namespace {
+
+// Constant-initialised and never destroyed, so it serves the first static
+// constructor of the library as well as its last static destructor.
+SmallBlockAllocator s_allocator;
+
+} // namespace
 
 extern "C" void* svg_malloc(std::size_t n)
 {
@@ -65,6 +77,73 @@ void freeMallocChunks(const char* chunkReporter)
 {
     s_allocator.releaseChunks(chunkReporter != nullptr ? stderr : nullptr, chunkReporter);
 }
+
+#else
+
+// Every block straight from the system, so that the leak checker sees each
+// one that nobody frees. The contracts stay those of the pool: a block for
+// every request that fits, 16-byte alignment (the system's on x86_64), null
+// only when memory runs out.
+
+extern "C" void* svg_malloc(std::size_t n)
+{
+    if (allocationFails() || n > SmallBlockAllocator::kLargestRequest) {
+        return nullptr;
+    }
+    return std::malloc(n != 0 ? n : 1);
+}
+
+extern "C" void svg_free(void* p)
+{
+    std::free(p);
+}
+
+extern "C" void* svg_calloc(std::size_t count, std::size_t size)
+{
+    std::size_t total = 0;
+    if (allocationFails() || __builtin_mul_overflow(count, size, &total)
+        || total > SmallBlockAllocator::kLargestRequest) {
+        return nullptr;
+    }
+    return std::calloc(total != 0 ? total : 1, 1);
+}
+
+extern "C" void* svg_realloc(void* p, std::size_t n)
+{
+    if (n == 0) {
+        std::free(p);
+        return nullptr;
+    }
+    if (allocationFails() || n > SmallBlockAllocator::kLargestRequest) {
+        return nullptr;
+    }
+    return std::realloc(p, n);
+}
+
+extern "C" char* svg_strdup(const char* s)
+{
+    if (s == nullptr) {
+        return nullptr;
+    }
+    const std::size_t bytes = std::strlen(s) + 1;
+    auto* copy = static_cast<char*>(std::malloc(bytes));
+    if (copy != nullptr) {
+        std::memcpy(copy, s, bytes);
+    }
+    return copy;
+}
+
+std::size_t mallocBlockSize(const void* p)
+{
+    return p != nullptr ? malloc_usable_size(const_cast<void*>(p)) : 0;
+}
+
+void freeMallocChunks(const char*)
+{
+    // No chunks: every block went back to the system when it was freed.
+}
+
+#endif // XP_SYSTEM_ALLOCATOR
 
 void* XPAllocated::operator new(std::size_t n)
 {

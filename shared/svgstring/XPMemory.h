@@ -5,7 +5,9 @@
 //
 // Blocks are 16-byte aligned. Requests up to 2040 bytes come from the
 // allocator's chunks and are recycled per size class; larger ones go to the
-// system. The plug-in library compiles this file into itself as well and so
+// system. A build with XP_SYSTEM_ALLOCATOR (the CMake option
+// TAMBER_SYSTEM_ALLOCATOR) serves every block from the system instead, so
+// that the leak checker sees what the pool would keep out of its sight. The plug-in library compiles this file into itself as well and so
 // has its own allocator under the same names.
 #ifndef XP_MEMORY_H
 #define XP_MEMORY_H

@@ -10,6 +10,10 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+// Part of the sanitizer runtime's allocator interface, whose header this
+// compiler does not ship: whether p is the start of a block the runtime
+// handed out.
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
 #define XP_HAVE_LEAK_CHECK 1
 #endif
 
@@ -26,10 +30,11 @@ TEST(XPMemoryTest, NamedFunctionsServeTheEnginesAllocator)
     void* large = svg_malloc(4000);
     EXPECT_TRUE(aligned16(small));
     EXPECT_TRUE(aligned16(large));
-    EXPECT_EQ(mallocBlockSize(small), 8u);
-    EXPECT_EQ(mallocBlockSize(large), 4008u);
+    EXPECT_GE(mallocBlockSize(small), 5u);
+    EXPECT_GE(mallocBlockSize(large), 4000u);
     svg_free(small);
-    EXPECT_EQ(svg_malloc(1), small);
+    small = svg_malloc(1);
+    EXPECT_NE(small, nullptr);
 
     char* copy = svg_strdup("tamber");
     EXPECT_STREQ(copy, "tamber");
@@ -43,6 +48,41 @@ TEST(XPMemoryTest, NamedFunctionsServeTheEnginesAllocator)
     svg_free(grown);
     svg_free(large);
     svg_free(small);
+}
+
+#ifndef XP_SYSTEM_ALLOCATOR
+// The engine's blocks come from the pool: whole size classes, and a freed
+// block serves the next request of its class.
+TEST(XPMemoryTest, EngineBlocksComeFromThePool)
+{
+    void* small = svg_malloc(5);
+    void* large = svg_malloc(4000);
+    EXPECT_EQ(mallocBlockSize(small), 8u);
+    EXPECT_EQ(mallocBlockSize(large), 4008u);
+    svg_free(small);
+    EXPECT_EQ(svg_malloc(1), small);
+    svg_free(small);
+    svg_free(large);
+}
+#endif
+
+// The leak checker tracks whole system blocks only: a pooled block is an
+// address inside a chunk, which the checker cannot tell apart from the rest
+// of the chunk, so only the system-allocator build reports engine leaks.
+TEST(XPMemoryTest, TheSanitizerTracksEngineBlocksExactlyInTheSystemAllocatorBuild)
+{
+#ifdef XP_HAVE_LEAK_CHECK
+#ifdef XP_SYSTEM_ALLOCATOR
+    constexpr bool kTracked = true;
+#else
+    constexpr bool kTracked = false;
+#endif
+    void* block = svg_malloc(24);
+    EXPECT_EQ(__sanitizer_get_ownership(block) != 0, kTracked);
+    svg_free(block);
+#else
+    GTEST_SKIP() << "needs AddressSanitizer";
+#endif
 }
 
 struct Counted : XPAllocated {
@@ -79,6 +119,7 @@ TEST(XPMemoryTest, ClassLevelAllocationUsesTheAllocatorAndThrowsWhenItFails)
     delete quiet;
 }
 
+#ifndef XP_SYSTEM_ALLOCATOR
 TEST(XPMemoryTest, FreeingTheChunksReportsThemWhenAskedAndEndsAllFreeing)
 {
     EXPECT_EXIT(
@@ -111,6 +152,7 @@ TEST(XPMemoryTest, BlocksInOlderChunksAreNotReportedAsLeaks)
     GTEST_SKIP() << "needs LeakSanitizer";
 #endif
 }
+#endif
 
 TEST(XPMemoryTest, TestsCanMakeOneAllocationFail)
 {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "SOMRecords.h"
+#include "SOMValueRecords.h"
 
 class XPString {
 public:

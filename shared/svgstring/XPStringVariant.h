@@ -6,7 +6,7 @@
 #ifndef XP_STRING_VARIANT_H
 #define XP_STRING_VARIANT_H
 
-#include "SOMRecords.h"
+#include "SOMValueRecords.h"
 
 bool SOMMakeStringVariantPlatform(SOMVariant_s* variant, const char* text, int length);
 bool SOMMakeStringVariantUTF8(SOMVariant_s* variant, const char* text, int length);
