@@ -75,7 +75,9 @@ void XPString::_Copy(size_type n)
         if (!block)
             _Xran();
     }
-    std::memset(block, 0, static_cast<std::size_t>(c) + sizeof(Header) + 1);
+    // Only the kept text and the NUL after it are ever read, so the rest of
+    // the block is left as it comes: clearing it would cost as much as the
+    // copy itself.
     char* characters = static_cast<char*>(block) + sizeof(Header);
     size_type kept = 0;
     if (m_ptr) {
@@ -119,6 +121,18 @@ bool XPString::_Grow(size_type n, bool trim)
         _Copy(n);
     }
     return true;
+}
+
+XPString::size_type XPString::roomFor(size_type n) const
+{
+    // A private block that must grow gains half its capacity at least, so
+    // a text built by many appends is copied a logarithmic number of times.
+    // A shared block is copied at the size asked: its copy may never grow.
+    if (!m_ptr || header()->extraOwners > 0 || capacity() >= n)
+        return n;
+    const size_type c = capacity();
+    const size_type grown = c > kMaxSize - c / 2 ? kMaxSize : c + c / 2;
+    return grown > n ? grown : n;
 }
 
 void XPString::_Freeze()
@@ -228,9 +242,14 @@ XPString::~XPString()
 
 XPString XPString::emptyNonNullXPString()
 {
-    XPString s;
-    s.reserve(1);
-    return s;
+    // One block serves every caller: the copy shares it, and a copy that is
+    // written to first takes a block of its own.
+    static const XPString s_empty = [] {
+        XPString s;
+        s.reserve(1);
+        return s;
+    }();
+    return s_empty;
 }
 
 // ---------------------------------------------------------------------------
@@ -346,7 +365,7 @@ XPString& XPString::append(const XPString& other, size_type spos, size_type sn)
             reserve(1);
         return *this;
     }
-    if (_Grow(len + sn, false)) {
+    if (_Grow(roomFor(len + sn), false)) {
         // Read the source only after growing: when it is this string, its
         // text has moved to the new block.
         _move(m_ptr + len, other.m_ptr + spos, sn);
@@ -373,7 +392,7 @@ XPString& XPString::append(const char* text, size_type n)
             reserve(1);
         return *this;
     }
-    if (_Grow(len + n, false)) {
+    if (_Grow(roomFor(len + n), false)) {
         _move(m_ptr + len, text, n);
         _Eos(len + n);
     }
@@ -390,7 +409,7 @@ XPString& XPString::append(size_type n, char c)
     const size_type len = length();
     if (n >= npos - len)
         _Xlen();
-    if (n > 0 && _Grow(len + n, false)) {
+    if (n > 0 && _Grow(roomFor(len + n), false)) {
         _assign(m_ptr + len, n, c);
         _Eos(len + n);
     }
@@ -463,7 +482,7 @@ XPString& XPString::insertBytes(size_type pos, const char* source, size_type n, 
         _Xlen();
     if (n == 0)
         return *this;
-    if (_Grow(len + n, false)) {
+    if (_Grow(roomFor(len + n), false)) {
         _move(m_ptr + pos + n, m_ptr + pos, len - pos);
         if (source)
             _move(m_ptr + pos, source, n);
@@ -543,7 +562,7 @@ XPString& XPString::replaceBytes(size_type pos, size_type n, const char* source,
     const size_type tail = len - pos - n;
     if (sn < n)
         _move(m_ptr + pos + sn, m_ptr + pos + n, tail);
-    if ((n == 0 && sn == 0) || !_Grow(len + sn - n, false))
+    if ((n == 0 && sn == 0) || !_Grow(roomFor(len + sn - n), false))
         return *this;
     if (n < sn)
         _move(m_ptr + pos + sn, m_ptr + pos + n, tail);

@@ -200,6 +200,8 @@ private:
     static const char* _find(const char* text, size_type n, char c);
 
     bool pointsInto(const char* text) const;
+    // The capacity to grow to when n bytes must fit.
+    size_type roomFor(size_type n) const;
     XPString& insertBytes(size_type pos, const char* source, size_type n, char fill);
     XPString& replaceBytes(size_type pos, size_type n, const char* source, size_type sn,
                            char fill);

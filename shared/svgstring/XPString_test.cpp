@@ -149,6 +149,36 @@ TEST(XPStringCapacity, GrowsInStepsOf32AndAssignmentTrims)
     EXPECT_EQ(0xFFFFFFFDu, grown.max_size());
 }
 
+// Bytes copied into new blocks while n single bytes are appended one by one.
+uint64_t bytesCopiedWhileGrowing(uint32_t n)
+{
+    XPString s;
+    uint64_t copied = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const XPString::size_type before = s.capacity();
+        s += 'x';
+        if (s.capacity() != before)
+            copied += s.length() - 1;
+    }
+    EXPECT_EQ(n, s.length());
+    return copied;
+}
+
+TEST(XPStringCapacity, GrowingTextIsCopiedAFewTimesOverNotOncePerStep)
+{
+    // Fixed steps copy the text once per 32 bytes: doubling the text would
+    // quadruple the copying. Growth by half the capacity keeps it linear.
+    const uint64_t once = bytesCopiedWhileGrowing(50000);
+    const uint64_t twice = bytesCopiedWhileGrowing(100000);
+    EXPECT_LE(once, 3u * 50000u);
+    EXPECT_LE(twice, 2u * once + 100000u);
+    // A shared text copied for one write gets just the room it needs.
+    XPString original(std::string(100, 'x').c_str());
+    XPString copy(original);
+    copy += 'y';
+    EXPECT_EQ(127u, copy.capacity());
+}
+
 TEST(XPStringSearch, FindFamilyOnSmallTexts)
 {
     const XPString abc("abc");
