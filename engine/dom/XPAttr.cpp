@@ -92,10 +92,7 @@ void XPAttr::printNode(XPString& output, const XPString& name, const XPString& v
     else
         output += name;
     output += "=\"";
-    // Quotes too: the value sits between double quotes, and the markup
-    // must read back as the same value.
-    XPString escaped(value);
-    output += makeXMLStringLegal(escaped, true);
+    appendEscapedMarkup(output, value, kMarkupAttributeValue);
     output += '"';
 }
 

@@ -112,23 +112,55 @@ void XPDocumentType::addNotation(XPNode* notation)
     addToMap(m_notations, notation);
 }
 
+namespace {
+
+// An identifier as a quoted literal. No reference is read inside one, so
+// the quote that the text lacks encloses it; a text with both quotes is a
+// URI that no parser would take, and its double quotes are written in the
+// URI escape that means the same character.
+void appendLiteral(XPString& output, const XPString& text)
+{
+    const bool hasDouble = text.find('"') != XPString::npos;
+    if (!hasDouble || text.find('\'') != XPString::npos) {
+        output += '"';
+        for (XPString::size_type start = 0; start < text.length();) {
+            XPString::size_type quote = text.find('"', start);
+            if (quote == XPString::npos)
+                quote = text.length();
+            output.append(text, start, quote - start);
+            if (quote < text.length())
+                output += "%22";
+            start = quote + 1;
+        }
+        output += '"';
+        return;
+    }
+    output += '\'';
+    output += text;
+    output += '\'';
+}
+
+} // namespace
+
 void XPDocumentType::printNode(XPString& output) const
 {
+    // A declaration without a name cannot be written so that it reads back:
+    // the document prints without one.
+    const XPString name = getNodeName();
+    if (name.empty())
+        return;
     output += "<!DOCTYPE ";
-    output += getNodeName();
+    output += name;
     if (!m_publicId.empty()) {
-        output += " PUBLIC \"";
-        output += m_publicId;
-        output += '"';
-        if (!m_systemId.empty())
-            output += "\n  ";
+        output += " PUBLIC ";
+        appendLiteral(output, m_publicId);
+        // A public identifier is always followed by a system literal, even
+        // an empty one.
+        output += m_systemId.empty() ? " " : "\n  ";
+        appendLiteral(output, m_systemId);
     } else if (!m_systemId.empty()) {
         output += " SYSTEM ";
-    }
-    if (!m_systemId.empty()) {
-        output += '"';
-        output += m_systemId;
-        output += '"';
+        appendLiteral(output, m_systemId);
     }
     if (m_entities && m_entities->getLength() != 0) {
         output += " [\n";

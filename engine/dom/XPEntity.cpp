@@ -23,11 +23,8 @@ void XPEntity::printNode(XPString& output) const
     output += getNodeName();
     output += " \"";
     for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
-        // The text sits between double quotes: escape them too, so the
-        // declaration reads back as the same text.
         if (child->getXPNodeType() == TEXT_NODE) {
-            XPString text = child->getNodeValue();
-            output += makeXMLStringLegal(text, true);
+            appendEscapedMarkup(output, child->getNodeValue(), kMarkupEntityValue);
         } else {
             child->printNode(output);
         }

@@ -22,15 +22,45 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Replaces every `from` by `to`, resuming one byte after each replacement
-// (so an "&" that was just produced is not escaped again).
-void replaceAll(XPString& text, char from, const char* to)
+enum EscapedCharacters : unsigned {
+    kEscapeMarkup = 1u << 0,      // & < >
+    kEscapeQuote = 1u << 1,       // "
+    kEscapeCR = 1u << 2,
+    kEscapeTabAndLF = 1u << 3,
+    kEscapePercent = 1u << 4
+};
+
+// The reference that stands for c, or null when c is written as it is.
+const char* escapeFor(char c, unsigned escaped)
 {
-    XPString::size_type pos = text.find(from, 0);
-    while (pos != XPString::npos) {
-        text.replace(pos, 1, to);
-        pos = text.find(from, pos + 1);
+    switch (c) {
+    case '&': return escaped & kEscapeMarkup ? "&amp;" : nullptr;
+    case '<': return escaped & kEscapeMarkup ? "&lt;" : nullptr;
+    case '>': return escaped & kEscapeMarkup ? "&gt;" : nullptr;
+    case '"': return escaped & kEscapeQuote ? "&quot;" : nullptr;
+    case '\r': return escaped & kEscapeCR ? "&#13;" : nullptr;
+    case '\t': return escaped & kEscapeTabAndLF ? "&#9;" : nullptr;
+    case '\n': return escaped & kEscapeTabAndLF ? "&#10;" : nullptr;
+    case '%': return escaped & kEscapePercent ? "&#37;" : nullptr;
+    default: return nullptr;
     }
+}
+
+// One pass: the runs between escaped characters are appended whole.
+void appendEscaped(XPString& output, const XPString& text, unsigned escaped)
+{
+    const char* const data = text.c_str();
+    const XPString::size_type length = text.length();
+    XPString::size_type runStart = 0;
+    for (XPString::size_type i = 0; i < length; ++i) {
+        const char* reference = escapeFor(data[i], escaped);
+        if (!reference)
+            continue;
+        output.append(data + runStart, i - runStart);
+        output += reference;
+        runStart = i + 1;
+    }
+    output.append(data + runStart, length - runStart);
 }
 
 } // namespace
@@ -598,12 +628,20 @@ void XPNode::printChildrenThen(XPString& output, const XPString& closing) const
 
 XPString& XPNode::makeXMLStringLegal(XPString& text, bool escapeQuotes)
 {
-    replaceAll(text, '&', "&amp;");
-    replaceAll(text, '<', "&lt;");
-    replaceAll(text, '>', "&gt;");
-    if (escapeQuotes)
-        replaceAll(text, '"', "&quot;");
+    XPString escaped;
+    appendEscaped(escaped, text, kEscapeMarkup | (escapeQuotes ? kEscapeQuote : 0u));
+    text = escaped;
     return text;
+}
+
+void XPNode::appendEscapedMarkup(XPString& output, const XPString& text, MarkupContext context)
+{
+    unsigned escaped = kEscapeMarkup | kEscapeCR;
+    if (context == kMarkupAttributeValue)
+        escaped |= kEscapeQuote | kEscapeTabAndLF;
+    else if (context == kMarkupEntityValue)
+        escaped |= kEscapeQuote | kEscapePercent;
+    appendEscaped(output, text, escaped);
 }
 
 void XPNode::normalizeAtLevel(XPNode* node, bool withAttributes)

@@ -169,6 +169,12 @@ public:
     // The data of this text or CDATA node and of the ones that follow it.
     XPString gatherTextFromNodes() const;
     static XPString& makeXMLStringLegal(XPString& text, bool escapeQuotes);
+    // Where escaped text goes in printed markup. Each place escapes what
+    // would otherwise end the markup or read back as other characters: a
+    // parser turns CR into LF everywhere, and tab, LF and CR into blanks in
+    // attribute values, and "%" starts a reference in an entity value.
+    enum MarkupContext { kMarkupText, kMarkupAttributeValue, kMarkupEntityValue };
+    static void appendEscapedMarkup(XPString& output, const XPString& text, MarkupContext context);
     static void normalizeAtLevel(XPNode* node, bool withAttributes);
     uint32_t countDescendantsWithMatchingTagName(const XPString& tagName) const;
     uint32_t countDescendantsWithMatchingNSAndLocalName(const XPString& namespaceURI,

@@ -407,21 +407,26 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
                                    qualifiedName, attributePrefix, localName, XPString(a[1]));
     }
 
-    // This element's own declarations become its attributes.
+    // This element's own declarations become its attributes, in the order
+    // they were written: the applied list holds them newest first.
     const XPNamespace* xmlns = catalog->find(kNamespaceTypeXMLNS, 0);
+    const ENamespaceVersion xmlnsVersion = xmlns ? xmlns->getVersion() : 1;
+    m_ownDeclarations.clear();
     for (XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace();
-         declaration && !declaration->isEmitted(); declaration = declaration->getNext()) {
+         declaration && !declaration->isEmitted(); declaration = declaration->getNext())
+        m_ownDeclarations.push_back(declaration);
+    for (auto it = m_ownDeclarations.rbegin(); it != m_ownDeclarations.rend(); ++it) {
+        XPNamespace* declaration = *it;
         const XPString& declared = declaration->getPrefix();
         if (declared.empty()) {
-            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlns ? xmlns->getVersion() : 1,
-                                       XPString("xmlns"), XPString::emptyNonNullXPString(),
-                                       XPString("xmlns"), declaration->getURI());
+            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlnsVersion, XPString("xmlns"),
+                                       XPString::emptyNonNullXPString(), XPString("xmlns"),
+                                       declaration->getURI());
         } else {
             XPString qualifiedName("xmlns:");
             qualifiedName.append(declared);
-            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlns ? xmlns->getVersion() : 1,
-                                       qualifiedName, XPString("xmlns"), declared,
-                                       declaration->getURI());
+            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlnsVersion, qualifiedName,
+                                       XPString("xmlns"), declared, declaration->getURI());
         }
         declaration->setEmitted(true);
     }

@@ -15,6 +15,7 @@
 #define XP_PARSER_H
 
 #include <cstdint>
+#include <vector>
 
 #include "XMLDocumentHandler.h"
 #include "XPString.h"
@@ -132,6 +133,8 @@ private:
     // Expanded entity text kept so far: declarations past the bound are
     // dropped, so a short document cannot fill memory with copies.
     uint64_t m_entityTextBytes;
+    // Scratch list of the current start tag's own declarations.
+    std::vector<XPNamespace*> m_ownDeclarations;
 };
 
 #endif // XP_PARSER_H

@@ -48,12 +48,11 @@ XPText::~XPText() = default;
 
 void XPText::printNode(XPString& output) const
 {
-    XPString data = getData();
     if (getXPNodeType() == CDATA_SECTION_NODE) {
-        printCDATA(output, data);
+        printCDATA(output, getData());
         return;
     }
-    output += makeXMLStringLegal(data, false);
+    appendEscapedMarkup(output, getData(), kMarkupText);
 }
 
 XPNode* XPText::cloneNodeShallow() const
