@@ -10,6 +10,7 @@
 #include "CSSRules.h"
 #include "CSSSelector.h"
 #include "CSSSelectorModifiers.h"
+#include "CSSSerialization.h"
 #include "CSSStyleDeclaration.h"
 #include "CSSValue.h"
 #include "MediaList.h"
@@ -94,9 +95,9 @@ void CSSParserActions::appendRule(CSSRuleList& list, Owned<CSSRule> rule)
 Owned<CSSRule> CSSParserActions::createCSSCharsetRule(Owned<CSSParserToken> encoding)
 {
     const XPString text = textOf(encoding);
-    XPString cssText("@charset \"");
-    cssText += text;
-    cssText += "\";";
+    XPString cssText("@charset ");
+    cssText += CSSQuotedString(text);
+    cssText += ";";
     return makeRule<CSSCharsetRule>(text, cssText, nullptr, nullptr);
 }
 
@@ -105,9 +106,9 @@ Owned<CSSRule> CSSParserActions::createCSSImportRule(Owned<CSSParserToken> targe
     XPString location = textOf(target);
     if (target && target->getCode() == kCSSURI)
         location = addressOfURI(location);
-    XPString cssText("@import url(\"");
-    cssText += location;
-    cssText += "\")";
+    XPString cssText("@import url(");
+    cssText += CSSQuotedString(location);
+    cssText += ")";
     if (media && media->getLength() != 0) {
         cssText += " ";
         cssText += media->getMediaText();
@@ -369,20 +370,20 @@ Owned<CSSValue> CSSParserActions::createCSSFunctionValue(Owned<CSSParserToken> f
         XPString identifier;
         XPString listStyle("decimal");
         XPString separator = XPString::emptyNonNullXPString();
-        if (!arguments->isListValue()) {
-            identifier = arguments->getStringValue();
-        } else {
-            const unsigned long n = arguments->getLength();
-            identifier = arguments->item(0)->getStringValue();
-            if (counters) {
-                if (n > 1)
-                    separator = arguments->item(1)->getStringValue();
-                if (n > 2)
-                    listStyle = arguments->item(2)->getStringValue();
-            } else if (n > 1) {
-                listStyle = arguments->item(1)->getStringValue();
-            }
-        }
+        // An argument that is neither a string nor an identifier counts as
+        // left out, so the counter never shows an empty list style.
+        const unsigned long n = arguments->getLength();
+        const auto words = [&](unsigned long index, XPString& word) {
+            const CSSValue* argument = index < n ? arguments->item(index) : nullptr;
+            const unsigned short type = argument ? argument->getPrimitiveType() : 0u;
+            if (type == CSS_STRING || type == CSS_IDENT)
+                word = argument->getStringValue();
+        };
+        identifier = XPString::emptyNonNullXPString();
+        words(0, identifier);
+        words(counters ? 2 : 1, listStyle);
+        if (counters)
+            words(1, separator);
         return Owned<CSSValue>(new CSSValue(CSS_COUNTER, identifier, listStyle, separator));
     }
     default: {

@@ -181,7 +181,7 @@ TEST(CSSParser, SelectorsAndTheirTexts)
         {"a > b{}", "a > b {}"},
         {"a+b , c{}", "a + b,c {}"},
         {"*{}", "* {}"},
-        {".red#x{}", "*[class.red]#x {}"},
+        {".red#x{}", "*.red#x {}"},
         {"rect[ x ~= 'y' ][z]{}", "rect[x~=\"y\"][z] {}"},
         {"g[lang|=en]{}", "g[lang|=\"en\"] {}"},
         {"a:hover:first-child{}", "a:hover:first-child {}"},
@@ -234,7 +234,7 @@ TEST(CSSParser, AtRules)
     parsed = parseSheet("@color-profile { name: p; src: url(p.icc) }");
     ASSERT_EQ(parsed.length(), 1u);
     EXPECT_EQ(parsed.rule(0)->getType(), CSSRule::COLOR_PROFILE_RULE);
-    EXPECT_EQ(parsed.ruleText(0), "@color-profile {name:p;src:url(p.icc)}");
+    EXPECT_EQ(parsed.ruleText(0), "@color-profile {name:p;src:url(\"p.icc\")}");
 }
 
 TEST(CSSParser, BadAtRulesRecordTheirError)
@@ -268,22 +268,22 @@ TEST(CSSParser, ValuesOfEveryKind)
         const char* cssText;
     } cases[] = {
         {"red", CSS_IDENT, "red"},
-        {"'a b'", CSS_STRING, "a b"},
+        {"'a b'", CSS_STRING, "\"a b\""},
         {"12px", CSS_PX, "12px"},
         {"-5px", CSS_PX, "-5.000000px"},
         {"+5", CSS_NUMBER, "5"},
         {"1e3px", CSS_PX, "1e3px"},
         {"50%", CSS_PERCENTAGE, "50%"},
         {"2KHZ", CSS_KHZ, "2KHZ"},
-        {"url( 'a.svg#b' )", CSS_URI, "url(a.svg#b)"},
-        {"url(#g)", CSS_URI, "url(#g)"},
+        {"url( 'a.svg#b' )", CSS_URI, "url(\"a.svg#b\")"},
+        {"url(#g)", CSS_URI, "url(\"#g\")"},
         {"U+0025-00FF", CSS_UNICODE_RANGE, "U+0025-00FF"},
         {"attr(x)", CSS_ATTR, "attr(x)"},
         {"rgb(255,0,0)", CSS_RGBCOLOR, "rgb(255, 0, 0)"},
         {"#f00", CSS_RGBCOLOR, "#f00"},
         {"rect(1px, auto)", CSS_RECT, "rect(1px, auto, auto, auto)"},
         {"counter(x)", CSS_COUNTER, "counter(x,decimal)"},
-        {"counters(x, '.', roman)", CSS_COUNTER, "counters(x,.,roman)"},
+        {"counters(x, '.', roman)", CSS_COUNTER, "counters(x,\".\",roman)"},
         {"foo(1, 2)", CSS_UNKNOWN, "foo(1, 2)"},
         {"-foo(1)", CSS_UNKNOWN, "foo(1)"},
     };

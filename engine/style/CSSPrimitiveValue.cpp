@@ -9,6 +9,7 @@
 #include "CSSAtoms.h"
 #include "CSSFunctionValues.h"
 #include "CSSOwnedString.h"
+#include "CSSSerialization.h"
 #include "CSSValue.h"
 #include "XPNumberReader.h"
 #include "XPNumberWriter.h"
@@ -48,16 +49,29 @@ bool isObjectUnit(unsigned short unit)
     }
 }
 
-// The text a string payload is shown with.
+// The text a string payload is shown with: what the parser reads back as
+// the same value. Strings and URIs keep their quotes, so that their content
+// never reads as declarations, blocks or several values.
 XPString stringUnitText(unsigned short unit, const XPString& text)
 {
-    if (unit == CSS_URI || unit == CSS_ATTR) {
-        XPString shown(unit == CSS_URI ? "url(" : "attr(");
-        shown += text;
+    switch (unit) {
+    case CSS_STRING:
+        return CSSQuotedString(text);
+    case CSS_URI: {
+        XPString shown("url(");
+        shown += CSSQuotedString(text);
         shown += ")";
         return shown;
     }
-    return text;
+    case CSS_ATTR: {
+        XPString shown("attr(");
+        shown += CSSIdentifierOrString(text);
+        shown += ")";
+        return shown;
+    }
+    default:
+        return text;
+    }
 }
 
 const char* const kUnitSuffixes[] = {"%",  "em", "ex",  "px", "cm",  "mm", "in", "pt",
@@ -67,6 +81,12 @@ const char* const kUnitSuffixes[] = {"%",  "em", "ex",  "px", "cm",  "mm", "in",
 
 XPString CSSFormatFloat(float number)
 {
+    // "nan" and "inf" would read back as identifiers: an infinite number is
+    // written as the largest float of its sign, and no number at all as 0.
+    if (std::isnan(number))
+        number = 0;
+    else if (std::isinf(number))
+        number = number > 0 ? FLT_MAX : -FLT_MAX;
     char buffer[64];
     const int n = XPWriteNumbers(buffer, sizeof buffer, "%f", static_cast<double>(number));
     if (n < 0)
@@ -125,13 +145,13 @@ CSSPrimitiveValue::CSSPrimitiveValue(unsigned short unit, const XPString& identi
     if (unit != CSS_COUNTER)
         return;
     XPString text(separator.empty() ? "counter(" : "counters(");
-    text += identifier;
+    text += CSSIdentifierOrString(identifier);
     text += ",";
     if (!separator.empty()) {
-        text += separator;
+        text += CSSQuotedString(separator);
         text += ",";
     }
-    text += listStyle;
+    text += CSSIdentifierOrString(listStyle);
     text += ")";
     setFunctionObject(unit, new CSSCounter(identifier, listStyle, separator), text);
 }

@@ -1,6 +1,7 @@
 #include "CSSSelectorModifiers.h"
 
 #include "CSSAtoms.h"
+#include "CSSSerialization.h"
 #include "XPElement.h"
 
 namespace {
@@ -100,9 +101,7 @@ XPString CSSAttributeSelector::getText() const
     }
     if (operatorText != nullptr) {
         text += operatorText;
-        text += "\"";
-        text += m_value;
-        text += "\"";
+        text += CSSQuotedString(m_value);
     }
     text += "]";
     return text;
@@ -134,9 +133,9 @@ CSSClassSelector::CSSClassSelector(const XPString& className)
 
 XPString CSSClassSelector::getText() const
 {
-    XPString text("[class.");
+    // The form a class condition is written in, so that it reads back.
+    XPString text(".");
     text += m_value;
-    text += "]";
     return text;
 }
 

@@ -129,7 +129,7 @@ TEST_F(SelectorTest, SelectorListReportsTheBestMatchingSpecificity)
     list.append(chain({{"rect"}}));
     list.append(chain({{"", {id("root")}}}));
     list.append(chain({{"rect", {cls("nope")}}}));
-    EXPECT_EQ(str(list.getText()), "rect , #root , rect[class.nope]");
+    EXPECT_EQ(str(list.getText()), "rect , #root , rect.nope");
 
     svg->setAttribute(XPString("class"), XPString("x"));
     topRect->setAttribute(XPString("id"), XPString("root"));
@@ -266,7 +266,7 @@ TEST_F(SelectorTest, Texts)
         {chain({{"g"}, {"rect"}}, " "), "g rect"},
         {chain({{"g"}, {"rect"}}, ">"), "g > rect"},
         {chain({{"g"}, {"rect"}}, "+"), "g + rect"},
-        {chain({{"", {cls("red")}}}), "[class.red]"},
+        {chain({{"", {cls("red")}}}), ".red"},
         {chain({{"", {id("a")}}}), "#a"},
         {chain({{"rect",
                  {attr("x", "", ""), attr("x", "=", "1"), attr("x", "~=", "2"),

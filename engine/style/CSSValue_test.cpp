@@ -98,7 +98,7 @@ TEST(CSSValueTest, NumberTextKeepsItsPointInACommaDecimalLocale)
 TEST(CSSValueTest, StringValues)
 {
     CSSValue value(CSS_URI, XPString("#grad"));
-    EXPECT_EQ(str(value.getCSSText()), "url(#grad)");
+    EXPECT_EQ(str(value.getCSSText()), "url(\"#grad\")");
     EXPECT_EQ(str(value.getStringValue()), "#grad");
 
     value.setStringValue(CSS_ATTR, XPString("title"));
@@ -169,7 +169,7 @@ TEST(CSSValueTest, CopiesAreDeepAndIndependent)
                      ' ');
     CSSValue copy(list);
     list.item(0)->setStringValue(CSS_URI, XPString("b.svg"));
-    EXPECT_EQ(str(copy.getCSSText()), "url(a.svg) rgb(255.000000, 0.000000, 0.000000)");
+    EXPECT_EQ(str(copy.getCSSText()), "url(\"a.svg\") rgb(255.000000, 0.000000, 0.000000)");
     ASSERT_NE(copy.item(1)->getRGBColorValue(), nullptr);
     EXPECT_NE(copy.item(1)->getRGBColorValue(), list.item(1)->getRGBColorValue());
 
@@ -186,7 +186,7 @@ TEST(CSSValueTest, FunctionValues)
     ASSERT_NE(counter.getCounterValue(), nullptr);
     EXPECT_EQ(counter.getCounterValue()->getClass(), 42);
     CSSValue counters(CSS_COUNTER, XPString("c"), XPString("roman"), XPString("."));
-    EXPECT_EQ(str(counters.getCSSText()), "counters(c,.,roman)");
+    EXPECT_EQ(str(counters.getCSSText()), "counters(c,\".\",roman)");
 
     // Missing rgb() arguments are padded with 0, missing rect() edges with auto.
     CSSValue color(CSS_RGBCOLOR, new CSSValue(CSS_NUMBER, XPString("10")));

@@ -47,7 +47,7 @@ TEST_F(Shorthands, FontExpandsIntoItsSevenLonghands)
               expand(t.font, "font: italic small-caps bold large Arial Black, serif !important"));
     EXPECT_EQ((std::vector<std::string>{"font-style:normal", "font-variant:normal",
                                         "font-weight:Bold", "font-size:10pt",
-                                        "font-family:Times New Roman", "font-stretch:normal",
+                                        "font-family:\"Times New Roman\"", "font-stretch:normal",
                                         "font-size-adjust:none"}),
               expand(t.font, "font: Bold 10pt 'Times New Roman'"));
     EXPECT_EQ((std::vector<std::string>{"font-style:inherit", "font-variant:inherit",
@@ -63,8 +63,8 @@ TEST_F(Shorthands, FontExpandsIntoItsSevenLonghands)
 
 TEST_F(Shorthands, MarkerExpandsIntoStartMidAndEnd)
 {
-    EXPECT_EQ((std::vector<std::string>{"marker-start:url(#m)", "marker-mid:url(#m)",
-                                        "marker-end:url(#m)"}),
+    EXPECT_EQ((std::vector<std::string>{"marker-start:url(\"#m\")", "marker-mid:url(\"#m\")",
+                                        "marker-end:url(\"#m\")"}),
               expand(t.marker, "marker: url(#m)"));
     EXPECT_EQ((std::vector<std::string>{"marker-start:none!important",
                                         "marker-mid:none!important",
