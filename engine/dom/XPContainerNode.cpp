@@ -226,10 +226,8 @@ XPNode* XPContainerNode::insertXPBefore(XPNode* newChild, XPNode* refChild)
             if (static_cast<XPNode*>(document) == this && document->isAcceptAny()
                 && !newChild->isInAnyRootElementNamespace()) {
                 // An accepted foreign root becomes the root-element vocabulary.
-                if (XPNamespace* record = const_cast<XPNamespace*>(newChild->getNamespace())) {
-                    record->setType(kNamespaceTypeRootElement);
-                    record->setVersion(1);
-                }
+                if (XPNamespace* record = const_cast<XPNamespace*>(newChild->getNamespace()))
+                    document->getNamespaceCatalog()->retype(record, kNamespaceTypeRootElement, 1);
             }
             document->updateTagLists(static_cast<XPElement*>(newChild), kElementAdded);
         }

@@ -1,5 +1,6 @@
 #include "XPNamedNodeMap.h"
 
+#include <cstring>
 #include <new>
 
 #include "XPAtom.h"
@@ -9,9 +10,43 @@
 #include "XPDocument.h"
 #include "XPElement.h"
 #include "XPGrowth.h"
+#include "XPHashIndex.h"
 #include "XPSiblingChain.h"
 
 namespace {
+
+// Entries a plain search visits before an index pays for itself.
+constexpr uint32_t kIndexedFrom = 8;
+
+struct Piece {
+    const char* text;
+    uint32_t length;
+    bool operator==(const Piece& other) const
+    {
+        return length == other.length && std::memcmp(text, other.text, length) == 0;
+    }
+};
+
+// The part of a name after its last colon: the key of both indexes.
+Piece localPiece(const XPString& name)
+{
+    const char* text = name.c_str();
+    const uint32_t length = name.length();
+    uint32_t start = length;
+    while (start > 0 && text[start - 1] != ':')
+        --start;
+    return Piece{text + start, length - start};
+}
+
+Piece wholePiece(const XPString& name)
+{
+    return Piece{name.c_str(), name.length()};
+}
+
+uint32_t hashOf(const Piece& piece)
+{
+    return XPHashIndex::hash(piece.text, piece.length);
+}
 
 bool containsColon(const XPString& name)
 {
@@ -84,6 +119,9 @@ XPNamedNodeMap::XPNamedNodeMap(XPDocument* document, XPElement* ownerElement)
     , m_lastAttr(nullptr)
     , m_ownerDocument(document)
     , m_ownerElement(ownerElement)
+    , m_nodeCount(0)
+    , m_pairIndex(nullptr)
+    , m_nodeIndex(nullptr)
 {
 }
 
@@ -96,6 +134,9 @@ XPNamedNodeMap::XPNamedNodeMap(const XPNamedNodeMap& other)
     , m_lastAttr(nullptr)
     , m_ownerDocument(other.m_ownerDocument)
     , m_ownerElement(nullptr)
+    , m_nodeCount(0)
+    , m_pairIndex(nullptr)
+    , m_nodeIndex(nullptr)
 {
     if (other.m_pairCount > 0) {
         m_pairs = new XPNameValuePair[other.m_pairCount];
@@ -111,7 +152,7 @@ XPNamedNodeMap::XPNamedNodeMap(const XPNamedNodeMap& other)
         // The map owns its nodes: they must not wait in the removed chain.
         if (XPDocument* document = clone->getXPOwnerDocument())
             document->destroyRemovedNodeContainer(clone);
-        XPInsertSibling(m_firstAttr, m_lastAttr, clone, nullptr);
+        linkNode(clone, nullptr);
     }
 }
 
@@ -124,6 +165,8 @@ XPNamedNodeMap::~XPNamedNodeMap()
             m_ownerDocument->getXPContext()->mapDeleted(this);
         setExternalContextData(nullptr);
     }
+    delete m_pairIndex;
+    delete m_nodeIndex;
     XPNode* node = m_firstAttr;
     m_firstAttr = m_lastAttr = nullptr;
     while (node) {
@@ -175,10 +218,7 @@ XPNode* XPNamedNodeMap::item(uint32_t index)
 
 uint32_t XPNamedNodeMap::getLength() const
 {
-    uint32_t count = static_cast<uint32_t>(m_pairCount);
-    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling())
-        ++count;
-    return count;
+    return static_cast<uint32_t>(m_pairCount) + m_nodeCount;
 }
 
 XPNode* XPNamedNodeMap::getNamedItemNS(const XPString& namespaceURI, const XPString& localName)
@@ -223,36 +263,167 @@ const XPNamespace* XPNamedNodeMap::namespaceRecord(ENamespaceType type,
     return m_ownerDocument->getNamespaceCatalog()->getNamespace(recordSearchType(type), version);
 }
 
+// --- Indexes -------------------------------------------------------------------
+
+const XPHashIndex* XPNamedNodeMap::pairIndex() const
+{
+    if (m_pairIndex || static_cast<uint32_t>(m_pairCount) < kIndexedFrom)
+        return m_pairIndex;
+    m_pairIndex = new (std::nothrow) XPHashIndex();
+    for (int32_t i = 0; m_pairIndex && i < m_pairCount; ++i)
+        indexPair(i);
+    return m_pairIndex;
+}
+
+void XPNamedNodeMap::indexPair(int32_t index) const
+{
+    if (m_pairIndex
+        && !m_pairIndex->insert(hashOf(localPiece(m_pairs[index].m_name)), static_cast<XPHashIndex::Value>(index)))
+        dropPairIndex();
+}
+
+void XPNamedNodeMap::dropPairIndex() const
+{
+    delete m_pairIndex;
+    m_pairIndex = nullptr;
+}
+
+// A node is filed under the local part of its name and, when it differs,
+// under its local name (a node made by name alone may keep a colon there).
+const XPHashIndex* XPNamedNodeMap::nodeIndex() const
+{
+    if (m_nodeIndex || m_nodeCount < kIndexedFrom)
+        return m_nodeIndex;
+    m_nodeIndex = new (std::nothrow) XPHashIndex();
+    for (XPNode* node = m_firstAttr; m_nodeIndex && node; node = node->getXPNextSibling())
+        indexNode(node);
+    return m_nodeIndex;
+}
+
+void XPNamedNodeMap::indexNode(XPNode* node) const
+{
+    if (!m_nodeIndex)
+        return;
+    const XPString name = node->getNodeName();
+    const XPString local = node->getLocalName();
+    const Piece key = localPiece(name);
+    const auto value = reinterpret_cast<XPHashIndex::Value>(node);
+    bool indexed = m_nodeIndex->insert(hashOf(key), value);
+    if (indexed && !local.empty() && !(wholePiece(local) == key))
+        indexed = m_nodeIndex->insert(hashOf(wholePiece(local)), value);
+    if (!indexed) {
+        delete m_nodeIndex;
+        m_nodeIndex = nullptr;
+    }
+}
+
+void XPNamedNodeMap::unindexNode(XPNode* node) const
+{
+    if (!m_nodeIndex)
+        return;
+    const XPString name = node->getNodeName();
+    const XPString local = node->getLocalName();
+    const Piece key = localPiece(name);
+    const auto value = reinterpret_cast<XPHashIndex::Value>(node);
+    bool found = m_nodeIndex->remove(hashOf(key), value);
+    if (found && !local.empty() && !(wholePiece(local) == key))
+        found = m_nodeIndex->remove(hashOf(wholePiece(local)), value);
+    // A node whose name changed under the index cannot be found by its old
+    // keys: no pointer to it may stay behind, so the index goes.
+    if (!found) {
+        delete m_nodeIndex;
+        m_nodeIndex = nullptr;
+    }
+}
+
+void XPNamedNodeMap::linkNode(XPNode* node, XPNode* before)
+{
+    XPInsertSibling(m_firstAttr, m_lastAttr, node, before);
+    ++m_nodeCount;
+    indexNode(node);
+}
+
+void XPNamedNodeMap::unlinkNode(XPNode* node)
+{
+    unindexNode(node);
+    XPReplaceSibling(m_firstAttr, m_lastAttr, node, nullptr);
+    --m_nodeCount;
+}
+
+void XPNamedNodeMap::replaceNode(XPNode* old, XPNode* node)
+{
+    unindexNode(old);
+    XPReplaceSibling(m_firstAttr, m_lastAttr, old, node);
+    indexNode(node);
+}
+
+template <typename Matches>
+XPNode* XPNamedNodeMap::soleIndexedNode(const char* localName, uint32_t length, Matches&& matches,
+                                        bool& ambiguous) const
+{
+    XPNode* found = nullptr;
+    ambiguous = false;
+    nodeIndex()->forEach(XPHashIndex::hash(localName, length), [&](XPHashIndex::Value value) {
+        XPNode* node = reinterpret_cast<XPNode*>(value);
+        if (node == found || !matches(node))
+            return true;
+        if (found) {
+            ambiguous = true;
+            return false;
+        }
+        found = node;
+        return true;
+    });
+    return ambiguous ? nullptr : found;
+}
+
+// --- Records ---------------------------------------------------------------------
+
 int32_t XPNamedNodeMap::findNameValuePair(ENamespaceType type, ENamespaceVersion version,
                                           const XPString& name) const
 {
-    if (type == kNamespaceTypeUnbound) {
-        for (int32_t i = 0; i < m_pairCount; ++i) {
-            if (m_pairs[i].m_name == name)
-                return i;
-        }
-        return -1;
+    const bool byQualifiedName = type == kNamespaceTypeUnbound;
+    if (!byQualifiedName) {
+        if (containsColon(name))
+            return -1;
+        version = resolveVersion(type, version);
     }
-    if (containsColon(name))
-        return -1;
-    version = resolveVersion(type, version);
 
+    // Candidates come in any order: the earliest record wins, or with
+    // version -1 the highest version and then the earliest record.
     int32_t best = -1;
     ENamespaceVersion bestVersion = 0;
-    for (int32_t i = 0; i < m_pairCount; ++i) {
+    const auto consider = [&](int32_t i) {
         const XPNameValuePair& pair = m_pairs[i];
-        if (!pair.m_namespace || pair.m_namespace->getType() != type)
-            continue;
-        if (version > 0 && pair.m_namespace->getVersion() != version)
-            continue;
-        if (!nameHasLocalPart(pair.m_name, name))
-            continue;
-        if (version != -1)
-            return i;
-        if (best < 0 || pair.m_namespace->getVersion() > bestVersion) {
-            best = i;
-            bestVersion = pair.m_namespace->getVersion();
+        if (byQualifiedName) {
+            if (pair.m_name == name && (best < 0 || i < best))
+                best = i;
+            return;
         }
+        if (!pair.m_namespace || pair.m_namespace->getType() != type)
+            return;
+        const ENamespaceVersion pairVersion = pair.m_namespace->getVersion();
+        if (version > 0 && pairVersion != version)
+            return;
+        if (!nameHasLocalPart(pair.m_name, name))
+            return;
+        const bool better = best < 0
+            || (version == -1 ? pairVersion > bestVersion || (pairVersion == bestVersion && i < best)
+                              : i < best);
+        if (better) {
+            best = i;
+            bestVersion = pairVersion;
+        }
+    };
+    if (const XPHashIndex* index = pairIndex()) {
+        const Piece key = byQualifiedName ? localPiece(name) : wholePiece(name);
+        index->forEach(hashOf(key), [&](XPHashIndex::Value value) {
+            consider(static_cast<int32_t>(value));
+            return true;
+        });
+    } else {
+        for (int32_t i = 0; i < m_pairCount; ++i)
+            consider(i);
     }
     return best;
 }
@@ -269,6 +440,7 @@ void XPNamedNodeMap::addPair(const XPString& name, int16_t atomID, const XPNames
     pair.m_namespace = ns;
     pair.m_specified = specified;
     pair.m_value = value;
+    indexPair(index);
     notifyPair(index);
 }
 
@@ -293,6 +465,8 @@ int32_t XPNamedNodeMap::newNameValuePair()
 
 void XPNamedNodeMap::removePairAt(int32_t index)
 {
+    // The later records move down: their index entries would be wrong.
+    dropPairIndex();
     for (int32_t i = index; i + 1 < m_pairCount; ++i)
         m_pairs[i] = m_pairs[i + 1];
     --m_pairCount;
@@ -331,7 +505,7 @@ XPNode* XPNamedNodeMap::convertToXPNode(int32_t index)
     if (!pair.m_specified)
         attribute->clearSpecified();
 
-    XPInsertSibling(m_firstAttr, m_lastAttr, attribute, m_firstAttr);
+    linkNode(attribute, m_firstAttr);
     attribute->setXPOwnerElement(m_ownerElement);
     m_ownerDocument->destroyRemovedNodeContainer(attribute);
     removePairAt(index);
@@ -352,8 +526,16 @@ void XPNamedNodeMap::convertAllToXPNodes()
 
 XPNode* XPNamedNodeMap::findNodeByName(const XPString& name) const
 {
+    const auto matches = [&](const XPNode* node) { return node->isNodeNameEqual(name); };
+    if (nodeIndex()) {
+        bool ambiguous;
+        const Piece key = localPiece(name);
+        XPNode* node = soleIndexedNode(key.text, key.length, matches, ambiguous);
+        if (!ambiguous)
+            return node;
+    }
     for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
-        if (node->isNodeNameEqual(name))
+        if (matches(node))
             return node;
     }
     return nullptr;
@@ -365,24 +547,29 @@ XPNode* XPNamedNodeMap::findNodeNS(ENamespaceType type, ENamespaceVersion versio
     if (containsColon(localName))
         return nullptr;
     version = resolveVersion(type, version);
+    const auto matches = [&](const XPNode* node) {
+        if (!node->isLocalNameEqual(localName))
+            return false;
+        if (type == kNamespaceTypeUnbound)
+            return isWithoutNamespace(node);
+        const XPNamespace* ns = node->getNamespace();
+        return ns && ns->getType() == type && (version == -1 || ns->getVersion() == version);
+    };
+    if (nodeIndex() && !localName.empty()) {
+        bool ambiguous;
+        XPNode* node = soleIndexedNode(localName.c_str(), localName.length(), matches, ambiguous);
+        if (!ambiguous)
+            return node;
+    }
+    // The first match, or with version -1 the first of the highest version.
     XPNode* kept = nullptr;
     for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
-        if (!node->isLocalNameEqual(localName))
+        if (!matches(node))
             continue;
-        if (type == kNamespaceTypeUnbound) {
-            if (isWithoutNamespace(node))
-                return node;
-            continue;
-        }
-        const XPNamespace* ns = node->getNamespace();
-        if (!ns || ns->getType() != type)
-            continue;
-        if (version == -1) {
-            if (!kept || ns->getVersion() > kept->getNamespace()->getVersion())
-                kept = node;
-        } else if (ns->getVersion() == version) {
+        if (version != -1 || type == kNamespaceTypeUnbound)
             return node;
-        }
+        if (!kept || node->getNamespace()->getVersion() > kept->getNamespace()->getVersion())
+            kept = node;
     }
     return kept;
 }
@@ -401,28 +588,32 @@ XPNode* XPNamedNodeMap::getXPNamedItemNS(const XPString& namespaceURI,
 {
     if (containsColon(localName))
         return nullptr;
-    for (XPNode* node = m_firstAttr; node; node = node->getXPNextSibling()) {
+    const auto matches = [&](const XPNode* node) {
         if (!node->isLocalNameEqual(localName))
-            continue;
-        bool matches;
-        if (namespaceURI.empty()) {
-            switch (node->getXPNodeType()) {
-            case ATTRIBUTE_NODE:
-                matches = node->isInAnonymousNamespace();
-                break;
-            case ELEMENT_NODE:
-                matches = node->isInAnyRootElementNamespace();
-                break;
-            default:
-                matches = node->isNamespaceURIEqual(namespaceURI);
-                break;
-            }
-        } else {
-            matches = node->isNamespaceURIEqual(namespaceURI);
+            return false;
+        if (!namespaceURI.empty())
+            return node->isNamespaceURIEqual(namespaceURI);
+        switch (node->getXPNodeType()) {
+        case ATTRIBUTE_NODE:
+            return node->isInAnonymousNamespace();
+        case ELEMENT_NODE:
+            return node->isInAnyRootElementNamespace();
+        default:
+            return node->isNamespaceURIEqual(namespaceURI);
         }
-        if (matches)
-            return node;
+    };
+    XPNode* found = nullptr;
+    bool ambiguous = true;
+    if (nodeIndex() && !localName.empty())
+        found = soleIndexedNode(localName.c_str(), localName.length(), matches, ambiguous);
+    for (XPNode* node = m_firstAttr; ambiguous && node; node = node->getXPNextSibling()) {
+        if (matches(node)) {
+            found = node;
+            ambiguous = false;
+        }
     }
+    if (found)
+        return found;
     if (!convert || !m_ownerDocument)
         return nullptr;
     const XPNamespace* ns = m_ownerDocument->getNamespaceCatalog()->find(namespaceURI);
@@ -479,7 +670,7 @@ XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
         return nullptr;
 
     if (old) {
-        XPReplaceSibling(m_firstAttr, m_lastAttr, old, node);
+        replaceNode(old, node);
         if (XPAttr* oldAttribute = asAttr(old)) {
             oldAttribute->setXPOwnerElement(nullptr);
             oldAttribute->setSpecified();
@@ -500,7 +691,7 @@ XPNode* XPNamedNodeMap::setItem(XPNode* node, bool namespaceAware)
         return old;
     }
 
-    XPInsertSibling(m_firstAttr, m_lastAttr, node, m_firstAttr);
+    linkNode(node, m_firstAttr);
     if (attribute) {
         attribute->setXPOwnerElement(m_ownerElement);
         if (m_ownerElement && attribute->getSpecified())
@@ -526,7 +717,7 @@ XPNode* XPNamedNodeMap::removeItem(XPNode* node)
 {
     if (!node)
         XPCheckErr::ThrowDOMException(NOT_FOUND_ERR);
-    XPReplaceSibling(m_firstAttr, m_lastAttr, node, nullptr);
+    unlinkNode(node);
     if (XPAttr* attribute = asAttr(node)) {
         if (m_ownerElement)
             m_ownerElement->attributeChangedNS(node->getNamespace(), node->getNodeName(),

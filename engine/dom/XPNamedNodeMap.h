@@ -13,6 +13,7 @@
 
 class XPDocument;
 class XPElement;
+class XPHashIndex;
 class XPNode;
 
 // One attribute kept as a record.
@@ -119,6 +120,26 @@ private:
     void notifyPair(int32_t index);
     const XPNamespace* namespaceRecord(ENamespaceType type, ENamespaceVersion version) const;
 
+    // Indexes by local name, made once a search would visit more entries
+    // than an index costs: an element may carry thousands of attributes and
+    // a document type thousands of entities. A failed allocation leaves the
+    // map searching entry by entry.
+    const XPHashIndex* pairIndex() const;
+    const XPHashIndex* nodeIndex() const;
+    void dropPairIndex() const;
+    void indexPair(int32_t index) const;
+    void indexNode(XPNode* node) const;
+    void unindexNode(XPNode* node) const;
+    void linkNode(XPNode* node, XPNode* before);
+    void unlinkNode(XPNode* node);
+    void replaceNode(XPNode* old, XPNode* node);
+    // The only node that `matches` accepts among those filed under the
+    // local name, null when none is, or `ambiguous` set when several are
+    // (the caller then needs the first in the list's order).
+    template <typename Matches>
+    XPNode* soleIndexedNode(const char* localName, uint32_t length, Matches&& matches,
+                            bool& ambiguous) const;
+
     XPNameValuePair* m_pairs;
     int32_t m_pairCount;
     int32_t m_pairCapacity;
@@ -126,6 +147,9 @@ private:
     XPNode* m_lastAttr;
     XPDocument* m_ownerDocument;
     XPElement* m_ownerElement;
+    uint32_t m_nodeCount;
+    mutable XPHashIndex* m_pairIndex;
+    mutable XPHashIndex* m_nodeIndex;
 };
 
 // Hands out a map's records in index order, then its nodes last to first.

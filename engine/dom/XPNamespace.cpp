@@ -1,10 +1,43 @@
 #include "XPNamespace.h"
 
+#include <vector>
+
 namespace {
 
-std::string uriKey(const XPString& uri)
+uint64_t answerKey(ENamespaceType type, ENamespaceVersion version)
 {
-    return std::string(uri.c_str(), uri.length());
+    return (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(version);
+}
+
+const XPString& uriOf(const XPNamespace* record)
+{
+    return record->getURI();
+}
+
+const XPString& prefixOf(const XPNamespace* record)
+{
+    return record->getPrefix();
+}
+
+// The record filed under the key's hash whose URI (or prefix) is the key:
+// each key has one entry, its newest record.
+XPNamespace* newestFiled(const XPHashIndex& index, const XPString& key,
+                         const XPString& (*textOf)(const XPNamespace*))
+{
+    XPNamespace* found = nullptr;
+    index.forEach(XPHashIndex::hash(key), [&](XPHashIndex::Value value) {
+        auto* record = reinterpret_cast<XPNamespace*>(value);
+        if (textOf(record) != key)
+            return true;
+        found = record;
+        return false;
+    });
+    return found;
+}
+
+XPHashIndex::Value valueOf(const XPNamespace* record)
+{
+    return reinterpret_cast<XPHashIndex::Value>(record);
 }
 
 } // namespace
@@ -98,20 +131,91 @@ XPNamespaceCollection::XPNamespaceCollection(const XPNamespaceCollection& other)
     indexChain();
 }
 
+XPNamespaceCollection::~XPNamespaceCollection()
+{
+    if (m_first)
+        m_first->releaseAll();
+}
+
+// --- Indexes -------------------------------------------------------------------
+
 void XPNamespaceCollection::indexChain()
 {
     std::vector<XPNamespace*> newestFirst;
     for (XPNamespace* record = m_first; record; record = record->getNext())
         newestFirst.push_back(record);
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-        m_byURI[uriKey((*it)->getURI())].push_back(*it);
+        indexNewest(*it);
 }
 
-XPNamespaceCollection::~XPNamespaceCollection()
+void XPNamespaceCollection::indexNewest(XPNamespace* record)
 {
-    if (m_first)
-        m_first->releaseAll();
+    if (!m_indexed)
+        return;
+    XPNamespace* olderURI = newestFiled(m_newestByURI, record->m_uri, uriOf);
+    XPNamespace* olderPrefix = newestFiled(m_newestByPrefix, record->m_prefix, prefixOf);
+    if (olderURI)
+        m_newestByURI.remove(XPHashIndex::hash(olderURI->m_uri), valueOf(olderURI));
+    if (olderPrefix)
+        m_newestByPrefix.remove(XPHashIndex::hash(olderPrefix->m_prefix), valueOf(olderPrefix));
+    record->m_olderSameURI = olderURI;
+    record->m_olderSamePrefix = olderPrefix;
+    if (!m_newestByURI.insert(XPHashIndex::hash(record->m_uri), valueOf(record))
+        || !m_newestByPrefix.insert(XPHashIndex::hash(record->m_prefix), valueOf(record))) {
+        m_indexed = false;
+        m_newestByURI.clear();
+        m_newestByPrefix.clear();
+    }
 }
+
+void XPNamespaceCollection::unindexNewest(XPNamespace* record)
+{
+    if (!m_indexed)
+        return;
+    // Records leave from the head only, so this one is the newest of its
+    // URI and of its prefix: the records it hid come back.
+    m_newestByURI.remove(XPHashIndex::hash(record->m_uri), valueOf(record));
+    m_newestByPrefix.remove(XPHashIndex::hash(record->m_prefix), valueOf(record));
+    if ((record->m_olderSameURI
+         && !m_newestByURI.insert(XPHashIndex::hash(record->m_uri), valueOf(record->m_olderSameURI)))
+        || (record->m_olderSamePrefix
+            && !m_newestByPrefix.insert(XPHashIndex::hash(record->m_prefix),
+                                        valueOf(record->m_olderSamePrefix)))) {
+        m_indexed = false;
+        m_newestByURI.clear();
+        m_newestByPrefix.clear();
+    }
+}
+
+// A new record at the head is the first match of its type and version, and
+// the highest of its type unless an older one is higher.
+void XPNamespaceCollection::updateAnswersFor(XPNamespace* added)
+{
+    if (m_answers.empty())
+        return;
+    if (added->m_version <= 0) {
+        m_answers.clear();
+        return;
+    }
+    const auto exact = m_answers.find(answerKey(added->m_type, added->m_version));
+    if (exact != m_answers.end())
+        exact->second = added;
+    const auto highest = m_answers.find(answerKey(added->m_type, 0));
+    if (highest != m_answers.end()
+        && (!highest->second || added->m_version >= highest->second->m_version))
+        highest->second = added;
+}
+
+void XPNamespaceCollection::forgetAnswersWith(const XPNamespace* removed)
+{
+    for (const ENamespaceVersion version : {removed->m_version, 0}) {
+        const auto answer = m_answers.find(answerKey(removed->m_type, version));
+        if (answer != m_answers.end() && answer->second == removed)
+            m_answers.erase(answer);
+    }
+}
+
+// --- Records ---------------------------------------------------------------------
 
 XPNamespace* XPNamespaceCollection::addFamiliarNamespace(const XPString& prefix,
                                                          const XPString& uri,
@@ -119,8 +223,9 @@ XPNamespace* XPNamespaceCollection::addFamiliarNamespace(const XPString& prefix,
                                                          ENamespaceVersion version)
 {
     XPNamespace* record = new XPNamespace(m_first, prefix, uri, type, version);
-    m_byURI[uriKey(uri)].push_back(record);
     m_first = record;
+    indexNewest(record);
+    updateAnswersFor(record);
     return record;
 }
 
@@ -137,12 +242,21 @@ XPNamespace* XPNamespaceCollection::addUnfamiliarNamespace(const XPString& prefi
 
 void XPNamespaceCollection::makeUnfamiliar(ENamespaceType type, ENamespaceVersion version)
 {
-    if (XPNamespace* record = find(type, version)) {
-        record->setType(registerUnfamiliarNamespaceType());
-        record->setVersion(1);
-    }
+    if (XPNamespace* record = find(type, version))
+        retype(record, registerUnfamiliarNamespaceType(), 1);
     if (type == kNamespaceTypeRootElement)
         m_rootElementNamespace = nullptr;
+}
+
+void XPNamespaceCollection::retype(XPNamespace* record, ENamespaceType type,
+                                   ENamespaceVersion version)
+{
+    if (!record || (record->m_type == type && record->m_version == version))
+        return;
+    record->m_type = type;
+    record->m_version = version;
+    if (!m_answers.empty())
+        m_answers.clear();
 }
 
 void XPNamespaceCollection::releaseFirstNamespace()
@@ -150,14 +264,8 @@ void XPNamespaceCollection::releaseFirstNamespace()
     if (!m_first)
         return;
     XPNamespace* gone = m_first;
-    // The head is the newest record of its URI.
-    const auto indexed = m_byURI.find(uriKey(gone->getURI()));
-    if (indexed != m_byURI.end()) {
-        if (!indexed->second.empty() && indexed->second.back() == gone)
-            indexed->second.pop_back();
-        if (indexed->second.empty())
-            m_byURI.erase(indexed);
-    }
+    unindexNewest(gone);
+    forgetAnswersWith(gone);
     m_first = gone->release();
     // A cache must never outlive its record.
     if (m_rootElementNamespace == gone)
@@ -186,8 +294,13 @@ ENamespaceType XPNamespaceCollection::registerUnfamiliarNamespaceType()
 
 XPNamespace* XPNamespaceCollection::find(const XPString& uri) const
 {
-    const auto indexed = m_byURI.find(uriKey(uri));
-    return indexed == m_byURI.end() || indexed->second.empty() ? nullptr : indexed->second.back();
+    if (m_indexed)
+        return newestFiled(m_newestByURI, uri, uriOf);
+    for (XPNamespace* record = m_first; record; record = record->getNext()) {
+        if (record->getURI() == uri)
+            return record;
+    }
+    return nullptr;
 }
 
 XPNamespace* XPNamespaceCollection::find(const char* uri) const
@@ -195,13 +308,25 @@ XPNamespace* XPNamespaceCollection::find(const char* uri) const
     return find(XPString(uri ? uri : ""));
 }
 
-XPNamespace* XPNamespaceCollection::find(ENamespaceType type, ENamespaceVersion version) const
+XPNamespace* XPNamespaceCollection::findPrefixedFirst(const XPString& uri) const
 {
-    if (type == kNamespaceTypeRootElement && m_rootElementNamespace)
-        return m_rootElementNamespace;
-    if (type == kNamespaceTypeAnonymous && m_anonymousNamespace)
-        return m_anonymousNamespace;
+    XPNamespace* newest = find(uri);
+    if (m_indexed) {
+        for (XPNamespace* record = newest; record; record = record->m_olderSameURI) {
+            if (!record->getPrefix().empty())
+                return record;
+        }
+        return newest;
+    }
+    for (XPNamespace* record = newest; record; record = record->getNext()) {
+        if (record->getURI() == uri && !record->getPrefix().empty())
+            return record;
+    }
+    return newest;
+}
 
+XPNamespace* XPNamespaceCollection::walkFor(ENamespaceType type, ENamespaceVersion version) const
+{
     m_highestVersion = 0;
     m_highestNamespace = nullptr;
     for (XPNamespace* record = m_first; record; record = record->getNext()) {
@@ -218,24 +343,41 @@ XPNamespace* XPNamespaceCollection::find(ENamespaceType type, ENamespaceVersion 
             m_highestNamespace = record;
         }
     }
-    if (version != 0 || !m_highestNamespace) {
-        m_highestVersion = 0;
-        m_highestNamespace = nullptr;
-        return nullptr;
-    }
-
-    XPNamespace* found = m_highestNamespace;
-    if (type == kNamespaceTypeRootElement)
-        m_rootElementNamespace = found;
-    else if (type == kNamespaceTypeAnonymous)
-        m_anonymousNamespace = found;
+    XPNamespace* found = version == 0 ? m_highestNamespace : nullptr;
     m_highestVersion = 0;
     m_highestNamespace = nullptr;
     return found;
 }
 
+XPNamespace* XPNamespaceCollection::find(ENamespaceType type, ENamespaceVersion version) const
+{
+    if (type == kNamespaceTypeRootElement && m_rootElementNamespace)
+        return m_rootElementNamespace;
+    if (type == kNamespaceTypeAnonymous && m_anonymousNamespace)
+        return m_anonymousNamespace;
+
+    XPNamespace* found;
+    const uint64_t key = answerKey(type, version);
+    const auto known = m_answers.find(key);
+    if (known != m_answers.end()) {
+        found = known->second;
+    } else {
+        found = walkFor(type, version);
+        m_answers.emplace(key, found);
+    }
+    if (found && version == 0) {
+        if (type == kNamespaceTypeRootElement)
+            m_rootElementNamespace = found;
+        else if (type == kNamespaceTypeAnonymous)
+            m_anonymousNamespace = found;
+    }
+    return found;
+}
+
 XPNamespace* XPNamespaceCollection::findByPrefix(const XPString& prefix) const
 {
+    if (m_indexed)
+        return newestFiled(m_newestByPrefix, prefix, prefixOf);
     for (XPNamespace* record = m_first; record; record = record->getNext()) {
         if (record->getPrefix() == prefix)
             return record;

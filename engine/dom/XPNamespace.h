@@ -6,10 +6,9 @@
 #define XP_NAMESPACE_H
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "XPHashIndex.h"
 #include "XPString.h"
 
 typedef int32_t ENamespaceType;
@@ -51,23 +50,27 @@ public:
     void releaseAll();
 
     ENamespaceType getType() const { return m_type; }
-    void setType(ENamespaceType type) { m_type = type; }
     const XPString& getPrefix() const { return m_prefix; }
     const XPString& getURI() const { return m_uri; }
     ENamespaceVersion getVersion() const { return m_version; }
-    void setVersion(ENamespaceVersion version) { m_version = version; }
     bool isEmitted() const { return m_emitted; }
     void setEmitted(bool emitted) { m_emitted = emitted; }
     XPNamespace* getNext() const { return m_next; }
-    void setNext(XPNamespace* next) { m_next = next; }
 
 private:
+    // Type and version change only through the collection
+    // (XPNamespaceCollection::retype), which keeps its answers current.
+    friend class XPNamespaceCollection;
+
     ENamespaceType m_type;
     XPString m_prefix;
     XPString m_uri;
     ENamespaceVersion m_version;
     bool m_emitted;
     XPNamespace* m_next;
+    // The records this one hides in its collection's indexes.
+    XPNamespace* m_olderSameURI = nullptr;
+    XPNamespace* m_olderSamePrefix = nullptr;
 };
 
 class XPNamespaceCollection {
@@ -83,6 +86,8 @@ public:
     // With `reuse`, a URI already known answers its existing record.
     XPNamespace* addUnfamiliarNamespace(const XPString& prefix, const XPString& uri, bool reuse);
     void makeUnfamiliar(ENamespaceType type, ENamespaceVersion version);
+    // Gives one of this collection's records another type and version.
+    void retype(XPNamespace* record, ENamespaceType type, ENamespaceVersion version);
     void releaseFirstNamespace();
 
     const XPNamespace* getNamespace(ENamespaceType type, ENamespaceVersion version) const;
@@ -94,10 +99,19 @@ public:
     // Version 0 asks for the highest version of the type.
     XPNamespace* find(ENamespaceType type, ENamespaceVersion version) const;
     XPNamespace* findByPrefix(const XPString& prefix) const;
+    // The newest record of the URI that has a prefix, else its newest
+    // record: the declaration whose prefix an attribute in that namespace
+    // takes (the default namespace never applies to attributes).
+    XPNamespace* findPrefixedFirst(const XPString& uri) const;
     XPNamespace* getFirstNamespace() const { return m_first; }
 
 private:
     void indexChain();
+    void indexNewest(XPNamespace* record);
+    void unindexNewest(XPNamespace* record);
+    XPNamespace* walkFor(ENamespaceType type, ENamespaceVersion version) const;
+    void updateAnswersFor(XPNamespace* added);
+    void forgetAnswersWith(const XPNamespace* removed);
 
     XPNamespace* m_first;
     // Scratch of the version-0 search and the two caches it fills; the
@@ -107,10 +121,17 @@ private:
     mutable XPNamespace* m_rootElementNamespace;
     mutable XPNamespace* m_anonymousNamespace;
     int32_t m_unfamiliarCount;
-    // The records of each URI, newest last: a document may declare
-    // thousands of namespaces, and every element and attribute looks its
-    // URI up, so a walk of the chain per lookup would be quadratic.
-    std::unordered_map<std::string, std::vector<XPNamespace*>> m_byURI;
+    // A document may declare thousands of namespaces, and every element and
+    // attribute looks its namespace up: a walk of the chain per lookup would
+    // be quadratic. The newest record of each URI and of each prefix is
+    // indexed by the text's hash (each record links the older one it hides),
+    // and find(type, version) keeps its answers (null ones too), updated as
+    // records are added and forgotten when one goes. A failed index
+    // allocation leaves the collection walking its chain.
+    XPHashIndex m_newestByURI;
+    XPHashIndex m_newestByPrefix;
+    bool m_indexed = true;
+    mutable std::unordered_map<uint64_t, XPNamespace*> m_answers;
 };
 
 #endif // XP_NAMESPACE_H

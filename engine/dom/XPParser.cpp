@@ -263,14 +263,9 @@ const char* XPParser::errorMessageKey(int32_t code)
 
 const XPNamespace* XPParser::declarationForPrefix(const char* prefix) const
 {
-    const bool wantDefault = isEmpty(prefix);
-    for (const XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace(); declaration;
-         declaration = declaration->getNext()) {
-        if (wantDefault ? declaration->getPrefix().empty()
-                        : declaration->getPrefix().compare(prefix) == 0)
-            return declaration;
-    }
-    return nullptr;
+    // The default namespace is declared with the empty prefix.
+    return m_appliedNamespaces->findByPrefix(isEmpty(prefix) ? XPString::emptyNonNullXPString()
+                                                             : XPString(prefix));
 }
 
 const XPNamespace* XPParser::elementNamespace(const char* prefix) const
@@ -283,11 +278,8 @@ const XPNamespace* XPParser::elementNamespace(const char* prefix) const
 
 int32_t XPParser::getNamespaceTypeFromPrefix(const XPString& prefix) const
 {
-    for (const XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace(); declaration;
-         declaration = declaration->getNext()) {
-        if (declaration->getPrefix() == prefix)
-            return declaration->getType();
-    }
+    if (const XPNamespace* declaration = m_appliedNamespaces->findByPrefix(prefix))
+        return declaration->getType();
     if (prefix.compare("xlink") == 0)
         return kNamespaceTypeXLink;
     if (prefix.compare("xml") == 0)
@@ -304,10 +296,8 @@ void XPParser::startNamespace(const char* prefix, const char* uri)
     XPNamespace* declaration = m_appliedNamespaces->addUnfamiliarNamespace(prefixText, uriText, false);
     XPNamespace* record
         = m_document->getNamespaceCatalog()->addUnfamiliarNamespace(prefixText, uriText, true);
-    if (declaration && record) {
-        declaration->setType(record->getType());
-        declaration->setVersion(record->getVersion());
-    }
+    if (declaration && record)
+        m_appliedNamespaces->retype(declaration, record->getType(), record->getVersion());
 }
 
 void XPParser::endNamespace(const char*)
@@ -369,16 +359,7 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
         if (qualifier.empty()) {
             attributeRecord = catalog->find(kNamespaceTypeAnonymous, 1);
         } else {
-            // Prefer a prefixed declaration of the URI: the default
-            // namespace never applies to attributes.
-            const XPNamespace* declaration = nullptr;
-            for (const XPNamespace* d = m_appliedNamespaces->getFirstNamespace(); d; d = d->getNext()) {
-                if (d->getURI() == qualifier && (!declaration || declaration->getPrefix().empty())) {
-                    declaration = d;
-                    if (!d->getPrefix().empty())
-                        break;
-                }
-            }
+            const XPNamespace* declaration = m_appliedNamespaces->findPrefixedFirst(qualifier);
             if (declaration) {
                 attributePrefix = declaration->getPrefix();
                 attributeRecord = catalog->find(qualifier);
@@ -432,10 +413,8 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
     }
 
     if (m_currentNode == m_document && m_document->isAcceptAny() && record
-        && record->getType() != kNamespaceTypeRootElement) {
-        record->setType(kNamespaceTypeRootElement);
-        record->setVersion(1);
-    }
+        && record->getType() != kNamespaceTypeRootElement)
+        catalog->retype(record, kNamespaceTypeRootElement, 1);
 
     // The factory takes the map over, also when it makes nothing.
     XPElement* element = factory ? factory->createElement(XPString(name), map,

@@ -1,5 +1,7 @@
 #include "CSSCascadeRecords.h"
 
+#include <new>
+
 #include "CSSAtoms.h"
 #include "CSSPropertyDeclaration.h"
 #include "XPStringUtils.h"
@@ -71,16 +73,36 @@ CSSPropertyDeclaration* CSSShorthandExpansionList::item(const XPString& name) co
     return nullptr;
 }
 
+namespace {
+
+// Lists shorter than this are searched entry by entry.
+constexpr unsigned long kIndexedFrom = 8;
+
+} // namespace
+
 CSSExtendedPropertyDeclarationList::~CSSExtendedPropertyDeclarationList()
 {
+    delete m_byProperty;
     m_entries.deleteEntries<CSSExtendedPropertyDeclaration>();
     m_expansions.deleteEntries<CSSShorthandExpansionList>();
 }
 
 void CSSExtendedPropertyDeclarationList::append(CSSExtendedPropertyDeclaration* entry)
 {
-    if (entry != nullptr)
-        m_entries.appendOwned(entry);
+    if (entry == nullptr)
+        return;
+    m_entries.appendOwned(entry);
+    indexEntry(getLength() - 1);
+}
+
+void CSSExtendedPropertyDeclarationList::indexEntry(unsigned long index) const
+{
+    const CSSPropertyDeclaration* declaration = item(index)->getDeclaration();
+    if (m_byProperty && declaration != nullptr
+        && !m_byProperty->insert(XPHashIndex::hash(declaration->getProperty()), index)) {
+        delete m_byProperty;
+        m_byProperty = nullptr;
+    }
 }
 
 void CSSExtendedPropertyDeclarationList::appendExpansion(CSSShorthandExpansionList* expansion)
@@ -92,10 +114,28 @@ void CSSExtendedPropertyDeclarationList::appendExpansion(CSSShorthandExpansionLi
 CSSExtendedPropertyDeclaration* CSSExtendedPropertyDeclarationList::item(
     const XPString& name) const
 {
-    for (unsigned long i = 0; i < getLength(); ++i) {
-        CSSExtendedPropertyDeclaration* entry = item(i);
-        if (entry->getDeclaration() != nullptr && entry->getDeclaration()->getProperty() == name)
-            return entry;
+    const auto matches = [&](unsigned long i) {
+        const CSSPropertyDeclaration* declaration = item(i)->getDeclaration();
+        return declaration != nullptr && declaration->getProperty() == name;
+    };
+    if (m_byProperty == nullptr && getLength() >= kIndexedFrom) {
+        m_byProperty = new (std::nothrow) XPHashIndex();
+        for (unsigned long i = 0; m_byProperty != nullptr && i < getLength(); ++i)
+            indexEntry(i);
     }
-    return nullptr;
+    if (m_byProperty == nullptr) {
+        for (unsigned long i = 0; i < getLength(); ++i) {
+            if (matches(i))
+                return item(i);
+        }
+        return nullptr;
+    }
+    // Entries are never removed, so their positions order the candidates.
+    unsigned long first = getLength();
+    m_byProperty->forEach(XPHashIndex::hash(name), [&](XPHashIndex::Value value) {
+        if (value < first && matches(value))
+            first = value;
+        return true;
+    });
+    return first < getLength() ? item(first) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "CSSList.h"
+#include "XPHashIndex.h"
 #include "XPMemory.h"
 #include "XPString.h"
 
@@ -112,11 +113,20 @@ public:
         return static_cast<CSSExtendedPropertyDeclaration*>(m_entries.item(index));
     }
     // The first entry whose declaration is of that exact property, or null.
+    // An entry is found under the property it was appended with: reset it
+    // only with declarations of that property (as the cascade does).
     CSSExtendedPropertyDeclaration* item(const XPString& name) const;
 
 private:
+    void indexEntry(unsigned long index) const;
+
     CSSList m_entries;
     CSSList m_expansions;
+    // Entry positions by property name, made once a search would visit more
+    // entries than the index costs: a block may hold thousands of
+    // declarations. Without it (or when its allocation fails) the entries
+    // are searched one by one.
+    mutable XPHashIndex* m_byProperty = nullptr;
 };
 
 #endif // CSS_CASCADE_RECORDS_H

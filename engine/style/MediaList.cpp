@@ -1,11 +1,20 @@
 #include "MediaList.h"
 
+#include <new>
+
 #include "CSSAtoms.h"
 #include "CSSOwnedString.h"
 #include "CSSRuleList.h"
 #include "CSSRules.h"
 #include "CSSTextParser.h"
 #include "StyleSheet.h"
+
+namespace {
+
+// Lists shorter than this are searched medium by medium.
+constexpr unsigned long kIndexedFrom = 8;
+
+} // namespace
 
 MediaList::~MediaList()
 {
@@ -14,6 +23,8 @@ MediaList::~MediaList()
 
 void MediaList::deleteAllMedia()
 {
+    delete m_index;
+    m_index = nullptr;
     while (m_media.getLength() != 0)
         CSSDeleteString(static_cast<XPString*>(m_media.remove(m_media.getLength() - 1)));
 }
@@ -63,14 +74,50 @@ void MediaList::setMediaText(const XPString& text)
     delete sheet;
 }
 
+void MediaList::indexMedium(XPString* medium) const
+{
+    if (m_index && !m_index->insert(XPHashIndex::hash(*medium), reinterpret_cast<XPHashIndex::Value>(medium))) {
+        delete m_index;
+        m_index = nullptr;
+    }
+}
+
+XPString* MediaList::findMedium(const XPString& medium) const
+{
+    if (m_index == nullptr && getLength() >= kIndexedFrom) {
+        m_index = new (std::nothrow) XPHashIndex();
+        for (unsigned long i = 0; m_index != nullptr && i < getLength(); ++i)
+            indexMedium(static_cast<XPString*>(m_media.item(i)));
+    }
+    XPString* found = nullptr;
+    if (m_index == nullptr) {
+        for (unsigned long i = 0; found == nullptr && i < getLength(); ++i) {
+            auto* listed = static_cast<XPString*>(m_media.item(i));
+            if (*listed == medium)
+                found = listed;
+        }
+        return found;
+    }
+    // A medium is listed once: at most one entry matches.
+    m_index->forEach(XPHashIndex::hash(medium), [&](XPHashIndex::Value value) {
+        auto* listed = reinterpret_cast<XPString*>(value);
+        if (*listed != medium)
+            return true;
+        found = listed;
+        return false;
+    });
+    return found;
+}
+
 void MediaList::deleteMedium(const XPString& medium)
 {
-    for (unsigned long i = 0; i < getLength(); ++i) {
-        if (*static_cast<const XPString*>(m_media.item(i)) == medium) {
-            CSSDeleteString(static_cast<XPString*>(m_media.remove(i)));
-            return;
-        }
-    }
+    XPString* listed = findMedium(medium);
+    if (listed == nullptr)
+        return;
+    if (m_index != nullptr)
+        m_index->remove(XPHashIndex::hash(*listed), reinterpret_cast<XPHashIndex::Value>(listed));
+    m_media.remove(static_cast<void*>(listed));
+    CSSDeleteString(listed);
 }
 
 void MediaList::appendMedium(const XPString& medium)
@@ -83,15 +130,10 @@ void MediaList::appendMedium(const XPString& medium)
         CSSDeleteString(copy);
         throw;
     }
+    indexMedium(copy);
 }
 
 bool MediaList::containsMediumOrAll(const XPString& medium) const
 {
-    const XPString all = CSSAtomText(kCSSAtomAll);
-    for (unsigned long i = 0; i < getLength(); ++i) {
-        const XPString& listed = *static_cast<const XPString*>(m_media.item(i));
-        if (listed == medium || listed == all)
-            return true;
-    }
-    return false;
+    return findMedium(medium) != nullptr || findMedium(CSSAtomText(kCSSAtomAll)) != nullptr;
 }

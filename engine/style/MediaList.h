@@ -4,6 +4,7 @@
 
 #include "CSSList.h"
 #include "CSSObject.h"
+#include "XPHashIndex.h"
 #include "XPString.h"
 
 class MediaList : public CSSObject {
@@ -31,8 +32,15 @@ public:
 
 private:
     void deleteAllMedia();
+    // The listed medium equal to `medium`, or null.
+    XPString* findMedium(const XPString& medium) const;
+    void indexMedium(XPString* medium) const;
 
     CSSList m_media;
+    // The media by their text, made once a search would visit more media
+    // than the index costs: a list may name thousands. Without it (or when
+    // its allocation fails) the media are searched one by one.
+    mutable XPHashIndex* m_index = nullptr;
 };
 
 #endif // MEDIA_LIST_H

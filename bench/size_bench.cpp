@@ -1,0 +1,125 @@
+// Inputs that once took quadratic time, at the sizes that exposed them and
+// at half those sizes: linear work takes about twice as long for twice the
+// input, quadratic work four times as long. Run by hand (bench/size-bench.sh).
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "BenchSupport.h"
+#include "CSSCascade.h"
+#include "CSSCascadeRecords.h"
+#include "CSSParser.h"
+#include "CSSStyleDeclaration.h"
+#include "StyleSheet.h"
+#include "XPParser.h"
+
+namespace {
+
+using bench::BenchDocument;
+
+std::unique_ptr<BenchDocument> parse(const std::string& markup)
+{
+    auto document = std::make_unique<BenchDocument>();
+    XPParser parser(document.get(), XPString());
+    if (!parser.parse(markup.data(), static_cast<int32_t>(markup.size()), true))
+        std::fprintf(stderr, "parse failed: error %d\n", parser.getErrorCode());
+    return document;
+}
+
+std::string repeated(int n, const std::function<std::string(int)>& piece)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += piece(i);
+    return out;
+}
+
+std::string number(int i)
+{
+    return std::to_string(i);
+}
+
+// Each case: what is measured, and the work for an input of size n.
+struct Case {
+    const char* name;
+    int size;
+    std::function<double(int)> run;
+};
+
+double printOf(const std::string& markup)
+{
+    auto document = parse(markup);
+    return bench::bestSecondsOf(3, [&] {
+        XPString out;
+        document->printNode(out);
+    });
+}
+
+double parseOf(const std::string& markup)
+{
+    return bench::bestSecondsOf(3, [&] { parse(markup); });
+}
+
+double sheetOf(const std::string& text)
+{
+    return bench::bestSecondsOf(3, [&] {
+        XPZString message;
+        delete CSSParser::parseString(text.data(), long(text.size()), message, nullptr, nullptr,
+                                      XPString(""), XPString(""), nullptr);
+    });
+}
+
+const Case kCases[] = {
+    {"print a tree n deep", 200000,
+     [](int n) { return printOf(repeated(n, [](int) { return "<e>"; }) + repeated(n, [](int) { return "</e>"; })); }},
+    {"print n siblings", 400000,
+     [](int n) { return printOf("<r>" + repeated(n, [](int) { return "<e/>"; }) + "</r>"); }},
+    {"print n &amp; in text", 500000,
+     [](int n) { return printOf("<r>" + repeated(n, [](int) { return "&amp;"; }) + "</r>"); }},
+    {"text of a rule of n selectors", 40000,
+     [](int n) { return sheetOf(repeated(n, [](int i) { return (i ? ",s" : "s") + number(i); }) + "{fill:red}"); }},
+    {"parse n attributes on one element", 100000,
+     [](int n) { return parseOf("<r" + repeated(n, [](int i) { return " a" + number(i) + "='v'"; }) + "/>"); }},
+    {"parse n xmlns: on one element", 20000,
+     [](int n) { return parseOf("<r" + repeated(n, [](int i) { return " xmlns:p" + number(i) + "='urn:" + number(i) + "'"; }) + "/>"); }},
+    {"parse n nested elements with prefixes", 100000,
+     [](int n) {
+         return parseOf(repeated(n, [](int i) { return "<p" + number(i) + ":e xmlns:p" + number(i) + "='urn:" + number(i) + "'>"; })
+                        + repeated(n, [n](int i) { return "</p" + number(n - 1 - i) + ":e>"; }));
+     }},
+    {"parse n entity declarations", 40000,
+     [](int n) { return parseOf("<!DOCTYPE r [" + repeated(n, [](int i) { return "<!ENTITY e" + number(i) + " 'v'>"; }) + "]><r/>"); }},
+    {"cascade a block of n declarations", 40000,
+     [](int n) {
+         const std::string text = repeated(n, [](int i) { return "p" + number(i) + ":1;"; });
+         XPZString message;
+         std::unique_ptr<CSSStyleDeclaration> block(CSSParser::parseStyleAttribute(XPString(text.c_str()), message));
+         return bench::bestSecondsOf(3, [&] {
+             CSSStyleDeclarationContainer container(block.get(), 0, CSSStyleDeclarationContainer::kDocumentOrigin);
+             CSSExtendedPropertyDeclarationList result;
+             for (unsigned long i = 0; i < block->getLength(); ++i)
+                 CSSCascade::cascadeDeclaration(result, container, block->getPropertyDeclaration(i));
+         });
+     }},
+    {"parse a media list of n media", 40000,
+     [](int n) { return sheetOf("@media " + repeated(n, [](int i) { return (i ? ",m" : "m") + number(i); }) + "{a{fill:red}}"); }},
+};
+
+} // namespace
+
+// With an argument, only the cases whose name contains it.
+int main(int argc, char** argv)
+{
+    std::printf("%-40s %9s %10s %10s %7s\n", "case", "n", "t(n/2) s", "t(n) s", "ratio");
+    for (const Case& c : kCases) {
+        if (argc > 1 && !std::strstr(c.name, argv[1]))
+            continue;
+        const double half = c.run(c.size / 2);
+        const double full = c.run(c.size);
+        std::printf("%-40s %9d %10.4f %10.4f %7.2f\n", c.name, c.size, half, full, full / half);
+        std::fflush(stdout);
+    }
+    return 0;
+}
