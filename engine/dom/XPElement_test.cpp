@@ -4,6 +4,8 @@
 #include "SVGAtom.h"
 #include "XPAtom.h"
 #include "XPAttr.h"
+#include "XPDocumentType.h"
+#include "XPEntity.h"
 #include "XPEventListener.h"
 #include "XPNamedNodeMap.h"
 #include "XPText.h"
@@ -350,4 +352,72 @@ TEST(ElementDefaultListener, OnePerTypeReplacedRemovedAndCloned)
     element->setDefaultEventListener(XPString("click"), nullptr);
     EXPECT_EQ(element->getDefaultEventListener(XPString("click")), nullptr);
     EXPECT_EQ(alive, 1);
+}
+
+// A map with many attributes searches through indexes; the answers about
+// some names must not depend on how many other attributes there are.
+TEST_F(ElementTest, LargeMapsAnswerLikeSmallOnes)
+{
+    const auto answers = [&](int fillers) {
+        XPElement* element = document.createElement(XPString("e"));
+        document.appendChild(element);
+        for (int i = 0; i < fillers; ++i)
+            element->setAttribute(XPString(("f" + std::to_string(i)).c_str()), XPString("filler"));
+        XPNamedNodeMap* map = element->getOrCreateAttributes();
+        element->setAttribute(XPString("a"), XPString("plain"));
+        map->setXPNamedItemValueNS(kNamespaceTypeXLink, 2, XPString("xlink:a"), XPString("xlink"),
+                                   XPString("a"), XPString("link2"));
+        map->setXPNamedItemValueNS(kNamespaceTypeXLink, 1, XPString("xlink:a"), XPString("xlink"),
+                                   XPString("a"), XPString("link1"));
+        element->setAttributeNS(XPString("urn:x"), XPString("x:a"), XPString("x"));
+        element->setAttributeNS(XPString("urn:y"), XPString("y:a"), XPString("y"));
+        element->setAttributeNS(XPString("urn:z"), XPString("x:a"), XPString("same qualified name"));
+        std::string out;
+        const auto note = [&](const XPString& value) { out += str(value) + "|"; };
+        const auto noteNode = [&](XPNode* node) { out += node ? str(node->getNodeValue()) + "|" : "null|"; };
+        for (int round = 0; round < 2; ++round) {
+            note(element->getAttribute(XPString("a")));
+            note(element->getAttribute(XPString("x:a")));
+            note(element->getAttributeNS(XPString("urn:x"), XPString("a")));
+            note(element->getAttributeNS(XPString("urn:z"), XPString("a")));
+            note(element->getAttributeNS(XPString(""), XPString("a")));
+            for (ENamespaceVersion version : {-1, 0, 1, 2})
+                note(element->getAttributeNS(kNamespaceTypeXLink, version, XPString("a"), nullptr));
+            note(element->getAttributeNS(kNamespaceTypeUnbound, 0, XPString("a"), nullptr));
+            out += element->hasAttribute(XPString("y:a")) ? "has|" : "hasnot|";
+            out += element->hasAttribute(XPString("b")) ? "has|" : "hasnot|";
+            noteNode(map->getXPNamedItem(XPString("x:a"), false));
+            noteNode(map->getXPNamedItemNS(XPString("urn:y"), XPString("a"), false));
+            // The second round asks again once some have become nodes and
+            // others have gone or changed.
+            if (round == 0) {
+                element->getAttributeNode(XPString("x:a"));
+                element->getAttributeNodeNS(XPString("urn:y"), XPString("a"));
+                map->getXPNamedItemNS(kNamespaceTypeXLink, 1, XPString("a"), true);
+                element->removeAttributeNS(XPString("urn:y"), XPString("a"));
+                element->setAttribute(XPString("a"), XPString("changed"));
+                element->setAttributeNS(XPString("urn:x"), XPString("x:a"), XPString("x2"));
+            }
+        }
+        out += std::to_string(map->getLength() - static_cast<uint32_t>(fillers));
+        return out;
+    };
+    EXPECT_EQ(answers(40), answers(0));
+}
+
+TEST_F(ElementTest, ManyEntitiesAreFoundAndReplacedByName)
+{
+    auto* doctype = new XPDocumentType(&document, XPString("r"), XPString(), XPString(), XPString());
+    document.setDoctype(doctype);
+    for (int i = 0; i < 50; ++i) {
+        auto* entity = new XPEntity(&document, XPString(("e" + std::to_string(i % 40)).c_str()), nullptr,
+                                    nullptr, nullptr);
+        entity->appendChild(document.createTextNode(XPString(std::to_string(i).c_str())));
+        doctype->addEntity(entity);  // the last ten replace earlier ones
+    }
+    XPNamedNodeMap* entities = doctype->getEntities();
+    EXPECT_EQ(entities->getLength(), 40u);
+    EXPECT_EQ(str(entities->getXPNamedItem(XPString("e3"), false)->getFirstChild()->getNodeValue()), "43");
+    EXPECT_EQ(str(entities->getXPNamedItem(XPString("e39"), false)->getFirstChild()->getNodeValue()), "39");
+    EXPECT_EQ(entities->getXPNamedItem(XPString("e40"), false), nullptr);
 }

@@ -105,3 +105,98 @@ TEST(XPNamespaceCollection, FindByURIFollowsShadowingAndRelease)
     EXPECT_EQ(scopes.find("urn:x"), nullptr);
     EXPECT_EQ(str(copy.find("urn:x")->getPrefix()), "b");
 }
+
+namespace {
+
+// The answers of the plain walks the lookups stand for.
+const XPNamespace* walkURI(const XPNamespaceCollection& c, const XPString& uri, bool preferPrefixed)
+{
+    const XPNamespace* newest = nullptr;
+    for (const XPNamespace* r = c.getFirstNamespace(); r; r = r->getNext()) {
+        if (r->getURI() != uri)
+            continue;
+        if (!preferPrefixed || !r->getPrefix().empty())
+            return r;
+        if (!newest)
+            newest = r;
+    }
+    return newest;
+}
+
+const XPNamespace* walkPrefix(const XPNamespaceCollection& c, const XPString& prefix)
+{
+    for (const XPNamespace* r = c.getFirstNamespace(); r; r = r->getNext()) {
+        if (r->getPrefix() == prefix)
+            return r;
+    }
+    return nullptr;
+}
+
+const XPNamespace* walkType(const XPNamespaceCollection& c, ENamespaceType type, ENamespaceVersion version)
+{
+    const XPNamespace* highest = nullptr;
+    for (const XPNamespace* r = c.getFirstNamespace(); r; r = r->getNext()) {
+        if (r->getType() != type)
+            continue;
+        if (version != 0 && r->getVersion() == version)
+            return r;
+        if (version == 0 && (!highest || r->getVersion() > highest->getVersion()))
+            highest = r;
+    }
+    return version == 0 ? highest : nullptr;
+}
+
+} // namespace
+
+// The indexes and remembered answers behind the lookups must answer as the
+// walks of the chain do, whatever order records come, change and go in.
+TEST(XPNamespaceCollection, IndexedLookupsAnswerAsTheWalksDo)
+{
+    const XPString uris[] = {XPString("urn:a"), XPString("urn:b"), XPString("urn:c"), XPString("")};
+    const XPString prefixes[] = {XPString(""), XPString("p"), XPString("q")};
+    const ENamespaceType types[] = {5, 6, 70, 300};
+    uint32_t state = 99;
+    const auto next = [&](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    XPNamespaceCollection catalog;
+    for (int step = 0; step < 2000; ++step) {
+        switch (next(6)) {
+        case 0:
+        case 1:
+            catalog.addFamiliarNamespace(prefixes[next(3)], uris[next(4)], types[next(4)],
+                                         static_cast<ENamespaceVersion>(1 + next(3)));
+            break;
+        case 2:
+            catalog.addUnfamiliarNamespace(prefixes[next(3)], uris[next(4)], next(2) == 0);
+            break;
+        case 3:
+            catalog.releaseFirstNamespace();
+            break;
+        case 4: {
+            XPNamespace* record = catalog.getFirstNamespace();
+            for (uint32_t skip = next(4); record && skip; --skip)
+                record = record->getNext();
+            catalog.retype(record, types[next(4)], static_cast<ENamespaceVersion>(1 + next(3)));
+            break;
+        }
+        default:
+            catalog.makeUnfamiliar(types[next(4)], static_cast<ENamespaceVersion>(next(4)));
+            break;
+        }
+        const XPNamespaceCollection copy(catalog);
+        for (const XPNamespaceCollection* c : {static_cast<const XPNamespaceCollection*>(&catalog), &copy}) {
+            for (const XPString& uri : uris) {
+                ASSERT_EQ(c->find(uri), walkURI(*c, uri, false)) << "step " << step;
+                ASSERT_EQ(c->findPrefixedFirst(uri), walkURI(*c, uri, true)) << "step " << step;
+            }
+            for (const XPString& prefix : prefixes)
+                ASSERT_EQ(c->findByPrefix(prefix), walkPrefix(*c, prefix)) << "step " << step;
+            for (ENamespaceType type : types) {
+                for (ENamespaceVersion version = 0; version <= 3; ++version)
+                    ASSERT_EQ(c->find(type, version), walkType(*c, type, version)) << "step " << step;
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+// Large inputs cost time in proportion to their size: each case doubles its
+// input and checks that the work takes at most about twice as long (see
+// GrowthCheck.h). Quadratic work takes four times as long.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DOMTestSupport.h"
+#include "GrowthCheck.h"
+#include "XPDocumentType.h"
+#include "XPParser.h"
+
+namespace {
+
+using domtest::TestDocument;
+
+std::string repeated(int n, std::string (*piece)(int))
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += piece(i);
+    return out;
+}
+
+std::unique_ptr<TestDocument> parse(const std::string& markup)
+{
+    auto document = std::make_unique<TestDocument>();
+    document->setDoctype(
+        new XPDocumentType(document.get(), XPString(), XPString(), XPString(), XPString()));
+    XPParser parser(document.get(), XPString());
+    EXPECT_TRUE(parser.parse(markup.data(), static_cast<int32_t>(markup.size()), true));
+    return document;
+}
+
+// The time to parse what markup(n) makes, for growth checks.
+template <typename Markup>
+double parseRatio(Markup markup, int n)
+{
+    return growthcheck::doublingRatio(
+        [&](int size) {
+            const std::string text = markup(size);
+            parse(text);
+        },
+        n);
+}
+
+TEST(XPLargeInput, ParsingManyAttributesOrDeclarationsOnOneElementIsLinear)
+{
+    EXPECT_LT(parseRatio([](int n) { return "<r" + repeated(n, [](int i) { return " a" + std::to_string(i) + "='v'"; }) + "/>"; },
+                         6000),
+              growthcheck::kLinearLimit);
+    EXPECT_LT(parseRatio([](int n) {
+                  return "<r" + repeated(n, [](int i) { return " xmlns:p" + std::to_string(i) + "='urn:" + std::to_string(i) + "'"; })
+                         + "/>";
+              },
+                         4000),
+              growthcheck::kLinearLimit);
+}
+
+TEST(XPLargeInput, ParsingManyNestedPrefixesOrEntitiesIsLinear)
+{
+    EXPECT_LT(parseRatio([](int n) {
+                  std::string open;
+                  std::string close;
+                  for (int i = 0; i < n; ++i) {
+                      const std::string p = "p" + std::to_string(i);
+                      open += "<" + p + ":e xmlns:" + p + "='urn:" + std::to_string(i) + "' a='1'><u/>";
+                      close = "</" + p + ":e>" + close;
+                  }
+                  return open + close;
+              },
+                         3000),
+              growthcheck::kLinearLimit);
+    EXPECT_LT(parseRatio([](int n) {
+                  return "<!DOCTYPE r [" + repeated(n, [](int i) { return "<!ENTITY e" + std::to_string(i) + " 'v'>"; })
+                         + "]><r>&e0;</r>";
+              },
+                         6000),
+              growthcheck::kLinearLimit);
+}
+
+TEST(XPLargeInput, PrintingManySiblingsOrEscapesIsLinear)
+{
+    const auto printRatio = [](std::string (*piece)(int), int n) {
+        return growthcheck::doublingRatio(
+            [&](int size) {
+                auto document = parse("<r>" + repeated(size, piece) + "</r>");
+                XPString out;
+                document->printNode(out);
+            },
+            n);
+    };
+    EXPECT_LT(printRatio([](int) { return std::string("<e/>"); }, 20000), growthcheck::kLinearLimit);
+    EXPECT_LT(printRatio([](int) { return std::string("&amp;&lt;"); }, 50000), growthcheck::kLinearLimit);
+}
+
+} // namespace
