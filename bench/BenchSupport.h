@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -74,6 +75,15 @@ inline long statusKB(const char* field)
     }
     std::fclose(status);
     return value;
+}
+
+// Starts the peak ("VmHWM") afresh from what the process holds now.
+inline void resetPeakMemory()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
 }
 
 } // namespace bench

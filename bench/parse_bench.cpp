@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <expat.h>
@@ -20,6 +19,7 @@
 #include <zlib.h>
 
 #include "BenchSupport.h"
+#include "SVGAtom.h"
 #include "Decoder.h"
 #include "XPParser.h"
 #include "XPParserSink.h"
@@ -113,12 +113,15 @@ std::string generate(std::size_t bytes)
     return out + "</svg>\n";
 }
 
+// Read straight into one string of the file's size: a transient second
+// copy would count as the parse's peak memory.
 std::string readFile(const char* name)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 bool isCompressed(const std::string& bytes)
@@ -227,6 +230,8 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    // The atom table, as the engine library fills it when it loads.
+    const SVGAtom atoms;
     if (argc < 4)
         return usage();
     const std::string command = argv[1];
@@ -254,6 +259,7 @@ int main(int argc, char** argv)
                                                              : nullptr;
     if (!parse || bytes.size() < 2)
         return usage();
+    bench::resetPeakMemory();
     const long baseline = bench::statusKB("VmRSS");
     bool ok = true;
     const double best = bench::bestSecondsOf(runs, [&] { ok = parse(bytes) && ok; });

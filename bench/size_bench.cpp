@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "SVGAtom.h"
 #include "CSSCascade.h"
 #include "CSSCascadeRecords.h"
 #include "CSSParser.h"
@@ -112,6 +113,8 @@ const Case kCases[] = {
 // With an argument, only the cases whose name contains it.
 int main(int argc, char** argv)
 {
+    // The atom table, as the engine library fills it when it loads.
+    const SVGAtom atoms;
     std::printf("%-40s %9s %10s %10s %7s\n", "case", "n", "t(n/2) s", "t(n) s", "ratio");
     for (const Case& c : kCases) {
         if (argc > 1 && !std::strstr(c.name, argv[1]))

@@ -5,12 +5,13 @@
 #ifndef XML_CALLBACK_RECORD_H
 #define XML_CALLBACK_RECORD_H
 
+#include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <expat.h>
 
+#include "XPHashIndex.h"
 #include "XPParser.h"
 
 class XMLCallbackRecord {
@@ -35,11 +36,36 @@ public:
     XMLDocumentHandler* handler;
     XPParserDamage damage;
 
+    // The URI bound to the prefix (the bytes prefix[0, length)), or null.
+    const std::string* boundURI(const char* prefix, std::size_t length) const;
+    void pushBinding(const char* prefix, const char* uri);
+    // Drops the innermost binding and brings back the one it hid.
+    void popBinding();
+
+    static constexpr std::size_t kNoBinding = static_cast<std::size_t>(-1);
+
     // Prefix ("" for the default namespace) and URI of each declaration in
-    // scope, innermost last; `frames` holds the binding count at each open
-    // element's start.
-    std::vector<std::pair<std::string, std::string>> bindings;
-    std::vector<size_t> frames;
+    // scope, innermost last, each with the older binding of its prefix that
+    // it hides; `frames` holds the binding count at each open element's
+    // start. The newest binding of each prefix is indexed by the prefix's
+    // hash, so a lookup does not walk every declaration in scope.
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+        std::size_t hidden;
+    };
+    std::vector<Binding> bindings;
+    std::vector<std::size_t> frames;
+    XPHashIndex newestBinding;
+    bool bindingsIndexed = true;
+
+    // Scratch kept from one tag to the next, so that a tag costs no
+    // allocation once they have grown: the attribute list handed on, the
+    // "URI:local" names built for it (NUL-separated) and the tag's prefix.
+    std::vector<const char*> pairs;
+    std::vector<std::size_t> nameStarts;
+    std::string names;
+    std::string prefix;
 };
 
 // The plain C callbacks of the handler operations: each calls the operation

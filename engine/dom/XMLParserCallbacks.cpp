@@ -42,37 +42,6 @@ void guarded(void* data, Operation&& operation)
     }
 }
 
-const std::string* boundURI(const XMLCallbackRecord& record, const std::string& prefix)
-{
-    for (auto it = record.bindings.rbegin(); it != record.bindings.rend(); ++it) {
-        if (it->first == prefix)
-            return &it->second;
-    }
-    return nullptr;
-}
-
-// An element name's prefix (empty when none) and the name to hand on.
-struct ElementName {
-    bool hasPrefix = false;
-    std::string prefix;
-    std::string name;
-};
-
-ElementName elementName(const XMLCallbackRecord& record, const char* raw)
-{
-    ElementName result;
-    const char* colon = std::strchr(raw, ':');
-    if (!colon || colon == raw) {
-        result.name = raw;
-        return result;
-    }
-    result.hasPrefix = true;
-    result.prefix.assign(raw, colon);
-    const std::string* uri = boundURI(record, result.prefix);
-    result.name = uri && !uri->empty() ? std::string(colon + 1) : std::string(raw);
-    return result;
-}
-
 bool isDeclaration(const char* name, const char** prefix)
 {
     if (std::strncmp(name, "xmlns", 5) != 0)
@@ -88,58 +57,107 @@ bool isDeclaration(const char* name, const char** prefix)
     return false;
 }
 
+// The colon that ends a name's prefix, or null when the name has none (a
+// leading colon starts no prefix).
+const char* prefixColon(const char* name)
+{
+    const char* colon = std::strchr(name, ':');
+    return colon && colon != name ? colon : nullptr;
+}
+
+// What an element name hands on: its prefix (copied into the record's
+// scratch, null when there is none) and the name, which is the local part
+// when the prefix is bound.
+struct ElementName {
+    const char* prefix;
+    const char* name;
+};
+
+ElementName elementName(XMLCallbackRecord& record, const char* raw)
+{
+    const char* colon = prefixColon(raw);
+    if (!colon)
+        return ElementName{nullptr, raw};
+    const std::size_t length = static_cast<std::size_t>(colon - raw);
+    record.prefix.assign(raw, length);
+    const std::string* uri = record.boundURI(raw, length);
+    return ElementName{record.prefix.c_str(), uri && !uri->empty() ? colon + 1 : raw};
+}
+
+// The attributes without declarations, prefixed names turned into
+// "URI:local" where the prefix is bound.
+const char** handedAttributes(XMLCallbackRecord& record, const XML_Char** attributes)
+{
+    record.names.clear();
+    record.nameStarts.clear();
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        const char* prefix = nullptr;
+        if (isDeclaration(a[0], &prefix))
+            continue;
+        const char* colon = prefixColon(a[0]);
+        const std::string* uri =
+            colon ? record.boundURI(a[0], static_cast<std::size_t>(colon - a[0])) : nullptr;
+        if (uri && !uri->empty()) {
+            record.nameStarts.push_back(record.names.size());
+            record.names += *uri;
+            record.names += ':';
+            record.names += colon + 1;
+            record.names += '\0';
+        } else {
+            record.nameStarts.push_back(XMLCallbackRecord::kNoBinding);
+        }
+    }
+    // The names are all built: pointers into them stay valid now.
+    record.pairs.clear();
+    std::size_t built = 0;
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        const char* prefix = nullptr;
+        if (isDeclaration(a[0], &prefix))
+            continue;
+        const std::size_t start = record.nameStarts[built++];
+        record.pairs.push_back(start == XMLCallbackRecord::kNoBinding ? a[0] : record.names.data() + start);
+        record.pairs.push_back(a[1]);
+    }
+    record.pairs.push_back(nullptr);
+    return record.pairs.data();
+}
+
 void XMLCALL rawStartElement(void* data, const XML_Char* name, const XML_Char** attributes)
 {
     XMLCallbackRecord* record = recordOf(data);
     record->frames.push_back(record->bindings.size());
 
-    // Declarations first: they apply to the element's own name.
+    // Declarations first: they apply to the element's own name. Most tags
+    // have neither declarations nor prefixed attributes, and hand their
+    // attributes on as the tokenizer gave them.
+    bool plain = true;
     for (const XML_Char** a = attributes; a[0]; a += 2) {
         const char* prefix = nullptr;
-        if (!isDeclaration(a[0], &prefix))
-            continue;
-        record->bindings.emplace_back(prefix ? prefix : "", a[1]);
-        XMLParser_startNamespace(record, prefix, a[1]);
+        if (isDeclaration(a[0], &prefix)) {
+            record->pushBinding(prefix ? prefix : "", a[1]);
+            XMLParser_startNamespace(record, prefix, a[1]);
+            plain = false;
+        } else if (plain && prefixColon(a[0])) {
+            plain = false;
+        }
     }
-
-    std::vector<std::string> names;
-    std::vector<const char*> values;
-    for (const XML_Char** a = attributes; a[0]; a += 2) {
-        const char* prefix = nullptr;
-        if (isDeclaration(a[0], &prefix))
-            continue;
-        const char* colon = std::strchr(a[0], ':');
-        const std::string* uri = nullptr;
-        if (colon && colon != a[0])
-            uri = boundURI(*record, std::string(a[0], colon));
-        names.push_back(uri && !uri->empty() ? *uri + ":" + (colon + 1) : std::string(a[0]));
-        values.push_back(a[1]);
-    }
-    std::vector<const char*> pairs;
-    for (size_t i = 0; i < names.size(); ++i) {
-        pairs.push_back(names[i].c_str());
-        pairs.push_back(values[i]);
-    }
-    pairs.push_back(nullptr);
-
+    const char** handed = plain ? const_cast<const char**>(attributes) : handedAttributes(*record, attributes);
     const ElementName element = elementName(*record, name);
-    XMLParser_startElement(record, element.hasPrefix ? element.prefix.c_str() : nullptr,
-                           element.name.c_str(), pairs.data());
+    XMLParser_startElement(record, element.prefix, element.name, handed);
 }
 
 void XMLCALL rawEndElement(void* data, const XML_Char* name)
 {
     XMLCallbackRecord* record = recordOf(data);
     const ElementName element = elementName(*record, name);
-    XMLParser_endElement(record, element.hasPrefix ? element.prefix.c_str() : nullptr,
-                         element.name.c_str());
-    const size_t start = record->frames.empty() ? 0 : record->frames.back();
+    XMLParser_endElement(record, element.prefix, element.name);
+    const std::size_t start = record->frames.empty() ? 0 : record->frames.back();
     if (!record->frames.empty())
         record->frames.pop_back();
     while (record->bindings.size() > start) {
-        const std::string prefix = record->bindings.back().first;
-        record->bindings.pop_back();
+        const std::string& prefix = record->bindings.back().prefix;
         XMLParser_endNamespace(record, prefix.empty() ? nullptr : prefix.c_str());
+        record->popBinding();
     }
 }
 
@@ -208,7 +226,67 @@ XMLCallbackRecord::XMLCallbackRecord(XML_Parser tokenizer, XMLDocumentHandler* r
     , handler(receiver)
     , damage{false, 0, 0, 0}
 {
-    bindings.emplace_back("xml", kXMLPrefixURI);
+    pushBinding("xml", kXMLPrefixURI);
+}
+
+const std::string* XMLCallbackRecord::boundURI(const char* prefix, std::size_t length) const
+{
+    const auto isPrefix = [&](const Binding& binding) {
+        return binding.prefix.size() == length && std::memcmp(binding.prefix.data(), prefix, length) == 0;
+    };
+    if (!bindingsIndexed) {
+        for (auto it = bindings.rbegin(); it != bindings.rend(); ++it) {
+            if (isPrefix(*it))
+                return &it->uri;
+        }
+        return nullptr;
+    }
+    const std::string* uri = nullptr;
+    newestBinding.forEach(XPHashIndex::hash(prefix, length), [&](XPHashIndex::Value index) {
+        if (!isPrefix(bindings[index]))
+            return true;
+        uri = &bindings[index].uri;
+        return false;
+    });
+    return uri;
+}
+
+void XMLCallbackRecord::pushBinding(const char* prefix, const char* uri)
+{
+    const std::size_t length = std::strlen(prefix);
+    const uint32_t hash = XPHashIndex::hash(prefix, length);
+    std::size_t hidden = kNoBinding;
+    if (bindingsIndexed) {
+        newestBinding.forEach(hash, [&](XPHashIndex::Value index) {
+            if (bindings[index].prefix.size() != length
+                || std::memcmp(bindings[index].prefix.data(), prefix, length) != 0)
+                return true;
+            hidden = index;
+            return false;
+        });
+        if (hidden != kNoBinding)
+            newestBinding.remove(hash, hidden);
+    }
+    bindings.push_back(Binding{prefix, uri, hidden});
+    if (bindingsIndexed && !newestBinding.insert(hash, bindings.size() - 1)) {
+        // Out of memory for the index: bindings are searched one by one.
+        bindingsIndexed = false;
+        newestBinding.clear();
+    }
+}
+
+void XMLCallbackRecord::popBinding()
+{
+    const Binding& last = bindings.back();
+    if (bindingsIndexed) {
+        const uint32_t hash = XPHashIndex::hash(last.prefix.data(), last.prefix.size());
+        newestBinding.remove(hash, bindings.size() - 1);
+        if (last.hidden != kNoBinding && !newestBinding.insert(hash, last.hidden)) {
+            bindingsIndexed = false;
+            newestBinding.clear();
+        }
+    }
+    bindings.pop_back();
 }
 
 void XMLCallbackRecord::install(XMLDocumentHandler* encodingData)

@@ -1,5 +1,7 @@
 #include "XPDocument.h"
 
+#include <cstring>
+
 #include "XPAttr.h"
 #include "XPCharacterData.h"
 #include "XPComment.h"
@@ -221,10 +223,27 @@ void XPDocument::setXPElementFactory(XPElementFactory* factory, const XPString& 
 XPElementFactory* XPDocument::getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
                                                   const char* name)
 {
+    // Every element of a parse asks: without registered factories there is
+    // nothing to look up.
+    if (m_factories->getCount() == 0)
+        return m_defaultFactory;
     const XPNamespace* record = m_namespaces->getNamespace(type, version);
     if (!record)
         return m_defaultFactory;
-    void* factory = m_factories->get(keyOf(record->getURI(), name));
+    // The key "URI:name" is built on the stack when it fits.
+    const XPString& uri = record->getURI();
+    const std::size_t nameLength = name ? std::strlen(name) : 0;
+    char key[256];
+    void* factory;
+    if (uri.length() + 1 + nameLength < sizeof key) {
+        std::memcpy(key, uri.c_str(), uri.length());
+        key[uri.length()] = ':';
+        std::memcpy(key + uri.length() + 1, name ? name : "", nameLength);
+        key[uri.length() + 1 + nameLength] = '\0';
+        factory = m_factories->get(key, uri.length() + 1 + nameLength);
+    } else {
+        factory = m_factories->get(keyOf(uri, name));
+    }
     return factory ? static_cast<XPElementFactory*>(factory) : m_defaultFactory;
 }
 
@@ -420,7 +439,10 @@ void XPDocument::destroyRemovedNodeContainer(XPNode* node)
     XPRemovedNodeContainer* container = node->getRemovedNodeContainer();
     if (!container)
         return;
-    if (!m_spareContainer && !m_beingDestroyed) {
+    // Kept as the spare also while the document is destroyed: each node
+    // deleted then was registered just before, and the next one reuses it.
+    // The destructor frees the spare after the last node.
+    if (!m_spareContainer) {
         container->destroyContainerOfReinstatedNode(false);
         m_spareContainer = container;
     } else {

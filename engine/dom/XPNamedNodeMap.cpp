@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "XPAtom.h"
 #include "XPAttr.h"
@@ -453,14 +454,14 @@ int32_t XPNamedNodeMap::newNameValuePair()
         if (!grown)
             return -1;
         for (int32_t i = 0; i < m_pairCount; ++i)
-            grown[i] = m_pairs[i];
+            grown[i] = std::move(m_pairs[i]);
         delete[] m_pairs;
         m_pairs = grown;
         m_pairCapacity = static_cast<int32_t>(capacity);
     }
-    const int32_t index = m_pairCount++;
-    m_pairs[index] = XPNameValuePair();
-    return index;
+    // Slots past the count are always fresh: made so, or cleared when a
+    // record left (removePairAt).
+    return m_pairCount++;
 }
 
 void XPNamedNodeMap::removePairAt(int32_t index)
@@ -832,6 +833,43 @@ void XPNamedNodeMap::setXPNamedItemValueNS(ENamespaceType type, ENamespaceVersio
     addPair(prefix.empty() && localAtom != XPAtom::kNotAnAtom ? XPAtom::atom(localAtom)
                                                               : atomicName(qualifiedName),
             localAtom, namespaceRecord(type, version), true, value);
+}
+
+void XPNamedNodeMap::setParsedValue(const XPNamespace* ns, const XPString& qualifiedName,
+                                    const XPString& localName, int16_t localAtom,
+                                    const XPString& value)
+{
+    if (m_firstAttr) {
+        // Nodes exist only once a caller asked for one: the general form.
+        const XPString::size_type colon = qualifiedName.rfind(':');
+        setXPNamedItemValueNS(ns->getType(), ns->getVersion(), qualifiedName,
+                              colon == XPString::npos ? XPString::emptyNonNullXPString()
+                                                      : qualifiedName.substr(0, colon),
+                              localName, value);
+        return;
+    }
+    const int32_t index = findNameValuePair(recordSearchType(ns->getType()), ns->getVersion(), localName);
+    if (index >= 0) {
+        m_pairs[index].m_value = value;
+        notifyPair(index);
+        return;
+    }
+    addPair(qualifiedName, localAtom, ns, true, value);
+}
+
+void XPNamedNodeMap::reservePairs(int32_t count)
+{
+    if (m_pairCapacity != 0 || count <= 0)
+        return;
+    m_pairs = new (std::nothrow) XPNameValuePair[static_cast<std::size_t>(count)];
+    if (m_pairs)
+        m_pairCapacity = count;
+}
+
+void XPNamedNodeMap::appendParsedValue(const XPNamespace* ns, const XPString& name,
+                                       int16_t localAtom, const XPString& value)
+{
+    addPair(name, localAtom, ns, true, value);
 }
 
 void XPNamedNodeMap::setXPDefaultNamedItemValueNS(ENamespaceType type,

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "SOMObject.h"
+#include "XPMemory.h"
 #include "XPNamespace.h"
 #include "XPString.h"
 
@@ -17,7 +18,7 @@ class XPHashIndex;
 class XPNode;
 
 // One attribute kept as a record.
-struct XPNameValuePair {
+struct XPNameValuePair : XPAllocated {
     XPString m_name;                      // qualified name
     const XPNamespace* m_namespace = nullptr;
     bool m_specified = true;
@@ -33,7 +34,7 @@ struct XPNodeOrNameValuePair : XPNameValuePair {
     void fillNameValuePair(bool withSpecified);
 };
 
-class XPNamedNodeMap : public SOMObjectImpl {
+class XPNamedNodeMap : public SOMObjectImpl, public XPAllocated {
 public:
     explicit XPNamedNodeMap(XPDocument* document);
     XPNamedNodeMap(XPDocument* document, XPElement* ownerElement);
@@ -90,6 +91,19 @@ public:
                                const XPString& localName, const XPString& value);
     void setXPDefaultNamedItemValueNS(ENamespaceType type, ENamespaceVersion version,
                                       int16_t atomID, const XPString& value);
+    // setXPNamedItemValueNS as the parser calls it: the namespace record is
+    // resolved and the names come as the shared strings the record keeps
+    // (the atom's own string when the name is an atom).
+    void setParsedValue(const XPNamespace* ns, const XPString& qualifiedName,
+                        const XPString& localName, int16_t localAtom, const XPString& value);
+    // For a fresh map: room for this many records, so that filling it
+    // never moves them. Nothing when memory runs out (the map grows later).
+    void reservePairs(int32_t count);
+    // Adds a record the caller knows to be new: an attribute without a
+    // namespace, of a start tag that repeats no name (the tokenizer
+    // rejects that), added before any record in a namespace.
+    void appendParsedValue(const XPNamespace* ns, const XPString& name, int16_t localAtom,
+                           const XPString& value);
 
     void setXPOwnerElement(XPElement* element);
     void setXPOwnerDocument(XPDocument* document);

@@ -224,6 +224,7 @@ XPNamespace* XPNamespaceCollection::addFamiliarNamespace(const XPString& prefix,
 {
     XPNamespace* record = new XPNamespace(m_first, prefix, uri, type, version);
     m_first = record;
+    ++m_generation;
     indexNewest(record);
     updateAnswersFor(record);
     return record;
@@ -255,6 +256,7 @@ void XPNamespaceCollection::retype(XPNamespace* record, ENamespaceType type,
         return;
     record->m_type = type;
     record->m_version = version;
+    ++m_generation;
     if (!m_answers.empty())
         m_answers.clear();
 }
@@ -264,6 +266,7 @@ void XPNamespaceCollection::releaseFirstNamespace()
     if (!m_first)
         return;
     XPNamespace* gone = m_first;
+    ++m_generation;
     unindexNewest(gone);
     forgetAnswersWith(gone);
     m_first = gone->release();

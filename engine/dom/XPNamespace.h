@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "XPMemory.h"
 #include "XPHashIndex.h"
 #include "XPString.h"
 
@@ -32,7 +33,7 @@ extern const char* const kXMLNSNamespaceURI;
 extern const char* const kXLinkDraftNamespaceURI;
 extern const char* const kXLinkNamespaceURI;
 
-class XPNamespace {
+class XPNamespace : public XPAllocated {
 public:
     XPNamespace(XPNamespace* next, const char* prefix, const char* uri, ENamespaceType type,
                 ENamespaceVersion version);
@@ -104,6 +105,9 @@ public:
     // takes (the default namespace never applies to attributes).
     XPNamespace* findPrefixedFirst(const XPString& uri) const;
     XPNamespace* getFirstNamespace() const { return m_first; }
+    // Changes whenever a record comes, goes or is retyped: an answer kept
+    // by a caller holds while the generation is the same.
+    uint32_t getGeneration() const { return m_generation; }
 
 private:
     void indexChain();
@@ -132,6 +136,7 @@ private:
     XPHashIndex m_newestByPrefix;
     bool m_indexed = true;
     mutable std::unordered_map<uint64_t, XPNamespace*> m_answers;
+    uint32_t m_generation = 0;
 };
 
 #endif // XP_NAMESPACE_H

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "XPMemory.h"
 #include "XPEventTarget.h"
 #include "XPNamespace.h"
 #include "XPString.h"
@@ -36,7 +37,7 @@ enum XPNodeType : uint16_t {
     NOTATION_NODE = 12
 };
 
-class XPNode : public XPEventTarget {
+class XPNode : public XPEventTarget, public XPAllocated {
 public:
     // A node made with a document starts detached and registered in the
     // document's removed-node chain, which keeps it alive.

@@ -77,6 +77,11 @@ XPParser::XPParser(XPDocument* document, const XPString& encoding)
     , m_appliedNamespaces(nullptr)
     , m_transcoders(nullptr)
     , m_entityTextBytes(0)
+    , m_defaultElementNamespace(nullptr)
+    , m_defaultElementNamespaceKnown(false)
+    , m_anonymousRecord(nullptr)
+    , m_anonymousGeneration(0)
+    , m_anonymousKnown(false)
 {
     // No destructor runs for a constructor that throws: each part is held
     // until the last allocation is done.
@@ -268,12 +273,19 @@ const XPNamespace* XPParser::declarationForPrefix(const char* prefix) const
                                                              : XPString(prefix));
 }
 
-const XPNamespace* XPParser::elementNamespace(const char* prefix) const
+const XPNamespace* XPParser::elementNamespace(const char* prefix)
 {
+    const bool unprefixed = isEmpty(prefix);
+    if (unprefixed && m_defaultElementNamespaceKnown)
+        return m_defaultElementNamespace;
     const XPNamespace* declaration = declarationForPrefix(prefix);
-    if (!declaration)
-        return nullptr;
-    return m_document->getNamespaceCatalog()->find(declaration->getURI());
+    const XPNamespace* record
+        = declaration ? m_document->getNamespaceCatalog()->find(declaration->getURI()) : nullptr;
+    if (unprefixed) {
+        m_defaultElementNamespace = record;
+        m_defaultElementNamespaceKnown = true;
+    }
+    return record;
 }
 
 int32_t XPParser::getNamespaceTypeFromPrefix(const XPString& prefix) const
@@ -291,6 +303,7 @@ void XPParser::startNamespace(const char* prefix, const char* uri)
 {
     if (m_ownError || !m_document)
         return;
+    m_defaultElementNamespaceKnown = false;
     const XPString prefixText = prefix ? XPString(prefix) : XPString::emptyNonNullXPString();
     const XPString uriText = uri ? XPString(uri) : XPString::emptyNonNullXPString();
     XPNamespace* declaration = m_appliedNamespaces->addUnfamiliarNamespace(prefixText, uriText, false);
@@ -304,6 +317,7 @@ void XPParser::endNamespace(const char*)
 {
     if (m_ownError)
         return;
+    m_defaultElementNamespaceKnown = false;
     m_appliedNamespaces->releaseFirstNamespace();
 }
 
@@ -315,10 +329,101 @@ void XPParser::appendToCurrent(XPNode* node)
         m_currentNode->insertXPBefore(node, nullptr);
 }
 
+void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain)
+{
+    XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
+    const char* colon = std::strrchr(qualified, ':');
+    if (colon == qualified)
+        colon = nullptr;
+    const char* local = colon ? colon + 1 : qualified;
+    const XPNameCache::Name localName = m_names.intern(local, std::strlen(local));
+
+    const XPNamespace* attributeRecord = nullptr;
+    XPString attributePrefix = XPString::emptyNonNullXPString();
+    if (!colon) {
+        if (!m_anonymousKnown || m_anonymousGeneration != catalog->getGeneration()) {
+            m_anonymousRecord = catalog->find(kNamespaceTypeAnonymous, 1);
+            m_anonymousGeneration = catalog->getGeneration();
+            m_anonymousKnown = true;
+        }
+        attributeRecord = m_anonymousRecord;
+    } else {
+        const XPString qualifier(qualified, static_cast<XPString::size_type>(colon - qualified));
+        // A prefixed declaration of the URI wins: the default namespace
+        // never applies to attributes.
+        if (const XPNamespace* declaration = m_appliedNamespaces->findPrefixedFirst(qualifier)) {
+            attributePrefix = declaration->getPrefix();
+            attributeRecord = catalog->find(qualifier);
+        } else if (qualifier.compare("xlink") == 0) {
+            attributePrefix = qualifier;
+            attributeRecord = catalog->find(kNamespaceTypeXLink, 0);
+        } else if (qualifier.compare("xml") == 0) {
+            attributePrefix = qualifier;
+            attributeRecord = catalog->find(kNamespaceTypeXML, 0);
+        } else if (qualifier.compare(kXMLNamespaceURI) == 0) {
+            attributePrefix = XPString("xml");
+            attributeRecord = catalog->find(kNamespaceTypeXML, 0);
+        } else {
+            setAbortParsingError(kParserErrorUnboundPrefix);
+            return;
+        }
+    }
+    XPString qualifiedName = localName.text;
+    if (!attributePrefix.empty()) {
+        m_nameScratch.assign(attributePrefix.c_str(), attributePrefix.length());
+        m_nameScratch += ':';
+        m_nameScratch.append(localName.text.c_str(), localName.text.length());
+        qualifiedName = m_names.intern(m_nameScratch.data(), m_nameScratch.size()).text;
+    }
+    if (attributeRecord && !colon && plain) {
+        // The tokenizer rejects a start tag that repeats a name: among
+        // attributes without a namespace this one is new.
+        map->appendParsedValue(attributeRecord, qualifiedName, localName.atom, XPString(value));
+    } else if (attributeRecord) {
+        plain = plain && !colon;
+        map->setParsedValue(attributeRecord, qualifiedName, localName.text, localName.atom, XPString(value));
+    } else {
+        plain = false;
+        map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, qualifiedName, attributePrefix,
+                                   localName.text, XPString(value));
+    }
+}
+
+void XPParser::addOwnDeclarations(XPNamedNodeMap* map)
+{
+    // This element's own declarations become its attributes, in the order
+    // they were written: the applied list holds them newest first.
+    const XPNamespace* xmlns = m_document->getNamespaceCatalog()->find(kNamespaceTypeXMLNS, 0);
+    const ENamespaceVersion xmlnsVersion = xmlns ? xmlns->getVersion() : 1;
+    m_ownDeclarations.clear();
+    for (XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace();
+         declaration && !declaration->isEmitted(); declaration = declaration->getNext())
+        m_ownDeclarations.push_back(declaration);
+    for (auto it = m_ownDeclarations.rbegin(); it != m_ownDeclarations.rend(); ++it) {
+        XPNamespace* declaration = *it;
+        const XPString& declared = declaration->getPrefix();
+        if (declared.empty()) {
+            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlnsVersion, XPString("xmlns"),
+                                       XPString::emptyNonNullXPString(), XPString("xmlns"),
+                                       declaration->getURI());
+        } else {
+            XPString qualifiedName("xmlns:");
+            qualifiedName.append(declared);
+            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlnsVersion, qualifiedName,
+                                       XPString("xmlns"), declared, declaration->getURI());
+        }
+        declaration->setEmitted(true);
+    }
+}
+
 void XPParser::startElement(const char* prefix, const char* name, const char** attributes)
 {
-    if (m_ownError || !m_document || !name)
+    if (m_ownError || !m_document)
         return;
+    if (!name) {
+        m_openFactories.push_back(nullptr);
+        return;
+    }
     XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
 
     XPNamespace* record = const_cast<XPNamespace*>(elementNamespace(prefix));
@@ -345,71 +450,20 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
         name);
 
     XPNamedNodeMap* map = new XPNamedNodeMap(m_document);
-    for (const char** a = attributes; a && a[0]; a += 2) {
-        const char* qualified = a[0];
-        const char* colon = std::strrchr(qualified, ':');
-        if (colon == qualified)
-            colon = nullptr;
-        const XPString qualifier = colon ? XPString(qualified, static_cast<XPString::size_type>(colon - qualified))
-                                         : XPString::emptyNonNullXPString();
-        const XPString localName(colon ? colon + 1 : qualified);
-
-        const XPNamespace* attributeRecord = nullptr;
-        XPString attributePrefix = XPString::emptyNonNullXPString();
-        if (qualifier.empty()) {
-            attributeRecord = catalog->find(kNamespaceTypeAnonymous, 1);
-        } else {
-            const XPNamespace* declaration = m_appliedNamespaces->findPrefixedFirst(qualifier);
-            if (declaration) {
-                attributePrefix = declaration->getPrefix();
-                attributeRecord = catalog->find(qualifier);
-            } else if (qualifier.compare("xlink") == 0) {
-                attributePrefix = qualifier;
-                attributeRecord = catalog->find(kNamespaceTypeXLink, 0);
-            } else if (qualifier.compare("xml") == 0) {
-                attributePrefix = qualifier;
-                attributeRecord = catalog->find(kNamespaceTypeXML, 0);
-            } else if (qualifier.compare(kXMLNamespaceURI) == 0) {
-                attributePrefix = XPString("xml");
-                attributeRecord = catalog->find(kNamespaceTypeXML, 0);
-            } else {
-                setAbortParsingError(kParserErrorUnboundPrefix);
-                continue;
-            }
-        }
-        XPString qualifiedName = localName;
-        if (!attributePrefix.empty()) {
-            qualifiedName = attributePrefix;
-            qualifiedName.append(":");
-            qualifiedName.append(localName);
-        }
-        map->setXPNamedItemValueNS(attributeRecord ? attributeRecord->getType() : kNamespaceTypeAnonymous,
-                                   attributeRecord ? attributeRecord->getVersion() : 1,
-                                   qualifiedName, attributePrefix, localName, XPString(a[1]));
-    }
-
-    // This element's own declarations become its attributes, in the order
-    // they were written: the applied list holds them newest first.
-    const XPNamespace* xmlns = catalog->find(kNamespaceTypeXMLNS, 0);
-    const ENamespaceVersion xmlnsVersion = xmlns ? xmlns->getVersion() : 1;
-    m_ownDeclarations.clear();
-    for (XPNamespace* declaration = m_appliedNamespaces->getFirstNamespace();
-         declaration && !declaration->isEmitted(); declaration = declaration->getNext())
-        m_ownDeclarations.push_back(declaration);
-    for (auto it = m_ownDeclarations.rbegin(); it != m_ownDeclarations.rend(); ++it) {
-        XPNamespace* declaration = *it;
-        const XPString& declared = declaration->getPrefix();
-        if (declared.empty()) {
-            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlnsVersion, XPString("xmlns"),
-                                       XPString::emptyNonNullXPString(), XPString("xmlns"),
-                                       declaration->getURI());
-        } else {
-            XPString qualifiedName("xmlns:");
-            qualifiedName.append(declared);
-            map->setXPNamedItemValueNS(kNamespaceTypeXMLNS, xmlnsVersion, qualifiedName,
-                                       XPString("xmlns"), declared, declaration->getURI());
-        }
-        declaration->setEmitted(true);
+    try {
+        int32_t count = 0;
+        for (const char** a = attributes; a && a[0]; a += 2)
+            ++count;
+        for (const XPNamespace* d = m_appliedNamespaces->getFirstNamespace(); d && !d->isEmitted(); d = d->getNext())
+            ++count;
+        map->reservePairs(count);
+        bool plain = true;
+        for (const char** a = attributes; a && a[0]; a += 2)
+            addAttribute(map, a[0], a[1], plain);
+        addOwnDeclarations(map);
+    } catch (...) {
+        delete map;
+        throw;
     }
 
     if (m_currentNode == m_document && m_document->isAcceptAny() && record
@@ -417,10 +471,16 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
         catalog->retype(record, kNamespaceTypeRootElement, 1);
 
     // The factory takes the map over, also when it makes nothing.
-    XPElement* element = factory ? factory->createElement(XPString(name), map,
-                                                          prefix ? XPString(prefix) : XPString::emptyNonNullXPString(),
-                                                          record)
-                                 : (delete map, nullptr);
+    XPElement* element = nullptr;
+    if (factory) {
+        const XPNameCache::Name localName = m_names.intern(name, std::strlen(name));
+        element = factory->createElement(localName.text, map,
+                                         prefix ? m_names.intern(prefix, std::strlen(prefix)).text
+                                                : XPString::emptyNonNullXPString(),
+                                         record);
+    } else {
+        delete map;
+    }
     if (!element) {
         setAbortParsingError(kParserErrorNoElement);
         return;
@@ -436,17 +496,11 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
     }
     m_currentNode = element;
     m_pendingText = nullptr;
+    m_openFactories.push_back(factory);
 }
 
-void XPParser::endElement(const char* prefix, const char* name)
+XPElementFactory* XPParser::endTagFactory(const char* prefix, const char*& name)
 {
-    if (m_ownError) {
-        if (m_currentNode)
-            m_currentNode = m_currentNode->getXPParentNode();
-        return;
-    }
-    if (!m_document)
-        return;
     const XPNamespace* record = elementNamespace(prefix);
     if (!record) {
         // The same fallbacks as at the start tag: an element the start tag
@@ -470,9 +524,28 @@ void XPParser::endElement(const char* prefix, const char* name)
             && name[prefixLength] == ':')
             name += prefixLength + 1;
     }
-    XPElementFactory* factory = m_document->getXPElementFactory(
+    return m_document->getXPElementFactory(
         record ? record->getType() : kNamespaceTypeNoRecord, record ? record->getVersion() : 1,
         name ? name : "");
+}
+
+void XPParser::endElement(const char* prefix, const char* name)
+{
+    // An end tag closes the element its start tag opened, in the same scope
+    // of declarations: it reaches the factory its start tag found.
+    XPElementFactory* opened = nullptr;
+    if (!m_openFactories.empty()) {
+        opened = m_openFactories.back();
+        m_openFactories.pop_back();
+    }
+    if (m_ownError) {
+        if (m_currentNode)
+            m_currentNode = m_currentNode->getXPParentNode();
+        return;
+    }
+    if (!m_document)
+        return;
+    XPElementFactory* factory = opened ? opened : endTagFactory(prefix, name);
     XPNode* current = m_currentNode;
     if (factory)
         factory->endElement(current && current->getXPNodeType() == ELEMENT_NODE

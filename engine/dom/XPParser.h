@@ -15,15 +15,19 @@
 #define XP_PARSER_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "XMLDocumentHandler.h"
+#include "XPNameCache.h"
 #include "XPString.h"
 
 class XMLCallbackRecord;
 class XMLEncoding;
 class XPCharacterData;
 class XPDocument;
+class XPElementFactory;
+class XPNamedNodeMap;
 class XPHashtable;
 class XPNamespace;
 class XPNamespaceCollection;
@@ -115,7 +119,13 @@ private:
     int32_t tokenizerColumn() const;
     int32_t tokenizerByteIndex() const;
     const XPNamespace* declarationForPrefix(const char* prefix) const;
-    const XPNamespace* elementNamespace(const char* prefix) const;
+    const XPNamespace* elementNamespace(const char* prefix);
+    // The factory of an end tag when its start tag's is not known.
+    XPElementFactory* endTagFactory(const char* prefix, const char*& name);
+    // `plain` says whether only attributes without a namespace were added
+    // to the map so far; it turns false at the first other one.
+    void addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain);
+    void addOwnDeclarations(XPNamedNodeMap* map);
     void appendToCurrent(XPNode* node);
 
     char* m_encoding;
@@ -135,6 +145,21 @@ private:
     uint64_t m_entityTextBytes;
     // Scratch list of the current start tag's own declarations.
     std::vector<XPNamespace*> m_ownDeclarations;
+    // Element and attribute names as shared strings.
+    XPNameCache m_names;
+    std::string m_nameScratch;
+    // The factory of each open element, so that its end tag reaches it
+    // without a second look-up (null: not known, look it up).
+    std::vector<XPElementFactory*> m_openFactories;
+    // The namespace of unprefixed element names, known while no
+    // declaration comes or goes.
+    const XPNamespace* m_defaultElementNamespace;
+    bool m_defaultElementNamespaceKnown;
+    // The record of attributes without a namespace, and the generation of
+    // the document's catalogue it was found in.
+    const XPNamespace* m_anonymousRecord;
+    uint32_t m_anonymousGeneration;
+    bool m_anonymousKnown;
 };
 
 #endif // XP_PARSER_H

@@ -5,9 +5,11 @@
 #ifndef XP_REMOVED_NODE_CONTAINER_H
 #define XP_REMOVED_NODE_CONTAINER_H
 
+#include "XPMemory.h"
+
 class XPNode;
 
-class XPRemovedNodeContainer {
+class XPRemovedNodeContainer : public XPAllocated {
 public:
     XPRemovedNodeContainer(XPNode* node = nullptr, XPRemovedNodeContainer* head = nullptr);
     XPRemovedNodeContainer(const XPRemovedNodeContainer&) = delete;

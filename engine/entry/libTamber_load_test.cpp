@@ -169,15 +169,19 @@ TEST(LibTamberLoad, BuildsTheAtomTableAtEveryLoad)
 
         typedef long (*AtomCountProc)();
         typedef const void* (*AtomProc)(long id);
-        typedef const char* (*CStrProc)(const void* string);
         typedef int16_t (*StringIDProc)(const void* name);
         const AtomCountProc atomCount = symbol<AtomCountProc>(symbols, "_ZN6XPAtom9atomCountEv");
         const AtomProc atom = symbol<AtomProc>(symbols, "_ZN6XPAtom4atomEl");
-        const CStrProc cStr = symbol<CStrProc>(symbols, "_ZNK8XPString5c_strEv");
+        // An XPString is one pointer to its first character byte (null for
+        // a null string); its accessors are inline, so the text is read
+        // through that pointer.
+        const auto cStr = [](const void* string) {
+            const char* text = *static_cast<const char* const*>(string);
+            return text ? text : "";
+        };
         const StringIDProc stringID = symbol<StringIDProc>(symbols, "_ZN6XPAtom8stringIDERK8XPString");
         ASSERT_NE(nullptr, atomCount) << "the library has no symbol table";
         ASSERT_NE(nullptr, atom);
-        ASSERT_NE(nullptr, cStr);
         ASSERT_NE(nullptr, stringID);
 
         EXPECT_EQ(746, atomCount());

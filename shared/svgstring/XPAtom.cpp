@@ -65,6 +65,14 @@ int16_t XPAtom::stringID(const XPString& name)
     return static_cast<int16_t>(value - 1);
 }
 
+int16_t XPAtom::stringID(const char* text, std::size_t length)
+{
+    if (!isInited() || !text || std::memchr(text, '\0', length))
+        return kNotAnAtom;
+    const intptr_t value = reinterpret_cast<intptr_t>(s_nameIndex->get(text, length));
+    return static_cast<int16_t>(value - 1);
+}
+
 int16_t XPAtom::kelvoNSStringID(const XPString& localName)
 {
     if (!isInited())

@@ -6,6 +6,7 @@
 #ifndef XP_ATOM_H
 #define XP_ATOM_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "XPString.h"
@@ -28,6 +29,8 @@ public:
     // gives a null string rather than touching memory it does not own.
     static const XPString& atom(long id);
     static int16_t stringID(const XPString& name);
+    // The same for the bytes text[0, length), which need no terminating NUL.
+    static int16_t stringID(const char* text, std::size_t length);
     // The id of ">:" followed by localName.
     static int16_t kelvoNSStringID(const XPString& localName);
     static bool isAtom(XPString name);

@@ -27,27 +27,15 @@ XPString::size_type smaller(XPString::size_type a, XPString::size_type b)
 // ---------------------------------------------------------------------------
 // Block handling
 
-XPString::Header* XPString::headerOf(const char* characters)
+// Blocks from svg_malloc are 4-byte aligned, all the header needs.
+static_assert(sizeof(XPString::size_type) == 4, "32-bit header words");
+
+const char XPString::s_nullstr = '\0';
+
+void XPString::freeBlock(Header* header)
 {
-    // The header words stay 32 bits wide on every machine: string variants
-    // hand the buffer to the other library, which reads the same layout.
-    // Blocks from svg_malloc are 4-byte aligned, all the header needs.
     static_assert(sizeof(Header) == 12 && alignof(Header) == 4, "three 32-bit header words");
-    return reinterpret_cast<Header*>(const_cast<char*>(characters) - sizeof(Header));
-}
-
-XPString::Header* XPString::header() const
-{
-    return headerOf(m_ptr);
-}
-
-void XPString::giveUpBlock(char* characters)
-{
-    Header* h = headerOf(characters);
-    if (h->extraOwners > 0)
-        --h->extraOwners;
-    else
-        svg_free(h);
+    svg_free(header);
 }
 
 void XPString::_Tidy(bool built)
@@ -157,12 +145,6 @@ void XPString::_Xran()
     throw XPStringException(XPStringException::kRangeError);
 }
 
-const char* XPString::_Nullstr()
-{
-    static const char s_nullstr[1] = {'\0'};
-    return s_nullstr;
-}
-
 char* XPString::_Psum(char* p, size_type n)
 {
     return p ? p + n : nullptr;
@@ -201,19 +183,6 @@ bool XPString::pointsInto(const char* text) const
 // ---------------------------------------------------------------------------
 // Construction
 
-XPString::XPString() : m_ptr(nullptr) {}
-
-XPString::XPString(const XPString& other) : m_ptr(other.m_ptr)
-{
-    if (m_ptr)
-        ++header()->extraOwners;
-}
-
-XPString::XPString(XPString&& other) noexcept : m_ptr(other.m_ptr)
-{
-    other.m_ptr = nullptr;
-}
-
 XPString::XPString(const XPString& other, size_type pos, size_type n) : m_ptr(nullptr)
 {
     assign(other, pos, n);
@@ -233,11 +202,6 @@ XPString::XPString(const char* text) : m_ptr(nullptr)
 XPString::XPString(size_type n, char c) : m_ptr(nullptr)
 {
     assign(n, c);
-}
-
-XPString::~XPString()
-{
-    _Tidy(true);
 }
 
 XPString XPString::emptyNonNullXPString()
@@ -613,39 +577,9 @@ const char& XPString::operator[](size_type pos) const
     return m_ptr[pos];
 }
 
-const char* XPString::c_str() const
-{
-    return m_ptr ? m_ptr : _Nullstr();
-}
-
-const char* XPString::data() const
-{
-    return c_str();
-}
-
-XPString::size_type XPString::length() const
-{
-    return m_ptr ? header()->length : 0;
-}
-
-XPString::size_type XPString::size() const
-{
-    return length();
-}
-
 XPString::size_type XPString::max_size() const
 {
     return kMaxSize;
-}
-
-XPString::size_type XPString::capacity() const
-{
-    return m_ptr ? header()->capacity : 0;
-}
-
-bool XPString::empty() const
-{
-    return length() == 0;
 }
 
 void XPString::resize(size_type n, char c)
@@ -931,16 +865,6 @@ XPString operator+(const XPString& left, const XPString& right)
     XPString result(left);
     result.append(right);
     return result;
-}
-
-bool operator==(const XPString& left, const XPString& right)
-{
-    return left.compare(right) == 0;
-}
-
-bool operator!=(const XPString& left, const XPString& right)
-{
-    return left.compare(right) != 0;
 }
 
 void swap(XPString& left, XPString& right)

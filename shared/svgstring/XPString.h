@@ -33,9 +33,13 @@ public:
 
     // Construction. The default string and one made from a null C string
     // are null; a copy shares the source's block.
-    XPString();
-    XPString(const XPString& other);
-    XPString(XPString&& other) noexcept;
+    XPString() : m_ptr(nullptr) {}
+    XPString(const XPString& other) : m_ptr(other.m_ptr)
+    {
+        if (m_ptr)
+            ++header()->extraOwners;
+    }
+    XPString(XPString&& other) noexcept : m_ptr(other.m_ptr) { other.m_ptr = nullptr; }
     XPString(const XPString& other, size_type pos, size_type n = npos);
     XPString(const char* text, size_type n);
     XPString(const char* text);
@@ -43,7 +47,11 @@ public:
     // From a string variant (type -6): shares a UTF-8 buffer, converts
     // UTF-16 and platform text; anything else gives null.
     explicit XPString(const SOMVariant_s& variant);
-    ~XPString();
+    ~XPString()
+    {
+        if (m_ptr)
+            giveUpBlock(m_ptr);
+    }
 
     // An empty string that has a block (not null).
     static XPString emptyNonNullXPString();
@@ -94,14 +102,14 @@ public:
     const char& operator[](size_type pos) const;
 
     // Never null: a null string gives a static empty text.
-    const char* c_str() const;
-    const char* data() const;
+    const char* c_str() const { return m_ptr ? m_ptr : _Nullstr(); }
+    const char* data() const { return c_str(); }
 
-    size_type length() const;
-    size_type size() const;
+    size_type length() const { return m_ptr ? header()->length : 0; }
+    size_type size() const { return length(); }
     size_type max_size() const;
-    size_type capacity() const;
-    bool empty() const;
+    size_type capacity() const { return m_ptr ? header()->capacity : 0; }
+    bool empty() const { return length() == 0; }
     // True when the string has no block.
     bool isNull() const { return m_ptr == nullptr; }
 
@@ -180,9 +188,23 @@ private:
         uint32_t extraOwners;
     };
 
-    Header* header() const;
-    static Header* headerOf(const char* characters);
-    static void giveUpBlock(char* characters);
+    // The header words stay 32 bits wide on every machine: string variants
+    // hand the buffer to the other library, which reads the same layout.
+    Header* header() const { return headerOf(m_ptr); }
+    static Header* headerOf(const char* characters)
+    {
+        return reinterpret_cast<Header*>(const_cast<char*>(characters) - sizeof(Header));
+    }
+    // One owner fewer; the last one frees the block.
+    static void giveUpBlock(char* characters)
+    {
+        Header* h = headerOf(characters);
+        if (h->extraOwners > 0)
+            --h->extraOwners;
+        else
+            freeBlock(h);
+    }
+    static void freeBlock(Header* header);
 
     bool _Grow(size_type n, bool trim);
     void _Copy(size_type n);
@@ -192,7 +214,8 @@ private:
     void _Split();
     [[noreturn]] static void _Xlen();
     [[noreturn]] static void _Xran();
-    static const char* _Nullstr();
+    static const char* _Nullstr() { return &s_nullstr; }
+    static const char s_nullstr;
     static char* _Psum(char* p, size_type n);
     static size_type _Pdif(const char* p, const char* base);
     static void _move(char* destination, const char* source, size_type n);
@@ -213,8 +236,20 @@ private:
 };
 
 XPString operator+(const XPString& left, const XPString& right);
-bool operator==(const XPString& left, const XPString& right);
-bool operator!=(const XPString& left, const XPString& right);
+// Texts of different lengths never compare equal; one shared block always
+// does. The rest is compare's work.
+inline bool operator==(const XPString& left, const XPString& right)
+{
+    if (left.c_str() == right.c_str())
+        return true;
+    if (left.length() != right.length())
+        return false;
+    return left.compare(right) == 0;
+}
+inline bool operator!=(const XPString& left, const XPString& right)
+{
+    return !(left == right);
+}
 void swap(XPString& left, XPString& right);
 
 #endif // XP_STRING_H

@@ -1,0 +1,28 @@
+#include "XPNameCache.h"
+
+#include <cstring>
+
+#include "XPAtom.h"
+
+XPNameCache::Name XPNameCache::intern(const char* text, std::size_t length)
+{
+    const uint32_t hash = XPHashIndex::hash(text, length);
+    const Name* known = nullptr;
+    m_index.forEach(hash, [&](XPHashIndex::Value index) {
+        const Name& name = m_names[index];
+        if (name.text.length() != length || std::memcmp(name.text.c_str(), text, length) != 0)
+            return true;
+        known = &name;
+        return false;
+    });
+    if (known)
+        return *known;
+
+    const int16_t atom = XPAtom::stringID(text, length);
+    Name name{atom != XPAtom::kNotAnAtom ? XPAtom::atom(atom)
+                                         : XPString(text, static_cast<XPString::size_type>(length)),
+              atom};
+    if (m_names.size() < kMostNames && m_index.insert(hash, m_names.size()))
+        m_names.push_back(name);
+    return name;
+}

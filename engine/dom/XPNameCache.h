@@ -1,0 +1,34 @@
+// The names one parse meets again and again (element and attribute names),
+// each kept as one shared string: the atom table's own string when the name
+// is an atom. Elements and attributes of one name then share a buffer, and a
+// repeated name costs a hash and a comparison instead of an allocation.
+#ifndef XP_NAME_CACHE_H
+#define XP_NAME_CACHE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "XPHashIndex.h"
+#include "XPString.h"
+
+class XPNameCache {
+public:
+    struct Name {
+        XPString text;
+        int16_t atom;  // the name's atom id, or XPAtom::kNotAnAtom
+    };
+
+    // The shared string of text[0, length).
+    Name intern(const char* text, std::size_t length);
+
+private:
+    // A document with ever new names (generated ids as names, say) must not
+    // grow the cache without bound: past this many, names are made afresh.
+    static constexpr std::size_t kMostNames = 4096;
+
+    XPHashIndex m_index;
+    std::deque<Name> m_names;
+};
+
+#endif // XP_NAME_CACHE_H
