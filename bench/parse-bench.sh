@@ -48,3 +48,7 @@ for mb in "${SIZES[@]}"; do
              name, o, e, x, o / e, o / x, ok / 1024, ek / 1024, xk / 1024 }'
   done
 done
+
+# The CSS side: a style sheet of 10,000 rules.
+read -r css_s css_bytes < <("$BENCH" css 10000 5)
+awk -v s="$css_s" -v b="$css_bytes" 'BEGIN { printf "\nstyle sheet of 10000 rules (%.1f MB): %.4f s\n", b / 1048576, s }'

@@ -20,7 +20,9 @@
 
 #include "BenchSupport.h"
 #include "SVGAtom.h"
+#include "CSSParser.h"
 #include "Decoder.h"
+#include "StyleSheet.h"
 #include "XPParser.h"
 #include "XPParserSink.h"
 
@@ -219,10 +221,32 @@ bool parseLibxml2(const std::string& bytes)
     return wellFormed;
 }
 
+// A style sheet of `rules` rules with the usual selector and value forms.
+std::string generateSheet(int rules)
+{
+    std::string sheet;
+    for (int i = 0; i < rules; ++i) {
+        const std::string n = std::to_string(i);
+        sheet += "g.c" + n + " > rect#r" + n + ":first-child, text[lang|=en] { fill: #a0b0c0; "
+                 "stroke: rgb(10, 20, 30); stroke-width: 1.5px; font-family: \"Times New Roman\", serif; "
+                 "opacity: 0.75; marker-start: url(#m" + n + ") }\n";
+    }
+    return sheet;
+}
+
+double parseSheet(const std::string& sheet, int runs)
+{
+    return bench::bestSecondsOf(runs, [&] {
+        XPZString message;
+        delete CSSParser::parseString(sheet.data(), long(sheet.size()), message, nullptr, nullptr,
+                                      XPString(""), XPString(""), nullptr);
+    });
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: parse_bench generate <MB> <file> | gzip <in> <out> | "
-                         "run <ours|expat|libxml2> <file> <runs>\n");
+                         "run <ours|expat|libxml2> <file> <runs> | css <rules> <runs>\n");
     return 2;
 }
 
@@ -238,6 +262,11 @@ int main(int argc, char** argv)
     if (command == "generate") {
         const std::string text = generate(static_cast<std::size_t>(std::atof(argv[2]) * 1024 * 1024));
         std::ofstream(argv[3], std::ios::binary) << text;
+        return 0;
+    }
+    if (command == "css") {
+        const std::string sheet = generateSheet(std::atoi(argv[2]));
+        std::printf("%.4f %zu\n", parseSheet(sheet, std::atoi(argv[3])), sheet.size());
         return 0;
     }
     if (command == "gzip") {

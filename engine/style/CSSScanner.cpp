@@ -239,31 +239,56 @@ struct Candidate {
 
 struct Keyword {
     const char* text;
+    std::size_t length;
     uint32_t code;
 };
 
+#define KEYWORD(text, code) {text, sizeof(text) - 1, code}
+
 const Keyword kPseudoKeywords[] = {
-    {"first-child", kCSSFirstChild}, {"link", kCSSLink},   {"visited", kCSSVisited},
-    {"active", kCSSActive},          {"hover", kCSSHover}, {"focus", kCSSFocus},
-    {"lang(", kCSSLang},
+    KEYWORD("first-child", kCSSFirstChild), KEYWORD("link", kCSSLink),
+    KEYWORD("visited", kCSSVisited),        KEYWORD("active", kCSSActive),
+    KEYWORD("hover", kCSSHover),            KEYWORD("focus", kCSSFocus),
+    KEYWORD("lang(", kCSSLang),
 };
 
 const Keyword kUnits[] = {
-    {"em", kCSSEms},  {"ex", kCSSExs},   {"px", kCSSPx},     {"cm", kCSSCm}, {"mm", kCSSMm},
-    {"in", kCSSIn},   {"pt", kCSSPt},    {"pc", kCSSPc},     {"deg", kCSSDeg},
-    {"rad", kCSSRad}, {"grad", kCSSGrad}, {"ms", kCSSMs},    {"s", kCSSSecs},
-    {"hz", kCSSHz},   {"khz", kCSSKhz},
+    KEYWORD("em", kCSSEms),   KEYWORD("ex", kCSSExs),     KEYWORD("px", kCSSPx),
+    KEYWORD("cm", kCSSCm),    KEYWORD("mm", kCSSMm),      KEYWORD("in", kCSSIn),
+    KEYWORD("pt", kCSSPt),    KEYWORD("pc", kCSSPc),      KEYWORD("deg", kCSSDeg),
+    KEYWORD("rad", kCSSRad),  KEYWORD("grad", kCSSGrad),  KEYWORD("ms", kCSSMs),
+    KEYWORD("s", kCSSSecs),   KEYWORD("hz", kCSSHz),      KEYWORD("khz", kCSSKhz),
 };
 
 const Keyword kFunctions[] = {
-    {"attr(", kCSSAttrFunc},     {"counter(", kCSSCounterFunc}, {"counters(", kCSSCountersFunc},
-    {"rect(", kCSSRectFunc},     {"rgb(", kCSSRGBFunc},         {"format(", kCSSFormatFunc},
-    {"local(", kCSSLocalFunc},   {"icc-color(", kCSSICCColorFunc},
+    KEYWORD("attr(", kCSSAttrFunc),     KEYWORD("counter(", kCSSCounterFunc),
+    KEYWORD("counters(", kCSSCountersFunc), KEYWORD("rect(", kCSSRectFunc),
+    KEYWORD("rgb(", kCSSRGBFunc),       KEYWORD("format(", kCSSFormatFunc),
+    KEYWORD("local(", kCSSLocalFunc),   KEYWORD("icc-color(", kCSSICCColorFunc),
 };
 
-std::size_t keywordLength(const Text& t, std::size_t p, const char* word)
+const Keyword kAtKeywords[] = {
+    KEYWORD("@import", kCSSImportSym),     KEYWORD("@page", kCSSPageSym),
+    KEYWORD("@media", kCSSMediaSym),       KEYWORD("@font-face", kCSSFontFaceSym),
+    KEYWORD("@charset", kCSSCharsetSym),   KEYWORD("@color-profile", kCSSColorProfileSym),
+};
+
+#undef KEYWORD
+
+std::size_t keywordLength(const Text& t, std::size_t p, const Keyword& word)
 {
-    return t.literal(p, word) ? std::strlen(word) : 0;
+    return t.literal(p, word.text) ? word.length : 0;
+}
+
+// Offers the keywords of the table that start with the letter c (in the
+// table's order, as the longest match with ties to the first requires).
+template <std::size_t N>
+void offerKeywords(const Text& t, std::size_t p, unsigned char c, const Keyword (&table)[N], Candidate& best)
+{
+    for (const Keyword& k : table) {
+        if (static_cast<unsigned char>(k.text[0]) == c)
+            best.offer(keywordLength(t, p, k), k.code);
+    }
 }
 
 // "U+" then up to six hex digits and question marks (hex digits first, six
@@ -309,103 +334,137 @@ CSSScanner::~CSSScanner()
     svg_free(m_text);
 }
 
+// The patterns that can match are chosen by the first byte, so each token
+// costs the few patterns that may start there, offered in the table's
+// order so that the longest match wins and ties go to the first listed.
 std::size_t CSSScanner::matchToken(std::size_t p, uint32_t* code) const
 {
     const Text t(reinterpret_cast<const unsigned char*>(m_text), m_end);
     const unsigned char c = t.at(p);
     Candidate best;
 
-    if (c == '/' && t.at(p + 1) == '*' && p + 2 < m_noCommentEndFrom) {
-        const char* close = nullptr;
-        for (std::size_t i = p + 2; i + 1 < m_end; ++i) {
-            if (m_text[i] == '*' && m_text[i + 1] == '/') {
-                close = m_text + i;
-                break;
+    switch (c) {
+    case '/':
+        if (t.at(p + 1) == '*' && p + 2 < m_noCommentEndFrom) {
+            const char* close = nullptr;
+            for (std::size_t i = p + 2; i + 1 < m_end; ++i) {
+                if (m_text[i] == '*' && m_text[i + 1] == '/') {
+                    close = m_text + i;
+                    break;
+                }
+            }
+            // Remember a failed search: a text full of "/*" would otherwise
+            // be searched to its end from every one of them.
+            if (close == nullptr)
+                m_noCommentEndFrom = p + 2;
+            if (close != nullptr) {
+                *code = 0;  // a comment: skipped by the caller
+                return std::size_t(close - (m_text + p)) + 2;
             }
         }
-        // Remember a failed search: a text full of "/*" would otherwise be
-        // searched to its end from every one of them.
-        if (close == nullptr)
-            m_noCommentEndFrom = p + 2;
-        if (close != nullptr) {
-            *code = 0;  // a comment: skipped by the caller
-            return std::size_t(close - (m_text + p)) + 2;
-        }
-    }
-    best.offer(keywordLength(t, p, "<!--"), kCSSCDO);
-    best.offer(keywordLength(t, p, "-->"), kCSSCDC);
-    best.offer(keywordLength(t, p, "~="), kCSSIncludes);
-    best.offer(keywordLength(t, p, "|="), kCSSDashMatch);
-    for (const Keyword& k : kPseudoKeywords)
-        best.offer(keywordLength(t, p, k.text), k.code);
-    best.offer(t.quoted(p), kCSSString);
-    const std::size_t identLength = t.ident(p);
-    best.offer(identLength, kCSSIdent);
-    if (c == '#') {
+        break;
+    case '<':
+        best.offer(t.literal(p, "<!--") ? 4 : 0, kCSSCDO);
+        break;
+    case '-':
+        best.offer(t.literal(p, "-->") ? 3 : 0, kCSSCDC);
+        break;
+    case '~':
+        best.offer(t.at(p + 1) == '=' ? 2 : 0, kCSSIncludes);
+        break;
+    case '|':
+        best.offer(t.at(p + 1) == '=' ? 2 : 0, kCSSDashMatch);
+        break;
+    case '"':
+    case '\'':
+        best.offer(t.quoted(p), kCSSString);
+        break;
+    case '#': {
         const std::size_t n = t.name(p + 1);
         best.offer(n ? n + 1 : 0, kCSSHash);
+        break;
     }
-    if (c == '@') {
-        best.offer(keywordLength(t, p, "@import"),
-                   m_state.finished_imports ? kCSSAtKeyword : kCSSImportSym);
-        best.offer(keywordLength(t, p, "@page"), kCSSPageSym);
-        best.offer(keywordLength(t, p, "@media"), kCSSMediaSym);
-        best.offer(keywordLength(t, p, "@font-face"), kCSSFontFaceSym);
-        best.offer(keywordLength(t, p, "@charset"),
-                   m_state.finished_charset ? kCSSAtKeyword : kCSSCharsetSym);
-        best.offer(keywordLength(t, p, "@color-profile"), kCSSColorProfileSym);
+    case '@': {
+        for (const Keyword& k : kAtKeywords) {
+            uint32_t atCode = k.code;
+            if ((atCode == kCSSImportSym && m_state.finished_imports)
+                || (atCode == kCSSCharsetSym && m_state.finished_charset))
+                atCode = kCSSAtKeyword;
+            best.offer(keywordLength(t, p, k), atCode);
+        }
         const std::size_t n = t.ident(p + 1);
         best.offer(n ? n + 1 : 0, kCSSAtKeyword);
+        break;
     }
-    if (const std::size_t number = t.num(p)) {
-        const std::size_t withExp = number + t.exponent(p + number);
-        for (const Keyword& unit : kUnits) {
-            std::size_t n = 0;
-            if (withExp > number && t.literal(p + withExp, unit.text))
-                n = withExp + std::strlen(unit.text);
-            else if (t.literal(p + number, unit.text))
-                n = number + std::strlen(unit.text);
-            best.offer(n, unit.code);
-        }
-        if (t.at(p + withExp) == '%')
-            best.offer(withExp + 1, kCSSPercentage);
-        else if (t.at(p + number) == '%')
-            best.offer(number + 1, kCSSPercentage);
-        if (withExp > number) {
-            const std::size_t n = t.ident(p + withExp);
-            best.offer(n ? withExp + n : 0, kCSSDimen);
-            best.offer(withExp, kCSSNumber);
-        }
-        const std::size_t n = t.ident(p + number);
-        best.offer(n ? number + n : 0, kCSSDimen);
-        best.offer(number, kCSSNumber);
-    }
-    if (t.literal(p, "url(")) {
-        const std::size_t open = p + 4;
-        const std::size_t lead = t.white(open);
-        if (const std::size_t s = t.quoted(open + lead, true)) {
-            const std::size_t after = open + lead + s;
-            const std::size_t trail = t.white(after);
-            if (t.at(after + trail) == ')')
-                best.offer(after + trail + 1 - p, kCSSURI);
-        }
-        const std::size_t u = t.unquotedURL(open + lead);
-        best.offer(u ? 4 + lead + u : 0, kCSSURI);
-    }
-    for (const Keyword& f : kFunctions)
-        best.offer(keywordLength(t, p, f.text), f.code);
-    if (identLength != 0 && t.at(p + identLength) == '(')
-        best.offer(identLength + 1, kCSSFunction);
-    best.offer(unicodeRange(t, p), kCSSUnicodeRange);
-
-    // w "+" w, w ">" w, w "," w, w "{" w
-    const std::size_t lead = t.white(p);
-    const unsigned char op = t.at(p + lead);
-    if (op == '+' || op == '>' || op == ',' || op == '{')
-        best.offer(lead + 1 + t.white(p + lead + 1), op);
-    if (c == ';' || c == '}')
+    case ';':
+    case '}':
         best.offer(1, c);
-    best.offer(lead, kCSSS);
+        break;
+    default:
+        break;
+    }
+
+    // Names: pseudo-class keywords, identifiers, url(, functions and
+    // unicode ranges all start like an identifier.
+    if (Text::isLetter(c) || Text::isNonAscii(c) || c == '\\') {
+        const unsigned char first = Text::lower(c);
+        offerKeywords(t, p, first, kPseudoKeywords, best);
+        const std::size_t identLength = t.ident(p);
+        best.offer(identLength, kCSSIdent);
+        if (first == 'u' && t.literal(p, "url(")) {
+            const std::size_t open = p + 4;
+            const std::size_t lead = t.white(open);
+            if (const std::size_t s = t.quoted(open + lead, true)) {
+                const std::size_t after = open + lead + s;
+                const std::size_t trail = t.white(after);
+                if (t.at(after + trail) == ')')
+                    best.offer(after + trail + 1 - p, kCSSURI);
+            }
+            const std::size_t u = t.unquotedURL(open + lead);
+            best.offer(u ? 4 + lead + u : 0, kCSSURI);
+        }
+        offerKeywords(t, p, first, kFunctions, best);
+        if (identLength != 0 && t.at(p + identLength) == '(')
+            best.offer(identLength + 1, kCSSFunction);
+        if (first == 'u')
+            best.offer(unicodeRange(t, p), kCSSUnicodeRange);
+    }
+
+    // Numbers, with a unit, a percent sign or any other name after them.
+    if (Text::isDigit(c) || c == '.') {
+        if (const std::size_t number = t.num(p)) {
+            const std::size_t withExp = number + t.exponent(p + number);
+            for (const Keyword& unit : kUnits) {
+                std::size_t n = 0;
+                if (withExp > number && t.literal(p + withExp, unit.text))
+                    n = withExp + unit.length;
+                else if (t.literal(p + number, unit.text))
+                    n = number + unit.length;
+                best.offer(n, unit.code);
+            }
+            if (t.at(p + withExp) == '%')
+                best.offer(withExp + 1, kCSSPercentage);
+            else if (t.at(p + number) == '%')
+                best.offer(number + 1, kCSSPercentage);
+            if (withExp > number) {
+                const std::size_t n = t.ident(p + withExp);
+                best.offer(n ? withExp + n : 0, kCSSDimen);
+                best.offer(withExp, kCSSNumber);
+            }
+            const std::size_t n = t.ident(p + number);
+            best.offer(n ? number + n : 0, kCSSDimen);
+            best.offer(number, kCSSNumber);
+        }
+    }
+
+    // w "+" w, w ">" w, w "," w, w "{" w, and white space alone.
+    if (Text::isSpace(c) || c == '+' || c == '>' || c == ',' || c == '{') {
+        const std::size_t lead = t.white(p);
+        const unsigned char op = t.at(p + lead);
+        if (op == '+' || op == '>' || op == ',' || op == '{')
+            best.offer(lead + 1 + t.white(p + lead + 1), op);
+        best.offer(lead, kCSSS);
+    }
     best.offer(1, c);
     *code = best.code;
     return best.length;
