@@ -129,3 +129,22 @@ TEST_F(CharacterDataTest, ByteAppendGrowsTheBuffer)
     node->append(nullptr, 5);
     EXPECT_EQ(node->getLength(), 302u);
 }
+
+// Text nodes of the same blank text share one string; changing one of them
+// leaves the others as they were.
+TEST_F(CharacterDataTest, TextNodesThatShareABlankTextChangeAlone)
+{
+    XPText* first = document.factory().createText("\n  ", 3);
+    XPText* second = document.factory().createText("\n  ", 3);
+    XPText* third = document.factory().createText("\n  ", 3);
+    first->appendData(XPString("x"));
+    second->append("y", 1);
+    third->insertData(0, XPString("z"));
+    XPText* fourth = document.factory().createText("\n  ", 3);
+    EXPECT_EQ(str(first->getData()), "\n  x");
+    EXPECT_EQ(str(second->getData()), "\n  y");
+    EXPECT_EQ(str(third->getData()), "z\n  ");
+    EXPECT_EQ(str(fourth->getData()), "\n  ");
+    for (XPText* node : {first, second, third, fourth})
+        node->cleanup();
+}

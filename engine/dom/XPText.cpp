@@ -4,15 +4,41 @@
 
 #include "XPDOMException.h"
 #include "XPDocument.h"
+#include "XPHashIndex.h"
 #include "XPUString.h"
 
 namespace {
+
+bool isBlank(const char* bytes, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+// The white space between the tags of an indented document makes as many
+// text nodes as there are tags, most of them with one of a few texts: those
+// share their strings (a node that changes its text gets its own copy).
+XPString sharedBlankRun(const char* bytes, size_t n)
+{
+    static XPString s_runs[64];
+    const uint32_t slot = XPHashIndex::hash(bytes, n) % 64;
+    XPString& run = s_runs[slot];
+    if (run.length() != n || std::memcmp(run.c_str(), bytes, n) != 0)
+        run.assign(bytes, static_cast<XPString::size_type>(n));
+    return run;
+}
 
 XPString bytesOf(const char* bytes, int32_t count)
 {
     if (!bytes)
         return XPString();
     const size_t n = count < 0 ? std::strlen(bytes) : static_cast<size_t>(count);
+    if (n != 0 && n <= 48 && isBlank(bytes, n))
+        return sharedBlankRun(bytes, n);
     return XPString(bytes, static_cast<XPString::size_type>(n));
 }
 
