@@ -297,41 +297,28 @@ const XPHashIndex* XPNamedNodeMap::nodeIndex() const
         return m_nodeIndex;
     m_nodeIndex = new (std::nothrow) XPHashIndex();
     for (XPNode* node = m_firstAttr; m_nodeIndex && node; node = node->getXPNextSibling())
-        indexNode(node);
+        fileNode(node, true);
     return m_nodeIndex;
 }
 
-void XPNamedNodeMap::indexNode(XPNode* node) const
+void XPNamedNodeMap::fileNode(XPNode* node, bool file) const
 {
     if (!m_nodeIndex)
         return;
     const XPString name = node->getNodeName();
     const XPString local = node->getLocalName();
-    const Piece key = localPiece(name);
+    const Piece keys[2] = {localPiece(name), wholePiece(local)};
+    const int keyCount = !local.empty() && !(keys[1] == keys[0]) ? 2 : 1;
     const auto value = reinterpret_cast<XPHashIndex::Value>(node);
-    bool indexed = m_nodeIndex->insert(hashOf(key), value);
-    if (indexed && !local.empty() && !(wholePiece(local) == key))
-        indexed = m_nodeIndex->insert(hashOf(wholePiece(local)), value);
-    if (!indexed) {
-        delete m_nodeIndex;
-        m_nodeIndex = nullptr;
-    }
-}
-
-void XPNamedNodeMap::unindexNode(XPNode* node) const
-{
-    if (!m_nodeIndex)
-        return;
-    const XPString name = node->getNodeName();
-    const XPString local = node->getLocalName();
-    const Piece key = localPiece(name);
-    const auto value = reinterpret_cast<XPHashIndex::Value>(node);
-    bool found = m_nodeIndex->remove(hashOf(key), value);
-    if (found && !local.empty() && !(wholePiece(local) == key))
-        found = m_nodeIndex->remove(hashOf(wholePiece(local)), value);
-    // A node whose name changed under the index cannot be found by its old
-    // keys: no pointer to it may stay behind, so the index goes.
-    if (!found) {
+    bool done = true;
+    for (int i = 0; done && i < keyCount; ++i)
+        done = file ? m_nodeIndex->insert(hashOf(keys[i]), value)
+                    : m_nodeIndex->remove(hashOf(keys[i]), value);
+    // Out of memory, or a node whose name changed under the index (it cannot
+    // be found by its old keys, and no pointer to it may stay behind): the
+    // index goes, and the map searches its nodes one by one until it is
+    // made again.
+    if (!done) {
         delete m_nodeIndex;
         m_nodeIndex = nullptr;
     }
@@ -341,21 +328,21 @@ void XPNamedNodeMap::linkNode(XPNode* node, XPNode* before)
 {
     XPInsertSibling(m_firstAttr, m_lastAttr, node, before);
     ++m_nodeCount;
-    indexNode(node);
+    fileNode(node, true);
 }
 
 void XPNamedNodeMap::unlinkNode(XPNode* node)
 {
-    unindexNode(node);
+    fileNode(node, false);
     XPReplaceSibling(m_firstAttr, m_lastAttr, node, nullptr);
     --m_nodeCount;
 }
 
 void XPNamedNodeMap::replaceNode(XPNode* old, XPNode* node)
 {
-    unindexNode(old);
+    fileNode(old, false);
     XPReplaceSibling(m_firstAttr, m_lastAttr, old, node);
-    indexNode(node);
+    fileNode(node, true);
 }
 
 template <typename Matches>

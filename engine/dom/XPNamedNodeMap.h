@@ -142,8 +142,8 @@ private:
     const XPHashIndex* nodeIndex() const;
     void dropPairIndex() const;
     void indexPair(int32_t index) const;
-    void indexNode(XPNode* node) const;
-    void unindexNode(XPNode* node) const;
+    // Files a node under its keys in the node index, or takes it out.
+    void fileNode(XPNode* node, bool file) const;
     void linkNode(XPNode* node, XPNode* before);
     void unlinkNode(XPNode* node);
     void replaceNode(XPNode* old, XPNode* node);

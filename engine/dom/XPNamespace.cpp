@@ -295,15 +295,21 @@ ENamespaceType XPNamespaceCollection::registerUnfamiliarNamespaceType()
     return 255 + m_unfamiliarCount;
 }
 
-XPNamespace* XPNamespaceCollection::find(const XPString& uri) const
+XPNamespace* XPNamespaceCollection::newestWith(const XPHashIndex& index, const XPString& key,
+                                               const XPString& (*textOf)(const XPNamespace*)) const
 {
     if (m_indexed)
-        return newestFiled(m_newestByURI, uri, uriOf);
+        return newestFiled(index, key, textOf);
     for (XPNamespace* record = m_first; record; record = record->getNext()) {
-        if (record->getURI() == uri)
+        if (textOf(record) == key)
             return record;
     }
     return nullptr;
+}
+
+XPNamespace* XPNamespaceCollection::find(const XPString& uri) const
+{
+    return newestWith(m_newestByURI, uri, uriOf);
 }
 
 XPNamespace* XPNamespaceCollection::find(const char* uri) const
@@ -379,11 +385,5 @@ XPNamespace* XPNamespaceCollection::find(ENamespaceType type, ENamespaceVersion 
 
 XPNamespace* XPNamespaceCollection::findByPrefix(const XPString& prefix) const
 {
-    if (m_indexed)
-        return newestFiled(m_newestByPrefix, prefix, prefixOf);
-    for (XPNamespace* record = m_first; record; record = record->getNext()) {
-        if (record->getPrefix() == prefix)
-            return record;
-    }
-    return nullptr;
+    return newestWith(m_newestByPrefix, prefix, prefixOf);
 }

@@ -113,6 +113,9 @@ private:
     void indexChain();
     void indexNewest(XPNamespace* record);
     void unindexNewest(XPNamespace* record);
+    // The newest record whose URI (or prefix: textOf says which) is the key.
+    XPNamespace* newestWith(const XPHashIndex& index, const XPString& key,
+                            const XPString& (*textOf)(const XPNamespace*)) const;
     XPNamespace* walkFor(ENamespaceType type, ENamespaceVersion version) const;
     void updateAnswersFor(XPNamespace* added);
     void forgetAnswersWith(const XPNamespace* removed);
