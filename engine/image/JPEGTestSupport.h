@@ -332,10 +332,19 @@ struct ConstantComponent {
 
 // A constant-colour image coded with DC coefficients only: quantisers of 1,
 // the usual luminance DC table, an AC table of nothing but end-of-block.
+// One mid-gray component. Built by a function: g++ 12 at -O3 wrongly warns
+// that a braced member initialiser of the vector may be used uninitialised.
+inline std::vector<ConstantComponent> midGrayComponent()
+{
+    std::vector<ConstantComponent> components(1);
+    components[0] = ConstantComponent{1, 1, 1, 128};
+    return components;
+}
+
 struct ConstantJPEG {
     unsigned width = 8;
     unsigned height = 8;
-    std::vector<ConstantComponent> components{{1, 1, 1, 128}};
+    std::vector<ConstantComponent> components = midGrayComponent();
     uint8_t frameMarker = 0xC0;
     Bytes extraSegments;  // inserted right after SOI
     unsigned restartInterval = 0;
