@@ -15,3 +15,10 @@ cmake --build "$BUILD_DIR"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# An optimised build as well: g++ warns about some things only at -O2 and
+# above, and the build must stay warning-clean in the form people ship.
+RELEASE_DIR="${RELEASE_DIR:-build/release}"
+cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$RELEASE_DIR"
+ctest --test-dir "$RELEASE_DIR" --output-on-failure -j "$(nproc)"
