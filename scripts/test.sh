@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Fails on any failure or
+# UndefinedBehaviorSanitizer and runs every test, then does the same for an
+# optimised build. Fails on any failure, warning or
 # sanitizer report. Every engine block comes from the system allocator in
 # this build, so the leak checker sees objects the pool would hide.
 set -euo pipefail
