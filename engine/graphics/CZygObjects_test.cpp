@@ -251,11 +251,6 @@ TEST_F(CZygObjectsTest, AnImagePortAnswersItsImage)
     ASSERT_TRUE(port.isValid());
     EXPECT_TRUE(port.getRasterProcs()->IsRasterPort(port.getObject()));
     EXPECT_EQ(port.getRasterProcs()->GetImage(port.getObject(), 0, nullptr, nullptr), pixels.getObject());
-    // No port method draws yet: each answers "unavailable".
-    BrixError* error = port.getMethods()->Fill(port.getObject());
-    EXPECT_NE(error, nullptr);
-    BrixCallHandleError(error);
-
     // Something that is not an image makes no port.
     EXPECT_EQ(CZygNewRasterPort::NewImagePort(CZygImage()), nullptr);
 }

@@ -126,8 +126,10 @@ typedef int32_t ZygProfilePolicy;
 typedef int32_t ZygOPIType;
 enum { kZygOPI13 = 0, kZygOPI20 = 1 };
 
-/* Pixel layout flag: blue first (BGR, BGRA). */
-enum { kZygLayoutBlueFirst = 0x100 };
+/* Pixel layout flags: blue first (B, G, R and B, G, R, A), and on 32 bits
+ * red first with alpha (or padding) last (R, G, B, A). Without either, the
+ * bytes are R, G, B, and on 32 bits A, R, G, B. */
+enum { kZygLayoutBlueFirst = 0x100, kZygLayoutRedFirst = 0x200 };
 
 /* A key colour: pixels of this value are not drawn. Packed like one pixel
  * without alpha: {255, R, G, B} for a colour image; the gray value in the

@@ -57,6 +57,11 @@ BrixError* badParameterError()
     return gBinder.bound ? gBinder.error.GetCoreError(kBrixCoreErrorBadParameter) : nullptr;
 }
 
+BrixError* outOfMemoryError()
+{
+    return gBinder.bound ? gBinder.error.GetCoreError(kBrixCoreErrorOutOfMemory) : nullptr;
+}
+
 HeldBuffer::~HeldBuffer()
 {
     if (m_buffer && gBinder.bound)

@@ -34,6 +34,8 @@ bool bindBinder(BrixGetProcAddressPtr lookup);
 BrixError* unsupportedError();
 // The binder's "bad parameter" error for the caller (null when unbound).
 BrixError* badParameterError();
+// The binder's "out of memory" error for the caller (null when unbound).
+BrixError* outOfMemoryError();
 
 // Any graphics-manager object as the container it is.
 template <class Object>
@@ -67,6 +69,31 @@ public:
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
     ~Held() { release(m_object); }
+
+    Object* get() const { return m_object; }
+
+private:
+    Object* m_object = nullptr;
+};
+
+// A counted reference that every copy takes again: for state that is
+// saved and restored by copying, such as a port's graphics state.
+template <class Object>
+class Counted {
+public:
+    Counted() = default;
+    explicit Counted(Object* object) : m_object(addRef(object) ? object : nullptr) {}
+    Counted(const Counted& other) : Counted(other.m_object) {}
+    Counted& operator=(const Counted& other)
+    {
+        if (this != &other) {
+            Object* taken = addRef(other.m_object) ? other.m_object : nullptr;
+            release(m_object);
+            m_object = taken;
+        }
+        return *this;
+    }
+    ~Counted() { release(m_object); }
 
     Object* get() const { return m_object; }
 

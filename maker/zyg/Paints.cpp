@@ -1,111 +1,17 @@
-// Paint servers: constant colour, pattern, image and gradient, all of one
-// kind. They hold what they paint with; painting itself and the paint
-// methods, but for a pattern's description, are not offered yet.
-#include "ColorSpaces.h"
-#include "Gradients.h"
+#include "Paints.h"
+
 #include "Images.h"
 #include "Ports.h"
 #include "Procedures.h"
 #include "ZygProcedures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace zyg {
 
 namespace {
-
-// A gradient held by a paint, given back with it: unless the library has
-// stopped since, which deleted every gradient.
-class HeldGradient {
-public:
-    HeldGradient() = default;
-    explicit HeldGradient(ZygGradient* gradient)
-        : m_gradient(addRefGradient(gradient) ? gradient : nullptr), m_generation(gradientGeneration())
-    {
-    }
-    HeldGradient(const HeldGradient&) = delete;
-    HeldGradient& operator=(const HeldGradient&) = delete;
-    ~HeldGradient()
-    {
-        if (m_generation == gradientGeneration())
-            releaseGradient(m_gradient);
-    }
-
-private:
-    ZygGradient* m_gradient = nullptr;
-    uint32_t m_generation = 0;
-};
-
-enum class PaintType { constant, pattern, image, gradient };
-
-struct ConstantColor {
-    ZygColorSpace* colorSpace;
-    const float* components;
-    uint32_t count;
-};
-
-struct Pattern {
-    ZygPort* displayList;
-    const _t_VLMMatrix& matrix;
-    const _t_VLMRect& box;
-    const _t_VLMFloatPoint& step;
-    uint32_t reserved;
-    uint32_t flags;
-};
-
-struct ImageFill {
-    ZygImage* image;
-    const _t_VLMMatrix* matrix;
-    int32_t options;
-};
-
-struct Gradient {
-    ZygGradient* gradient;
-    const _t_VLMMatrix* matrix;
-    const float (&geometry)[6];
-    bool linearRGB;
-};
-
-struct PaintData {
-    explicit PaintData(const ConstantColor& color) : type(PaintType::constant), colorSpace(color.colorSpace)
-    {
-        std::copy(color.components, color.components + std::min(color.count, kMaxComponents), components);
-    }
-    explicit PaintData(const Pattern& pattern)
-        : type(PaintType::pattern), displayList(pattern.displayList), matrix(pattern.matrix), box(pattern.box),
-          step(pattern.step), words{pattern.reserved, pattern.flags}
-    {
-    }
-    explicit PaintData(const ImageFill& fill)
-        : type(PaintType::image), image(fill.image), hasMatrix(fill.matrix != nullptr),
-          matrix(fill.matrix ? *fill.matrix : _t_VLMMatrix{}), words{static_cast<uint32_t>(fill.options), 0}
-    {
-    }
-    explicit PaintData(const Gradient& source)
-        : type(PaintType::gradient), gradient(source.gradient), hasMatrix(source.matrix != nullptr),
-          matrix(source.matrix ? *source.matrix : _t_VLMMatrix{}), linearRGB(source.linearRGB)
-    {
-        std::copy(std::begin(source.geometry), std::end(source.geometry), geometry);
-    }
-
-    PaintType type;
-    Held<ZygColorSpace> colorSpace;
-    float components[kMaxComponents] = {};
-    Held<ZygPort> displayList;
-    Held<ZygImage> image;
-    HeldGradient gradient;
-    bool hasMatrix = true;
-    _t_VLMMatrix matrix = {};
-    _t_VLMRect box = {};
-    _t_VLMFloatPoint step = {};
-    float geometry[6] = {};
-    bool linearRGB = false;
-    // The pattern's reserved word and flags, or the image's options.
-    uint32_t words[2] = {};
-};
-
-ObjectKind<ZygPaint, PaintData>& paints();
 
 template <class T>
 void answer(T* output, const T& value)
@@ -125,7 +31,7 @@ struct PaintMethods {
                                         ZygPaint** underlying, uint32_t* reserved, ZygColorSpace** colorSpace,
                                         const float** components, ZygFunction** function)
     {
-        const PaintData* data = paints().instance(paint);
+        const PaintData* data = gPaints.instance(paint);
         if (!data || data->type != PaintType::pattern)
             return 0;
         answer(displayList, data->displayList.get());
@@ -147,14 +53,50 @@ using Implementation = PaintMethods;
 const _t_BrixFTabRegEntry kRows[] = {ZYG_PAINT_METHODS(ZYG_ROW)};
 } // namespace paintrows
 
-ObjectKind<ZygPaint, PaintData> s_paints("ZygPaint", paintrows::kRows);
-
-ObjectKind<ZygPaint, PaintData>& paints()
+float unit(float value)
 {
-    return s_paints;
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
 
 } // namespace
+
+ObjectKind<ZygPaint, PaintData> gPaints("ZygPaint", paintrows::kRows);
+
+bool solidColorOf(const ZygPaint* paint, Rgba& color)
+{
+    const PaintData* data = gPaints.instance(paint);
+    const ColorSpaceData* space = data ? gColorSpaces.instance(data->colorSpace.get()) : nullptr;
+    if (!space || data->type != PaintType::constant || space->family == kZygFamilyIndexed)
+        return false;
+    const float* values = data->components;
+    Rgba result;
+    if (space->hasAlpha) {
+        // An alpha that is not a number counts as opaque.
+        result.alpha = std::isnan(values[0]) ? 1.0f : unit(values[0]);
+        ++values;
+    }
+    switch (space->baseFamily) {
+    case kZygFamilyGray:
+        result.red = result.green = result.blue = unit(values[0]);
+        break;
+    case kZygFamilyRGB:
+        result.red = unit(values[0]);
+        result.green = unit(values[1]);
+        result.blue = unit(values[2]);
+        break;
+    case kZygFamilyCMYK: {
+        const float white = 1 - unit(values[3]);
+        result.red = (1 - unit(values[0])) * white;
+        result.green = (1 - unit(values[1])) * white;
+        result.blue = (1 - unit(values[2])) * white;
+        break;
+    }
+    default:
+        return false;
+    }
+    color = result;
+    return true;
+}
 
 // Takes as many components as the colour space has, alpha first.
 ZygPaint* NewPaintProcedures::NewConstantServer(ZygColorSpace* colorSpace, const float* components)
@@ -162,7 +104,7 @@ ZygPaint* NewPaintProcedures::NewConstantServer(ZygColorSpace* colorSpace, const
     const ColorSpaceData* space = gColorSpaces.instance(colorSpace);
     if (!space || !components)
         return nullptr;
-    return s_paints.make(ConstantColor{colorSpace, components, space->components()});
+    return gPaints.make(ConstantColor{colorSpace, components, space->components()});
 }
 
 ZygPaint* NewPaintProcedures::NewPatternServer(ZygPort* displayList, const _t_VLMMatrix* matrix,
@@ -173,14 +115,14 @@ ZygPaint* NewPaintProcedures::NewPatternServer(ZygPort* displayList, const _t_VL
     // Only coloured patterns (no colour space of their own) exist.
     if (!gDisplayListPorts.instance(displayList) || !matrix || !box || !step || colorSpace || components)
         return nullptr;
-    return s_paints.make(Pattern{displayList, *matrix, *box, *step, reserved, flags});
+    return gPaints.make(Pattern{displayList, *matrix, *box, *step, reserved, flags});
 }
 
 ZygPaint* NewPaintProcedures::NewImageServer(ZygImage* image, const _t_VLMMatrix* matrix, int32_t options)
 {
     if (!gImages.instance(image))
         return nullptr;
-    return s_paints.make(ImageFill{image, matrix, options});
+    return gPaints.make(ImageFill{image, matrix, options});
 }
 
 ZygPaint* NewPaintProcedures::NewGradientServer(ZygGradient* gradient, const _t_VLMMatrix* matrix, float g1,
@@ -190,7 +132,7 @@ ZygPaint* NewPaintProcedures::NewGradientServer(ZygGradient* gradient, const _t_
     if (!isLiveGradient(gradient))
         return nullptr;
     const float geometry[6] = {g1, g2, g3, g4, g5, g6};
-    return s_paints.make(Gradient{gradient, matrix, geometry, linearRGB != 0});
+    return gPaints.make(Gradient{gradient, matrix, geometry, linearRGB != 0});
 }
 
 } // namespace zyg

@@ -8,11 +8,29 @@ namespace zyg {
 
 namespace {
 
-// No port method is offered yet: every one answers "unavailable".
 namespace portrows {
-using Implementation = NoProcedures;
+using Implementation = PortMethods;
 const _t_BrixFTabRegEntry kRows[] = {ZYG_PORT_METHODS(ZYG_ROW)};
 } // namespace portrows
+
+// The pixels a port over the image draws into; false for an image ports
+// cannot draw into, or one that cairo could not cover (more than 32767
+// pixels a side, or outside the 16-bit device range).
+bool targetOf(const ImageData& image, Target& target)
+{
+    PixelFormat format;
+    if (!pixelFormatOf(image, format))
+        return false;
+    const IntRect bounds = IntRect::from(image.bounds);
+    if (bounds.left < INT16_MIN || bounds.top < INT16_MIN || bounds.right > INT16_MAX + 1 ||
+        bounds.bottom > INT16_MAX + 1 || bounds.width() > 32767 || bounds.height() > 32767)
+        return false;
+    auto* pixels = static_cast<uint8_t*>(image.pixels.data());
+    if (!pixels && !bounds.isEmpty())
+        return false;
+    target = {pixels, image.rowBytes, bounds, format};
+    return true;
+}
 
 } // namespace
 
@@ -21,7 +39,9 @@ ObjectKind<ZygPort, DisplayListPortData> gDisplayListPorts("ZygDisplayListPort",
 
 ZygPort* NewRasterPortProcedures::NewImagePort(ZygImage* image, BrixError** error)
 {
-    ZygPort* port = gImages.instance(image) ? gImagePorts.make(image) : nullptr;
+    const ImageData* data = gImages.instance(image);
+    Target target;
+    ZygPort* port = data && targetOf(*data, target) ? gImagePorts.make(image, target) : nullptr;
     if (!port && error)
         *error = badParameterError();
     return port;

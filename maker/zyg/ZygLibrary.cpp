@@ -1,8 +1,10 @@
 // The two exported entry points: start the graphics manager on the binder
 // (registering every procedure of its 29 interfaces) and stop it.
 #include "Binder.h"
+#include "Coverage.h"
 #include "Gradients.h"
 #include "ObjectKind.h"
+#include "Runs.h"
 #include "Suites.h"
 
 #include <type_traits>
@@ -59,8 +61,8 @@ ZYG_EXPORT int32_t ZygInitialize(BrixGetProcAddressPtr lookup)
 }
 static_assert(std::is_same_v<decltype(&ZygInitialize), ZygInitializePtr>, "ZygInitialize prototype");
 
-// Takes the interfaces away and deletes the gradients still live. Objects
-// the engine still holds stay usable until it releases them.
+// Takes the interfaces away and deletes the gradients and runs still live.
+// Objects the engine still holds stay usable until it releases them.
 ZYG_EXPORT void ZygTerminate(void)
 {
     using namespace zyg;
@@ -69,6 +71,8 @@ ZYG_EXPORT void ZygTerminate(void)
     s_started = false;
     unregisterSuites();
     releaseAllGradients();
+    releaseAllRuns();
+    releaseScratchMemory();
     ObjectKindBase::stopAll();
 }
 static_assert(std::is_same_v<decltype(&ZygTerminate), ZygTerminatePtr>, "ZygTerminate prototype");

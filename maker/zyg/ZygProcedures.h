@@ -60,11 +60,66 @@ struct NewRasterPortProcedures {
 
 struct RasterPortProcedures {
     static int32_t IsRasterPort(const ZygPort* port);
+    static int32_t CurrentGStateLevel(ZygPort* port);
+    static void GRestoreAll(ZygPort* port);
+    static void InitClip(ZygPort* port);
     static ZygImage* GetImage(ZygPort* port, int32_t which, void* group, BrixError** error);
+    static void RunClip(ZygPort* port, const ZygRun* run);
+    static BrixError* RunFill(ZygPort* port, const ZygRun* run);
+    static ZygRun* CurrentFillRun(ZygPort* port, int32_t evenOdd, int32_t clipped);
+    static ZygRun* CurrentStrokeRun(ZygPort* port, int32_t clipped);
+    static ZygRun* CurrentClipRun(ZygPort* port);
+    static const _t_VLMInt16Rect* CurrentFillRunBounds(ZygPort* port, int32_t evenOdd, int32_t clipped);
+    static const _t_VLMInt16Rect* CurrentStrokeRunBounds(ZygPort* port, int32_t clipped);
+    static const _t_VLMInt16Rect* CurrentClipRunBounds(ZygPort* port);
+    static int32_t InFill(ZygPort* port, const _t_VLMInt16Rect* rect);
+    static int32_t InEOFill(ZygPort* port, const _t_VLMInt16Rect* rect);
+    static int32_t InStroke(ZygPort* port, const _t_VLMInt16Rect* rect);
+    static int32_t InCache(ZygPort* port, const _t_VLMInt16Rect* rect, const ZygRun* run);
+    static int32_t ClipClassDev(ZygPort* port, const _t_VLMInt16Rect* rect);
+    static void SetXORMode(ZygPort* port, int32_t on);
 };
 
 struct GStatePortProcedures {
     static int32_t IsGStatePort(const ZygPort* port);
+    static void GetMatrix(ZygPort* port, _t_VLMMatrix* matrix);
+    static void GetStrokeParams(ZygPort* port, float* width, int32_t* cap, int32_t* join, float* miterLimit,
+                                float* dashOffset, int32_t* dashCount, const float** dashes, int32_t* strokeAdjust);
+    static void SetMatrix(ZygPort* port, const _t_VLMMatrix* matrix);
+};
+
+// The methods of every port. Image ports draw; display-list ports take the
+// calls and do nothing with them yet.
+struct PortMethods {
+    static BrixError* GetBrixError(ZygPort* port);
+    static uint32_t PortOptions(ZygPort* port, int32_t set, uint32_t options);
+    static void NewPath(ZygPort* port);
+    static void MoveTo(ZygPort* port, float x, float y);
+    static void RMoveTo(ZygPort* port, float dx, float dy);
+    static void LineTo(ZygPort* port, float x, float y);
+    static void CurveTo(ZygPort* port, float x1, float y1, float x2, float y2, float x3, float y3);
+    static void ClosePath(ZygPort* port);
+    static void Rect(ZygPort* port, float left, float top, float right, float bottom);
+    static BrixError* Clip(ZygPort* port);
+    static BrixError* EOClip(ZygPort* port);
+    static void SetAlpha(ZygPort* port, float alpha, int32_t flag);
+    static void GSave(ZygPort* port);
+    static void GRestore(ZygPort* port);
+    static void Translate(ZygPort* port, float tx, float ty);
+    static void Scale(ZygPort* port, float sx, float sy);
+    static void Concat(ZygPort* port, const _t_VLMMatrix* matrix);
+    static void Rotate(ZygPort* port, float degrees);
+    static void SetLineWidth(ZygPort* port, float width);
+    static void SetLineDash(ZygPort* port, float offset, int32_t count, const float* lengths);
+    static void SetLineCap(ZygPort* port, int32_t cap);
+    static void SetLineJoin(ZygPort* port, int32_t join);
+    static void SetMiterLimit(ZygPort* port, float limit);
+    static void SetStrokeAdjust(ZygPort* port, int32_t on);
+    static void SetColorServer(ZygPort* port, ZygPaint* server, void* reserved1, int32_t reserved2);
+    static BrixError* Fill(ZygPort* port);
+    static BrixError* EOFill(ZygPort* port);
+    static BrixError* FillClip(ZygPort* port);
+    static BrixError* Stroke(ZygPort* port);
 };
 
 struct DisplayListPortProcedures {
@@ -73,6 +128,12 @@ struct DisplayListPortProcedures {
 };
 
 struct UtilsProcedures {
+    static ZygRun* IntersectRuns(const ZygRun* a, const ZygRun* b);
+    static ZygRun* UnionRuns(const ZygRun* a, const ZygRun* b);
+    static ZygRun* TranslateRun(const ZygRun* run, int32_t dx, int32_t dy, int32_t copy);
+    static const _t_VLMInt16Rect* GetRunBounds(const ZygRun* run);
+    static uint32_t GetRunSize(const ZygRun* run);
+    static void ReleaseRun(const ZygRun* run);
     static ZygGradient* ZygGradientNew(ZygGradientType type, uint16_t stopCount, ZygExtendType extend);
     static int32_t ZygGradientSetColorStop(ZygGradient* gradient, uint16_t index, float offset, float midpoint,
                                            ZygColorSpace* colorSpace, const float* components);

@@ -1,0 +1,182 @@
+#include "Coverage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace zyg {
+
+namespace {
+
+inline uint32_t div255(uint32_t value)
+{
+    value += 128;
+    return (value + (value >> 8)) >> 8;
+}
+
+// Buffers of earlier masks, reused. Masks nest (a clip inside a fill, a
+// union inside a clip), so several can be out at once.
+struct ScratchPool {
+    std::vector<std::unique_ptr<uint8_t[]>> buffers;
+    std::vector<size_t> sizes;
+    std::vector<bool> inUse;
+};
+
+ScratchPool& pool()
+{
+    static ScratchPool s_pool;
+    return s_pool;
+}
+
+uint32_t maskStride(int32_t width)
+{
+    return static_cast<uint32_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A8, width));
+}
+
+} // namespace
+
+void Mask::clear() const
+{
+    if (!region.isEmpty())
+        std::memset(bytes, 0, size_t(region.height()) * stride);
+}
+
+void Mask::fill(const IntRect& area, uint8_t value) const
+{
+    const IntRect part = area.intersect(region);
+    for (int32_t y = part.top; y < part.bottom; ++y)
+        std::memset(row(y) + (part.left - region.left), value, size_t(part.width()));
+}
+
+bool Mask::anyCovered() const
+{
+    const size_t width = size_t(region.width());
+    for (int32_t y = region.top; y < region.bottom; ++y) {
+        const uint8_t* bytesOfRow = row(y);
+        if (std::any_of(bytesOfRow, bytesOfRow + width, [](uint8_t value) { return value != 0; }))
+            return true;
+    }
+    return false;
+}
+
+bool Mask::allCovered() const
+{
+    const size_t width = size_t(region.width());
+    for (int32_t y = region.top; y < region.bottom; ++y) {
+        const uint8_t* bytesOfRow = row(y);
+        if (!std::all_of(bytesOfRow, bytesOfRow + width, [](uint8_t value) { return value == 255; }))
+            return false;
+    }
+    return true;
+}
+
+void Mask::intersectWith(const Mask& other) const
+{
+    const size_t width = size_t(region.width());
+    for (int32_t y = region.top; y < region.bottom; ++y) {
+        uint8_t* mine = row(y);
+        const uint8_t* theirs = other.row(y) + (region.left - other.region.left);
+        for (size_t x = 0; x < width; ++x)
+            mine[x] = static_cast<uint8_t>(div255(uint32_t(mine[x]) * theirs[x]));
+    }
+}
+
+void Mask::uniteWith(const Mask& other) const
+{
+    const size_t width = size_t(region.width());
+    for (int32_t y = region.top; y < region.bottom; ++y) {
+        uint8_t* mine = row(y);
+        const uint8_t* theirs = other.row(y) + (region.left - other.region.left);
+        for (size_t x = 0; x < width; ++x)
+            mine[x] = static_cast<uint8_t>(mine[x] + theirs[x] - div255(uint32_t(mine[x]) * theirs[x]));
+    }
+}
+
+IntRect Mask::coveredBounds() const
+{
+    IntRect covered;
+    const int32_t width = region.width();
+    for (int32_t y = region.top; y < region.bottom; ++y) {
+        const uint8_t* bytesOfRow = row(y);
+        int32_t first = 0;
+        while (first < width && !bytesOfRow[first])
+            ++first;
+        if (first == width)
+            continue;
+        int32_t last = width - 1;
+        while (!bytesOfRow[last])
+            --last;
+        covered = covered.unite({region.left + first, y, region.left + last + 1, y + 1});
+    }
+    return covered;
+}
+
+ScratchMask::ScratchMask(const IntRect& region)
+{
+    if (region.isEmpty())
+        return;
+    const uint32_t stride = maskStride(region.width());
+    const size_t size = size_t(stride) * size_t(region.height());
+    if (stride == 0 || size > kMaxMaskBytes)
+        return;
+    ScratchPool& scratch = pool();
+    size_t slot = 0;
+    while (slot < scratch.buffers.size() && scratch.inUse[slot])
+        ++slot;
+    try {
+        if (slot == scratch.buffers.size()) {
+            scratch.buffers.emplace_back();
+            scratch.sizes.push_back(0);
+            scratch.inUse.push_back(false);
+        }
+        if (scratch.sizes[slot] < size) {
+            scratch.buffers[slot].reset();
+            scratch.buffers[slot].reset(new uint8_t[size]);
+            scratch.sizes[slot] = size;
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    scratch.inUse[slot] = true;
+    m_slot = slot;
+    m_mask = {region, stride, scratch.buffers[slot].get()};
+}
+
+ScratchMask::~ScratchMask()
+{
+    if (m_mask.bytes)
+        pool().inUse[m_slot] = false;
+}
+
+void releaseScratchMemory()
+{
+    ScratchPool& scratch = pool();
+    for (size_t slot = 0; slot < scratch.buffers.size(); ++slot) {
+        if (!scratch.inUse[slot]) {
+            scratch.buffers[slot].reset();
+            scratch.sizes[slot] = 0;
+        }
+    }
+}
+
+int32_t bandRows(const IntRect& region)
+{
+    const size_t stride = std::max<size_t>(maskStride(region.width()), 1);
+    return static_cast<int32_t>(std::clamp<size_t>(kMaxMaskBytes / stride, 1, size_t(region.height())));
+}
+
+CairoContext coverageContext(const Mask& mask, bool antialias)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(mask.bytes, CAIRO_FORMAT_A8, mask.region.width(),
+                                                                   mask.region.height(), int(mask.stride));
+    CairoContext context(cairo_create(surface));
+    cairo_surface_destroy(surface);
+    if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_set_antialias(context.get(), antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    return context;
+}
+
+} // namespace zyg

@@ -1,0 +1,76 @@
+// Coverage masks: one byte per device pixel of a region, 0 (uncovered) to
+// 255 (covered), in scratch memory the library reuses from one drawing
+// operation to the next.
+#ifndef ZYG_COVERAGE_H
+#define ZYG_COVERAGE_H
+
+#include "Geometry.h"
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace zyg {
+
+// The most bytes one mask may take; larger regions are drawn in bands.
+constexpr size_t kMaxMaskBytes = size_t(4) << 20;
+
+// A view of coverage bytes for a device region.
+struct Mask {
+    IntRect region;
+    uint32_t stride = 0;
+    uint8_t* bytes = nullptr;
+
+    uint8_t* row(int32_t y) const { return bytes + size_t(y - region.top) * stride; }
+    // The same bytes seen as covering the region moved by (dx, dy).
+    Mask movedBy(int32_t dx, int32_t dy) const { return {region.offset(dx, dy), stride, bytes}; }
+
+    void clear() const;
+    void fill(const IntRect& area, uint8_t value) const;
+    bool anyCovered() const;
+    bool allCovered() const;
+    // Coverage of both: this times other.
+    void intersectWith(const Mask& other) const;
+    // Coverage of either.
+    void uniteWith(const Mask& other) const;
+    // The smallest rectangle holding every covered pixel (empty for none).
+    IntRect coveredBounds() const;
+};
+
+// Scratch bytes for one mask, taken from the library's pool and given back
+// when it goes; empty (no bytes) when there is no memory for it.
+class ScratchMask {
+public:
+    explicit ScratchMask(const IntRect& region);
+    ScratchMask(const ScratchMask&) = delete;
+    ScratchMask& operator=(const ScratchMask&) = delete;
+    ~ScratchMask();
+
+    explicit operator bool() const { return m_mask.bytes != nullptr; }
+    const Mask& mask() const { return m_mask; }
+
+private:
+    Mask m_mask;
+    size_t m_slot = 0;
+};
+
+// Gives the pool's memory back (the library's stop).
+void releaseScratchMemory();
+
+// The rows of region that fit one mask, starting at top.
+int32_t bandRows(const IntRect& region);
+
+struct CairoContextRelease {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+using CairoContext = std::unique_ptr<cairo_t, CairoContextRelease>;
+
+// A cairo context drawing coverage into the mask, its origin at the mask's
+// corner; null when cairo cannot make one.
+CairoContext coverageContext(const Mask& mask, bool antialias);
+
+} // namespace zyg
+
+#endif // ZYG_COVERAGE_H

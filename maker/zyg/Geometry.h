@@ -1,0 +1,87 @@
+// Device geometry: points, matrices in double precision, floating and
+// integer rectangles, and conversions that saturate instead of overflowing.
+#ifndef ZYG_GEOMETRY_H
+#define ZYG_GEOMETRY_H
+
+#include "MakerInterfaces.h"
+
+#include <cstdint>
+
+namespace zyg {
+
+// Device coordinates beyond this many pixels from the origin are refused:
+// the rasteriser works in 24.8 fixed point (about 8.4 million pixels), and
+// what is drawn is always measured from a port's corner, which itself lies
+// within 16-bit range.
+constexpr double kMaxCoordinate = 4194304.0;
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// Maps (x, y) to (a x + c y + e, b x + d y + f).
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    static Matrix from(const _t_VLMMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+    static Matrix translation(double tx, double ty) { return {1, 0, 0, 1, tx, ty}; }
+    _t_VLMMatrix toVLM() const;
+
+    Point apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // A distance vector: the linear part alone.
+    Point applyToVector(Point v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    // This transformation followed by outer.
+    Matrix then(const Matrix& outer) const;
+
+    bool isFinite() const;
+    // Finite with an inverse that is finite too: points it maps can be
+    // mapped back, and a pen under it has an extent.
+    bool isInvertible() const;
+    // The stretch of the linear part along the x and y device axes: how far
+    // a unit circle reaches.
+    double reachX() const;
+    double reachY() const;
+};
+
+struct Box {
+    double left, top, right, bottom;
+
+    // No point at all: every point added becomes the box.
+    static Box none();
+    bool hasPoints() const { return left <= right; }
+    // Without area (a point, a line, or none).
+    bool isEmpty() const { return !(left < right) || !(top < bottom); }
+    void add(Point p);
+    void add(const Box& other);
+    Box grownBy(double dx, double dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+};
+
+struct IntRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+
+    bool isEmpty() const { return left >= right || top >= bottom; }
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+    int64_t area() const { return isEmpty() ? 0 : int64_t(width()) * height(); }
+    bool contains(const IntRect& other) const;
+    IntRect intersect(const IntRect& other) const;
+    IntRect unite(const IntRect& other) const;
+    IntRect offset(int32_t dx, int32_t dy) const;
+    // Empty rectangles all read (0, 0, 0, 0).
+    IntRect normalized() const { return isEmpty() ? IntRect{} : *this; }
+
+    static IntRect from(const _t_VLMInt16Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+    static IntRect from(const _t_VLMInt32Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+    _t_VLMInt16Rect toInt16() const;
+};
+
+// The value as an integer, clamped to the 32-bit range; NaN gives 0.
+int32_t saturate(double value);
+// The pixels a box touches: its edges rounded outwards; empty for an empty
+// or non-finite box.
+IntRect pixelsTouched(const Box& box);
+
+} // namespace zyg
+
+#endif // ZYG_GEOMETRY_H

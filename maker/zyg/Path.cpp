@@ -1,0 +1,233 @@
+#include "Path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zyg {
+
+namespace {
+
+bool isDrawable(Point p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
+}
+
+double cubicAt(double p0, double p1, double p2, double p3, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+// The parameters in (0, 1) where one coordinate of a cubic turns: the roots
+// of its derivative. Returns how many there are.
+int turningPoints(double p0, double p1, double p2, double p3, double (&t)[2])
+{
+    const double a = p3 - 3 * p2 + 3 * p1 - p0;
+    const double b = 2 * (p2 - 2 * p1 + p0);
+    const double c = p1 - p0;
+    int count = 0;
+    const auto keep = [&](double root) {
+        if (root > 0 && root < 1)
+            t[count++] = root;
+    };
+    if (std::fabs(a) < 1e-12) {
+        if (b != 0)
+            keep(-c / b);
+        return count;
+    }
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0)
+        return 0;
+    const double root = std::sqrt(discriminant);
+    keep((-b + root) / (2 * a));
+    keep((-b - root) / (2 * a));
+    return count;
+}
+
+void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3)
+{
+    box.add(p3);
+    double t[2];
+    for (int i = turningPoints(p0.x, p1.x, p2.x, p3.x, t); i-- > 0;)
+        box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
+    for (int i = turningPoints(p0.y, p1.y, p2.y, p3.y, t); i-- > 0;)
+        box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
+}
+
+bool sameCorner(Point a, Point b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+} // namespace
+
+PathData::PathData(const PathData& other)
+    : Shared(), m_verbs(other.m_verbs), m_points(other.m_points), m_current(other.m_current),
+      m_subpathStart(other.m_subpathStart), m_hasCurrentPoint(other.m_hasCurrentPoint),
+      m_unusable(other.m_unusable), m_boundsKnown(other.m_boundsKnown), m_bounds(other.m_bounds)
+{
+}
+
+bool PathData::accept(Point p)
+{
+    if (m_unusable)
+        return false;
+    if (!isDrawable(p)) {
+        m_unusable = true;
+        m_verbs.clear();
+        m_points.clear();
+        m_hasCurrentPoint = false;
+        return false;
+    }
+    m_boundsKnown = false;
+    return true;
+}
+
+void PathData::moveTo(Point p)
+{
+    if (!accept(p))
+        return;
+    // A move after a move only changes where the subpath starts.
+    if (!m_verbs.empty() && m_verbs.back() == Verb::move) {
+        m_points.back() = p;
+    } else {
+        m_verbs.push_back(Verb::move);
+        m_points.push_back(p);
+    }
+    m_current = m_subpathStart = p;
+    m_hasCurrentPoint = true;
+}
+
+void PathData::lineTo(Point p)
+{
+    if (!m_hasCurrentPoint) {
+        moveTo(p);
+        return;
+    }
+    if (!accept(p))
+        return;
+    m_verbs.push_back(Verb::line);
+    m_points.push_back(p);
+    m_current = p;
+}
+
+void PathData::curveTo(Point p1, Point p2, Point p3)
+{
+    if (!m_hasCurrentPoint)
+        moveTo(p1);
+    if (!accept(p1) || !accept(p2) || !accept(p3))
+        return;
+    m_verbs.push_back(Verb::cubic);
+    m_points.push_back(p1);
+    m_points.push_back(p2);
+    m_points.push_back(p3);
+    m_current = p3;
+}
+
+void PathData::closePath()
+{
+    if (!m_hasCurrentPoint || m_unusable || m_verbs.back() == Verb::close)
+        return;
+    m_verbs.push_back(Verb::close);
+    m_current = m_subpathStart;
+}
+
+Box PathData::bounds() const
+{
+    if (m_boundsKnown)
+        return m_bounds;
+    Box box = Box::none();
+    size_t point = 0;
+    Point last;
+    for (Verb verb : m_verbs) {
+        switch (verb) {
+        case Verb::move:
+        case Verb::line:
+            last = m_points[point++];
+            box.add(last);
+            break;
+        case Verb::cubic:
+            addCubicBounds(box, last, m_points[point], m_points[point + 1], m_points[point + 2]);
+            last = m_points[point + 2];
+            point += 3;
+            break;
+        case Verb::close:
+            break;
+        }
+    }
+    m_bounds = box;
+    m_boundsKnown = true;
+    return box;
+}
+
+bool PathData::isRectangle(Box& rectangle) const
+{
+    size_t count = m_verbs.size();
+    if (count > 0 && m_verbs[count - 1] == Verb::close)
+        --count;
+    if (count != 4 && count != 5)
+        return false;
+    if (m_verbs[0] != Verb::move || !std::all_of(m_verbs.begin() + 1, m_verbs.begin() + count,
+                                                 [](Verb verb) { return verb == Verb::line; }))
+        return false;
+    const Point* p = m_points.data();
+    if (count == 5 && !sameCorner(p[4], p[0]))
+        return false;
+    const bool horizontalFirst = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool verticalFirst = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!horizontalFirst && !verticalFirst)
+        return false;
+    rectangle = Box::none();
+    rectangle.add(p[0]);
+    rectangle.add(p[2]);
+    return true;
+}
+
+void PathData::appendTo(cairo_t* context, double dx, double dy) const
+{
+    const Point* p = m_points.data();
+    for (Verb verb : m_verbs) {
+        switch (verb) {
+        case Verb::move:
+            cairo_move_to(context, p->x + dx, p->y + dy);
+            ++p;
+            break;
+        case Verb::line:
+            cairo_line_to(context, p->x + dx, p->y + dy);
+            ++p;
+            break;
+        case Verb::cubic:
+            cairo_curve_to(context, p[0].x + dx, p[0].y + dy, p[1].x + dx, p[1].y + dy, p[2].x + dx, p[2].y + dy);
+            p += 3;
+            break;
+        case Verb::close:
+            cairo_close_path(context);
+            break;
+        }
+    }
+}
+
+double PathData::controlLength() const
+{
+    double length = 0;
+    for (size_t i = 1; i < m_points.size(); ++i)
+        length += std::hypot(m_points[i].x - m_points[i - 1].x, m_points[i].y - m_points[i - 1].y);
+    return length;
+}
+
+size_t PathData::bytes() const
+{
+    return sizeof(*this) + m_verbs.capacity() * sizeof(Verb) + m_points.capacity() * sizeof(Point);
+}
+
+PathData& writablePath(Ref<PathData>& path)
+{
+    if (!path)
+        path = new PathData();
+    else if (path->isShared())
+        path = new PathData(*path);
+    return *path;
+}
+
+} // namespace zyg

@@ -1,0 +1,340 @@
+// What image ports draw and answer about coverage: fills, strokes, clips,
+// coverage runs, their bounds and the hit tests.
+#include "Compositor.h"
+#include "PortAccess.h"
+#include "Runs.h"
+
+#include <algorithm>
+
+namespace zyg {
+
+namespace {
+
+// Clips over more pixels than this are drawn again for each use rather
+// than kept.
+constexpr int64_t kMaxKeptClipBytes = int64_t(16) << 20;
+
+// Calls work with each band of region that fits one mask, top to bottom,
+// until it answers false; false then.
+template <class Work>
+bool forEachBand(const IntRect& region, Work&& work)
+{
+    if (region.isEmpty())
+        return true;
+    const int32_t rows = bandRows(region);
+    for (int32_t top = region.top; top < region.bottom; top += rows) {
+        if (!work(IntRect{region.left, top, region.right, std::min(region.bottom, top + rows)}))
+            return false;
+    }
+    return true;
+}
+
+Ref<Shape> currentFill(const ImagePortData& port, bool evenOdd)
+{
+    return fillShape(port.state.path, evenOdd, port.antialias());
+}
+
+Ref<Shape> currentStroke(const ImagePortData& port)
+{
+    return strokeShape(port.state.path, port.state.stroke, port.state.matrix, port.antialias());
+}
+
+// The error a drawing procedure answers.
+BrixError* drawn(bool done)
+{
+    return done ? nullptr : outOfMemoryError();
+}
+
+BrixError* paint(ZygPort* port, bool evenOdd, bool stroke, bool thenClip)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return gDisplayListPorts.instance(port) ? nullptr : badParameterError();
+    return drawn(orOnFailure(false, [&] {
+        const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        if (!paintShape(*data, *shape))
+            return false;
+        if (thenClip)
+            data->state.clip = intersectionOf(data->state.clip, shape);
+        return true;
+    }));
+}
+
+BrixError* clipWithPath(ZygPort* port, bool evenOdd)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return gDisplayListPorts.instance(port) ? nullptr : badParameterError();
+    return drawn(orOnFailure(false, [&] {
+        data->state.clip = intersectionOf(data->state.clip, currentFill(*data, evenOdd));
+        return true;
+    }));
+}
+
+// Whether the shape covers any pixel of the rectangle.
+bool touches(const Shape& shape, const _t_VLMInt16Rect* rect)
+{
+    if (!rect)
+        return false;
+    bool hit = false;
+    forEachBand(IntRect::from(*rect).intersect(shape.bounds()), [&](const IntRect& band) {
+        ScratchMask coverage(band);
+        if (!coverage || !shape.render(coverage.mask()))
+            return false;
+        hit = coverage.mask().anyCovered();
+        return !hit;
+    });
+    return hit;
+}
+
+int32_t hitTest(ZygPort* port, const _t_VLMInt16Rect* rect, bool stroke, bool evenOdd)
+{
+    const ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return 0;
+    return orOnFailure(0, [&] {
+        const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        return touches(*shape, rect) ? 1 : 0;
+    });
+}
+
+ZygRun* currentRun(ZygPort* port, bool stroke, bool evenOdd, bool clipped)
+{
+    const ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return nullptr;
+    return orOnFailure<ZygRun*>(nullptr, [&] {
+        Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        if (clipped)
+            shape = intersectionOf(shape, data->state.clip);
+        return newRun(shape);
+    });
+}
+
+// Null for an empty rectangle, else the rectangle kept in slot.
+const _t_VLMInt16Rect* answer(_t_VLMInt16Rect& slot, const IntRect& rect)
+{
+    if (rect.isEmpty())
+        return nullptr;
+    slot = rect.toInt16();
+    return &slot;
+}
+
+const _t_VLMInt16Rect* currentBounds(ZygPort* port, bool stroke, bool evenOdd, bool clipped)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return nullptr;
+    return orOnFailure<const _t_VLMInt16Rect*>(nullptr, [&] {
+        const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        IntRect bounds = shape->bounds();
+        if (clipped && data->state.clip)
+            bounds = bounds.intersect(data->state.clip->bounds());
+        return answer(stroke ? data->strokeBounds : data->fillBounds, bounds);
+    });
+}
+
+} // namespace
+
+bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, const IntRect& area,
+                            std::optional<ScratchMask>& scratch, Mask& out)
+{
+    const IntRect whole = clip->bounds().intersect(portBounds);
+    if (!whole.contains(area) || whole.area() > kMaxKeptClipBytes) {
+        scratch.emplace(area);
+        if (!*scratch || !clip->render(scratch->mask()))
+            return false;
+        out = scratch->mask();
+        return true;
+    }
+    if (m_clip.get() != clip.get()) {
+        m_clip = nullptr;
+        const uint32_t stride = (uint32_t(whole.width()) + 3) & ~3u;
+        m_bytes.resize(size_t(stride) * size_t(whole.height()));
+        m_mask = {whole, stride, m_bytes.data()};
+        if (!clip->render(m_mask))
+            return false;
+        m_clip = clip;
+    }
+    out = m_mask;
+    return true;
+}
+
+bool paintShape(ImagePortData& port, const Shape& shape)
+{
+    const GState& state = port.state;
+    if (!state.solid || (!state.xorMode && (state.alpha <= 0 || state.color.alpha <= 0)))
+        return true;
+    IntRect region = shape.bounds().intersect(port.target.bounds);
+    if (state.clip)
+        region = region.intersect(state.clip->bounds());
+    return forEachBand(region, [&](const IntRect& band) {
+        ScratchMask coverage(band);
+        if (!coverage || !shape.render(coverage.mask()))
+            return false;
+        if (state.clip && !state.clip->coversAll(band)) {
+            std::optional<ScratchMask> scratch;
+            Mask clipped;
+            if (!port.clipCoverage.coverage(state.clip, port.target.bounds, band, scratch, clipped))
+                return false;
+            coverage.mask().intersectWith(clipped);
+        }
+        if (state.xorMode)
+            xorSolid(port.target, coverage.mask(), state.color);
+        else
+            paintSolid(port.target, coverage.mask(), state.color, state.alpha);
+        return true;
+    });
+}
+
+BrixError* PortMethods::Fill(ZygPort* port)
+{
+    return paint(port, false, false, false);
+}
+
+BrixError* PortMethods::EOFill(ZygPort* port)
+{
+    return paint(port, true, false, false);
+}
+
+// Fills the path, then clips with it.
+BrixError* PortMethods::FillClip(ZygPort* port)
+{
+    return paint(port, false, false, true);
+}
+
+BrixError* PortMethods::Stroke(ZygPort* port)
+{
+    return paint(port, false, true, false);
+}
+
+// A path that cannot be drawn clips everything away.
+BrixError* PortMethods::Clip(ZygPort* port)
+{
+    return clipWithPath(port, false);
+}
+
+BrixError* PortMethods::EOClip(ZygPort* port)
+{
+    return clipWithPath(port, true);
+}
+
+void RasterPortProcedures::InitClip(ZygPort* port)
+{
+    withPort(port, [](ImagePortData& data) { data.state.clip = nullptr; });
+}
+
+// A run that is not live changes nothing.
+void RasterPortProcedures::RunClip(ZygPort* port, const ZygRun* run)
+{
+    const Ref<Shape> shape = shapeOfRun(run);
+    if (!shape)
+        return;
+    withPort(port, [&](ImagePortData& data) { data.state.clip = intersectionOf(data.state.clip, shape); });
+}
+
+BrixError* RasterPortProcedures::RunFill(ZygPort* port, const ZygRun* run)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    const Ref<Shape> shape = shapeOfRun(run);
+    if (!data || !shape)
+        return badParameterError();
+    return drawn(orOnFailure(false, [&] { return paintShape(*data, *shape); }));
+}
+
+ZygRun* RasterPortProcedures::CurrentFillRun(ZygPort* port, int32_t evenOdd, int32_t clipped)
+{
+    return currentRun(port, false, evenOdd != 0, clipped != 0);
+}
+
+ZygRun* RasterPortProcedures::CurrentStrokeRun(ZygPort* port, int32_t clipped)
+{
+    return currentRun(port, true, false, clipped != 0);
+}
+
+// Null while nothing is clipped.
+ZygRun* RasterPortProcedures::CurrentClipRun(ZygPort* port)
+{
+    const ImagePortData* data = gImagePorts.instance(port);
+    return data ? newRun(data->state.clip) : nullptr;
+}
+
+const _t_VLMInt16Rect* RasterPortProcedures::CurrentFillRunBounds(ZygPort* port, int32_t evenOdd, int32_t clipped)
+{
+    return currentBounds(port, false, evenOdd != 0, clipped != 0);
+}
+
+const _t_VLMInt16Rect* RasterPortProcedures::CurrentStrokeRunBounds(ZygPort* port, int32_t clipped)
+{
+    return currentBounds(port, true, false, clipped != 0);
+}
+
+// Null while nothing is clipped; a clip of nothing is (0, 0, 0, 0).
+const _t_VLMInt16Rect* RasterPortProcedures::CurrentClipRunBounds(ZygPort* port)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data || !data->state.clip)
+        return nullptr;
+    data->clipBounds = data->state.clip->bounds().normalized().toInt16();
+    return &data->clipBounds;
+}
+
+// The hit tests ignore the clip.
+int32_t RasterPortProcedures::InFill(ZygPort* port, const _t_VLMInt16Rect* rect)
+{
+    return hitTest(port, rect, false, false);
+}
+
+int32_t RasterPortProcedures::InEOFill(ZygPort* port, const _t_VLMInt16Rect* rect)
+{
+    return hitTest(port, rect, false, true);
+}
+
+int32_t RasterPortProcedures::InStroke(ZygPort* port, const _t_VLMInt16Rect* rect)
+{
+    return hitTest(port, rect, true, false);
+}
+
+int32_t RasterPortProcedures::InCache(ZygPort* port, const _t_VLMInt16Rect* rect, const ZygRun* run)
+{
+    const Ref<Shape> shape = shapeOfRun(run);
+    if (!gImagePorts.instance(port) || !shape)
+        return 0;
+    return orOnFailure(0, [&] { return touches(*shape, rect) ? 1 : 0; });
+}
+
+// 0 when the clip lets the whole rectangle be drawn, 2 when it lets
+// nothing of it be drawn (nothing outside the port can be), 1 otherwise.
+int32_t RasterPortProcedures::ClipClassDev(ZygPort* port, const _t_VLMInt16Rect* rect)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data || !rect)
+        return 2;
+    const IntRect asked = IntRect::from(*rect);
+    const IntRect area = asked.intersect(data->target.bounds);
+    if (area.isEmpty())
+        return 2;
+    const int32_t whole = area.contains(asked) ? 0 : 1;
+    const Ref<Shape>& clip = data->state.clip;
+    if (!clip || clip->coversAll(area))
+        return whole;
+    if (clip->bounds().intersect(area).isEmpty())
+        return 2;
+    return orOnFailure(1, [&] {
+        bool any = false;
+        bool all = true;
+        forEachBand(area, [&](const IntRect& band) {
+            std::optional<ScratchMask> scratch;
+            Mask coverage;
+            if (!data->clipCoverage.coverage(clip, data->target.bounds, band, scratch, coverage))
+                return false;
+            const Mask part{band, coverage.stride, coverage.row(band.top) + (band.left - coverage.region.left)};
+            any = any || part.anyCovered();
+            all = all && part.allCovered();
+            return true;
+        });
+        return !any ? 2 : all ? whole : 1;
+    });
+}
+
+} // namespace zyg
