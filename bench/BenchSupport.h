@@ -1,14 +1,15 @@
-// What the benchmarks share: a plain document for the engine's DOM, a
-// clock, and the process's peak memory. Run by hand only.
+// What the benchmarks of the document model share: a plain document for
+// the engine's DOM, the clock, and the process's peak memory. Run by hand
+// only.
 #ifndef BENCH_SUPPORT_H
 #define BENCH_SUPPORT_H
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "BenchTiming.h"
 #include "XPDocument.h"
 #include "XPDocumentType.h"
 #include "XPElementFactory.h"
@@ -37,26 +38,6 @@ public:
 private:
     XPElementFactory m_factory;
 };
-
-template <typename Work>
-double secondsOf(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of `runs` timings: the least disturbed by the rest of the machine.
-template <typename Work>
-double bestSecondsOf(int runs, Work&& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const double t = secondsOf(work);
-        best = t < best ? t : best;
-    }
-    return best;
-}
 
 // A line of /proc/self/status in kilobytes ("VmHWM" peak, "VmRSS" now).
 inline long statusKB(const char* field)

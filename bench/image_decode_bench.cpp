@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "GIFCodec.h"
 #include "HTChunk8.h"
 #include "HTChunk8Stream.h"
@@ -285,13 +285,7 @@ size_t libpngDecode(const Bytes* file)
 
 // ---- timing --------------------------------------------------------------
 
-template <typename Work>
-double secondsOf(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsOf;
 
 double median(std::vector<double> values)
 {

@@ -2,30 +2,16 @@
 // text, at two sizes: the parser should stay within twice the reader's
 // time on line data, and doubling the text should about double the time.
 // Run by hand (bench/path_data.sh).
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
 
+#include "BenchTiming.h"
 #include "SVGPathDataParser.h"
 #include "XPMemory.h"
 
 namespace {
-
-template <typename Work>
-double bestSecondsOf(int runs, Work&& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = seconds < best ? seconds : best;
-    }
-    return best;
-}
 
 // Numbers of one to three decimals in a repeatable sequence.
 std::string numberText(unsigned& seed)
@@ -100,7 +86,7 @@ Result measure(const std::string& text, int runs)
     size_t parsedFloats = 0, readNumbers = 0;
     volatile double sink = 0;
     Result result;
-    result.parser = bestSecondsOf(runs, [&] {
+    result.parser = bench::bestSecondsOf(runs, [&] {
         SVGPathDataParser parser(path);
         unsigned long opCount = 0, floatCount = 0;
         PathOp* ops = nullptr;
@@ -112,7 +98,7 @@ Result measure(const std::string& text, int runs)
         svg_free(ops);
         svg_free(floats);
     });
-    result.reader = bestSecondsOf(runs, [&] { sink = sink + readEveryNumber(text, &readNumbers); });
+    result.reader = bench::bestSecondsOf(runs, [&] { sink = sink + readEveryNumber(text, &readNumbers); });
     if (parsedFloats != readNumbers)
         std::fprintf(stderr, "counts differ: %zu floats parsed, %zu numbers read\n", parsedFloats,
                      readNumbers);

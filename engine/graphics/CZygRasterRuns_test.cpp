@@ -232,6 +232,45 @@ TEST_F(CZygRasterRunsTest, AStrokeRunDrawsTheStrokeUnderTheClipOfItsTime)
     CZygUtils::ReleaseRun(stroke);
 }
 
+TEST_F(CZygRasterRunsTest, LongChainsOfClipsAndUnionsDrawAndGoAway)
+{
+    // Each link of these chains would be a level of recursion if drawing
+    // or deleting them followed the chain down.
+    constexpr int kLinks = 50000;
+    PortCalls& c = *m_calls;
+    c.polygon({{0, 0}, {100, 0}, {0, 100}});
+    c.clip();
+    for (int i = 0; i < kLinks; ++i) {
+        c.rect(float(i % 7), 0, 100, 100);
+        c.clip();
+    }
+    c.fillRect(0, 0, 100, 100);
+    EXPECT_EQ(gray(20, 20), 255);
+    EXPECT_EQ(gray(3, 50), 0);
+    EXPECT_EQ(gray(80, 80), 0);
+    c.raster.InitClip(c.object);
+
+    c.rect(60, 60, 62, 62);
+    ZygRun* square = c.raster.CurrentFillRun(c.object, 0, 1);
+    c.rect(70, 70, 72, 72);
+    ZygRun* united = c.raster.CurrentFillRun(c.object, 0, 1);
+    for (int i = 0; i < kLinks; ++i) {
+        ZygRun* more = CZygUtils::UnionRuns(united, i % 2 ? square : united);
+        CZygUtils::ReleaseRun(united);
+        united = more;
+    }
+    ASSERT_NE(united, nullptr);
+    ZygRun* moved = CZygUtils::TranslateRun(united, -50, -50, true);
+    CZygUtils::ReleaseRun(united);
+    c.color(0.5f, 0.5f, 0.5f);
+    BrixCallHandleError(c.raster.RunFill(c.object, moved));
+    EXPECT_EQ(gray(10, 10), 128);
+    EXPECT_EQ(gray(21, 21), 128);
+    EXPECT_EQ(gray(15, 15), 255);
+    CZygUtils::ReleaseRun(moved);
+    CZygUtils::ReleaseRun(square);
+}
+
 TEST_F(CZygRasterRunsTest, ReleasedRunsAreGoneAndTheirMemoryWithThem)
 {
     PortCalls& c = *m_calls;

@@ -45,30 +45,38 @@ BrixError* drawn(bool done)
     return done ? nullptr : outOfMemoryError();
 }
 
-BrixError* paint(ZygPort* port, bool evenOdd, bool stroke, bool thenClip)
+BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
 {
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
-        return gDisplayListPorts.instance(port) ? nullptr : badParameterError();
+        return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
     return drawn(orOnFailure(false, [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
-        if (!paintShape(*data, *shape))
-            return false;
-        if (thenClip)
-            data->state.clip = intersectionOf(data->state.clip, shape);
-        return true;
+        return paintShape(*data, *shape);
     }));
+}
+
+// Narrows the clip to the shape made; a clip that cannot be made (without
+// memory) clips everything away rather than let through what it should
+// hide.
+template <class MakeShape>
+bool narrowClip(ImagePortData& port, MakeShape&& make)
+{
+    const bool made = orOnFailure(false, [&] {
+        port.state.clip = intersectionOf(port.state.clip, make());
+        return true;
+    });
+    if (!made)
+        port.state.clip = orOnFailure(Ref<Shape>(), [] { return emptyShape(); });
+    return made;
 }
 
 BrixError* clipWithPath(ZygPort* port, bool evenOdd)
 {
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
-        return gDisplayListPorts.instance(port) ? nullptr : badParameterError();
-    return drawn(orOnFailure(false, [&] {
-        data->state.clip = intersectionOf(data->state.clip, currentFill(*data, evenOdd));
-        return true;
-    }));
+        return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
+    return drawn(narrowClip(*data, [&] { return currentFill(*data, evenOdd); }));
 }
 
 // Whether the shape covers any pixel of the rectangle.
@@ -189,23 +197,17 @@ bool paintShape(ImagePortData& port, const Shape& shape)
 
 BrixError* PortMethods::Fill(ZygPort* port)
 {
-    return paint(port, false, false, false);
+    return paint(port, false, false);
 }
 
 BrixError* PortMethods::EOFill(ZygPort* port)
 {
-    return paint(port, true, false, false);
-}
-
-// Fills the path, then clips with it.
-BrixError* PortMethods::FillClip(ZygPort* port)
-{
-    return paint(port, false, false, true);
+    return paint(port, true, false);
 }
 
 BrixError* PortMethods::Stroke(ZygPort* port)
 {
-    return paint(port, false, true, false);
+    return paint(port, false, true);
 }
 
 // A path that cannot be drawn clips everything away.
@@ -230,7 +232,8 @@ void RasterPortProcedures::RunClip(ZygPort* port, const ZygRun* run)
     const Ref<Shape> shape = shapeOfRun(run);
     if (!shape)
         return;
-    withPort(port, [&](ImagePortData& data) { data.state.clip = intersectionOf(data.state.clip, shape); });
+    if (ImagePortData* data = gImagePorts.instance(port))
+        narrowClip(*data, [&] { return shape; });
 }
 
 BrixError* RasterPortProcedures::RunFill(ZygPort* port, const ZygRun* run)

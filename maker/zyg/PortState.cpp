@@ -64,11 +64,14 @@ void PortMethods::MoveTo(ZygPort* port, float x, float y)
     });
 }
 
-// Relative to the current point, the distance mapped by the matrix.
+// Relative to the current point (nothing without one), the distance
+// mapped by the matrix.
 void PortMethods::RMoveTo(ZygPort* port, float dx, float dy)
 {
     withPort(port, [&](ImagePortData& data) {
-        const Point from = data.state.path ? data.state.path->currentPoint() : Point{};
+        if (!data.state.path || !data.state.path->hasCurrentPoint())
+            return;
+        const Point from = data.state.path->currentPoint();
         const Point by = data.state.matrix.applyToVector({dx, dy});
         writablePath(data.state.path).moveTo({from.x + by.x, from.y + by.y});
     });

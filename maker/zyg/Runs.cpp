@@ -30,6 +30,16 @@ ZygRun* liveRun(const ZygRun* run)
     return run && liveRuns().count(run) ? const_cast<ZygRun*>(run) : nullptr;
 }
 
+// A new run of two live runs combined; null when either is not live.
+ZygRun* combinedRun(const ZygRun* a, const ZygRun* b, Ref<Shape> (*combine)(const Ref<Shape>&, const Ref<Shape>&))
+{
+    const Ref<Shape> first = shapeOfRun(a);
+    const Ref<Shape> second = shapeOfRun(b);
+    if (!first || !second)
+        return nullptr;
+    return orOnFailure<ZygRun*>(nullptr, [&] { return newRun(combine(first, second)); });
+}
+
 } // namespace
 
 ZygRun* newRun(const Ref<Shape>& shape)
@@ -64,20 +74,12 @@ void releaseAllRuns()
 
 ZygRun* UtilsProcedures::IntersectRuns(const ZygRun* a, const ZygRun* b)
 {
-    const Ref<Shape> first = shapeOfRun(a);
-    const Ref<Shape> second = shapeOfRun(b);
-    if (!first || !second)
-        return nullptr;
-    return orOnFailure<ZygRun*>(nullptr, [&] { return newRun(intersectionOf(first, second)); });
+    return combinedRun(a, b, intersectionOf);
 }
 
 ZygRun* UtilsProcedures::UnionRuns(const ZygRun* a, const ZygRun* b)
 {
-    const Ref<Shape> first = shapeOfRun(a);
-    const Ref<Shape> second = shapeOfRun(b);
-    if (!first || !second)
-        return nullptr;
-    return orOnFailure<ZygRun*>(nullptr, [&] { return newRun(unionOf(first, second)); });
+    return combinedRun(a, b, unionOf);
 }
 
 // Without copy the run itself moves and is answered.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace zyg {
 
@@ -9,8 +12,7 @@ namespace {
 
 class EmptyShape final : public Shape {
 public:
-    EmptyShape() : Shape({}, 0) {}
-    size_t bytes() const override { return sizeof(*this); }
+    EmptyShape() : Shape({{}, {}, sizeof(*this), 0}) {}
 
 private:
     bool draw(const Mask&) const override { return true; }
@@ -19,9 +21,7 @@ private:
 // Whole pixels, fully covered.
 class RectShape final : public Shape {
 public:
-    explicit RectShape(const IntRect& rect) : Shape(rect, 0) {}
-    bool coversAll(const IntRect& area) const override { return bounds().contains(area); }
-    size_t bytes() const override { return sizeof(*this); }
+    explicit RectShape(const IntRect& rect) : Shape({rect, rect, sizeof(*this), 0}) {}
 
 private:
     bool draw(const Mask& mask) const override
@@ -34,10 +34,10 @@ private:
 class FillShape final : public Shape {
 public:
     FillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
-        : Shape(pixelsTouched(path->bounds()), 0), m_path(path), m_evenOdd(evenOdd), m_antialias(antialias)
+        : Shape({pixelsTouched(path->bounds()), {}, sizeof(*this) + path->bytes(), 0}), m_path(path),
+          m_evenOdd(evenOdd), m_antialias(antialias)
     {
     }
-    size_t bytes() const override { return sizeof(*this) + m_path->bytes(); }
 
 private:
     bool draw(const Mask& mask) const override
@@ -59,13 +59,10 @@ private:
 class StrokeShape final : public Shape {
 public:
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias)
-        : Shape(strokeBounds(*path, style, matrix), 0), m_path(path), m_style(style), m_matrix(matrix),
-          m_antialias(antialias)
+        : Shape({strokeBounds(*path, style, matrix), {},
+                 sizeof(*this) + path->bytes() + style.dashes.size() * sizeof(float), 0}),
+          m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias)
     {
-    }
-    size_t bytes() const override
-    {
-        return sizeof(*this) + m_path->bytes() + m_style.dashes.capacity() * sizeof(float);
     }
 
 private:
@@ -74,7 +71,7 @@ private:
     static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix)
     {
         const Point reach = style.reachUnder(matrix);
-        const Box around = path.bounds().grownBy(reach.x, reach.y);
+        const IntRect around = pixelsTouched(path.bounds().grownBy(reach.x, reach.y));
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
         cairo_surface_destroy(surface);
@@ -85,11 +82,11 @@ private:
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         cairo_stroke_extents(context.get(), &x1, &y1, &x2, &y2);
         if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
-            return pixelsTouched(around);
+            return around;
         Box measured = Box::none();
         for (Point corner : {Point{x1, y1}, Point{x2, y1}, Point{x1, y2}, Point{x2, y2}})
             measured.add(matrix.apply(corner));
-        return pixelsTouched(around).intersect(pixelsTouched(measured));
+        return around.intersect(pixelsTouched(measured));
     }
 
     bool draw(const Mask& mask) const override
@@ -112,94 +109,146 @@ private:
     bool m_antialias;
 };
 
-class Intersection final : public Shape {
-public:
-    Intersection(const Ref<Shape>& a, const Ref<Shape>& b)
-        : Shape(a->bounds().intersect(b->bounds()), std::max(a->depth(), b->depth() + 1)), m_a(a), m_b(b)
-    {
-    }
-    bool coversAll(const IntRect& area) const override { return m_a->coversAll(area) && m_b->coversAll(area); }
-    size_t bytes() const override { return sizeof(*this) + m_a->bytes() + m_b->bytes(); }
-
-private:
-    bool draw(const Mask& mask) const override
-    {
-        if (m_b->coversAll(mask.region))
-            return m_a->render(mask);
-        if (m_a->coversAll(mask.region))
-            return m_b->render(mask);
-        if (!m_a->render(mask))
-            return false;
-        ScratchMask other(mask.region);
-        if (!other || !m_b->render(other.mask()))
-            return false;
-        mask.intersectWith(other.mask());
-        return true;
-    }
-
-    Ref<Shape> m_a;
-    Ref<Shape> m_b;
-};
-
-class Union final : public Shape {
-public:
-    Union(const Ref<Shape>& a, const Ref<Shape>& b)
-        : Shape(a->bounds().unite(b->bounds()), std::max(a->depth(), b->depth() + 1)), m_a(a), m_b(b)
-    {
-    }
-    bool coversAll(const IntRect& area) const override { return m_a->coversAll(area) || m_b->coversAll(area); }
-    size_t bytes() const override { return sizeof(*this) + m_a->bytes() + m_b->bytes(); }
-
-private:
-    bool draw(const Mask& mask) const override
-    {
-        if (!m_a->render(mask))
-            return false;
-        ScratchMask other(mask.region);
-        if (!other || !m_b->render(other.mask()))
-            return false;
-        mask.uniteWith(other.mask());
-        return true;
-    }
-
-    Ref<Shape> m_a;
-    Ref<Shape> m_b;
-};
-
 class MovedShape final : public Shape {
 public:
     MovedShape(const Ref<Shape>& shape, int32_t dx, int32_t dy)
-        : Shape(shape->bounds().offset(dx, dy), shape->depth()), m_shape(shape), m_dx(dx), m_dy(dy)
+        : Shape({shape->bounds().offset(dx, dy), shape->covered().offset(dx, dy), sizeof(*this) + shape->bytes(),
+                 shape->depth()}),
+          m_shape(shape), m_dx(dx), m_dy(dy)
     {
     }
-    bool coversAll(const IntRect& area) const override { return m_shape->coversAll(area.offset(-m_dx, -m_dy)); }
-    size_t bytes() const override { return sizeof(*this) + m_shape->bytes(); }
+    ~MovedShape() override { releaseChain(std::move(m_shape)); }
+
+    const Ref<Shape>& shape() const { return m_shape; }
+    int32_t dx() const { return m_dx; }
+    int32_t dy() const { return m_dy; }
 
 private:
     bool draw(const Mask& mask) const override { return m_shape->render(mask.movedBy(-m_dx, -m_dy)); }
+    Ref<Shape> takeChain() override { return std::move(m_shape); }
 
     Ref<Shape> m_shape;
     int32_t m_dx;
     int32_t m_dy;
 };
 
-// Combinations nest the deeper operand on the left, where it renders into
-// the mask it was given: the masks a shape needs then grow with the
-// logarithm of its size, not with its length.
-template <class Combination>
-Ref<Shape> combine(const Ref<Shape>& a, const Ref<Shape>& b)
+// Coverage of both shapes (an intersection) or of either (a union). The
+// deeper operand is always the first: chains run through first operands.
+class Combination final : public Shape {
+public:
+    enum class Kind { both, either };
+
+    Combination(Kind kind, const Ref<Shape>& a, const Ref<Shape>& b)
+        : Shape(measure(kind, *a, *b)), m_kind(kind), m_a(a), m_b(b)
+    {
+    }
+    ~Combination() override { releaseChain(std::move(m_a)); }
+
+private:
+    // One link of a chain with the offset it is drawn at.
+    struct Link {
+        const Combination* combination;
+        int32_t dx, dy;
+    };
+
+    static Measures measure(Kind kind, const Shape& a, const Shape& b)
+    {
+        const IntRect bounds = kind == Kind::both ? a.bounds().intersect(b.bounds()) : a.bounds().unite(b.bounds());
+        // Fully covered: where both are (their rectangles' overlap), or
+        // where either is (the larger of the two rectangles).
+        const IntRect covered = kind == Kind::both                          ? a.covered().intersect(b.covered())
+                                : a.covered().area() >= b.covered().area() ? a.covered()
+                                                                           : b.covered();
+        return {bounds, covered, sizeof(Combination) + a.bytes() + b.bytes(), std::max(a.depth(), b.depth() + 1)};
+    }
+
+    bool draw(const Mask& mask) const override
+    {
+        // Down the chain of first operands to the shape it starts from.
+        std::vector<Link> chain;
+        const Shape* start = this;
+        int32_t dx = 0, dy = 0;
+        for (;;) {
+            if (const auto* combination = dynamic_cast<const Combination*>(start)) {
+                chain.push_back({combination, dx, dy});
+                start = combination->m_a.get();
+            } else if (const auto* moved = dynamic_cast<const MovedShape*>(start)) {
+                dx += moved->dx();
+                dy += moved->dy();
+                start = moved->shape().get();
+            } else {
+                break;
+            }
+        }
+        if (!start->render(mask.movedBy(-dx, -dy)))
+            return false;
+        // Then back up, meeting each second operand in turn.
+        for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+            const Mask here = mask.movedBy(-link->dx, -link->dy);
+            const Shape& other = *link->combination->m_b;
+            const bool both = link->combination->m_kind == Kind::both;
+            const bool meets = !other.bounds().intersect(here.region).isEmpty();
+            if (both && !meets) {
+                here.clear();
+                continue;
+            }
+            if (both ? other.coversAll(here.region) : !meets)
+                continue;
+            ScratchMask scratch(here.region);
+            if (!scratch || !other.render(scratch.mask()))
+                return false;
+            if (both)
+                here.intersectWith(scratch.mask());
+            else
+                here.uniteWith(scratch.mask());
+        }
+        return true;
+    }
+
+    Ref<Shape> takeChain() override { return std::move(m_a); }
+
+    Kind m_kind;
+    Ref<Shape> m_a;
+    Ref<Shape> m_b;
+};
+
+// Shapes of a sensible size stay far below this depth (it takes two to the
+// power of the depth distinct shapes to reach it); beyond it a shape could
+// take unbounded time to draw.
+constexpr int kMaxDepth = 20;
+
+Ref<Shape> combine(Combination::Kind kind, const Ref<Shape>& a, const Ref<Shape>& b)
 {
-    return a->depth() >= b->depth() ? Ref<Shape>(new Combination(a, b)) : Ref<Shape>(new Combination(b, a));
+    const bool aDeeper = a->depth() >= b->depth();
+    const Ref<Shape>& first = aDeeper ? a : b;
+    const Ref<Shape>& second = aDeeper ? b : a;
+    if (std::max(first->depth(), second->depth() + 1) > kMaxDepth)
+        throw std::bad_alloc();
+    return new Combination(kind, first, second);
 }
 
 } // namespace
 
+Shape::Shape(const Measures& measures) : m_measures(measures)
+{
+    m_measures.bounds = m_measures.bounds.normalized();
+    m_measures.covered = m_measures.covered.intersect(m_measures.bounds);
+}
+
 bool Shape::render(const Mask& mask) const
 {
     mask.clear();
-    if (m_bounds.intersect(mask.region).isEmpty())
+    if (bounds().intersect(mask.region).isEmpty())
         return true;
     return draw(mask);
+}
+
+void Shape::releaseChain(Ref<Shape> link)
+{
+    while (link && !link->isShared()) {
+        Ref<Shape> next = link->takeChain();
+        link = std::move(next);
+    }
 }
 
 Ref<Shape> emptyShape()
@@ -228,30 +277,33 @@ Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, cons
 
 Ref<Shape> intersectionOf(const Ref<Shape>& a, const Ref<Shape>& b)
 {
-    if (!a)
+    if (!a || a.get() == b.get())
         return b;
     if (!b)
         return a;
     if (a->bounds().intersect(b->bounds()).isEmpty())
         return emptyShape();
-    return combine<Intersection>(a, b);
+    return combine(Combination::Kind::both, a, b);
 }
 
 Ref<Shape> unionOf(const Ref<Shape>& a, const Ref<Shape>& b)
 {
     if (!a || !b)
         return nullptr;
-    if (a->bounds().isEmpty())
+    if (a.get() == b.get() || a->bounds().isEmpty())
         return b;
     if (b->bounds().isEmpty())
         return a;
-    return combine<Union>(a, b);
+    return combine(Combination::Kind::either, a, b);
 }
 
+// A moved copy of a moved shape moves the original once.
 Ref<Shape> movedShape(const Ref<Shape>& shape, int32_t dx, int32_t dy)
 {
     if (!shape || (dx == 0 && dy == 0))
         return shape;
+    if (const auto* moved = dynamic_cast<const MovedShape*>(shape.get()))
+        return movedShape(moved->shape(), saturate(double(dx) + moved->dx()), saturate(double(dy) + moved->dy()));
     return new MovedShape(shape, dx, dy);
 }
 

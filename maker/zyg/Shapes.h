@@ -3,6 +3,11 @@
 // losing what lay outside one port. A filled or stroked path, a pixel
 // rectangle, and intersections, unions and moved copies of shapes. Clips
 // and coverage runs are shapes; they are shared and never change.
+//
+// Clips and unions grow into long chains (a clip path of many children, a
+// text clip of many glyph runs); rendering, measuring and deleting a shape
+// never recurse along a chain, only into the side branches, whose depth
+// grows with the logarithm of the shape's size.
 #ifndef ZYG_SHAPES_H
 #define ZYG_SHAPES_H
 
@@ -15,26 +20,41 @@ namespace zyg {
 class Shape : public Shared {
 public:
     // Device pixels outside these are never covered.
-    const IntRect& bounds() const { return m_bounds; }
+    const IntRect& bounds() const { return m_measures.bounds; }
+    // A rectangle of pixels known to be fully covered (may be empty).
+    const IntRect& covered() const { return m_measures.covered; }
+    // Whether every pixel of area is known to be fully covered.
+    bool coversAll(const IntRect& area) const { return m_measures.covered.contains(area); }
+    // The memory the shape holds, for those who account for it.
+    size_t bytes() const { return m_measures.bytes; }
+    // How many masks rendering the shape needs beside the one it renders
+    // into.
+    int depth() const { return m_measures.depth; }
     // Writes the shape's coverage of every pixel of mask's region; false
     // when it could not (no memory), leaving the mask undefined.
     bool render(const Mask& mask) const;
-    // Whether every pixel of area is fully covered.
-    virtual bool coversAll(const IntRect&) const { return false; }
-    // The memory the shape holds, for those who account for it.
-    virtual size_t bytes() const = 0;
-    // How many masks rendering the shape needs beside the one it renders
-    // into (combinations keep the deeper operand on the left).
-    int depth() const { return m_depth; }
 
 protected:
-    Shape(const IntRect& bounds, int depth) : m_bounds(bounds.normalized()), m_depth(depth) {}
+    struct Measures {
+        IntRect bounds;
+        IntRect covered;
+        size_t bytes;
+        int depth;
+    };
+
+    explicit Shape(const Measures& measures);
+
     // Renders into a cleared mask that meets the bounds.
     virtual bool draw(const Mask& mask) const = 0;
+    // The operand a chain continues through, taken out of a shape that is
+    // being deleted, so that the chain is given back one link at a time.
+    virtual Ref<Shape> takeChain() { return nullptr; }
+    // Gives back a reference to the start of a chain, deleting the links
+    // that nobody else holds one after another.
+    static void releaseChain(Ref<Shape> link);
 
 private:
-    IntRect m_bounds;
-    int m_depth;
+    Measures m_measures;
 };
 
 // Nothing.
@@ -46,6 +66,8 @@ Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias);
 Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias);
 // Coverage of both, of either, and the shape moved by whole pixels. A null
 // shape stands for everything: the intersection with it is the other one.
+// A combination too deep to draw in reasonable time is refused as if
+// memory had run out (std::bad_alloc).
 Ref<Shape> intersectionOf(const Ref<Shape>& a, const Ref<Shape>& b);
 Ref<Shape> unionOf(const Ref<Shape>& a, const Ref<Shape>& b);
 Ref<Shape> movedShape(const Ref<Shape>& shape, int32_t dx, int32_t dy);

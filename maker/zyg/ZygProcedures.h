@@ -88,8 +88,9 @@ struct GStatePortProcedures {
     static void SetMatrix(ZygPort* port, const _t_VLMMatrix* matrix);
 };
 
-// The methods of every port. Image ports draw; display-list ports take the
-// calls and do nothing with them yet.
+// The methods of every port. Image ports draw; display-list ports do not
+// record yet: their drawing methods answer "unsupported" and the others
+// do nothing.
 struct PortMethods {
     static BrixError* GetBrixError(ZygPort* port);
     static uint32_t PortOptions(ZygPort* port, int32_t set, uint32_t options);
@@ -118,7 +119,6 @@ struct PortMethods {
     static void SetColorServer(ZygPort* port, ZygPaint* server, void* reserved1, int32_t reserved2);
     static BrixError* Fill(ZygPort* port);
     static BrixError* EOFill(ZygPort* port);
-    static BrixError* FillClip(ZygPort* port);
     static BrixError* Stroke(ZygPort* port);
 };
 

@@ -1,0 +1,242 @@
+// Filling and stroking random antialiased paths through our libZyg against
+// cairo drawing the same paths directly, in the same run from the same
+// seed: 2000 paths of eight line and cubic segments, each filled and then
+// stroked 3 pixels wide with alpha from 0.5 to 1, into a white 1024 x 1024
+// image (B, G, R, A pixels through libZyg, an ARGB32 surface for cairo).
+// libZyg should take at most 1.2 times cairo's time. Run by hand
+// (bench/zyg_raster.sh).
+#include "BenchTiming.h"
+#include "MakerInterfaces.h"
+
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 1024;
+constexpr int kPaths = 2000;
+
+struct Segment {
+    bool curve;
+    float points[6];
+};
+
+struct RandomPath {
+    float startX, startY;
+    Segment segments[8];
+    float red, green, blue, alpha;
+};
+
+std::vector<RandomPath> randomPaths(unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> coordinate(0, kSize);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::uniform_real_distribution<float> alpha(0.5f, 1);
+    std::vector<RandomPath> paths(kPaths);
+    for (RandomPath& path : paths) {
+        path.startX = coordinate(random);
+        path.startY = coordinate(random);
+        for (Segment& segment : path.segments) {
+            segment.curve = random() % 2 != 0;
+            for (float& value : segment.points)
+                value = coordinate(random);
+        }
+        path.red = unit(random);
+        path.green = unit(random);
+        path.blue = unit(random);
+        path.alpha = alpha(random);
+    }
+    return paths;
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "zyg_raster_bench: %s\n", what);
+    std::exit(1);
+}
+
+// Binds a procedure table from the binder's lookup.
+#define BENCH_LOAD(Name, TypeName, Ret, Params)                                        \
+    table.Name = reinterpret_cast<TypeName##Ptr>(lookup(suite, #Name, #TypeName));    \
+    if (!table.Name)                                                                   \
+        fail("a procedure is missing: " #Name);
+#define BENCH_LOADER(function, Table, LIST)                                            \
+    void function(BrixGetProcAddressPtr lookup, const char* suite, Table& table)       \
+    {                                                                                  \
+        LIST(BENCH_LOAD)                                                               \
+    }
+BENCH_LOADER(loadContainer, _t_BrixContainerInterface, BRIX_CONTAINER_PROCS)
+BENCH_LOADER(loadString, _t_BrixStringInterface, BRIX_STRING_PROCS)
+BENCH_LOADER(loadSharedBuff, _t_BrixSharedBuffInterface, BRIX_SHARED_BUFF_PROCS)
+BENCH_LOADER(loadNewColorSpace, _t_ZygNewColorSpaceInterface, ZYG_NEW_COLOR_SPACE_PROCS)
+BENCH_LOADER(loadNewImage, _t_ZygNewImageInterface, ZYG_NEW_IMAGE_PROCS)
+BENCH_LOADER(loadNewPaint, _t_ZygNewPaintInterface, ZYG_NEW_PAINT_PROCS)
+BENCH_LOADER(loadNewRasterPort, _t_ZygNewRasterPortInterface, ZYG_NEW_RASTER_PORT_PROCS)
+
+// The graphics manager as the engine reaches it: through the binder.
+struct Zyg {
+    _t_BrixContainerInterface container{};
+    _t_BrixStringInterface string{};
+    _t_BrixSharedBuffInterface sharedBuff{};
+    _t_ZygNewColorSpaceInterface newColorSpace{};
+    _t_ZygNewImageInterface newImage{};
+    _t_ZygNewPaintInterface newPaint{};
+    _t_ZygNewRasterPortInterface newRasterPort{};
+    _t_ZygPortInterface port{};
+};
+
+Zyg startZyg()
+{
+    void* brix = dlopen(BENCH_BRIX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* zyg = dlopen(BENCH_ZYG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!brix || !zyg)
+        fail(dlerror());
+    auto initializeBrix = reinterpret_cast<BrixInitialize3Ptr>(dlsym(brix, BRIX_INITIALIZE3_SYMBOL));
+    auto initializeZyg = reinterpret_cast<ZygInitializePtr>(dlsym(zyg, ZYG_INITIALIZE_SYMBOL));
+    if (!initializeBrix || !initializeZyg)
+        fail("an entry point is missing");
+    BrixGetProcAddressPtr lookup = initializeBrix(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    if (!lookup || !initializeZyg(lookup))
+        fail("the libraries did not start");
+    Zyg z;
+    loadContainer(lookup, BRIX_CONTAINER_SUITE, z.container);
+    loadString(lookup, BRIX_STRING_SUITE, z.string);
+    loadSharedBuff(lookup, BRIX_SHARED_BUFF_SUITE, z.sharedBuff);
+    loadNewColorSpace(lookup, ZYG_NEW_COLOR_SPACE_SUITE, z.newColorSpace);
+    loadNewImage(lookup, ZYG_NEW_IMAGE_SUITE, z.newImage);
+    loadNewPaint(lookup, ZYG_NEW_PAINT_SUITE, z.newPaint);
+    loadNewRasterPort(lookup, ZYG_NEW_RASTER_PORT_SUITE, z.newRasterPort);
+    return z;
+}
+
+// The port's method table, asked of the port as the engine asks it.
+void bindPortMethods(Zyg& z, ZygPort* port)
+{
+    auto* object = reinterpret_cast<BrixContainer*>(port);
+    void* procedure = nullptr;
+#define BENCH_METHOD(Name, TypeName, Ret, Params)                                                           \
+    {                                                                                                       \
+        BrixStringAtom* name = z.string.NewStringAtom(#Name);                                               \
+        BrixStringAtom* type = z.string.NewStringAtom(#TypeName);                                           \
+        if (z.container.GetMethod(&procedure, object, name, type, 1) || !procedure)                         \
+            fail("a port method is missing: " #Name);                                                       \
+        z.port.Name = reinterpret_cast<TypeName##Ptr>(procedure);                                           \
+        z.string.DeleteStringAtom(name);                                                                    \
+        z.string.DeleteStringAtom(type);                                                                    \
+    }
+    ZYG_PORT_METHODS(BENCH_METHOD)
+#undef BENCH_METHOD
+}
+
+void drawThroughZyg(Zyg& z, ZygPort* port, ZygColorSpace* argb, const std::vector<RandomPath>& paths)
+{
+    const _t_ZygPortInterface& m = z.port;
+    for (const RandomPath& path : paths) {
+        const float components[] = {path.alpha, path.red, path.green, path.blue};
+        ZygPaint* paint = z.newPaint.NewConstantServer(argb, components);
+        m.SetColorServer(port, paint, nullptr, 0);
+        z.container.AddRef(reinterpret_cast<BrixContainer*>(paint));
+        z.container.Release(reinterpret_cast<BrixContainer*>(paint));
+        m.NewPath(port);
+        m.MoveTo(port, path.startX, path.startY);
+        for (const Segment& s : path.segments) {
+            if (s.curve)
+                m.CurveTo(port, s.points[0], s.points[1], s.points[2], s.points[3], s.points[4], s.points[5]);
+            else
+                m.LineTo(port, s.points[0], s.points[1]);
+        }
+        m.ClosePath(port);
+        if (m.Fill(port))
+            fail("a fill failed");
+        m.SetLineWidth(port, 3);
+        if (m.Stroke(port))
+            fail("a stroke failed");
+    }
+}
+
+void drawThroughCairo(cairo_t* context, const std::vector<RandomPath>& paths)
+{
+    for (const RandomPath& path : paths) {
+        cairo_set_source_rgba(context, path.red, path.green, path.blue, path.alpha);
+        cairo_new_path(context);
+        cairo_move_to(context, path.startX, path.startY);
+        for (const Segment& s : path.segments) {
+            if (s.curve)
+                cairo_curve_to(context, s.points[0], s.points[1], s.points[2], s.points[3], s.points[4],
+                               s.points[5]);
+            else
+                cairo_line_to(context, s.points[0], s.points[1]);
+        }
+        cairo_close_path(context);
+        cairo_fill_preserve(context);
+        cairo_set_line_width(context, 3);
+        cairo_stroke(context);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::vector<RandomPath> paths = randomPaths(2024);
+
+    Zyg z = startZyg();
+    std::vector<uint32_t> zygPixels(size_t(kSize) * kSize);
+    BrixSharedBuff* buffer = z.sharedBuff.NewBuffer(0, zygPixels.data(), nullptr);
+    ZygColorSpace* argb = z.newColorSpace.NewBaseColorSpace(kZygFamilyRGB, 1, 1);
+    z.container.AddRef(reinterpret_cast<BrixContainer*>(argb));
+    const _t_VLMInt32Rect bounds = {0, 0, kSize, kSize};
+    ZygImage* image = z.newImage.NewImage(argb, &bounds, 32, buffer, kSize * 4, kZygLayoutBlueFirst, nullptr,
+                                          nullptr, nullptr, nullptr);
+    ZygPort* port = image ? z.newRasterPort.NewImagePort(image, nullptr) : nullptr;
+    if (!port)
+        fail("no port");
+    z.container.AddRef(reinterpret_cast<BrixContainer*>(port));
+    bindPortMethods(z, port);
+    z.port.PortOptions(port, 1, 0x2);  // antialiasing
+
+    std::vector<uint32_t> cairoPixels(size_t(kSize) * kSize);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(cairoPixels.data()), CAIRO_FORMAT_ARGB32, kSize, kSize, kSize * 4);
+    cairo_t* context = cairo_create(surface);
+
+    const double zygSeconds = bench::bestSecondsOf(runs, [&] {
+        std::fill(zygPixels.begin(), zygPixels.end(), 0xFFFFFFFFu);
+        drawThroughZyg(z, port, argb, paths);
+    });
+    const double cairoSeconds = bench::bestSecondsOf(runs, [&] {
+        std::fill(cairoPixels.begin(), cairoPixels.end(), 0xFFFFFFFFu);
+        cairo_surface_mark_dirty(surface);
+        drawThroughCairo(context, paths);
+        cairo_surface_flush(surface);
+    });
+
+    // Both drew the same picture (opaque, so premultiplied or not alike).
+    double difference = 0;
+    int worst = 0;
+    for (size_t i = 0; i < zygPixels.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int delta = std::abs(int((zygPixels[i] >> shift) & 0xFF) - int((cairoPixels[i] >> shift) & 0xFF));
+            difference += delta;
+            worst = std::max(worst, delta);
+        }
+    }
+    std::printf("%d paths filled and stroked on %d x %d, best of %d\n", kPaths, kSize, kSize, runs);
+    std::printf("  libZyg (BGRA, straight alpha): %8.3f s\n", zygSeconds);
+    std::printf("  cairo (ARGB32) directly:       %8.3f s\n", cairoSeconds);
+    std::printf("  ratio libZyg / cairo:          %8.3f (target at most 1.2)\n", zygSeconds / cairoSeconds);
+    std::printf("  pixel bytes differ by %.3f on average, %d at most\n", difference / (zygPixels.size() * 4.0), worst);
+
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+    return 0;
+}
