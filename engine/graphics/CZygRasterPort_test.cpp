@@ -392,6 +392,18 @@ TEST_F(CZygRasterPortTest, ShapesLargerThanThePortAreClippedToIt)
     EXPECT_EQ(pixels.pixel(4095, 1099), bytesOf({0, 255, 0, 0}));
     EXPECT_TRUE(pixels.paddingIntact());
 
+    // A clip over more pixels than one mask holds.
+    calls.m.GSave(calls.object);
+    calls.antialias(true);
+    calls.polygon({{0, 0}, {4096, 0}, {0, 1100}});
+    calls.clip();
+    calls.color(0, 0, 1);
+    calls.fillRect(-40000, -40000, 40000, 40000);
+    EXPECT_EQ(pixels.pixel(100, 100), bytesOf({255, 0, 0, 0}));
+    EXPECT_EQ(pixels.pixel(100, 1000), bytesOf({255, 0, 0, 0}));
+    EXPECT_EQ(pixels.pixel(4000, 1000), bytesOf({0, 255, 0, 0}));
+    calls.m.GRestore(calls.object);
+
     // The bounds saturate at the 16-bit limits.
     calls.rect(-40000, -40000, 40000, 40000);
     const _t_VLMInt16Rect* bounds = calls.raster.CurrentFillRunBounds(calls.object, 0, 1);
@@ -400,6 +412,28 @@ TEST_F(CZygRasterPortTest, ShapesLargerThanThePortAreClippedToIt)
     EXPECT_EQ(bounds->top, -32768);
     EXPECT_EQ(bounds->right, 32767);
     EXPECT_EQ(bounds->bottom, 32767);
+}
+
+TEST_F(CZygRasterPortTest, PaintsOtherThanConstantColoursAreRefusedNotFaked)
+{
+    HostPixels pixels(kGray, 20, 20, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    const CZygColorSpace gray(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyGray, false, true));
+    const CZygImage tile(CZygNewImage::NewImageAlloc(gray, {0, 0, 2, 2}, 8, 0, 0, nullptr, nullptr, CZygOPI(), nullptr));
+    const CZygPaint imagePaint(CZygNewPaint::NewImageServer(tile, nullptr, 0));
+    ASSERT_TRUE(imagePaint.isValid());
+    calls.m.SetColorServer(calls.object, imagePaint.getObject(), nullptr, 0);
+    calls.rect(0, 0, 20, 20);
+    BrixError* error = calls.m.Fill(calls.object);
+    EXPECT_NE(error, nullptr);
+    BrixCallHandleError(error);
+    EXPECT_EQ(pixels.pixel(10, 10)[0], 0);
+
+    // A constant colour paints again.
+    calls.color(1, 1, 1);
+    EXPECT_EQ(calls.m.Fill(calls.object), nullptr);
+    EXPECT_EQ(pixels.pixel(10, 10)[0], 255);
 }
 
 TEST_F(CZygRasterPortTest, PortsAreMadeOnlyOverPixelsTheyCanDraw)

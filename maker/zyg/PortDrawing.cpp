@@ -10,10 +10,6 @@ namespace zyg {
 
 namespace {
 
-// Clips over more pixels than this are drawn again for each use rather
-// than kept.
-constexpr int64_t kMaxKeptClipBytes = int64_t(16) << 20;
-
 // Calls work with each band of region that fits one mask, top to bottom,
 // until it answers false; false then.
 template <class Work>
@@ -39,8 +35,8 @@ Ref<Shape> currentStroke(const ImagePortData& port)
     return strokeShape(port.state.path, port.state.stroke, port.state.matrix, port.antialias());
 }
 
-// The error a drawing procedure answers.
-BrixError* drawn(bool done)
+// The error a procedure answers for work that could not finish.
+BrixError* doneOr(bool done)
 {
     return done ? nullptr : outOfMemoryError();
 }
@@ -50,10 +46,10 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
-    return drawn(orOnFailure(false, [&] {
+    return orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
         return paintShape(*data, *shape);
-    }));
+    });
 }
 
 // Narrows the clip to the shape made; a clip that cannot be made (without
@@ -76,7 +72,7 @@ BrixError* clipWithPath(ZygPort* port, bool evenOdd)
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
-    return drawn(narrowClip(*data, [&] { return currentFill(*data, evenOdd); }));
+    return doneOr(narrowClip(*data, [&] { return currentFill(*data, evenOdd); }));
 }
 
 // Whether the shape covers any pixel of the rectangle.
@@ -148,7 +144,8 @@ bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, c
                             std::optional<ScratchMask>& scratch, Mask& out)
 {
     const IntRect whole = clip->bounds().intersect(portBounds);
-    if (!whole.contains(area) || whole.area() > kMaxKeptClipBytes) {
+    const uint32_t stride = (uint32_t(whole.width()) + 3) & ~3u;
+    if (!whole.contains(area) || size_t(stride) * size_t(whole.height()) > kMaxMaskBytes) {
         scratch.emplace(area);
         if (!*scratch || !clip->render(scratch->mask()))
             return false;
@@ -157,7 +154,6 @@ bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, c
     }
     if (m_clip.get() != clip.get()) {
         m_clip = nullptr;
-        const uint32_t stride = (uint32_t(whole.width()) + 3) & ~3u;
         m_bytes.resize(size_t(stride) * size_t(whole.height()));
         m_mask = {whole, stride, m_bytes.data()};
         if (!clip->render(m_mask))
@@ -168,15 +164,17 @@ bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, c
     return true;
 }
 
-bool paintShape(ImagePortData& port, const Shape& shape)
+BrixError* paintShape(ImagePortData& port, const Shape& shape)
 {
     const GState& state = port.state;
-    if (!state.solid || (!state.xorMode && (state.alpha <= 0 || state.color.alpha <= 0)))
-        return true;
+    if (!state.solid)
+        return unsupportedError();
+    if (!state.xorMode && (state.alpha <= 0 || state.color.alpha <= 0))
+        return nullptr;
     IntRect region = shape.bounds().intersect(port.target.bounds);
     if (state.clip)
         region = region.intersect(state.clip->bounds());
-    return forEachBand(region, [&](const IntRect& band) {
+    return doneOr(forEachBand(region, [&](const IntRect& band) {
         ScratchMask coverage(band);
         if (!coverage || !shape.render(coverage.mask()))
             return false;
@@ -192,7 +190,7 @@ bool paintShape(ImagePortData& port, const Shape& shape)
         else
             paintSolid(port.target, coverage.mask(), state.color, state.alpha);
         return true;
-    });
+    }));
 }
 
 BrixError* PortMethods::Fill(ZygPort* port)
@@ -242,7 +240,7 @@ BrixError* RasterPortProcedures::RunFill(ZygPort* port, const ZygRun* run)
     const Ref<Shape> shape = shapeOfRun(run);
     if (!data || !shape)
         return badParameterError();
-    return drawn(orOnFailure(false, [&] { return paintShape(*data, *shape); }));
+    return orOnFailure(outOfMemoryError(), [&] { return paintShape(*data, *shape); });
 }
 
 ZygRun* RasterPortProcedures::CurrentFillRun(ZygPort* port, int32_t evenOdd, int32_t clipped)

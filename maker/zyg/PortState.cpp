@@ -207,7 +207,7 @@ void PortMethods::SetStrokeAdjust(ZygPort* port, int32_t on)
 }
 
 // The port holds the server. Only constant colours paint yet: under any
-// other server fills and strokes draw nothing.
+// other server fills and strokes draw nothing and answer "unsupported".
 void PortMethods::SetColorServer(ZygPort* port, ZygPaint* server, void*, int32_t)
 {
     if (!gPaints.instance(server))

@@ -1,6 +1,7 @@
 // Ports: image ports that draw into an image, and display-list ports that
 // record into a stream. Both answer every port method; image ports draw
-// paths in constant colours, display-list ports do not record yet.
+// paths in constant colours (other paints answer "unsupported"),
+// display-list ports do not record yet.
 #ifndef ZYG_PORTS_H
 #define ZYG_PORTS_H
 
@@ -30,7 +31,8 @@ struct GState {
 };
 
 // The coverage of the clip over the port, kept while the clip stays the
-// same: fills under one clip then draw it only once.
+// same: fills under one clip then draw it only once. A clip over more
+// pixels than one mask holds is drawn again for each use.
 class ClipCoverage {
 public:
     // The clip's coverage of area (within the port), in cache or, when the
@@ -72,8 +74,9 @@ extern ObjectKind<ZygPort, ImagePortData> gImagePorts;
 extern ObjectKind<ZygPort, DisplayListPortData> gDisplayListPorts;
 
 // Paints the part of shape that the port's clip lets through with the
-// current paint; false without memory.
-bool paintShape(ImagePortData& port, const Shape& shape);
+// current paint. Answers null, or the error that stopped it: "out of
+// memory", or "unsupported" under a paint that is not a constant colour.
+BrixError* paintShape(ImagePortData& port, const Shape& shape);
 
 } // namespace zyg
 
