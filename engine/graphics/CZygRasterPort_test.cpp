@@ -177,6 +177,27 @@ TEST_F(CZygRasterPortTest, GRestoreBringsBackMatrixClipAndStroke)
     // More restores than saves change nothing.
     calls.m.GRestore(calls.object);
     EXPECT_EQ(calls.raster.CurrentGStateLevel(calls.object), 0);
+
+    // Restoring all goes back to the first state saved.
+    calls.m.Translate(calls.object, 1, 0);
+    calls.m.GSave(calls.object);
+    calls.m.Translate(calls.object, 1, 0);
+    calls.m.GSave(calls.object);
+    calls.m.Translate(calls.object, 1, 0);
+    calls.raster.GRestoreAll(calls.object);
+    EXPECT_EQ(calls.raster.CurrentGStateLevel(calls.object), 0);
+    EXPECT_EQ(calls.matrix().tx, 1);
+    EXPECT_EQ(calls.m.GetBrixError(calls.object), nullptr);
+}
+
+TEST_F(CZygRasterPortTest, PortOptionsAnswerWhatWasInForce)
+{
+    HostPixels pixels(kGray, 10, 10, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    EXPECT_EQ(calls.m.PortOptions(calls.object, 1, 0x2002), 0u);
+    EXPECT_EQ(calls.m.PortOptions(calls.object, 0, 7), 0x2002u);
+    EXPECT_EQ(calls.m.PortOptions(calls.object, 1, 0), 0x2002u);
 }
 
 TEST_F(CZygRasterPortTest, StrokesCoverWhatTheirPenReaches)

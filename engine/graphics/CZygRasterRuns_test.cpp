@@ -76,6 +76,17 @@ TEST_F(CZygRasterRunsTest, BoundsOfFillsStrokesAndClips)
     c.m.CurveTo(c.object, 10, 10, 90, 10, 90, 50);
     EXPECT_EQ(rectOf(c.raster.CurrentFillRunBounds(c.object, 0, 1)), (std::array<int, 4>{10, 20, 90, 50}));
 
+    // A relative move goes from the current point, by the matrix.
+    c.m.Scale(c.object, 2, 1);
+    c.m.NewPath(c.object);
+    c.m.RMoveTo(c.object, 100, 100);  // no current point: nothing
+    c.m.MoveTo(c.object, 5, 10);
+    c.m.RMoveTo(c.object, 5, 0);
+    c.m.LineTo(c.object, 12, 20);
+    c.m.LineTo(c.object, 10, 20);
+    EXPECT_EQ(rectOf(c.raster.CurrentFillRunBounds(c.object, 0, 1)), (std::array<int, 4>{20, 10, 24, 20}));
+    c.m.Scale(c.object, 0.5f, 1);
+
     // Without a clip there are no clip bounds; a clip cuts the others.
     EXPECT_EQ(c.raster.CurrentClipRunBounds(c.object), nullptr);
     c.rect(0, 0, 50, 40);
@@ -166,6 +177,9 @@ TEST_F(CZygRasterRunsTest, AMovedRunFillsAndBoundsTheShapeMoved)
     ZygRun* moved = CZygUtils::TranslateRun(run, 10, 5, true);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(rectOf(CZygUtils::GetRunBounds(moved)), (std::array<int, 4>{10, 5, 30, 25}));
+    // Without copying, the run itself moves.
+    EXPECT_EQ(CZygUtils::TranslateRun(run, -1, 2, false), run);
+    EXPECT_EQ(rectOf(CZygUtils::GetRunBounds(run)), (std::array<int, 4>{-1, 2, 19, 22}));
     // The copy stands on its own.
     CZygUtils::ReleaseRun(run);
     c.m.NewPath(c.object);
