@@ -52,65 +52,22 @@ void Mask::fill(const IntRect& area, uint8_t value) const
 
 bool Mask::anyCovered() const
 {
-    const size_t width = size_t(region.width());
-    for (int32_t y = region.top; y < region.bottom; ++y) {
-        const uint8_t* bytesOfRow = row(y);
-        if (std::any_of(bytesOfRow, bytesOfRow + width, [](uint8_t value) { return value != 0; }))
-            return true;
-    }
-    return false;
+    return !everyByte([](uint8_t value) { return value == 0; });
 }
 
 bool Mask::allCovered() const
 {
-    const size_t width = size_t(region.width());
-    for (int32_t y = region.top; y < region.bottom; ++y) {
-        const uint8_t* bytesOfRow = row(y);
-        if (!std::all_of(bytesOfRow, bytesOfRow + width, [](uint8_t value) { return value == 255; }))
-            return false;
-    }
-    return true;
+    return everyByte([](uint8_t value) { return value == 255; });
 }
 
 void Mask::intersectWith(const Mask& other) const
 {
-    const size_t width = size_t(region.width());
-    for (int32_t y = region.top; y < region.bottom; ++y) {
-        uint8_t* mine = row(y);
-        const uint8_t* theirs = other.row(y) + (region.left - other.region.left);
-        for (size_t x = 0; x < width; ++x)
-            mine[x] = static_cast<uint8_t>(div255(uint32_t(mine[x]) * theirs[x]));
-    }
+    combineWith(other, [](uint32_t mine, uint32_t theirs) { return div255(mine * theirs); });
 }
 
 void Mask::uniteWith(const Mask& other) const
 {
-    const size_t width = size_t(region.width());
-    for (int32_t y = region.top; y < region.bottom; ++y) {
-        uint8_t* mine = row(y);
-        const uint8_t* theirs = other.row(y) + (region.left - other.region.left);
-        for (size_t x = 0; x < width; ++x)
-            mine[x] = static_cast<uint8_t>(mine[x] + theirs[x] - div255(uint32_t(mine[x]) * theirs[x]));
-    }
-}
-
-IntRect Mask::coveredBounds() const
-{
-    IntRect covered;
-    const int32_t width = region.width();
-    for (int32_t y = region.top; y < region.bottom; ++y) {
-        const uint8_t* bytesOfRow = row(y);
-        int32_t first = 0;
-        while (first < width && !bytesOfRow[first])
-            ++first;
-        if (first == width)
-            continue;
-        int32_t last = width - 1;
-        while (!bytesOfRow[last])
-            --last;
-        covered = covered.unite({region.left + first, y, region.left + last + 1, y + 1});
-    }
-    return covered;
+    combineWith(other, [](uint32_t mine, uint32_t theirs) { return mine + theirs - div255(mine * theirs); });
 }
 
 ScratchMask::ScratchMask(const IntRect& region)

@@ -35,8 +35,33 @@ struct Mask {
     void intersectWith(const Mask& other) const;
     // Coverage of either.
     void uniteWith(const Mask& other) const;
-    // The smallest rectangle holding every covered pixel (empty for none).
-    IntRect coveredBounds() const;
+
+private:
+    template <class Test>
+    bool everyByte(Test test) const
+    {
+        const size_t width = size_t(region.width());
+        for (int32_t y = region.top; y < region.bottom; ++y) {
+            const uint8_t* bytesOfRow = row(y);
+            for (size_t x = 0; x < width; ++x)
+                if (!test(bytesOfRow[x]))
+                    return false;
+        }
+        return true;
+    }
+    // Sets each byte to combine(its value, other's byte at that pixel);
+    // other covers at least this region.
+    template <class Combine>
+    void combineWith(const Mask& other, Combine combine) const
+    {
+        const size_t width = size_t(region.width());
+        for (int32_t y = region.top; y < region.bottom; ++y) {
+            uint8_t* mine = row(y);
+            const uint8_t* theirs = other.row(y) + (region.left - other.region.left);
+            for (size_t x = 0; x < width; ++x)
+                mine[x] = static_cast<uint8_t>(combine(mine[x], theirs[x]));
+        }
+    }
 };
 
 // Scratch bytes for one mask, taken from the library's pool and given back
