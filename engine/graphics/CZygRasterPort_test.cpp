@@ -213,6 +213,8 @@ TEST_F(CZygRasterPortTest, StrokesCoverWhatTheirPenReaches)
         {"butt", 0, {}, 10, 89, -1},
         {"square", 2, {}, 5, 94, -1},
         {"dashed", 0, {20, 10}, 10, 89, 35},
+        // Dashes a path would need millions of: the line is drawn solid.
+        {"dashes too fine", 0, {1e-4f, 1e-4f}, 10, 89, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

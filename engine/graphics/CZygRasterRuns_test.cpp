@@ -282,6 +282,23 @@ TEST_F(CZygRasterRunsTest, LongChainsOfClipsAndUnionsDrawAndGoAway)
     EXPECT_EQ(gray(21, 21), 128);
     EXPECT_EQ(gray(15, 15), 255);
     CZygUtils::ReleaseRun(moved);
+
+    // A run united with a moved copy of itself, again and again, doubles
+    // what drawing it takes each time: past a depth no document reaches,
+    // the union is refused.
+    ZygRun* doubled = CZygUtils::TranslateRun(square, 0, 0, true);
+    int unions = 0;
+    for (; unions < 40; ++unions) {
+        ZygRun* copy = CZygUtils::TranslateRun(doubled, 1, 0, true);
+        ZygRun* both = CZygUtils::UnionRuns(doubled, copy);
+        CZygUtils::ReleaseRun(copy);
+        if (!both)
+            break;
+        CZygUtils::ReleaseRun(doubled);
+        doubled = both;
+    }
+    EXPECT_EQ(unions, 20);
+    CZygUtils::ReleaseRun(doubled);
     CZygUtils::ReleaseRun(square);
 }
 
