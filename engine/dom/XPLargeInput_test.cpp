@@ -1,6 +1,6 @@
-// Large inputs cost time in proportion to their size: each case doubles its
-// input and checks that the work takes at most about twice as long (see
-// GrowthCheck.h). Quadratic work takes four times as long.
+// Large inputs cost time in proportion to their size: each case times its
+// input and one four times larger, and checks that the work grows about as
+// much as the input (see GrowthCheck.h). Quadratic work grows sixteenfold.
 #include <memory>
 #include <string>
 
@@ -37,7 +37,7 @@ std::unique_ptr<TestDocument> parse(const std::string& markup)
 template <typename Markup>
 double parseRatio(Markup markup, int n)
 {
-    return growthcheck::doublingRatio(
+    return growthcheck::growthRatio(
         [&](int size) {
             const std::string text = markup(size);
             parse(text);
@@ -83,7 +83,7 @@ TEST(XPLargeInput, ParsingManyNestedPrefixesOrEntitiesIsLinear)
 TEST(XPLargeInput, PrintingManySiblingsOrEscapesIsLinear)
 {
     const auto printRatio = [](std::string (*piece)(int), int n) {
-        return growthcheck::doublingRatio(
+        return growthcheck::growthRatio(
             [&](int size) {
                 auto document = parse("<r>" + repeated(size, piece) + "</r>");
                 XPString out;

@@ -1,6 +1,7 @@
 // Large style sheets and blocks cost time in proportion to their size: each
-// case doubles its input and checks that the work takes at most about twice
-// as long (see GrowthCheck.h). Quadratic work takes four times as long.
+// case times its input and one four times larger, and checks that the work
+// grows about as much as the input (see GrowthCheck.h). Quadratic work grows
+// sixteenfold.
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@ std::string repeated(int n, const char* separator, const char* stem, const char*
 
 double sheetRatio(std::string (*text)(int), int n)
 {
-    return growthcheck::doublingRatio(
+    return growthcheck::growthRatio(
         [&](int size) {
             const std::string source = text(size);
             XPZString message;
@@ -46,7 +47,7 @@ TEST(CSSLargeInput, RulesWithManySelectorsAndMediaListsWithManyMediaParseInLinea
 
 TEST(CSSLargeInput, ABlockOfManyDeclarationsCascadesInLinearTime)
 {
-    const double ratio = growthcheck::doublingRatio(
+    const double ratio = growthcheck::growthRatio(
         [](int size) {
             XPZString message;
             std::unique_ptr<CSSStyleDeclaration> block(
