@@ -30,8 +30,8 @@ enum { kWynEncodingUTF16HostOrder = kWynEncodingUTF16BigEndian };
 enum { kWynEncodingUTF16HostOrder = kWynEncodingUTF16LittleEndian };
 #endif
 
-/* Answers of WynGetPSNameFromMenuName. */
-enum { kWynStatusOK = 0, kWynStatusBufferTooSmall = 6 };
+/* Status bytes of WynGetPSNameFromMenuName and WynGetGlyphIDs. */
+enum { kWynStatusOK = 0, kWynStatusUnknown = 1, kWynStatusBufferTooSmall = 6 };
 
 /* One placed glyph; the glyph id is the third word. Positions are 16.16. */
 typedef struct _t_WynStrike {
@@ -77,6 +77,49 @@ typedef struct tagWynFindOrFauxStatus {
 } tagWynFindOrFauxStatus;
 
 #define FONTANE_INITIALIZE_SYMBOL "WynInitialize"
+
+/* What the answers mean.
+ *
+ * Fonts. A font context is the catalogue of installed fonts: one group per
+ * family under the key "familyname", and one for each well-known family
+ * name (Arial, Times New Roman, ...) that the system binds firmly to an
+ * installed family. Fonts of a context live as long as the context; a font
+ * from WynNewFont until WynDeleteFont. An instance keeps its font alive.
+ * WynFindOrFauxFont finds a font by its exact PostScript, full or family
+ * name; a well-known name bound to another family is found with fauxed 1.
+ * It never substitutes a merely similar font. WynGetPSNameFromMenuName
+ * answers kWynStatusOK with the PostScript name (and *size its bytes with
+ * the terminator), kWynStatusBufferTooSmall with the size needed, or
+ * kWynStatusUnknown.
+ *
+ * Font values (WynGetVal: the bytes written, 0 when the key is absent or
+ * the buffer too short; text is cut to the buffer and always terminated).
+ * Lengths are per em in 16.16 with y pointing down:
+ *   "familyname", "fontname" (the PostScript name)   text
+ *   "horizontalmetrics"  -ascender, -descender, line height
+ *   "underlineposition"  -position, thickness
+ *   "fontbbox"           x min, y min, x max, y max
+ *   "numglyphs", "notdefglyphid" (0), "weightclass" (100 to 900),
+ *   "angleclass" (0 upright, 1 italic, 2 oblique), "widthclass" (1 to 9),
+ *   "technology" (0 CFF or Type 1 outlines, 1 TrueType, 2 other),
+ *   "numdesignaxes"      int32_t
+ *   "designaxes"         const char*[4], the axes' names
+ *   "designaxeslimits"   16.16 minimum and maximum per axis
+ *   "defaultdesignvector" 16.16 per axis
+ *   "charstringnames"    numglyphs + 1 pointers to the glyphs' names (the
+ *                        last null), owned by the font
+ *
+ * Instances are unhinted and measure at their 16.16 matrix (a, b, c, d): a
+ * point (u, v) in ems with y up becomes (a*u - c*v, b*u - d*v), y down.
+ * WynGet1GlyphMetrics gives the advance and the box (x min, y min, x max,
+ * y max) so; WynGet1Kern the change of the advance (negative closes the
+ * pair), answering 1 when the pair kerns. WynGet1GlyphID answers 1 when the
+ * character has a glyph. WynGetGlyphIDs gives one strike per UTF-16 unit
+ * (0 for surrogates), the glyph in its third word, and kWynStatusOK.
+ * WynTranslateBaseline answers 1 with the offset between two baselines in
+ * ems, y up, times the matrix (along x when across is set, else along y).
+ * An unhinted font engine need not export WynGetHintedGlyphLocations.
+ */
 
 /* Every exported function, its name also its symbol; 16.16 values are
  * 32-bit fixed point. */

@@ -248,15 +248,33 @@ struct _t_ZygPCFunction {
 
 /* ---- Text records ------------------------------------------------------ */
 
+/* One glyph of a text record: the point its origin lies on, in the port's
+ * user space, and its glyph in the record's font. These are the engine's
+ * own strikes, handed over as they are. */
+typedef struct _t_ZygFloatTextPosition {
+    float x, y;
+    int32_t glyphID;
+    int32_t spare;
+} _t_ZygFloatTextPosition;
+
+/* The same with the point in 16.16 fixed point. */
+typedef struct _t_ZygFixedTextPosition {
+    int32_t x, y;
+    int32_t glyphID;
+    int32_t spare;
+} _t_ZygFixedTextPosition;
+
 /* Seventeen fields; a run of records is chained through next. The float
- * record goes to the port's ShowFloat, the fixed one (16.16 values, glyph
- * positions {x, y as 16.16, third float, 0}) to the raster port's InShow. */
+ * record goes to the port's ShowFloat, the fixed one (16.16 values) to the
+ * raster port's InShow. A point (u, v) of a glyph's outline, in ems with y
+ * up, lands at (x + a*u - c*v, y + b*u - d*v) of the port's user space,
+ * where (x, y) is the glyph's position. */
 typedef struct _t_ZygFloatTextRecord {
     const struct _t_ZygFloatTextRecord* next;
     WynFontDict* font;
     WynEncodingObj* encoding;
     ZygFontServer* fontServer;
-    const float* positions;  /* four floats per glyph */
+    const _t_ZygFloatTextPosition* positions;
     int32_t positionBytes;   /* glyph count x 16 */
     float a, b, c, d;
     float field11, field12;
@@ -265,12 +283,6 @@ typedef struct _t_ZygFloatTextRecord {
     int32_t flags;
     float originX, originY;
 } _t_ZygFloatTextRecord;
-
-typedef struct _t_ZygFixedTextPosition {
-    int32_t x, y;  /* 16.16 */
-    float third;
-    int32_t zero;
-} _t_ZygFixedTextPosition;
 
 typedef struct _t_ZygFixedTextRecord {
     const struct _t_ZygFixedTextRecord* next;
@@ -286,6 +298,35 @@ typedef struct _t_ZygFixedTextRecord {
     int32_t flags;
     int32_t originX, originY;
 } _t_ZygFixedTextRecord;
+
+/* What ShowFloat and InShow do with the glyphs' outlines: fill them with
+ * the fill paint (non-zero rule), stroke them with the stroke parameters,
+ * or intersect the clip with their union. */
+enum { kZygTextFill = 1, kZygTextStroke = 2, kZygTextClip = 4 };
+
+/* Receives one glyph's outline in ems, y up, relative to the glyph's
+ * origin. Every contour ends with closePath. */
+typedef struct _t_ZygGlyphPathSink {
+    void* client;
+    void (*moveTo)(void* client, float x, float y);
+    void (*lineTo)(void* client, float x, float y);
+    void (*quadTo)(void* client, float x1, float y1, float x, float y);
+    void (*curveTo)(void* client, float x1, float y1, float x2, float y2, float x, float y);
+    void (*closePath)(void* client);
+} _t_ZygGlyphPathSink;
+
+/* The font engine's outlines, handed to the graphics manager in every text
+ * record so that it draws glyphs without linking the font engine. */
+enum { kZygFontServerVersion = 1 };
+struct ZygFontServer {
+    int32_t version;
+    /* Walks the outline of a glyph of the font at the given design vector
+     * (axisCount values in the axes' own units, or none). Answers 1 when
+     * the glyph exists (one without contours, such as a space, walks
+     * nothing), 0 when it does not or the font cannot be read. */
+    int32_t (*glyphOutline)(WynFontDict* font, const float* designVector, int32_t axisCount, int32_t glyphID,
+                            const _t_ZygGlyphPathSink* sink);
+};
 
 /* ---- Print-resource records ------------------------------------------- */
 

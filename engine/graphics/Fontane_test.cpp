@@ -1,0 +1,655 @@
+// Our own font engine, driven through the engine's wrappers over the test
+// fonts: the catalogue, lookups by name, font values, instances, kerning,
+// baselines, fonts from streams, outlines, and the memory it borrows.
+#include "FontaneTestSupport.h"
+#include "SVGWynMemory.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb-ft.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using graphicstest::StartedFontaneTest;
+using Zyg = SVGZygPortStatics;
+
+constexpr double kFixed = 65536.0;
+
+std::vector<unsigned char> fileBytes(const std::string& name)
+{
+    std::ifstream in(std::string(TEST_FONTS_DIR) + name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// FreeType's own view of a test font, for reference values.
+class ReferenceFace {
+public:
+    explicit ReferenceFace(const char* file)
+    {
+        FT_Init_FreeType(&m_library);
+        FT_New_Face(m_library, (std::string(TEST_FONTS_DIR) + file).c_str(), 0, &m_face);
+    }
+    ~ReferenceFace()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+    FT_Face face() const { return m_face; }
+    int32_t glyph(uint32_t character) const { return static_cast<int32_t>(FT_Get_Char_Index(m_face, character)); }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+std::string utf16(const std::u16string& text, bool bigEndian = false)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// A font's bytes behind the stream procedure the engine gives the font
+// engine, reporting the length it is told to.
+struct TestStream {
+    _t_WynStream stream;
+    int32_t reportedLength;
+    int reads = 0;
+
+    TestStream(const std::vector<unsigned char>& bytes, int32_t length)
+        : stream{&procedure, bytes.data(), bytes.data(), static_cast<int32_t>(bytes.size())}, reportedLength(length)
+    {
+    }
+
+    static int32_t procedure(_t_WynStream* s, int32_t operation, void* buffer, int32_t* size)
+    {
+        auto* self = reinterpret_cast<TestStream*>(s);
+        const unsigned char* end = s->start + s->length;
+        switch (operation) {
+        case kWynStreamRead: {
+            ++self->reads;
+            const int32_t count = std::min<int32_t>(*size, static_cast<int32_t>(end - s->position));
+            std::memcpy(buffer, s->position, static_cast<size_t>(std::max(count, 0)));
+            s->position += std::max(count, 0);
+            *size = std::max(count, 0);
+            break;
+        }
+        case kWynStreamSeek:
+            s->position = s->start + *size;
+            break;
+        case kWynStreamLength:
+            *size = self->reportedLength;
+            break;
+        }
+        return 0;
+    }
+};
+
+using FontEngineTest = StartedFontaneTest;
+
+TEST_F(FontEngineTest, TheCatalogueGroupsFamiliesAndNamesBoundFirmlyToThem)
+{
+    int32_t reserved = 0;
+    WynFontGroup* dejaVu = Zyg::WynGetNamedFontGroup(m_context, "familyname", "DejaVu Sans", &reserved);
+    ASSERT_NE(dejaVu, nullptr);
+    EXPECT_EQ(Zyg::WynGetNumFontsInGroup(m_context, dejaVu), 2);
+    // The regular font comes first.
+    EXPECT_EQ(text(Zyg::WynGetIndexedFont(m_context, dejaVu, 0), "fontname"), "DejaVuSans");
+    EXPECT_EQ(text(Zyg::WynGetIndexedFont(m_context, dejaVu, 1), "fontname"), "DejaVuSans-Bold");
+    EXPECT_EQ(Zyg::WynGetIndexedFont(m_context, dejaVu, 2), nullptr);
+
+    WynFontGroup* arial = Zyg::WynGetNamedFontGroup(m_context, "familyname", "Arial", &reserved);
+    ASSERT_NE(arial, nullptr);
+    ASSERT_EQ(Zyg::WynGetNumFontsInGroup(m_context, arial), 1);
+    EXPECT_EQ(text(Zyg::WynGetIndexedFont(m_context, arial, 0), "familyname"), "Liberation Sans");
+
+    // Helvetica falls back to Arial only weakly: no group.
+    EXPECT_EQ(Zyg::WynGetNamedFontGroup(m_context, "familyname", "Helvetica", &reserved), nullptr);
+    EXPECT_EQ(Zyg::WynGetNamedFontGroup(m_context, "stylename", "DejaVu Sans", &reserved), nullptr);
+
+    std::vector<std::string> names;
+    const int32_t count = Zyg::WynGetNumFontGroups(m_context, "familyname");
+    for (int32_t i = 0; i < count; ++i) {
+        char* name = nullptr;
+        ASSERT_NE(Zyg::WynGetIndexedFontGroup(m_context, "familyname", i, &name), nullptr);
+        names.push_back(name);
+    }
+    const std::vector<std::string> expected = {"Cantarell",       "DejaVu Sans",     "Liberation Mono",
+                                               "Liberation Sans", "Liberation Serif", "Arial",
+                                               "Times New Roman", "Courier New"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Zyg::WynGetIndexedFontGroup(m_context, "familyname", count, nullptr), nullptr);
+    EXPECT_EQ(Zyg::WynGetNumFontGroups(m_context, "fontname"), 0);
+}
+
+TEST_F(FontEngineTest, FontsAreFoundByTheirExactNamesOnly)
+{
+    struct Case {
+        const char* name;
+        const char* postScriptName;  // null: not found
+        int32_t fauxed;
+    };
+    const Case cases[] = {
+        {"DejaVuSans", "DejaVuSans", 0},           {"DejaVu Sans Bold", "DejaVuSans-Bold", 0},
+        {"DejaVu Sans", "DejaVuSans", 0},          {"dejavu sans", "DejaVuSans", 0},
+        {"Cantarell-Regular", "Cantarell-Regular", 0}, {"Arial", "LiberationSans", 1},
+        {"Times New Roman", "LiberationSerif", 1}, {"NoSuchFamily", nullptr, 0},
+        {"Helvetica", nullptr, 0},                 {"DejaVu", nullptr, 0},
+        {"", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
+        WynFontDict* found = Zyg::WynFindOrFauxFont(m_context, c.name, nullptr, nullptr, &status);
+        if (!c.postScriptName) {
+            EXPECT_EQ(found, nullptr) << c.name;
+            EXPECT_NE(status.status, 0) << c.name;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(text(found, "fontname"), c.postScriptName) << c.name;
+        EXPECT_EQ(status.status, 0) << c.name;
+        EXPECT_EQ(status.fauxed, c.fauxed) << c.name;
+    }
+    EXPECT_EQ(Zyg::WynFindOrFauxFont(nullptr, "DejaVuSans", nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(FontEngineTest, ThePostScriptNameOfAMenuNameAsksForRoomWhenTheBufferIsShort)
+{
+    const char* menuName = "DejaVu Sans";
+    const int32_t length = static_cast<int32_t>(std::strlen(menuName));
+    char small[4] = {};
+    int32_t size = sizeof small;
+    EXPECT_EQ(Zyg::WynGetPSNameFromMenuName(m_context, menuName, &length, nullptr, small, &size, 2147483647, -1, 0),
+              kWynStatusBufferTooSmall);
+    EXPECT_EQ(size, 11);
+
+    char large[512];
+    size = 511;
+    EXPECT_EQ(Zyg::WynGetPSNameFromMenuName(m_context, menuName, &length, nullptr, large, &size, 2147483647, -1, 0),
+              kWynStatusOK);
+    EXPECT_STREQ(large, "DejaVuSans");
+    EXPECT_EQ(size, 11);
+
+    // The length given bounds the name.
+    const int32_t cut = 6;
+    size = 511;
+    EXPECT_EQ(Zyg::WynGetPSNameFromMenuName(m_context, menuName, &cut, nullptr, large, &size, 2147483647, -1, 0),
+              kWynStatusUnknown);
+    const int32_t unknownLength = 12;
+    EXPECT_EQ(Zyg::WynGetPSNameFromMenuName(m_context, "NoSuchFamily", &unknownLength, nullptr, large, &size,
+                                            2147483647, -1, 0),
+              kWynStatusUnknown);
+}
+
+TEST_F(FontEngineTest, FontValuesArePerEmWithYDown)
+{
+    WynFontDict* dejaVu = font("DejaVuSans");
+    ASSERT_NE(dejaVu, nullptr);
+    auto expectNear = [](const std::vector<int32_t>& actual, std::vector<double> ems, const char* key) {
+        ASSERT_EQ(actual.size(), ems.size()) << key;
+        for (size_t i = 0; i < ems.size(); ++i)
+            EXPECT_NEAR(actual[i], ems[i] * kFixed, 1) << key << " " << i;
+    };
+    expectNear(values<int32_t>(dejaVu, "horizontalmetrics", 3), {-1901 / 2048.0, 483 / 2048.0, 2384 / 2048.0},
+               "horizontalmetrics");
+    expectNear(values<int32_t>(dejaVu, "underlineposition", 2), {85 / 2048.0, 90 / 2048.0}, "underlineposition");
+    const ReferenceFace reference("DejaVuSans.ttf");
+    const FT_BBox& box = reference.face()->bbox;
+    expectNear(values<int32_t>(dejaVu, "fontbbox", 4),
+               {box.xMin / 2048.0, -box.yMax / 2048.0, box.xMax / 2048.0, -box.yMin / 2048.0}, "fontbbox");
+
+    // Text is cut to the buffer and terminated.
+    char name[4];
+    EXPECT_EQ(Zyg::WynGetVal(dejaVu, "fontname", name, sizeof name), 4);
+    EXPECT_STREQ(name, "Dej");
+    EXPECT_EQ(Zyg::WynGetValDataLength(dejaVu, "fontname"), 11);
+    EXPECT_EQ(text(dejaVu, "familyname"), "DejaVu Sans");
+
+    struct IntegerCase {
+        const char* font;
+        const char* key;
+        int32_t value;
+    };
+    const IntegerCase integers[] = {
+        {"DejaVuSans", "numglyphs", static_cast<int32_t>(reference.face()->num_glyphs)},
+        {"DejaVuSans", "technology", 1},
+        {"Cantarell-Regular", "technology", 0},
+        {"DejaVuSans", "notdefglyphid", 0},
+        {"DejaVuSans", "weightclass", 400},
+        {"DejaVuSans-Bold", "weightclass", 700},
+        {"DejaVuSans", "angleclass", 0},
+        {"DejaVuSans", "widthclass", 5},
+        {"DejaVuSans", "numdesignaxes", 0},
+    };
+    for (const IntegerCase& c : integers)
+        EXPECT_EQ(values<int32_t>(font(c.font), c.key, 1), std::vector<int32_t>{c.value}) << c.font << " " << c.key;
+
+    // Absent keys, and buffers too short for a whole number, answer 0.
+    int32_t number = 0;
+    EXPECT_EQ(Zyg::WynGetVal(dejaVu, "designaxes", &number, sizeof number), 0);
+    EXPECT_EQ(Zyg::WynGetVal(dejaVu, "nosuchkey", &number, sizeof number), 0);
+    EXPECT_EQ(Zyg::WynGetValDataLength(dejaVu, "nosuchkey"), 0);
+    int32_t metrics[2] = {7, 7};
+    EXPECT_EQ(Zyg::WynGetVal(dejaVu, "horizontalmetrics", metrics, sizeof metrics), 0);
+    EXPECT_EQ(metrics[0], 7);
+
+    // The glyph names: one per glyph and a null, kept by the font.
+    const int32_t glyphs = values<int32_t>(dejaVu, "numglyphs", 1).at(0);
+    const auto names = values<const char*>(dejaVu, "charstringnames", static_cast<size_t>(glyphs) + 1);
+    ASSERT_EQ(names.size(), static_cast<size_t>(glyphs) + 1);
+    EXPECT_STREQ(names[static_cast<size_t>(reference.glyph('A'))], "A");
+    EXPECT_EQ(names.back(), nullptr);
+    EXPECT_EQ(Zyg::WynGetValDataLength(dejaVu, "charstringnames"), (glyphs + 1) * int32_t(sizeof(char*)));
+}
+
+TEST_F(FontEngineTest, TextBecomesOneStrikePerUtf16Unit)
+{
+    WynFontDict* dejaVu = font("DejaVuSans");
+    const ReferenceFace reference("DejaVuSans.ttf");
+    struct Case {
+        std::u16string text;
+        int32_t encoding;
+        std::vector<int32_t> glyphs;
+    };
+    const Case cases[] = {
+        {u"AV", kWynEncodingUTF16LittleEndian, {reference.glyph('A'), reference.glyph('V')}},
+        {u"AV", kWynEncodingUTF16BigEndian, {reference.glyph('A'), reference.glyph('V')}},
+        // A character beyond the basic plane: each surrogate is glyph 0.
+        {u"a\U0001D400b", kWynEncodingUTF16LittleEndian, {reference.glyph('a'), 0, 0, reference.glyph('b')}},
+        {u"\u0378", kWynEncodingUTF16LittleEndian, {0}},
+        {u"", kWynEncodingUTF16LittleEndian, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = utf16(c.text, c.encoding == kWynEncodingUTF16BigEndian);
+        std::vector<_t_WynStrike> strikes(c.text.size() + 1, _t_WynStrike{9, 9, 9, 9});
+        int32_t count = -1;
+        ASSERT_EQ(Zyg::WynGetGlyphIDs(dejaVu, bytes.data(), static_cast<int32_t>(bytes.size()),
+                                      Zyg::WynGetPreDefinedEncoding(c.encoding), 0, strikes.data(), &count),
+                  kWynStatusOK);
+        ASSERT_EQ(count, static_cast<int32_t>(c.glyphs.size()));
+        for (size_t i = 0; i < c.glyphs.size(); ++i)
+            EXPECT_EQ(strikes[i].glyphID, c.glyphs[i]) << i;
+        EXPECT_EQ(strikes[c.glyphs.size()].glyphID, 9) << "nothing written past the units";
+    }
+    EXPECT_NE(reference.glyph('A'), 0);
+    _t_WynStrike strike;
+    int32_t count = 0;
+    EXPECT_NE(Zyg::WynGetGlyphIDs(dejaVu, "A", 1, nullptr, 0, &strike, &count), kWynStatusOK);
+    EXPECT_EQ(Zyg::WynGetPreDefinedEncoding(3), nullptr);
+}
+
+TEST_F(FontEngineTest, InstancesMeasureGlyphsAtTheirMatrix)
+{
+    WynFontDict* dejaVu = font("DejaVuSans");
+    WynFontInst* horizontal = instance(dejaVu, 1000);
+    WynFontInst* vertical = instance(dejaVu, 1000, true);
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+
+    const ReferenceFace reference("DejaVuSans.ttf");
+    const int32_t a = reference.glyph('A');
+    FT_Load_Glyph(reference.face(), static_cast<FT_UInt>(a), FT_LOAD_NO_SCALE);
+    const FT_Glyph_Metrics& expected = reference.face()->glyph->metrics;
+    const double scale = 1000 / 2048.0 * kFixed;
+
+    int32_t advanceX = 0, advanceY = 0, box[4] = {};
+    ASSERT_EQ(Zyg::WynGet1GlyphMetrics(horizontal, a, &advanceX, &advanceY, box, nullptr, nullptr), 1);
+    EXPECT_NEAR(advanceX, expected.horiAdvance * scale, 1);
+    EXPECT_EQ(advanceY, 0);
+    EXPECT_NEAR(box[0], expected.horiBearingX * scale, 1);
+    EXPECT_NEAR(box[1], -expected.horiBearingY * scale, 1);
+    EXPECT_NEAR(box[2], (expected.horiBearingX + expected.width) * scale, 1);
+    EXPECT_NEAR(box[3], (expected.height - expected.horiBearingY) * scale, 1);
+
+    // Vertical text advances downwards.
+    ASSERT_EQ(Zyg::WynGet1GlyphMetrics(vertical, a, &advanceX, &advanceY, box, nullptr, nullptr), 1);
+    EXPECT_EQ(advanceX, 0);
+    EXPECT_NEAR(advanceY, expected.vertAdvance * scale, 1);
+
+    // A rotated and mirrored matrix carries the advance with it.
+    int32_t turned[4] = {0, 1000 * 65536, 1000 * 65536, 0};
+    WynFontInst* rotated = Zyg::WynCreateFontInstance(dejaVu, turned, nullptr, nullptr, 0);
+    ASSERT_EQ(Zyg::WynGet1GlyphMetrics(rotated, a, &advanceX, &advanceY, box, nullptr, nullptr), 1);
+    EXPECT_EQ(advanceX, 0);
+    EXPECT_NEAR(advanceY, expected.horiAdvance * scale, 1);
+
+    EXPECT_EQ(Zyg::WynGet1GlyphMetrics(horizontal, 1 << 20, &advanceX, &advanceY, box, nullptr, nullptr), 0);
+    EXPECT_EQ(Zyg::WynGet1GlyphMetrics(horizontal, -1, &advanceX, &advanceY, box, nullptr, nullptr), 0);
+
+    int32_t glyph = -1;
+    EXPECT_EQ(Zyg::WynGet1GlyphID(horizontal, utf16(u"x").data(), 2, &glyph), 1);
+    EXPECT_EQ(glyph, reference.glyph('x'));
+    EXPECT_EQ(Zyg::WynGet1GlyphID(horizontal, utf16(u"\u0378").data(), 2, &glyph), 0);
+    EXPECT_EQ(glyph, 0);
+    EXPECT_EQ(Zyg::WynGet1GlyphID(horizontal, utf16(u"xy").data(), 4, &glyph), 0);
+
+    for (WynFontInst* each : {horizontal, vertical, rotated})
+        Zyg::WynDeleteFontInstance(each);
+}
+
+TEST_F(FontEngineTest, ValuesBeyondTheFixedRangeSaturate)
+{
+    // The per-ten-thousand sign is wider than an em: at 32767 units per em
+    // its advance and box pass what 16.16 holds, on either side.
+    WynFontDict* dejaVu = font("DejaVuSans");
+    const ReferenceFace reference("DejaVuSans.ttf");
+    const int32_t wide = reference.glyph(0x2031);
+    ASSERT_NE(wide, 0);
+    int32_t advanceX = 0, advanceY = 0, box[4] = {};
+    WynFontInst* huge = instance(dejaVu, 32767);
+    ASSERT_EQ(Zyg::WynGet1GlyphMetrics(huge, wide, &advanceX, &advanceY, box, nullptr, nullptr), 1);
+    EXPECT_EQ(advanceX, INT32_MAX);
+    EXPECT_EQ(box[2], INT32_MAX);
+    EXPECT_GT(box[1], INT32_MIN);
+    int32_t mirrored[4] = {-32767 * 65536, 0, 0, 32767 * 65536};
+    WynFontInst* flipped = Zyg::WynCreateFontInstance(dejaVu, mirrored, nullptr, nullptr, 0);
+    ASSERT_EQ(Zyg::WynGet1GlyphMetrics(flipped, wide, &advanceX, &advanceY, box, nullptr, nullptr), 1);
+    EXPECT_EQ(advanceX, INT32_MIN);
+    EXPECT_EQ(box[0], INT32_MIN);
+    Zyg::WynDeleteFontInstance(huge);
+    Zyg::WynDeleteFontInstance(flipped);
+}
+
+TEST_F(FontEngineTest, PairsKernFromTheKernTableOrFromTheLayoutTables)
+{
+    // DejaVu Sans has a kern table.
+    const ReferenceFace dejaVuReference("DejaVuSans.ttf");
+    WynFontInst* dejaVu = instance(font("DejaVuSans"), 1000);
+    ASSERT_EQ(Zyg::WynHasKerningTable(dejaVu), 1);
+    int32_t pair[2] = {dejaVuReference.glyph('A'), dejaVuReference.glyph('V')};
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(Zyg::WynGet1Kern(dejaVu, pair, 2, &x, &y), 1);
+    EXPECT_NEAR(x, -131 / 2048.0 * 1000 * kFixed, 1);
+    EXPECT_EQ(y, 0);
+    int32_t plain[2] = {dejaVuReference.glyph('x'), dejaVuReference.glyph('x')};
+    EXPECT_EQ(Zyg::WynGet1Kern(dejaVu, plain, 2, &x, &y), 0);
+    EXPECT_EQ(x, 0);
+
+    // Liberation Sans with its kern table hidden kerns only in its layout
+    // tables: the answer matches what shaping "AV" with and without
+    // kerning gives.
+    std::vector<unsigned char> liberation = fileBytes("LiberationSans-Regular.ttf");
+    auto shapedKerningOfAV = [&] {
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(liberation.data()),
+                                         static_cast<unsigned>(liberation.size()), HB_MEMORY_MODE_READONLY,
+                                         nullptr, nullptr);
+        hb_face_t* face = hb_face_create(blob, 0);
+        hb_font_t* shaper = hb_font_create(face);
+        int32_t advances[2] = {};
+        for (unsigned kerning : {0u, 1u}) {
+            hb_buffer_t* buffer = hb_buffer_create();
+            hb_buffer_add_utf8(buffer, "AV", -1, 0, -1);
+            hb_buffer_guess_segment_properties(buffer);
+            const hb_feature_t feature = {HB_TAG('k', 'e', 'r', 'n'), kerning, 0, ~0u};
+            hb_shape(shaper, buffer, &feature, 1);
+            advances[kerning] = hb_buffer_get_glyph_positions(buffer, nullptr)[0].x_advance;
+            hb_buffer_destroy(buffer);
+        }
+        hb_font_destroy(shaper);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+        return (advances[1] - advances[0]) / 2048.0;
+    };
+    const double expected = shapedKerningOfAV();
+    ASSERT_LT(expected, 0);
+    // Renaming the table keeps the directory in tag order.
+    const std::string directory(liberation.begin(), liberation.begin() + 12 + 16 * 32);
+    const size_t kern = directory.find("kern");
+    ASSERT_NE(kern, std::string::npos);
+    liberation[kern + 3] = 'j';
+    TestStream stream(liberation, static_cast<int32_t>(liberation.size()));
+    WynFontDict* layoutOnly = Zyg::WynNewFont(m_context, &stream.stream, 0);
+    ASSERT_NE(layoutOnly, nullptr);
+    WynFontInst* layoutKerned = instance(layoutOnly, 1000);
+    const ReferenceFace liberationReference("LiberationSans-Regular.ttf");
+    ASSERT_EQ(Zyg::WynHasKerningTable(layoutKerned), 1);
+    int32_t layoutPair[2] = {liberationReference.glyph('A'), liberationReference.glyph('V')};
+    ASSERT_EQ(Zyg::WynGet1Kern(layoutKerned, layoutPair, 2, &x, &y), 1);
+    EXPECT_NEAR(x, expected * 1000 * kFixed, 1);
+    int32_t layoutPlain[2] = {liberationReference.glyph('x'), liberationReference.glyph('x')};
+    EXPECT_EQ(Zyg::WynGet1Kern(layoutKerned, layoutPlain, 2, &x, &y), 0);
+
+    // Cantarell does not kern at all.
+    WynFontInst* cantarell = instance(font("Cantarell-Regular"), 1000);
+    EXPECT_EQ(Zyg::WynHasKerningTable(cantarell), 0);
+
+    // Vertical text does not kern.
+    WynFontInst* vertical = instance(font("DejaVuSans"), 1000, true);
+    EXPECT_EQ(Zyg::WynHasKerningTable(vertical), 0);
+    EXPECT_EQ(Zyg::WynGet1Kern(vertical, pair, 2, &x, &y), 0);
+    // A pair needs two glyphs.
+    EXPECT_EQ(Zyg::WynGet1Kern(dejaVu, pair, 1, &x, &y), 0);
+
+    for (WynFontInst* each : {dejaVu, layoutKerned, cantarell, vertical})
+        Zyg::WynDeleteFontInstance(each);
+    Zyg::WynDeleteFont(m_context, layoutOnly);
+}
+
+TEST_F(FontEngineTest, BaselinesComeFromTheAscenderAndDescenderWithoutABaseTable)
+{
+    WynFontDict* dejaVu = font("DejaVuSans");
+    int32_t matrix[4] = {10 * 65536, 0, 0, 10 * 65536};
+    struct Case {
+        WynBaseline from, to;
+        int32_t across;
+        double x, y;  // in units of the matrix
+    };
+    const Case cases[] = {
+        {0, kWynBaselineTop, 0, 0, 10 * 1901 / 2048.0},
+        {0, kWynBaselineBottom, 0, 0, -10 * 483 / 2048.0},
+        {0, kWynBaselineCenter, 0, 0, 10 * (1901 - 483) / 4096.0},
+        {0, kWynBaselineRoman, 0, 0, 0},
+        {kWynBaselineBottom, kWynBaselineTop, 0, 0, 10 * 2384 / 2048.0},
+        {0, kWynBaselineTop, 1, 10 * 1901 / 2048.0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t point[2] = {7, 7};
+        ASSERT_EQ(Zyg::WynTranslateBaseline(dejaVu, nullptr, 0, point, 1, matrix, c.from, c.to, c.across), 1);
+        EXPECT_NEAR(point[0], c.x * kFixed, 2) << c.to;
+        EXPECT_NEAR(point[1], c.y * kFixed, 2) << c.to;
+    }
+    int32_t point[2];
+    EXPECT_EQ(Zyg::WynTranslateBaseline(dejaVu, nullptr, 0, point, 1, matrix, 0, 9, 0), 0);
+    EXPECT_EQ(Zyg::WynTranslateBaseline(dejaVu, nullptr, 0, nullptr, 1, matrix, 0, kWynBaselineTop, 0), 0);
+}
+
+TEST_F(FontEngineTest, AFontFromAStreamIsReadWholeAndBadBytesGiveNoFont)
+{
+    const std::vector<unsigned char> cantarell = fileBytes("Cantarell-Regular.otf");
+    ASSERT_GT(cantarell.size(), 1000u);
+    const int32_t length = static_cast<int32_t>(cantarell.size());
+
+    TestStream whole(cantarell, length);
+    WynFontDict* downloaded = Zyg::WynNewFont(m_context, &whole.stream, 0);
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_EQ(text(downloaded, "fontname"), "Cantarell-Regular");
+    EXPECT_EQ(text(downloaded, "familyname"), "Cantarell");
+    WynFontInst* sized = instance(downloaded, 12);
+    int32_t glyph = 0;
+    EXPECT_EQ(Zyg::WynGet1GlyphID(sized, utf16(u"A").data(), 2, &glyph), 1);
+    Zyg::WynDeleteFontInstance(sized);
+    Zyg::WynDeleteFont(m_context, downloaded);
+
+    std::vector<unsigned char> noise(4096);
+    std::mt19937 random(27);
+    for (unsigned char& byte : noise)
+        byte = static_cast<unsigned char>(random());
+    const std::vector<unsigned char> head(cantarell.begin(), cantarell.begin() + 1000);
+    struct Case {
+        const char* what;
+        const std::vector<unsigned char>* bytes;
+        int32_t length;
+        bool readsAnything;
+    };
+    const Case cases[] = {
+        {"the first 1000 bytes", &head, 1000, true},
+        {"random bytes", &noise, 4096, true},
+        {"length -1", &cantarell, -1, false},
+        {"length 0", &cantarell, 0, false},
+        {"more than 32 MiB", &cantarell, 32 * 1024 * 1024 + 1, false},
+        {"a length the stream cannot give", &cantarell, length + 1, true},
+    };
+    for (const Case& c : cases) {
+        TestStream stream(*c.bytes, c.length);
+        EXPECT_EQ(Zyg::WynNewFont(m_context, &stream.stream, 0), nullptr) << c.what;
+        EXPECT_EQ(stream.reads > 0, c.readsAnything) << c.what;
+    }
+    EXPECT_EQ(Zyg::WynNewFont(m_context, nullptr, 0), nullptr);
+}
+
+// Collects a glyph outline as text.
+struct OutlineText {
+    std::string path;
+    static OutlineText& of(void* client) { return *static_cast<OutlineText*>(client); }
+    void add(const char* op, std::initializer_list<float> numbers)
+    {
+        path += op;
+        for (float n : numbers)
+            path += " " + std::to_string(static_cast<int>(std::lround(n * 2048)));
+        path += ";";
+    }
+    _t_ZygGlyphPathSink sink()
+    {
+        return {this,
+                [](void* c, float x, float y) { of(c).add("M", {x, y}); },
+                [](void* c, float x, float y) { of(c).add("L", {x, y}); },
+                [](void* c, float x1, float y1, float x, float y) { of(c).add("Q", {x1, y1, x, y}); },
+                [](void* c, float x1, float y1, float x2, float y2, float x, float y) {
+                    of(c).add("C", {x1, y1, x2, y2, x, y});
+                },
+                [](void* c) { of(c).add("Z", {}); }};
+    }
+};
+
+TEST_F(FontEngineTest, TheFontServerGivesOutlinesInEms)
+{
+    ZygFontServer* server = Zyg::WynGetZygFontServer();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->version, kZygFontServerVersion);
+
+    // DejaVu Sans's I is one rectangle; the outline is in ems (printed
+    // here in font units), y up.
+    const ReferenceFace reference("DejaVuSans.ttf");
+    FT_Load_Glyph(reference.face(), static_cast<FT_UInt>(reference.glyph('I')), FT_LOAD_NO_SCALE);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&reference.face()->glyph->outline, &box);
+    OutlineText outline;
+    const _t_ZygGlyphPathSink sink = outline.sink();
+    ASSERT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, reference.glyph('I'), &sink), 1);
+    const std::string left = std::to_string(box.xMin), right = std::to_string(box.xMax);
+    const std::string bottom = std::to_string(box.yMin), top = std::to_string(box.yMax);
+    EXPECT_EQ(outline.path.substr(0, 1), "M");
+    EXPECT_EQ(outline.path.back(), ';');
+    EXPECT_NE(outline.path.find(left + " " + top), std::string::npos) << outline.path;
+    EXPECT_NE(outline.path.find(right + " " + bottom), std::string::npos) << outline.path;
+    EXPECT_EQ(outline.path.substr(outline.path.size() - 2), "Z;");
+
+    // Cantarell's outlines are cubic; a space has none.
+    OutlineText cubic;
+    const _t_ZygGlyphPathSink cubicSink = cubic.sink();
+    const ReferenceFace cantarell("Cantarell-Regular.otf");
+    ASSERT_EQ(server->glyphOutline(font("Cantarell-Regular"), nullptr, 0, cantarell.glyph('O'), &cubicSink), 1);
+    EXPECT_NE(cubic.path.find('C'), std::string::npos);
+    EXPECT_EQ(cubic.path.find('Q'), std::string::npos);
+    OutlineText space;
+    const _t_ZygGlyphPathSink spaceSink = space.sink();
+    EXPECT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, reference.glyph(' '), &spaceSink), 1);
+    EXPECT_EQ(space.path, "");
+    EXPECT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, 1 << 20, &spaceSink), 0);
+}
+
+class FontMemoryTest : public StartedFontaneTest {
+protected:
+    void TearDown() override
+    {
+        gWynMemoryAccount.budget = SVGWynMemoryAccount::kInitialBudget;
+        StartedFontaneTest::TearDown();
+    }
+
+    // Reading a metric opens the font's face.
+    void use(const char* name) { ASSERT_EQ(values<int32_t>(font(name), "horizontalmetrics", 3).size(), 3u); }
+
+    static void purgeAll()
+    {
+        while (Zyg::WynPurgeNextBlock(0)) {
+        }
+    }
+};
+
+TEST_F(FontMemoryTest, WhenEverythingIsDeletedTheAccountIsEmpty)
+{
+    const std::vector<unsigned char> cantarell = fileBytes("Cantarell-Regular.otf");
+    TestStream stream(cantarell, static_cast<int32_t>(cantarell.size()));
+    WynFontDict* downloaded = Zyg::WynNewFont(m_context, &stream.stream, 0);
+    ASSERT_NE(downloaded, nullptr);
+    WynFontInst* sized = instance(downloaded, 20);
+    WynFontInst* system = instance(font("DejaVuSans"), 20);
+    use("LiberationSerif");
+    // The downloaded font's bytes are the engine's memory.
+    EXPECT_GT(gWynMemoryAccount.inUse, cantarell.size());
+
+    // A face in use is not purged.
+    purgeAll();
+    EXPECT_GT(gWynMemoryAccount.inUse, cantarell.size());
+    Zyg::WynDeleteFontInstance(sized);
+    Zyg::WynDeleteFontInstance(system);
+    Zyg::WynDeleteFont(m_context, downloaded);
+    Zyg::WynDeleteFontContext(m_context);
+    m_context = nullptr;
+    EXPECT_EQ(gWynMemoryAccount.inUse, 0u);
+}
+
+TEST_F(FontMemoryTest, ATightBudgetPurgesUnusedFacesAndTheFontsStillWork)
+{
+    // What opening one face costs while another is open.
+    use("DejaVuSans");
+    const uint32_t before = gWynMemoryAccount.inUse;
+    use("Cantarell-Regular");
+    const uint32_t faceCost = gWynMemoryAccount.inUse - before;
+    purgeAll();
+    ASSERT_EQ(gWynMemoryAccount.inUse, 0u);
+
+    // A downloaded font in use (its bytes and its face stay), and three
+    // faces nothing uses.
+    const std::vector<unsigned char> serif = fileBytes("LiberationSerif-Regular.ttf");
+    TestStream stream(serif, static_cast<int32_t>(serif.size()));
+    WynFontDict* downloaded = Zyg::WynNewFont(m_context, &stream.stream, 0);
+    ASSERT_NE(downloaded, nullptr);
+    WynFontInst* sized = instance(downloaded, 10);
+    for (const char* name : {"DejaVuSans", "DejaVuSans-Bold", "LiberationSans"})
+        use(name);
+    const uint32_t opened = gWynMemoryAccount.inUse;
+    ASSERT_GT(opened, SVGWynMemoryAccount::kPurgeMargin);
+
+    // FreeType's own requests pass the budget while it opens a face, but
+    // nothing is purged under it: the account grows by exactly the face.
+    gWynMemoryAccount.budget = opened + 1024;
+    use("Cantarell-Regular");
+    EXPECT_EQ(gWynMemoryAccount.inUse, opened + faceCost);
+
+    // The next face's own record asks for room first: every unused face
+    // goes, the downloaded font's stays.
+    use("LiberationMono");
+    EXPECT_LT(gWynMemoryAccount.inUse, opened);
+    EXPECT_GT(gWynMemoryAccount.inUse, serif.size());
+
+    // Purged fonts open again when asked.
+    for (const char* name : {"DejaVuSans", "DejaVuSans-Bold", "LiberationSans"})
+        use(name);
+    int32_t glyph = 0;
+    EXPECT_EQ(Zyg::WynGet1GlyphID(sized, utf16(u"A").data(), 2, &glyph), 1);
+    Zyg::WynDeleteFontInstance(sized);
+    Zyg::WynDeleteFont(m_context, downloaded);
+}
+
+} // namespace

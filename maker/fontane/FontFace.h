@@ -1,0 +1,69 @@
+// A font's open FreeType face with what is made from it on demand: the
+// HarfBuzz view of its layout tables and the character of each glyph.
+// Faces are caches: a font opens its face when asked and may drop it when
+// nothing uses it.
+#ifndef FONTANE_FONT_FACE_H
+#define FONTANE_FONT_FACE_H
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <hb.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fontane {
+
+// Unscaled and unhinted: every measure and outline in font units.
+constexpr FT_Int32 kLoadUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+
+class FontFace {
+public:
+    // From a file, or from bytes that outlive the face. Null when FreeType
+    // cannot open it as a scalable font.
+    static FontFace* open(const char* path, long faceIndex);
+    static FontFace* open(const unsigned char* bytes, size_t size);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    // The face's record comes from the engine's memory: taking it is the
+    // point at which the engine may purge other faces.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    FT_Face face() const { return m_face; }
+    double unitsPerEm() const { return m_face->units_per_EM; }
+
+    // Sets the design coordinates (16.16, one per axis, empty for the
+    // defaults) that glyphs are loaded at. Faces without axes ignore them.
+    void applyDesign(const std::vector<FT_Fixed>& coordinates);
+
+    // The glyph of a character, with the symbol-font convention of
+    // characters moved to U+F0xx when the face has only a symbol map.
+    FT_UInt glyphOf(uint32_t character) const;
+    // A character the face's map sends to the glyph, or 0.
+    uint32_t characterOf(FT_UInt glyph);
+
+    // HarfBuzz over the same face at the current design; null when
+    // HarfBuzz cannot read it.
+    hb_font_t* harfBuzz();
+
+    explicit FontFace(FT_Face face) noexcept;
+
+private:
+    void setHarfBuzzDesign();
+
+    FT_Face m_face;
+    bool m_symbolMap = false;
+    std::vector<FT_Fixed> m_design;
+    hb_font_t* m_harfBuzz = nullptr;
+    std::vector<uint32_t> m_characters;
+    bool m_charactersRead = false;
+};
+
+} // namespace fontane
+
+#endif // FONTANE_FONT_FACE_H

@@ -1,0 +1,206 @@
+#include "FontValues.h"
+
+#include "Fixed.h"
+
+#include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstring>
+#include <initializer_list>
+
+namespace fontane {
+
+namespace {
+
+template <class T>
+FontValue binary(std::initializer_list<T> items)
+{
+    FontValue value;
+    value.bytes.resize(items.size() * sizeof(T));
+    std::memcpy(value.bytes.data(), items.begin(), value.bytes.size());
+    return value;
+}
+
+template <class T>
+FontValue binary(const T* items, size_t count)
+{
+    FontValue value;
+    value.bytes.resize(count * sizeof(T));
+    if (count)
+        std::memcpy(value.bytes.data(), items, value.bytes.size());
+    return value;
+}
+
+FontValue text(std::string content)
+{
+    FontValue value;
+    value.isText = true;
+    value.text = std::move(content);
+    return value;
+}
+
+// Font units to 16.16 ems.
+struct EmScale {
+    double unitsPerEm;
+    int32_t operator()(double units) const { return toFixed(units / unitsPerEm); }
+};
+
+// 0 CFF or Type 1 outlines, 1 TrueType, 2 anything else.
+int32_t technology(FT_Face face)
+{
+    const char* format = FT_Get_Font_Format(face);
+    if (!format)
+        return 2;
+    if (std::strcmp(format, "TrueType") == 0)
+        return 1;
+    if (std::strcmp(format, "CFF") == 0 || std::strcmp(format, "Type 1") == 0 ||
+        std::strcmp(format, "CID Type 1") == 0)
+        return 0;
+    return 2;
+}
+
+int32_t weightClass(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWeightClass >= 1 && os2->usWeightClass <= 1000)
+        return os2->usWeightClass;
+    return (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+}
+
+int32_t angleClass(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    constexpr FT_UShort kItalic = 1 << 0, kOblique = 1 << 9;
+    if (os2 && os2->version != 0xFFFF) {
+        if (os2->fsSelection & kOblique)
+            return 2;
+        if (os2->fsSelection & kItalic)
+            return 1;
+        return 0;
+    }
+    return (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
+}
+
+int32_t widthClass(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWidthClass >= 1 && os2->usWidthClass <= 9)
+        return os2->usWidthClass;
+    return 5;
+}
+
+FontValue integer(int32_t number)
+{
+    return binary<int32_t>({number});
+}
+
+// Values that need the face open.
+struct FaceValue {
+    const char* key;
+    FontValue (*read)(FT_Face face, const EmScale& em);
+};
+
+const FaceValue kFaceValues[] = {
+    {"horizontalmetrics",
+     [](FT_Face face, const EmScale& em) {
+         return binary<int32_t>({em(-face->ascender), em(-face->descender), em(face->height)});
+     }},
+    {"underlineposition",
+     [](FT_Face face, const EmScale& em) {
+         return binary<int32_t>({em(-face->underline_position), em(face->underline_thickness)});
+     }},
+    {"fontbbox",
+     [](FT_Face face, const EmScale& em) {
+         const FT_BBox& box = face->bbox;
+         return binary<int32_t>({em(box.xMin), em(-box.yMax), em(box.xMax), em(-box.yMin)});
+     }},
+    {"numglyphs", [](FT_Face face, const EmScale&) { return integer(static_cast<int32_t>(face->num_glyphs)); }},
+    {"technology", [](FT_Face face, const EmScale&) { return integer(technology(face)); }},
+    {"weightclass", [](FT_Face face, const EmScale&) { return integer(weightClass(face)); }},
+    {"angleclass", [](FT_Face face, const EmScale&) { return integer(angleClass(face)); }},
+    {"widthclass", [](FT_Face face, const EmScale&) { return integer(widthClass(face)); }},
+};
+
+bool readFaceValue(Font& font, const std::string& key, FontValue& value)
+{
+    for (const FaceValue& entry : kFaceValues) {
+        if (key != entry.key)
+            continue;
+        FaceUse face(font);
+        if (!face)
+            return false;
+        value = entry.read(face->face(), EmScale{face->unitsPerEm()});
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+size_t FontValue::writeTo(void* buffer, size_t size) const
+{
+    if (!buffer || size == 0)
+        return 0;
+    if (isText) {
+        const size_t kept = text.size() < size ? text.size() : size - 1;
+        std::memcpy(buffer, text.data(), kept);
+        static_cast<char*>(buffer)[kept] = '\0';
+        return kept + 1;
+    }
+    if (size < bytes.size())
+        return 0;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return bytes.size();
+}
+
+bool readFontValue(Font& font, const char* key, FontValue& value)
+{
+    if (!key)
+        return false;
+    const std::string name(key);
+    if (name == "familyname") {
+        value = text(font.names().family);
+        return true;
+    }
+    if (name == "fontname") {
+        value = text(font.names().postScript);
+        return true;
+    }
+    if (name == "notdefglyphid") {
+        value = integer(0);
+        return true;
+    }
+    if (name == "numdesignaxes") {
+        value = integer(static_cast<int32_t>(font.designAxes().count()));
+        return true;
+    }
+    if (name == "designaxes" || name == "designaxeslimits" || name == "defaultdesignvector") {
+        const DesignAxes& axes = font.designAxes();
+        if (axes.count() == 0)
+            return false;
+        if (name == "designaxes") {
+            value = binary(axes.namePointers, DesignAxes::kMaxAxes);
+        } else if (name == "designaxeslimits") {
+            std::vector<int32_t> limits;
+            for (size_t i = 0; i < axes.count(); ++i) {
+                limits.push_back(static_cast<int32_t>(axes.minimum[i]));
+                limits.push_back(static_cast<int32_t>(axes.maximum[i]));
+            }
+            value = binary(limits.data(), limits.size());
+        } else {
+            std::vector<int32_t> defaults(axes.defaults.begin(), axes.defaults.end());
+            value = binary(defaults.data(), defaults.size());
+        }
+        return true;
+    }
+    if (name == "charstringnames") {
+        const std::vector<const char*>& names = font.glyphNamePointers();
+        if (names.empty())
+            return false;
+        value = binary(names.data(), names.size());
+        return true;
+    }
+    return readFaceValue(font, name, value);
+}
+
+} // namespace fontane

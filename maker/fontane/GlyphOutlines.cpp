@@ -1,0 +1,111 @@
+#include "GlyphOutlines.h"
+
+#include "Fixed.h"
+#include "Font.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <vector>
+
+namespace fontane {
+
+namespace {
+
+// Walks FreeType's outline into the sink, scaled to ems.
+struct OutlineWalk {
+    const _t_ZygGlyphPathSink* sink;
+    float scale;
+    bool contourOpen = false;
+
+    float x(const FT_Vector* point) const { return static_cast<float>(point->x) * scale; }
+    float y(const FT_Vector* point) const { return static_cast<float>(point->y) * scale; }
+
+    void close()
+    {
+        if (contourOpen && sink->closePath)
+            sink->closePath(sink->client);
+        contourOpen = false;
+    }
+
+    static OutlineWalk& of(void* user) { return *static_cast<OutlineWalk*>(user); }
+
+    static int moveTo(const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = of(user);
+        walk.close();
+        walk.sink->moveTo(walk.sink->client, walk.x(to), walk.y(to));
+        walk.contourOpen = true;
+        return 0;
+    }
+
+    static int lineTo(const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = of(user);
+        walk.sink->lineTo(walk.sink->client, walk.x(to), walk.y(to));
+        return 0;
+    }
+
+    static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = of(user);
+        walk.sink->quadTo(walk.sink->client, walk.x(control), walk.y(control), walk.x(to), walk.y(to));
+        return 0;
+    }
+
+    static int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = of(user);
+        walk.sink->curveTo(walk.sink->client, walk.x(control1), walk.y(control1), walk.x(control2),
+                           walk.y(control2), walk.x(to), walk.y(to));
+        return 0;
+    }
+};
+
+bool sinkComplete(const _t_ZygGlyphPathSink* sink)
+{
+    return sink && sink->moveTo && sink->lineTo && sink->quadTo && sink->curveTo;
+}
+
+int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axisCount, int32_t glyph,
+                     const _t_ZygGlyphPathSink* sink)
+{
+    if (!handle || glyph < 0 || !sinkComplete(sink))
+        return 0;
+    try {
+        Font& font = *reinterpret_cast<Font*>(handle);
+        std::vector<FT_Fixed> design;
+        if (designVector && axisCount > 0) {
+            const size_t axes = std::min<size_t>(static_cast<size_t>(axisCount), font.designAxes().count());
+            for (size_t i = 0; i < axes; ++i)
+                design.push_back(toFixed(designVector[i]));
+        }
+        FaceUse face(font, design);
+        if (!face || glyph >= face->face()->num_glyphs ||
+            FT_Load_Glyph(face->face(), static_cast<FT_UInt>(glyph), kLoadUnscaled) != 0)
+            return 0;
+        FT_GlyphSlot slot = face->face()->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+            return 0;
+        static const FT_Outline_Funcs kWalk = {&OutlineWalk::moveTo, &OutlineWalk::lineTo, &OutlineWalk::conicTo,
+                                               &OutlineWalk::cubicTo, 0, 0};
+        OutlineWalk walk{sink, static_cast<float>(1.0 / face->unitsPerEm())};
+        if (FT_Outline_Decompose(&slot->outline, &kWalk, &walk) != 0)
+            return 0;
+        walk.close();
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+ZygFontServer gFontServer = {kZygFontServerVersion, &glyphOutline};
+
+} // namespace
+
+ZygFontServer* fontServer()
+{
+    return &gFontServer;
+}
+
+} // namespace fontane
