@@ -160,6 +160,11 @@ static_assert(std::is_same_v<ZygPaintImageRowsPtr, int (*)(double, double, doubl
                                                            unsigned int, unsigned char*, unsigned int,
                                                            PathList_t*, uint32_t, void*)>);
 static_assert(sizeof(_t_ZygChromaKey) == 4);
+// Text positions are the engine's 16-byte strikes, the glyph in the third
+// word; the fixed ones are laid out as the font engine's strikes.
+static_assert(sizeof(_t_ZygFloatTextPosition) == 16 && offsetof(_t_ZygFloatTextPosition, glyphID) == 8);
+static_assert(sizeof(_t_ZygFixedTextPosition) == sizeof(_t_WynStrike));
+static_assert(offsetof(_t_ZygFixedTextPosition, glyphID) == offsetof(_t_WynStrike, glyphID));
 
 TEST(MakerInterfacesTest, CAndCppSeeTheSameLayouts)
 {
