@@ -1,5 +1,6 @@
-// What the procedures on image ports share: finding the port's state and
-// running a change on it that may run out of memory.
+// What the procedures on image ports share: finding the port's state,
+// running a change on it that may run out of memory, narrowing its clip
+// and testing coverage.
 #ifndef ZYG_PORT_ACCESS_H
 #define ZYG_PORT_ACCESS_H
 
@@ -16,6 +17,30 @@ void withPort(ZygPort* port, Work&& work)
     if (ImagePortData* data = gImagePorts.instance(port))
         unlessOutOfMemory([&] { work(*data); });
 }
+
+// The error a procedure answers for work that could not finish.
+inline BrixError* doneOr(bool done)
+{
+    return done ? nullptr : outOfMemoryError();
+}
+
+// Narrows the clip to the shape made; a clip that cannot be made (without
+// memory) clips everything away rather than let through what it should
+// hide.
+template <class MakeShape>
+bool narrowClip(ImagePortData& port, MakeShape&& make)
+{
+    const bool made = orOnFailure(false, [&] {
+        port.state.clip = intersectionOf(port.state.clip, make());
+        return true;
+    });
+    if (!made)
+        port.state.clip = orOnFailure(Ref<Shape>(), [] { return emptyShape(); });
+    return made;
+}
+
+// Whether the shape covers any pixel of the rectangle (none without one).
+bool touches(const Shape& shape, const _t_VLMInt16Rect* rect);
 
 } // namespace zyg
 

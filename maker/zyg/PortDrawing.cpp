@@ -35,12 +35,6 @@ Ref<Shape> currentStroke(const ImagePortData& port)
     return strokeShape(port.state.path, port.state.stroke, port.state.matrix, port.antialias());
 }
 
-// The error a procedure answers for work that could not finish.
-BrixError* doneOr(bool done)
-{
-    return done ? nullptr : outOfMemoryError();
-}
-
 BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
 {
     ImagePortData* data = gImagePorts.instance(port);
@@ -52,43 +46,12 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
     });
 }
 
-// Narrows the clip to the shape made; a clip that cannot be made (without
-// memory) clips everything away rather than let through what it should
-// hide.
-template <class MakeShape>
-bool narrowClip(ImagePortData& port, MakeShape&& make)
-{
-    const bool made = orOnFailure(false, [&] {
-        port.state.clip = intersectionOf(port.state.clip, make());
-        return true;
-    });
-    if (!made)
-        port.state.clip = orOnFailure(Ref<Shape>(), [] { return emptyShape(); });
-    return made;
-}
-
 BrixError* clipWithPath(ZygPort* port, bool evenOdd)
 {
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
     return doneOr(narrowClip(*data, [&] { return currentFill(*data, evenOdd); }));
-}
-
-// Whether the shape covers any pixel of the rectangle.
-bool touches(const Shape& shape, const _t_VLMInt16Rect* rect)
-{
-    if (!rect)
-        return false;
-    bool hit = false;
-    forEachBand(IntRect::from(*rect).intersect(shape.bounds()), [&](const IntRect& band) {
-        ScratchMask coverage(band);
-        if (!coverage || !shape.render(coverage.mask()))
-            return false;
-        hit = coverage.mask().anyCovered();
-        return !hit;
-    });
-    return hit;
 }
 
 int32_t hitTest(ZygPort* port, const _t_VLMInt16Rect* rect, bool stroke, bool evenOdd)
@@ -139,6 +102,21 @@ const _t_VLMInt16Rect* currentBounds(ZygPort* port, bool stroke, bool evenOdd, b
 }
 
 } // namespace
+
+bool touches(const Shape& shape, const _t_VLMInt16Rect* rect)
+{
+    if (!rect)
+        return false;
+    bool hit = false;
+    forEachBand(IntRect::from(*rect).intersect(shape.bounds()), [&](const IntRect& band) {
+        ScratchMask coverage(band);
+        if (!coverage || !shape.render(coverage.mask()))
+            return false;
+        hit = coverage.mask().anyCovered();
+        return !hit;
+    });
+    return hit;
+}
 
 bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, const IntRect& area,
                             std::optional<ScratchMask>& scratch, Mask& out)

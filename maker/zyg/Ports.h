@@ -50,7 +50,9 @@ struct ImagePortData {
     ImagePortData(ZygImage* target, const Target& pixels) : image(target), target(pixels) {}
 
     bool antialias() const { return (options & kAntialias) != 0; }
+    bool textAntialias() const { return (options & kTextAntialias) != 0; }
 
+    static constexpr uint32_t kTextAntialias = 0x1;
     static constexpr uint32_t kAntialias = 0x2;
 
     Held<ZygImage> image;

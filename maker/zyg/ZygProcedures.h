@@ -75,6 +75,8 @@ struct RasterPortProcedures {
     static int32_t InFill(ZygPort* port, const _t_VLMInt16Rect* rect);
     static int32_t InEOFill(ZygPort* port, const _t_VLMInt16Rect* rect);
     static int32_t InStroke(ZygPort* port, const _t_VLMInt16Rect* rect);
+    static int32_t InShow(ZygPort* port, const _t_VLMInt16Rect* rect, const _t_ZygFixedTextRecord* text,
+                          int32_t mode);
     static int32_t InCache(ZygPort* port, const _t_VLMInt16Rect* rect, const ZygRun* run);
     static int32_t ClipClassDev(ZygPort* port, const _t_VLMInt16Rect* rect);
     static void SetXORMode(ZygPort* port, int32_t on);
@@ -120,6 +122,7 @@ struct PortMethods {
     static BrixError* Fill(ZygPort* port);
     static BrixError* EOFill(ZygPort* port);
     static BrixError* Stroke(ZygPort* port);
+    static BrixError* ShowFloat(ZygPort* port, const _t_ZygFloatTextRecord* records, int32_t mode, int32_t reserved);
 };
 
 struct DisplayListPortProcedures {

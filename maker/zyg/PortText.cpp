@@ -1,0 +1,52 @@
+// Text on image ports: glyph outlines filled, stroked or clipped to, and
+// the hit test that leaves them as the current path.
+#include "GlyphPaths.h"
+#include "PortAccess.h"
+
+namespace zyg {
+
+namespace {
+
+Ref<Shape> textShape(const ImagePortData& port, const Ref<PathData>& glyphs, int32_t mode)
+{
+    const bool antialias = port.textAntialias();
+    if (mode == kZygTextStroke)
+        return strokeShape(glyphs, port.state.stroke, port.state.matrix, antialias);
+    return fillShape(glyphs, false, antialias);
+}
+
+} // namespace
+
+// Fills (mode 1) or strokes (mode 2) the glyphs with the current paint, or
+// narrows the clip to them (mode 4); the current path stays as it is.
+BrixError* PortMethods::ShowFloat(ZygPort* port, const _t_ZygFloatTextRecord* records, int32_t mode,
+                                  int32_t reserved)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
+    const auto glyphs = [&] { return textShape(*data, glyphPath(records, data->state.matrix), mode); };
+    if (mode == kZygTextClip)
+        return doneOr(narrowClip(*data, glyphs));
+    if (mode != kZygTextFill && mode != kZygTextStroke)
+        return badParameterError();
+    return orOnFailure(outOfMemoryError(), [&] { return paintShape(*data, *glyphs()); });
+}
+
+// Makes the glyphs' outlines the current path, so that the current fill
+// and stroke runs and their bounds are the text's, and answers whether the
+// stroke (mode 2) or the fill (any other mode) of the glyphs touches the
+// rectangle. The clip plays no part.
+int32_t RasterPortProcedures::InShow(ZygPort* port, const _t_VLMInt16Rect* rect, const _t_ZygFixedTextRecord* text,
+                                     int32_t mode)
+{
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return 0;
+    return orOnFailure(0, [&] {
+        data->state.path = glyphPath(text, data->state.matrix);
+        return touches(*textShape(*data, data->state.path, mode), rect) ? 1 : 0;
+    });
+}
+
+} // namespace zyg
