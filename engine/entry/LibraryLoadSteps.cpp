@@ -5,6 +5,7 @@
 #include "SOMPackage.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGAtom.h"
+#include "SVGElementTraitTables.h"
 #include "XPAtom.h"
 #include "XPOptions.h"
 
@@ -36,6 +37,11 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // Every name the engine interns; tables of element and property
     // descriptors are built from these ids, so they come after it.
     {"atom table", &buildAtomTable, &releaseAtomTable},
+    // The trait containers of every CSS property and element attribute,
+    // named by atom ids. Every element value list points into them, so
+    // they are taken down only after the package has let go of every
+    // object (and with it every document).
+    {"trait tables", &SVGElementTraitTables::build, &SVGElementTraitTables::release},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

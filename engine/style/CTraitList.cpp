@@ -258,11 +258,24 @@ bool CTraitList::setTraitValue(SVGTraitElement* element, int atom, bool isCSS, c
     if (!container)
         return false;
     void* value = getOrAddTraitValuePtr(element, kBaseValues, atom, isCSS);
-    if (!value || !container->setTraitValueString(element, value, text))
+    if (!value || !parseIntoBase(element, container, value, text))
         return false;
     if (isAnimated())
         element->setFlagBaseValueChanged();
     return true;
+}
+
+bool CTraitList::parseIntoBase(SVGTraitElement* element, const CTraitContainer* container,
+                               void* location, const XPString& text)
+{
+    bool changed = container->setTraitValueString(element, location, text);
+    // An inheritable attribute given on the element is its own value, not
+    // its parent's (xml:space starts inherited in every new block).
+    if (!container->traitIsCSSProperty() && container->isInherited(m_baseValues)) {
+        container->setNotInherited(m_baseValues);
+        changed = true;
+    }
+    return changed;
 }
 
 void CTraitList::installDefaultAttribute(SVGTraitElement* element, const CTraitContainer* container)
@@ -326,7 +339,7 @@ void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* 
             if (found) {
                 if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom,
                                                            container->traitIsCSSProperty()))
-                    container->setTraitValueString(element, location, value);
+                    parseIntoBase(element, container, location, value);
             } else {
                 if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
                     installDefaultAttribute(element, container);

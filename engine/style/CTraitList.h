@@ -121,6 +121,10 @@ private:
     // memory runs out.
     SVGElementValues* newBlock() const;
     void parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list);
+    // Parses an attribute's text into its base value; true when the value
+    // or the trait's inherit bit changed.
+    bool parseIntoBase(SVGTraitElement* element, const CTraitContainer* container,
+                       void* location, const XPString& text);
     void installDefaultAttribute(SVGTraitElement* element, const CTraitContainer* container);
 
     const CTraitContainer* m_classTraitList;

@@ -33,6 +33,14 @@ public:
     static CTraitContainer* m_CSSPropertiesTraitContainerList;
     // The attributes every element accepts.
     static CTraitContainer* m_pGlobalAttributeTraitContainerList;
+
+    // Build the property containers (handing out inherit bits 0 to 62 in
+    // the tables' order) and the global attribute (bit 63), and answer
+    // their sorted lists. Each builds once per load of the tables (see
+    // SVGElementTraitTables); a second call builds nothing and answers an
+    // empty list.
+    static CTraitContainer* BuildCSSPropertyTraitContainers();
+    static CTraitContainer* BuildGlobalAttributeTraitContainerList();
 };
 
 static_assert(sizeof(SVGElementValues) == 12, "a value block header is three 32-bit words");
