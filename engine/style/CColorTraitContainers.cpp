@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CColorTraitAnimators.h"
 #include "CSSParser.h"
 #include "CSSPrimitiveValue.h"
 #include "CSSPropertyDeclaration.h"
@@ -369,4 +370,22 @@ float CSVGPaintTraitContainer::getDistance(const SVGTraitElement* element,
 const XPString& CSVGPaintTraitContainer::getReferencedElementId(const void* value) const
 {
     return static_cast<const SVGPaint*>(value)->getPaintServerReference();
+}
+
+CTraitAnimator* CColorTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                       unsigned int valueOffset) const
+{
+    return new CColorTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CSVGColorTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                          unsigned int valueOffset) const
+{
+    return new CSVGColorTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CSVGPaintTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                          unsigned int valueOffset) const
+{
+    return new CSVGPaintTraitAnimator(element, this, valueOffset);
 }

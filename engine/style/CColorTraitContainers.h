@@ -34,6 +34,8 @@ public:
     void getValueOpaque(void* out, const void* value) const override;
     float getDistance(const SVGTraitElement* element, const CParentLink* link, const XPString& a,
                       const XPString& b) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGRGBAQuad m_colorDefault;
@@ -70,6 +72,8 @@ public:
     void destroyTraitValue(void* value) const override;
     float getDistance(const SVGTraitElement* element, const CParentLink* link, const XPString& a,
                       const XPString& b) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 protected:
     // For paints: the value type derives from SVGColor.
@@ -114,6 +118,8 @@ public:
     const XPString& getReferencedElementId(const void* value) const override;
 
     SVGIdType getIdType() const { return m_idType; }
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGIdType m_idType;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CDiscreteTraitAnimators.h"
 #include "CSSPrimitiveValue.h"
 #include "CSSValue.h"
 #include "CTraitContainerSupport.h"
@@ -197,4 +198,16 @@ void CEnumWithTimeTraitContainer::getValueOpaque(void* out, const void* value) c
 void CEnumWithTimeTraitContainer::setChangedTime(void* value, long time) const
 {
     static_cast<CEnumWithTime*>(value)->changedTime = int32_t(time);
+}
+
+CTraitAnimator* CEnumTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                      unsigned int valueOffset) const
+{
+    return new CEnumTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CLinkedEnumTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                            unsigned int valueOffset) const
+{
+    return new CDiscreteTraitAnimator(element, this, valueOffset);
 }

@@ -49,6 +49,8 @@ public:
     ProxyEnum getDefaultKeyword() const { return m_default.keyword; }
     unsigned int getKeywordCount() const { return m_keywordCount; }
     const EnumValue* getKeywords() const { return m_keywords; }
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 protected:
     CEnumTraitContainer(CTraitContainer*& list, int atom, int defaultAttributeAtom,
@@ -78,6 +80,8 @@ public:
                               unsigned int flags, long namespaceType, PAFlag mask,
                               unsigned int defaultValue, unsigned int keywordCount,
                               const EnumValue* keywords, CTraitContainer* linked);
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 };
 
 // "true" 1 and "false" 0.

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <new>
 
+#include "CLengthTraitAnimators.h"
+#include "CNumberTraitAnimators.h"
 #include "CSSFunctionValues.h"
 #include "CSSPrimitiveValue.h"
 #include "CSSValue.h"
 #include "CTraitContainerSupport.h"
+#include "CTransformTraitAnimators.h"
 #include "SVGElementConverters.h"
 #include "SVGElementValues.h"
 #include "SVGTraitElement.h"
@@ -290,4 +293,22 @@ bool CEnableBackgroundContainer::setValueOpaque(SVGTraitElement*, void* destinat
 void CEnableBackgroundContainer::getValueOpaque(void* out, const void* value) const
 {
     *static_cast<CEnableBackground*>(out) = *static_cast<const CEnableBackground*>(value);
+}
+
+CTraitAnimator* CSVGRectTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                         unsigned int valueOffset) const
+{
+    return new CSVGRectTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CSVGRectangleTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                              unsigned int valueOffset) const
+{
+    return new CSVGRectangleTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CTransformTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                           unsigned int valueOffset) const
+{
+    return new CTransformTraitAnimator(element, this, valueOffset);
 }

@@ -56,6 +56,8 @@ public:
                         const void* source) const override;
     void initialize(void* value) const override;
     void destroyTraitValue(void* value) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     static bool rectFromCSSValue(const CSSValue* value, SVGRectType& out);
@@ -81,6 +83,8 @@ public:
     void getValueOpaque(void* out, const void* value) const override;
     float getDistance(const SVGTraitElement* element, const CParentLink* link, const XPString& a,
                       const XPString& b) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGRectangle m_rectangleDefault;
@@ -99,6 +103,8 @@ public:
     bool setValueOpaque(SVGTraitElement* element, void* destination,
                         const void* source) const override;
     void getValueOpaque(void* out, const void* value) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGMatrix m_matrixDefault;

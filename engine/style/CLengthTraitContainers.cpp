@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "CArrayTraitAnimators.h"
+#include "CLengthTraitAnimators.h"
 #include "CTraitContainerSupport.h"
 #include "SVGElementConverters.h"
 #include "StringTokenizer.h"
@@ -281,4 +283,22 @@ void CSVGLengthArrayTraitContainer::initialize(void* value) const
 void CSVGLengthArrayTraitContainer::destroyTraitValue(void* value) const
 {
     destroyValue<SVGObjectArray<SVGLength>>(value);
+}
+
+CTraitAnimator* CSVGLengthTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                           unsigned int valueOffset) const
+{
+    return new CSVGLengthTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CSVGLengthPairTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                               unsigned int valueOffset) const
+{
+    return new CSVGLengthPairTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CSVGLengthArrayTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                                unsigned int valueOffset) const
+{
+    return new CSVGLengthArrayTraitAnimator(element, this, valueOffset);
 }

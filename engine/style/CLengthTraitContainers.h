@@ -55,6 +55,8 @@ public:
     const SVGLength& getDefaultLength() const { return m_default; }
     float getMinimum() const { return m_minimum; }
     float getMaximum() const { return m_maximum; }
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 protected:
     // For values that hold more than one length.
@@ -111,6 +113,8 @@ public:
     bool setValueOpaque(SVGTraitElement* element, void* destination,
                         const void* source) const override;
     void getValueOpaque(void* out, const void* value) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGLengthPair m_pairDefault;
@@ -141,6 +145,8 @@ public:
     // Parses the text into the array; false when memory runs out.
     bool parseArray(const XPString& text, SVGObjectArray<SVGLength>& out) const;
     unsigned int getTupleSize() const { return m_tupleSize; }
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGObjectArray<SVGLength> m_arrayDefault;

@@ -1,5 +1,7 @@
 #include "CListTraitContainers.h"
 
+#include "CArrayTraitAnimators.h"
+#include "CDiscreteTraitAnimators.h"
 #include "CTraitContainerSupport.h"
 #include "StringTokenizer.h"
 #include "TraitAtoms.h"
@@ -223,4 +225,16 @@ void CSVGStringListTraitContainer::initialize(void* value) const
 void CSVGStringListTraitContainer::destroyTraitValue(void* value) const
 {
     destroyValue<SVGStringList>(value);
+}
+
+CTraitAnimator* CSVGFloatArrayTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                               unsigned int valueOffset) const
+{
+    return new CSVGFloatArrayTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CSVGStringListTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                               unsigned int valueOffset) const
+{
+    return new CSVGStringListTraitAnimator(element, this, valueOffset);
 }

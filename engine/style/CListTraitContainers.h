@@ -47,6 +47,8 @@ public:
     static bool validateKeyTimes(const SVGObjectArray<float>& times);
     // keySplines: every number within [0, 1].
     static bool validateKeySplines(const SVGObjectArray<float>& splines);
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     bool readTuple(const XPString& text, SVGObjectArray<float>& out, uint32_t first) const;
@@ -94,6 +96,8 @@ public:
                         const void* source) const override;
     void initialize(void* value) const override;
     void destroyTraitValue(void* value) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGStringList m_listDefault;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CPathTraitAnimators.h"
 #include "CTraitContainerSupport.h"
 #include "SVGPathDataParser.h"
 #include "SVGPathDataTokenizer.h"
@@ -126,8 +127,28 @@ void CPathTraitContainer::reportError(const SVGTraitElement* element, const XPZS
     CTraitContainerSupport::report(element, wrapped);
 }
 
+bool CPathTraitContainer::parsePath(SVGTraitElement*, const XPString&, SVGPathType&) const
+{
+    return false;
+}
+
 bool CPathPathTraitContainer::setTraitValueString(SVGTraitElement* element, void* value,
                                                   const XPString& text) const
+{
+    SVGPathType path;
+    if (!parsePath(element, text, path))
+        return false;
+    return storeParsedPath(value, path);
+}
+
+CTraitAnimator* CPathPathTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                          unsigned int valueOffset) const
+{
+    return new CPathTraitAnimator(element, this, valueOffset);
+}
+
+bool CPathPathTraitContainer::parsePath(SVGTraitElement* element, const XPString& text,
+                                        SVGPathType& out) const
 {
     SVGPathDataParser parser(text);
     unsigned long opCount = 0;
@@ -148,7 +169,8 @@ bool CPathPathTraitContainer::setTraitValueString(SVGTraitElement* element, void
         return false;
     }
     SVGPathType path(ops, unsigned(opCount), floats, unsigned(floatCount));
-    return storeParsedPath(value, path);
+    out.swap(path);
+    return true;
 }
 
 bool CPathPolyTraitContainer::parsePathPoly(SVGTraitElement* element, const XPString& text,
@@ -214,11 +236,23 @@ bool CPathPolyTraitContainer::parsePathPoly(SVGTraitElement* element, const XPSt
     return true;
 }
 
+bool CPathPolyTraitContainer::parsePath(SVGTraitElement* element, const XPString& text,
+                                        SVGPathType& out) const
+{
+    return parsePathPoly(element, text, out, isClosed());
+}
+
 bool CPathPolyTraitContainer::setTraitValueString(SVGTraitElement* element, void* value,
                                                   const XPString& text) const
 {
     SVGPathType path;
-    if (!parsePathPoly(element, text, path, (getFlags() & kClassSpecific) != 0))
+    if (!parsePath(element, text, path))
         return false;
     return storeParsedPath(value, path);
+}
+
+CTraitAnimator* CPathPolyTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                          unsigned int valueOffset) const
+{
+    return new CPathPolyTraitAnimator(element, this, valueOffset);
 }

@@ -19,6 +19,11 @@ public:
                         const SVGPathType& defaultValue);
     using CTraitContainer::setValueOpaque;
 
+    // The path of the text, in this container's syntax; false, after
+    // reporting, when it does not parse (the base parses nothing).
+    virtual bool parsePath(SVGTraitElement* element, const XPString& text,
+                           SVGPathType& out) const;
+
     bool setValueOpaque(SVGTraitElement* element, void* destination,
                         const void* source) const override;
     void getValueOpaque(void* out, const void* value) const override;
@@ -41,8 +46,12 @@ private:
 class CPathPathTraitContainer : public CPathTraitContainer {
 public:
     using CPathTraitContainer::CPathTraitContainer;
+    bool parsePath(SVGTraitElement* element, const XPString& text,
+                   SVGPathType& out) const override;
     bool setTraitValueString(SVGTraitElement* element, void* value,
                              const XPString& text) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 };
 
 // Numbers in pairs; a polygon (flag 0x8000) closes the figure.
@@ -55,8 +64,14 @@ public:
     // for a byte that is not part of a number or an odd count of numbers.
     bool parsePathPoly(SVGTraitElement* element, const XPString& text, SVGPathType& out,
                        bool closed) const;
+    // The points, closed when the container says so.
+    bool parsePath(SVGTraitElement* element, const XPString& text,
+                   SVGPathType& out) const override;
     bool setTraitValueString(SVGTraitElement* element, void* value,
                              const XPString& text) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
+    bool isClosed() const { return (getFlags() & kClassSpecific) != 0; }
 };
 
 #endif // C_PATH_TRAIT_CONTAINERS_H

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "CDiscreteTraitAnimators.h"
+#include "CNumberTraitAnimators.h"
 #include "CSSPrimitiveValue.h"
 #include "CSSValue.h"
 #include "SVGTraitDocument.h"
@@ -218,4 +220,22 @@ float CRepeatCountTraitContainer::parseValue(const XPString& text) const
         return kIndefinite;
     const float count = CFloatTraitContainer::parseValue(text);
     return count > 0 ? count : kNoCount;
+}
+
+CTraitAnimator* CIntTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                     unsigned int valueOffset) const
+{
+    return new CIntTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CLinkedIntTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                           unsigned int valueOffset) const
+{
+    return new CDiscreteTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CFloatTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                       unsigned int valueOffset) const
+{
+    return new CFloatTraitAnimator(element, this, valueOffset);
 }

@@ -55,6 +55,8 @@ public:
     void getValueOpaque(void* out, const void* value) const override;
     float getDistance(const SVGTraitElement* element, const CParentLink* link, const XPString& a,
                       const XPString& b) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 protected:
     // The integer of the text, written to out.
@@ -71,6 +73,8 @@ public:
     CLinkedIntTraitContainer(CTraitContainer*& list, int atom, int defaultAttributeAtom,
                              unsigned int flags, long namespaceType, PAFlag mask,
                              int defaultValue, CTraitContainer* linked);
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 };
 
 class CFloatTraitContainer : public CTraitContainer {
@@ -98,6 +102,8 @@ public:
 
     float getMinimum() const { return m_minimum; }
     float getMaximum() const { return m_maximum; }
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     float m_default;

@@ -7,6 +7,7 @@
 #include "CSSPrimitiveValue.h"
 #include "CSSPropertyDeclaration.h"
 #include "CSSValue.h"
+#include "CShorthandTraitAnimators.h"
 #include "SVGElementConverters.h"
 #include "SVGStringList.h"
 #include "TraitAtoms.h"
@@ -234,4 +235,15 @@ bool CXPFontTraitContainer::testValidFontWeightFromCSSValue(const CSSValue& valu
 bool CXPFontTraitContainer::testValidFontSizeFromCSSValue(const CSSValue& value)
 {
     return acceptedBy(kTraitAtomFontSize, value);
+}
+
+CTraitAnimator* CXPMarkerContainer::getTraitAnimator(SVGTraitElement* element, unsigned int) const
+{
+    return new CXPMarkerAnimator(element, this);
+}
+
+CTraitAnimator* CXPFontTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                        unsigned int) const
+{
+    return new CXPFontAnimator(element, this);
 }

@@ -19,6 +19,8 @@ public:
     bool affectsPropertyCascade(int atom) const override;
     // Resets the three longhands.
     bool setAllToDefault(SVGTraitElement* element, ValuesBlockSelector block) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 };
 
 // marker-start, marker-mid, marker-end.
@@ -45,6 +47,8 @@ public:
     static bool testValidFontVariantFromCSSValue(const CSSValue& value);
     static bool testValidFontWeightFromCSSValue(const CSSValue& value);
     static bool testValidFontSizeFromCSSValue(const CSSValue& value);
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 };
 
 #endif // C_SHORTHAND_TRAIT_CONTAINERS_H

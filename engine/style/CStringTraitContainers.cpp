@@ -1,5 +1,6 @@
 #include "CStringTraitContainers.h"
 
+#include "CDiscreteTraitAnimators.h"
 #include "CSSPrimitiveValue.h"
 #include "CSSValue.h"
 #include "CTraitContainerSupport.h"
@@ -181,4 +182,16 @@ const XPString& CXPStringCSSValueNoneOrURITraitContainer::getReferencedElementId
     const void* value) const
 {
     return *static_cast<const XPString*>(value);
+}
+
+CTraitAnimator* CXPStringTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                          unsigned int valueOffset) const
+{
+    return new CXPStringTraitAnimator(element, this, valueOffset);
+}
+
+CTraitAnimator* CObjectReferenceTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                                 unsigned int valueOffset) const
+{
+    return new CObjectReferenceTraitAnimator(element, this, valueOffset);
 }

@@ -28,6 +28,8 @@ public:
                         const void* source) const override;
     void initialize(void* value) const override;
     void destroyTraitValue(void* value) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 protected:
     // For values that hold more than the text.
@@ -66,6 +68,8 @@ public:
     const XPString& getReferencedElementId(const void* value) const override;
 
     SVGIdType getIdType() const { return m_idType; }
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     SVGIdType m_idType;

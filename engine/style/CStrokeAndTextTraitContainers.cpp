@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "CDiscreteTraitAnimators.h"
 #include "CTraitContainerSupport.h"
 #include "SVGElementConverters.h"
 
@@ -102,4 +103,10 @@ float CDashArrayTraitContainer::getDistance(const SVGTraitElement*, const CParen
                                             const XPString&, const XPString&) const
 {
     return 1.0f;
+}
+
+CTraitAnimator* CTextDecorationTraitContainer::getTraitAnimator(SVGTraitElement* element,
+                                                                unsigned int valueOffset) const
+{
+    return new CTextDecorationTraitAnimator(element, this, valueOffset);
 }

@@ -32,6 +32,8 @@ public:
                              const XPString& text) const override;
     bool setValueOpaque(SVGTraitElement* element, void* destination,
                         const void* source) const override;
+    CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
+                                     unsigned int valueOffset) const override;
 
 private:
     unsigned char m_decorationDefault;

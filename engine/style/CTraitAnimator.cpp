@@ -47,13 +47,51 @@ bool CTraitAnimator::applyAnimationDispatcher(const CParentLink* link, float fra
     const bool toEnd = fraction >= 0.5f;
     const unsigned int inherit = toEnd ? kInfoToInherit : kInfoFromInherit;
     const unsigned int invalid = toEnd ? kInfoToInvalid : kInfoFromInvalid;
-    if (m_info & (inherit | invalid)) {
-        if (!m_container || !m_element)
-            return false;
-        return m_container->animateValueOpaque(m_element, m_valueOffset, nullptr,
-                                               (m_info & inherit) != 0);
-    }
+    if (m_info & (inherit | invalid))
+        return writeEmptyValue((m_info & inherit) != 0);
     return applyAnimation(link, toEnd ? 1.0f : 0.0f);
+}
+
+float CTraitAnimator::interpolate(AnimationType type, float running, float from, float to,
+                                  float accumulated, float fraction)
+{
+    switch (type) {
+    case kAnimationFromTo:
+    case kAnimationFromBy:
+        return from + accumulated + fraction * (to - from);
+    case kAnimationFromToAdditive:
+    case kAnimationFromByAdditive:
+    case kAnimationBy:
+        return running + from + accumulated + fraction * (to - from);
+    case kAnimationTo:
+        return running + fraction * (to - running);
+    }
+    return running;
+}
+
+const void* CTraitAnimator::animatedValue() const
+{
+    if (!m_container || !m_element)
+        return nullptr;
+    const CTraitList& list = m_element->getTraitList();
+    const SVGElementValues* animated = list.getValuesBlock(kAnimatedValues);
+    if (!animated || !list.isValueOffset(m_valueOffset, m_container->getTraitValueByteSize()))
+        return nullptr;
+    return reinterpret_cast<const char*>(animated) + m_valueOffset;
+}
+
+bool CTraitAnimator::writeAnimatedValue(const void* value) const
+{
+    if (!m_container || !m_element || !value)
+        return false;
+    return m_container->animateValueOpaque(m_element, m_valueOffset, value, false);
+}
+
+bool CTraitAnimator::writeEmptyValue(bool inherit) const
+{
+    if (!m_container || !m_element)
+        return false;
+    return m_container->animateValueOpaque(m_element, m_valueOffset, nullptr, inherit);
 }
 
 void CTraitAnimator::setChangedTime(long time) const

@@ -67,8 +67,39 @@ public:
     bool traitIsDiscrete() const;
 
     unsigned int getInfo() const { return m_info; }
+    AnimationType getAnimationType() const { return m_animationType; }
+    unsigned int getValueOffset() const { return m_valueOffset; }
+
+    // The value the animation type gives at the fraction, from the running
+    // result R: from + accumulated + f(to - from) for the replacing types,
+    // R plus that for the additive ones and by, R + f(to - R) for to; R
+    // itself for any other type.
+    static float interpolate(AnimationType type, float running, float from, float to,
+                             float accumulated, float fraction);
+    static bool isFromBy(AnimationType type)
+    {
+        return type == kAnimationFromBy || type == kAnimationFromByAdditive;
+    }
+    static bool replacesRunningResult(AnimationType type)
+    {
+        return type == kAnimationFromTo || type == kAnimationFromBy;
+    }
+    static bool isKnownType(AnimationType type)
+    {
+        return type >= kAnimationFromTo && type <= kAnimationTo;
+    }
 
 protected:
+    // The trait's value in the element's animated block; null when there is
+    // none at the offset.
+    const void* animatedValue() const;
+    // Writes the value into the animated block through the container; true
+    // when it changed.
+    bool writeAnimatedValue(const void* value) const;
+    // Writes the "inherit" (or, without an inheritable trait, the default)
+    // or the default value an end that is inherit or invalid stands for.
+    bool writeEmptyValue(bool inherit) const;
+
     SVGTraitElement* m_element;
     const CTraitContainer* m_container;
     unsigned int m_valueOffset;

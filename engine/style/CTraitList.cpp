@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CTraitContainer.h"
+#include "CTransformTraitAnimators.h"
 #include "SVGElementValues.h"
 #include "SVGTraitElement.h"
 #include "XPAtom.h"
@@ -493,10 +494,25 @@ CTraitAnimator* CTraitList::getTraitAnimator(int atom, SVGAttributeType& type, u
     return chosen->getTraitAnimator(element, offset);
 }
 
-CTraitAnimator* CTraitList::getMotionAnimator(SVGTraitElement*, SVGElementValues*, unsigned int)
+CTraitAnimator* CTraitList::getMotionAnimator(SVGTraitElement* element, SVGElementValues*,
+                                              unsigned int)
 {
-    // Motion along a path has no animator yet; until it has, nothing can
-    // receive motion.
+    if (!element)
+        return nullptr;
+    const CTraitContainer* lists[] = {m_classTraitList,
+                                      SVGElementValues::m_pGlobalAttributeTraitContainerList};
+    for (const CTraitContainer* list : lists) {
+        for (const CTraitContainer* c = list; c; c = c->getNext()) {
+            const unsigned int flags = c->getFlags();
+            if (!(flags & CTraitContainer::kAnimatedByTransform)
+                || (flags & CTraitContainer::kNotAnimatable))
+                continue;
+            // The motion is written into the receiving trait's own slot.
+            const unsigned int offset =
+                getOrAddTraitValueOffset(element, c->getTraitAtomID(), c->traitIsCSSProperty());
+            return offset ? new CMotionAnimator(element, c, offset) : nullptr;
+        }
+    }
     return nullptr;
 }
 

@@ -98,6 +98,10 @@ public:
     // when the trait cannot be animated that way.
     CTraitAnimator* getTraitAnimator(int atom, SVGAttributeType& type, unsigned int mask,
                                      SVGTraitElement* element, SVGElementValues* values);
+    // A motion animator for the first trait that receives motion (flag
+    // 0x10, animatable) of the element type's list, then of the global
+    // attributes; null when there is none. The animator writes into that
+    // trait's own slot (added when missing); the last argument is not used.
     CTraitAnimator* getMotionAnimator(SVGTraitElement* element, SVGElementValues* values,
                                       unsigned int argument);
 

@@ -31,6 +31,8 @@ public:
 
     const PathOp* getOps() const { return m_ops; }
     const float* getData() const { return m_data; }
+    // The coordinates, to change in place (the operations stay).
+    float* getMutableData() { return m_data; }
     unsigned int getOpCount() const { return m_opCount; }
     unsigned int getDataCount() const { return m_dataCount; }
     // The floats of an operation code; 0 for codes outside the table.
@@ -72,8 +74,6 @@ public:
 
     SVGPathStaticOpsType(const SVGPathStaticOpsType&) = delete;
     SVGPathStaticOpsType& operator=(const SVGPathStaticOpsType&) = delete;
-
-    float* getMutableData() { return m_data; }
 };
 
 #endif // SVG_PATH_TYPE_H
