@@ -194,6 +194,41 @@ TEST(LibTamberLoad, BuildsTheAtomTableAtEveryLoad)
     }
 }
 
+// The element trait tables are built at every load, after the atoms, the
+// same each time, and taken down at every unload (the sanitizers watch
+// for what a second load or an unload would leak or touch twice).
+TEST(LibTamberLoad, BuildsTheTraitTablesAtEveryLoad)
+{
+    unsigned int firstCount = 0;
+    for (int load = 0; load < 2; ++load) {
+        void* library = dlopen(TAMBER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, library) << dlerror();
+        const LibrarySymbols symbols(TAMBER_LIBRARY_PATH, library);
+
+        typedef unsigned int (*CountProc)();
+        const CountProc containerCount =
+            symbol<CountProc>(symbols, "_ZN21SVGElementTraitTables17getContainerCountEv");
+        auto* const* circleList = static_cast<void* const*>(
+            symbols.find("_ZN22SVGCircleElementValues17m_pClassTraitListE"));
+        auto* const* properties = static_cast<void* const*>(
+            symbols.find("_ZN16SVGElementValues33m_CSSPropertiesTraitContainerListE"));
+        // Checked without leaving the test early, so that the library is
+        // always closed again.
+        EXPECT_NE(nullptr, containerCount) << "the library has no symbol table";
+        EXPECT_NE(nullptr, circleList);
+        EXPECT_NE(nullptr, properties);
+        if (containerCount && circleList && properties) {
+            EXPECT_NE(nullptr, *circleList);
+            EXPECT_NE(nullptr, *properties);
+            if (load == 0)
+                firstCount = containerCount();
+            EXPECT_GT(containerCount(), 500u);
+            EXPECT_EQ(firstCount, containerCount());
+        }
+        EXPECT_EQ(0, dlclose(library));
+    }
+}
+
 // At unload the package lets go of every framework that is still
 // registered, as it would when the plug-in forgot to: the binding's record
 // is handed back with its id cleared.

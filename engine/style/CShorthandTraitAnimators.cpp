@@ -41,8 +41,8 @@ void CLonghandAnimators::obtain(SVGTraitElement* element, const int* atoms, unsi
         return;
     for (unsigned int i = 0; i < m_count; ++i) {
         SVGAttributeType type = kSVGAttributeTypeCSS;
-        m_parts[i] =
-            element->getTraitList().getTraitAnimator(atoms[i], type, kAnimateMask, element, nullptr);
+        CTraitList& list = element->getTraitList();
+        m_parts[i] = list.getTraitAnimator(atoms[i], type, kAnimateMask, element, nullptr);
     }
 }
 

@@ -121,7 +121,8 @@ bool CTransformTraitAnimator::setInterval(const CParentLink*, const XPString& fr
                                           AnimationType type)
 {
     m_animationType = type;
-    if (!parseNumberList(from, m_from) || !parseNumberList(to, m_to))
+    // A to animation has no from value of its own.
+    if (!parseNumberList(to, m_to) || (!parseNumberList(from, m_from) && type != kAnimationTo))
         return false;
     for (int i = 0; i < 3; ++i) {
         if (isFromBy(type))
@@ -149,8 +150,10 @@ bool CTransformTraitAnimator::applyAnimation(const CParentLink*, float fraction)
     if (to && fraction < kSwitchFraction)
         return writeRunningResult();
     float parameters[3];
-    for (int i = 0; i < 3; ++i)
-        parameters[i] = to ? m_to[i] : m_from[i] + m_accumulated[i] + fraction * (m_to[i] - m_from[i]);
+    for (int i = 0; i < 3; ++i) {
+        parameters[i] =
+            to ? m_to[i] : m_from[i] + m_accumulated[i] + fraction * (m_to[i] - m_from[i]);
+    }
     m_animatedResult.concat(matrixOf(parameters));
     return writeRunningResult();
 }
