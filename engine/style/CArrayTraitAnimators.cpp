@@ -74,13 +74,12 @@ bool TArrayTraitAnimator<Item>::setInterval(const CParentLink*, const XPString& 
 template <class Item>
 bool TArrayTraitAnimator<Item>::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
+    const void* value = nullptr;
+    const bool changed = copyBaseValue(value);
     SVGObjectArray<Item>& running = runningResult();
     if (!running.resize(m_workingCount))
         return changed;
-    const auto* base = static_cast<const SVGObjectArray<Item>*>(animatedValue());
+    const auto* base = static_cast<const SVGObjectArray<Item>*>(value);
     for (uint32_t i = 0; i < m_workingCount; ++i)
         running[i] = base && i < base->getCount() ? (*base)[i] : Item();
     return changed;

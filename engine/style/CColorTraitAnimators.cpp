@@ -85,10 +85,9 @@ bool CColorTraitAnimator::setInterval(const CParentLink*, const XPString& from, 
 
 bool CColorTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue()) {
+    const void* value = nullptr;
+    const bool changed = copyBaseValue(value);
+    if (value) {
         const SVGRGBAQuad& quad = *static_cast<const SVGRGBAQuad*>(value);
         m_animatedResult[0] = quad.r;
         m_animatedResult[1] = quad.g;
@@ -159,10 +158,9 @@ bool CColorBaseTraitAnimator::setInterval(const CParentLink* link, const XPStrin
 
 bool CColorBaseTraitAnimator::getBaseValue(const CParentLink* link)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    const SVGColor* base = animatedColor();
+    const void* copied = nullptr;
+    const bool changed = copyBaseValue(copied);
+    const SVGColor* base = copied ? animatedColor() : nullptr;
     if (!base || !components(link, *base, m_animatedResult))
         m_animatedResult.clear();
     return changed;

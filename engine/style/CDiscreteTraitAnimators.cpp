@@ -13,7 +13,8 @@ bool CDiscreteTraitAnimator::setInterval(const CParentLink*, const XPString& fro
 
 bool CDiscreteTraitAnimator::getBaseValue(const CParentLink*)
 {
-    return m_container && m_element && m_container->copyBaseValue(m_element);
+    const void* animated = nullptr;
+    return copyBaseValue(animated);
 }
 
 bool CDiscreteTraitAnimator::applyAnimation(const CParentLink*, float fraction)

@@ -79,12 +79,7 @@ bool CSVGLengthTraitAnimator::setInterval(const CParentLink*, const XPString& fr
 
 bool CSVGLengthTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue())
-        m_animatedResult = *static_cast<const SVGLength*>(value);
-    return changed;
+    return loadBaseValue(m_animatedResult);
 }
 
 bool CSVGLengthTraitAnimator::applyAnimation(const CParentLink*, float fraction)
@@ -135,12 +130,7 @@ bool CSVGLengthPairTraitAnimator::setInterval(const CParentLink*, const XPString
 
 bool CSVGLengthPairTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue())
-        m_animatedResult = *static_cast<const SVGLengthPair*>(value);
-    return changed;
+    return loadBaseValue(m_animatedResult);
 }
 
 bool CSVGLengthPairTraitAnimator::applyAnimation(const CParentLink*, float fraction)
@@ -182,10 +172,9 @@ bool CSVGRectTraitAnimator::setInterval(const CParentLink*, const XPString& from
 
 bool CSVGRectTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue()) {
+    const void* value = nullptr;
+    const bool changed = copyBaseValue(value);
+    if (value) {
         const auto& base = *static_cast<const SVGRectType*>(value);
         if (!base.isSet())
             m_animatedResult.reset();

@@ -41,10 +41,9 @@ bool CFloatTraitAnimator::setInterval(const CParentLink*, const XPString& from, 
 
 bool CFloatTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue())
+    const void* value = nullptr;
+    const bool changed = copyBaseValue(value);
+    if (value)
         runningResult() = readNumber(value);
     return changed;
 }
@@ -128,12 +127,7 @@ bool CSVGRectangleTraitAnimator::setInterval(const CParentLink*, const XPString&
 
 bool CSVGRectangleTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue())
-        m_animatedResult = *static_cast<const SVGRectangle*>(value);
-    return changed;
+    return loadBaseValue(m_animatedResult);
 }
 
 bool CSVGRectangleTraitAnimator::applyAnimation(const CParentLink*, float fraction)

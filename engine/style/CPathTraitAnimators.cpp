@@ -55,12 +55,7 @@ bool CPathTraitAnimator::setInterval(const CParentLink*, const XPString& from, c
 
 bool CPathTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue())
-        m_animatedResult = *static_cast<const SVGPathType*>(value);
-    return changed;
+    return loadBaseValue(m_animatedResult);
 }
 
 bool CPathTraitAnimator::applyAnimation(const CParentLink*, float fraction)

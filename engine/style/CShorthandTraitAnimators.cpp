@@ -14,12 +14,6 @@
 
 namespace {
 
-const int kMarkerLonghands[CXPMarkerAnimator::kPartCount] = {
-    kTraitAtomMarkerStart, kTraitAtomMarkerMid, kTraitAtomMarkerEnd};
-const int kFontLonghands[CXPFontAnimator::kPartCount] = {
-    kTraitAtomFontStyle,  kTraitAtomFontVariant, kTraitAtomFontWeight,    kTraitAtomFontSize,
-    kTraitAtomFontFamily, kTraitAtomFontStretch, kTraitAtomFontSizeAdjust};
-
 // The mask of the animation elements that animate properties by value.
 const unsigned int kAnimateMask = CTraitContainer::kAnimatedByAnimate;
 
@@ -69,7 +63,7 @@ bool CLonghandAnimators::getBaseValues(const CParentLink* link)
 CXPMarkerAnimator::CXPMarkerAnimator(SVGTraitElement* element, const CTraitContainer* container)
     : CXPStringTraitAnimator(element, container, kNoValueOffset)
 {
-    m_parts.obtain(element, kMarkerLonghands, kPartCount);
+    m_parts.obtain(element, CXPMarkerContainer::kLonghands, kPartCount);
 }
 
 bool CXPMarkerAnimator::setInterval(const CParentLink* link, const XPString& from,
@@ -104,7 +98,7 @@ bool CXPMarkerAnimator::applyAnimation(const CParentLink* link, float fraction)
 CXPFontAnimator::CXPFontAnimator(SVGTraitElement* element, const CTraitContainer* container)
     : CXPStringTraitAnimator(element, container, kNoValueOffset)
 {
-    m_parts.obtain(element, kFontLonghands, kPartCount);
+    m_parts.obtain(element, CXPFontTraitContainer::kLonghands, kPartCount);
 }
 
 bool CXPFontAnimator::expand(const XPString& text, XPString* parts) const
@@ -122,7 +116,8 @@ bool CXPFontAnimator::expand(const XPString& text, XPString* parts) const
     if (!longhands)
         return false;
     for (unsigned int i = 0; i < kPartCount; ++i) {
-        const CSSPropertyDeclaration* longhand = longhands->item(XPAtom::atom(kFontLonghands[i]));
+        const XPString& name = XPAtom::atom(CXPFontTraitContainer::kLonghands[i]);
+        const CSSPropertyDeclaration* longhand = longhands->item(name);
         if (!longhand || !longhand->getCSSValue())
             return false;
         parts[i] = longhand->getCSSValue()->getCSSText();

@@ -6,6 +6,7 @@
 #define C_SHORTHAND_TRAIT_ANIMATORS_H
 
 #include "CDiscreteTraitAnimators.h"
+#include "CShorthandTraitContainers.h"
 
 // The longhands' animators, owned.
 class CLonghandAnimators {
@@ -43,7 +44,7 @@ public:
     // Applies the three; true when any changed.
     bool applyAnimation(const CParentLink* link, float fraction) override;
 
-    static const unsigned int kPartCount = 3;
+    static const unsigned int kPartCount = CXPMarkerContainer::kLonghandCount;
 
 protected:
     CLonghandAnimators m_parts;
@@ -64,7 +65,7 @@ public:
 
     bool isUsable() const { return m_usable; }
 
-    static const unsigned int kPartCount = 7;
+    static const unsigned int kPartCount = CXPFontTraitContainer::kLonghandCount;
 
 protected:
     CLonghandAnimators m_parts;

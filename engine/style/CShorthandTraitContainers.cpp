@@ -13,14 +13,15 @@
 #include "TraitAtoms.h"
 #include "XPAtom.h"
 
+const int CXPMarkerContainer::kLonghands[kLonghandCount] = {
+    kTraitAtomMarkerStart, kTraitAtomMarkerMid, kTraitAtomMarkerEnd};
+
+const int CXPFontTraitContainer::kLonghands[kLonghandCount] = {
+    kTraitAtomFontStyle,  kTraitAtomFontVariant, kTraitAtomFontWeight,    kTraitAtomFontSize,
+    kTraitAtomFontFamily, kTraitAtomFontStretch, kTraitAtomFontSizeAdjust};
+
 namespace {
 
-const int kMarkerLonghands[] = {kTraitAtomMarkerStart, kTraitAtomMarkerMid, kTraitAtomMarkerEnd};
-
-const int kFontLonghands[] = {kTraitAtomFontStyle,       kTraitAtomFontVariant,
-                              kTraitAtomFontWeight,      kTraitAtomFontSize,
-                              kTraitAtomFontFamily,      kTraitAtomFontStretch,
-                              kTraitAtomFontSizeAdjust};
 
 bool resetAll(const int* atoms, unsigned int count, SVGTraitElement* element,
               ValuesBlockSelector block)
@@ -138,7 +139,7 @@ CSSShorthandExpansionList* CXPMarkerContainer::expandShorthand(
         return nullptr;
     try {
         std::unique_ptr<CSSShorthandExpansionList> list(new CSSShorthandExpansionList());
-        for (int atom : kMarkerLonghands)
+        for (int atom : CXPMarkerContainer::kLonghands)
             appendDeclaration(*list, atom, OwnedValue(new CSSValue(*value)),
                               declaration->getPriority());
         return list.release();
@@ -156,7 +157,7 @@ bool CXPMarkerContainer::affectsPropertyCascade(int atom) const
 bool CXPMarkerContainer::setAllToDefault(SVGTraitElement* element,
                                          ValuesBlockSelector block) const
 {
-    return resetAll(kMarkerLonghands, 3, element, block);
+    return resetAll(kLonghands, kLonghandCount, element, block);
 }
 
 bool CXPSpecificMarkerContainer::affectsPropertyCascade(int atom) const
@@ -204,7 +205,7 @@ bool CXPFontTraitContainer::affectsPropertyCascade(int atom) const
 {
     if (atom == kTraitAtomFont)
         return true;
-    for (int longhand : kFontLonghands) {
+    for (int longhand : CXPFontTraitContainer::kLonghands) {
         if (atom == longhand)
             return true;
     }
@@ -214,7 +215,7 @@ bool CXPFontTraitContainer::affectsPropertyCascade(int atom) const
 bool CXPFontTraitContainer::setAllToDefault(SVGTraitElement* element,
                                             ValuesBlockSelector block) const
 {
-    return resetAll(kFontLonghands, 7, element, block);
+    return resetAll(kLonghands, kLonghandCount, element, block);
 }
 
 bool CXPFontTraitContainer::testValidFontStyleFromCSSValue(const CSSValue& value)

@@ -80,6 +80,16 @@ const void* CTraitAnimator::animatedValue() const
     return reinterpret_cast<const char*>(animated) + m_valueOffset;
 }
 
+bool CTraitAnimator::copyBaseValue(const void*& animated) const
+{
+    animated = nullptr;
+    if (!m_container || !m_element)
+        return false;
+    const bool changed = m_container->copyBaseValue(m_element);
+    animated = animatedValue();
+    return changed;
+}
+
 bool CTraitAnimator::writeAnimatedValue(const void* value) const
 {
     if (!m_container || !m_element || !value)

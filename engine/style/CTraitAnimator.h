@@ -93,6 +93,19 @@ protected:
     // The trait's value in the element's animated block; null when there is
     // none at the offset.
     const void* animatedValue() const;
+    // Copies the base value into the animated block (true when that changed
+    // it) and hands back the animated value, or null.
+    bool copyBaseValue(const void*& animated) const;
+    // The same, loading the value into a running result of its type.
+    template <class T>
+    bool loadBaseValue(T& running) const
+    {
+        const void* animated = nullptr;
+        const bool changed = copyBaseValue(animated);
+        if (animated)
+            running = *static_cast<const T*>(animated);
+        return changed;
+    }
     // Writes the value into the animated block through the container; true
     // when it changed.
     bool writeAnimatedValue(const void* value) const;

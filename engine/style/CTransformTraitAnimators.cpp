@@ -134,12 +134,7 @@ bool CTransformTraitAnimator::setInterval(const CParentLink*, const XPString& fr
 
 bool CTransformTraitAnimator::getBaseValue(const CParentLink*)
 {
-    if (!m_container || !m_element)
-        return false;
-    const bool changed = m_container->copyBaseValue(m_element);
-    if (const void* value = animatedValue())
-        m_animatedResult = *static_cast<const SVGMatrix*>(value);
-    return changed;
+    return loadBaseValue(m_animatedResult);
 }
 
 bool CTransformTraitAnimator::applyAnimation(const CParentLink*, float fraction)
