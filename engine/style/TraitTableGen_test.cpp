@@ -64,13 +64,15 @@ TEST(TraitTableGen, AlteredTablesStopTheBuildNamingWhatIsWrong)
 {
     const std::string tables = readAll(TRAIT_TABLES_FILE);
     const std::string lighting = "property -  lighting-color";
-    const std::string groupClass = "class SVGGroupElementValues: g\n  transform             transform\nend\n";
+    const std::string groupClass =
+        "class SVGGroupElementValues: g\n  transform             transform\nend\n";
     const struct {
         const char* what;
         std::string tables;
         const char* message;
     } cases[] = {
-        {"a 66th property", replaced(tables, lighting, lighting + " color 1 1 1 1 flags=0x01\n" + lighting),
+        {"a 66th property",
+         replaced(tables, lighting, lighting + " color 1 1 1 1 flags=0x01\n" + lighting),
          "expected 65 CSS properties, found 66"},
         {"a trait twice in a list",
          replaced(tables, "  r                     length 0 min=0\n",
@@ -83,8 +85,9 @@ TEST(TraitTableGen, AlteredTablesStopTheBuildNamingWhatIsWrong)
         {"a name not in the atom table",
          replaced(tables, "  d                     path\nend", "  dd                    path\nend"),
          "\"dd\" is not in the atom table"},
-        {"a transform for svg", replaced(tables, "class SVGSVGElementValues: svg\n",
-                                         "class SVGSVGElementValues: svg\n  transform transform\n"),
+        {"a transform for svg",
+         replaced(tables, "class SVGSVGElementValues: svg\n",
+                  "class SVGSVGElementValues: svg\n  transform transform\n"),
          "SVGSVGElementValues has no transform"},
     };
     for (const auto& c : cases) {

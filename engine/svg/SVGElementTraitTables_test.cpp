@@ -12,7 +12,9 @@
 #include "CColorTraitAnimators.h"
 #include "CEnumTraitContainers.h"
 #include "CLengthTraitContainers.h"
+#include "SVGColorPropertySource.h"
 #include "SVGElementValues.h"
+#include "SVGRGBAQuad.h"
 #include "TraitAtoms.h"
 #include "TraitTablesTestSupport.h"
 
@@ -69,10 +71,10 @@ TEST_F(TraitTablesTest, ANewBlockInheritsWhatIsInheritedUnlessGiven)
 {
     const SVGElementValues block;
     EXPECT_EQ(0u, block.m_inheritFlags[2]);
-    for (const char* name : {"visibility", "fill", "stroke", "font-style", "font-variant",
-                             "font-weight", "font-size", "font-family", "font-stretch",
-                             "font-size-adjust", "color", "writing-mode", "glyph-orientation-vertical",
-                             "marker-start", "space"}) {
+    for (const char* name :
+         {"visibility", "fill", "stroke", "font-style", "font-variant", "font-weight", "font-size",
+          "font-family", "font-stretch", "font-size-adjust", "color", "writing-mode",
+          "glyph-orientation-vertical", "marker-start", "space"}) {
         EXPECT_TRUE(property(name)->isInherited(&block)) << name;
     }
     for (const char* name : {"opacity", "display", "filter", "clip-path", "mask", "stop-color",
@@ -129,7 +131,8 @@ TEST_F(TraitTablesTest, EveryClassListIsSortedOnePerAtomWithATransform)
             EXPECT_LT(previous, c->getTraitAtomID()) << valueClass.name;
             EXPECT_NE(int(CTraitContainer::kNoAtom), c->getTraitAtomID()) << valueClass.name;
             EXPECT_TRUE(c->traitIsAttribute()) << valueClass.name;
-            EXPECT_FALSE(c->getFlags() & (CTraitContainer::kCSSProperty | CTraitContainer::kInheritable))
+            EXPECT_FALSE(c->getFlags()
+                         & (CTraitContainer::kCSSProperty | CTraitContainer::kInheritable))
                 << valueClass.name;
             previous = c->getTraitAtomID();
             transform = transform || c->getTraitAtomID() == kTraitAtomTransform;
@@ -174,7 +177,8 @@ TEST_F(TraitTablesTest, DefaultsAndDefaultAttributes)
     EXPECT_EQ(kSVGLengthUserUnits, cx.unit);
     EXPECT_EQ(1, cx.isDefault);
 
-    SVGElementImpl* motion = make("animateMotion", SVGAnimateMotionElementValues::m_pClassTraitList);
+    SVGElementImpl* motion = make("animateMotion",
+                                  SVGAnimateMotionElementValues::m_pClassTraitList);
     EXPECT_EQ(2, value<int32_t>(motion, "calcMode"));
     EXPECT_EQ("paced", str(motion->getAttribute(XPString("calcMode"))));
     SVGElementImpl* animate = make("animate", SVGAnimateElementValues::m_pClassTraitList);
@@ -191,7 +195,8 @@ TEST_F(TraitTablesTest, DefaultsAndDefaultAttributes)
         make("linearGradient", SVGLinearGradientElementValues::m_pClassTraitList);
     EXPECT_EQ(0, value<int32_t>(gradient, "gradientUnits"));
     EXPECT_EQ(0, value<int32_t>(gradient, "spreadMethod"));
-    SVGElementImpl* given = make("linearGradient", SVGLinearGradientElementValues::m_pClassTraitList,
+    SVGElementImpl* given = make("linearGradient",
+                                 SVGLinearGradientElementValues::m_pClassTraitList,
                                  {{"gradientUnits", "userSpaceOnUse"}, {"spreadMethod", "pad"}});
     EXPECT_EQ(1, value<int32_t>(given, "gradientUnits"));
     EXPECT_EQ(1, value<int32_t>(given, "spreadMethod"));
@@ -209,11 +214,13 @@ TEST_F(TraitTablesTest, GlyphRefAndSvgStoreNoTransform)
          {SVGGlyphRefElementValues::m_pClassTraitList, SVGSVGElementValues::m_pClassTraitList}) {
         SVGElementImpl* e = make("e", list, {{"transform", "scale(2)"}});
         EXPECT_FALSE(e->getTraitList().hasTrait(kTraitAtomTransform, false));
-        EXPECT_EQ(nullptr, e->getTraitList().getTraitValuePtr(kBaseValues, kTraitAtomTransform, false));
+        EXPECT_EQ(nullptr,
+                  e->getTraitList().getTraitValuePtr(kBaseValues, kTraitAtomTransform, false));
         EXPECT_FALSE(e->getTraitList().setTraitValue(e, kTraitAtomTransform, false,
                                                      XPString("scale(3)")));
     }
-    SVGElementImpl* g = make("g", SVGGroupElementValues::m_pClassTraitList, {{"transform", "scale(2)"}});
+    SVGElementImpl* g = make("g", SVGGroupElementValues::m_pClassTraitList,
+                             {{"transform", "scale(2)"}});
     EXPECT_EQ(2.0f, value<SVGMatrix>(g, "transform").a);
 }
 
@@ -263,6 +270,26 @@ TEST_F(TraitTablesTest, AnimatingAPresentationAttributeAsXMLAnimatesTheProperty)
               animator->getValueOffset());
 }
 
+// Colours resolve opacity and currentColor through the property tables.
+TEST_F(TraitTablesTest, ColoursFindOpacityAndColorThroughTheTables)
+{
+    SVGColorPropertySource* source = SVGColorPropertySource::get();
+    ASSERT_NE(nullptr, source);
+    SVGElementImpl* group = make("g", SVGGroupElementValues::m_pClassTraitList);
+    store(group, "opacity", "0.25");
+    store(group, "color", "rgb(1, 2, 3)");
+    SVGElementImpl* rect = make("rect", SVGRectElementValues::m_pClassTraitList, {}, group);
+    float opacity = 0;
+    ASSERT_TRUE(source->getOpacity(group, nullptr, &opacity));
+    EXPECT_EQ(0.25f, opacity);
+    // opacity is not inherited unless asked; color is.
+    ASSERT_TRUE(source->getOpacity(rect, nullptr, &opacity));
+    EXPECT_EQ(1.0f, opacity);
+    SVGRGBAQuad color = {0, 0, 0, 0};
+    ASSERT_TRUE(source->getColor(rect, nullptr, &color));
+    EXPECT_EQ((SVGRGBAQuad{1, 2, 3, 255}), color);
+}
+
 TEST_F(TraitTablesTest, ReleasingAndBuildingAgainGivesTheSameTables)
 {
     const unsigned int containers = SVGElementTraitTables::getContainerCount();
@@ -280,6 +307,7 @@ TEST_F(TraitTablesTest, ReleasingAndBuildingAgainGivesTheSameTables)
         EXPECT_EQ(nullptr, property("fill"));
         EXPECT_EQ(0u, CTraitContainer::m_uNextInheritedBitIndex);
         EXPECT_EQ(0u, SVGElementValues::m_uDefaultInheritValueFlags[0]);
+        EXPECT_EQ(nullptr, SVGColorPropertySource::get());
 
         SVGElementTraitTables::build();
         EXPECT_EQ(containers, SVGElementTraitTables::getContainerCount());

@@ -50,8 +50,11 @@ protected:
         unsigned int d = 0;
         for (unsigned int i = 0; i < path.getOpCount(); ++i) {
             const PathOp op = path.getOps()[i];
-            text += op == kPathOpMoveTo ? "M" : op == kPathOpLineTo ? "L" : op == kPathOpCurveTo ? "C"
-                                                                      : op == kPathOpEnd ? "" : "?";
+            text += op == kPathOpMoveTo    ? "M"
+                    : op == kPathOpLineTo  ? "L"
+                    : op == kPathOpCurveTo ? "C"
+                    : op == kPathOpEnd     ? ""
+                                           : "?";
             for (unsigned int n = 0; n < SVGPathType::dataParamsOf(op); ++n, ++d) {
                 char number[32];
                 std::snprintf(number, sizeof number, "%g", double(path.getData()[d]));
@@ -105,7 +108,9 @@ TEST_F(TraitAnimatorsTest, IntegersRoundHalfUpAndSaturate)
     auto octaves = animate(turbulence, "numOctaves", kAuto, kAnimate);
     ASSERT_NE(nullptr, octaves);
     EXPECT_EQ(typeid(CIntTraitAnimator), typeid(*octaves));
-    const auto now = [&] { return value<int32_t>(turbulence, "numOctaves", false, kAnimatedValues); };
+    const auto now = [&] {
+        return value<int32_t>(turbulence, "numOctaves", false, kAnimatedValues);
+    };
 
     run(*octaves, "1", "2", kAnimationFromTo, 0.5f);
     EXPECT_EQ(2, now());
@@ -312,7 +317,9 @@ TEST_F(TraitAnimatorsTest, ColoursAndPaints)
     auto stopColor = animate(stop, "stop-color", kAuto, kAnimateColor);
     ASSERT_NE(nullptr, stopColor);
     EXPECT_EQ(typeid(CSVGColorTraitAnimator), typeid(*stopColor));
-    const auto stopNow = [&] { return &value<SVGColor>(stop, "stop-color", true, kAnimatedValues); };
+    const auto stopNow = [&] {
+        return &value<SVGColor>(stop, "stop-color", true, kAnimatedValues);
+    };
     run(*stopColor, "red", "blue", kAnimationFromTo, 0.5f);
     EXPECT_EQ(128, stopNow()->getRed());
     EXPECT_EQ(0, stopNow()->getGreen());
@@ -327,7 +334,8 @@ TEST_F(TraitAnimatorsTest, ColoursAndPaints)
     // inherit takes the parent's value below 0.5.
     SVGElementImpl* group = make("g", SVGGroupElementValues::m_pClassTraitList);
     store(group, "stop-color", "lime");
-    SVGElementImpl* child = make("stop", SVGGradientStopElementValues::m_pClassTraitList, {}, group);
+    SVGElementImpl* child = make("stop", SVGGradientStopElementValues::m_pClassTraitList, {},
+                                 group);
     auto inherited = animate(child, "stop-color", kAuto, kAnimateColor);
     ASSERT_NE(nullptr, inherited);
     run(*inherited, "inherit", "blue", kAnimationFromTo, 0.3f);
@@ -421,6 +429,9 @@ TEST_F(TraitAnimatorsTest, MotionAlongACurveTurnsWithTheTangent)
     EXPECT_FLOAT_EQ(10.0f, moved.f);
     EXPECT_NEAR(1, moved.b, 1e-6);
 
+    // Nothing receives motion on an svg element, which has no transform.
+    EXPECT_EQ(nullptr, root->getTraitList().getMotionAnimator(root, nullptr, 0));
+
     // An interval outside the path is refused.
     interval.opIndex = 7;
     EXPECT_FALSE(motion->setPathInterval(path, interval, 0, kAnimationFromTo));
@@ -459,7 +470,8 @@ TEST_F(TraitAnimatorsTest, TheDummyNeverChangesTheElement)
     rect->getTraitList().prepareForAnimation(rect);
     const size_t changes = rect->getElementChanges().size();
     const CTraitList& list = rect->getTraitList();
-    const auto* block = reinterpret_cast<const unsigned char*>(list.getValuesBlock(kAnimatedValues));
+    const auto* block =
+        reinterpret_cast<const unsigned char*>(list.getValuesBlock(kAnimatedValues));
     const std::vector<unsigned char> before(block, block + list.getBlockByteSize());
 
     std::unique_ptr<CTraitAnimator> dummy(CTraitContainer::getDummyAnimator());
@@ -470,7 +482,8 @@ TEST_F(TraitAnimatorsTest, TheDummyNeverChangesTheElement)
     EXPECT_EQ(1.0f, dummy->getDistance(rect, nullptr, XPString("1"), XPString("1")));
 
     EXPECT_EQ(changes, rect->getElementChanges().size());
-    const auto* after = reinterpret_cast<const unsigned char*>(list.getValuesBlock(kAnimatedValues));
+    const auto* after =
+        reinterpret_cast<const unsigned char*>(list.getValuesBlock(kAnimatedValues));
     EXPECT_EQ(before, std::vector<unsigned char>(after, after + list.getBlockByteSize()));
 }
 
@@ -530,15 +543,15 @@ TEST_F(TraitAnimatorsTest, TheFontAnimatorDrivesItsSevenLonghands)
     EXPECT_EQ(1, *static_cast<const int32_t*>(now("font-weight")));
     EXPECT_EQ(12.5f, static_cast<const SVGLength*>(now("font-size"))->value);
     EXPECT_EQ(6, *static_cast<const int32_t*>(now("font-stretch")));
-    EXPECT_EQ("serif",
-              str(static_cast<const SVGStringList*>(now("font-family"))->BuildDelimitedString(',')));
+    EXPECT_EQ("serif", str(static_cast<const SVGStringList*>(now("font-family"))
+                               ->BuildDelimitedString(',')));
     ASSERT_NE(nullptr, now("font-size-adjust"));
 
     font->applyAnimationDispatcher(nullptr, 0.75f);
     EXPECT_EQ(0, *static_cast<const int32_t*>(now("font-style")));
     EXPECT_EQ(17.5f, static_cast<const SVGLength*>(now("font-size"))->value);
-    EXPECT_EQ("sans-serif",
-              str(static_cast<const SVGStringList*>(now("font-family"))->BuildDelimitedString(',')));
+    EXPECT_EQ("sans-serif", str(static_cast<const SVGStringList*>(now("font-family"))
+                                    ->BuildDelimitedString(',')));
 
     // A value without a family does not expand: the animator is unusable.
     EXPECT_FALSE(font->setInterval(nullptr, XPString("12px"), XPString("20px serif"), 0,
