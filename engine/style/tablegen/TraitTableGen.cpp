@@ -602,7 +602,8 @@ Construction construction(Row& row, const std::string& shared,
         return {"CAnimTimeArrayTraitContainer", use("times", "SVGObjectArray<SVGSpecifiedTime>()")};
     if (k == "time-no-events") {
         const std::string type = std::to_string(toNumber(arg(0), row.line));
-        return {"CAnimTimeNoEventsTraitContainer", "SVGElementTraitTables::timeOfType(" + type + ")"};
+        return {"CAnimTimeNoEventsTraitContainer",
+                "SVGElementTraitTables::timeOfType(" + type + ")"};
     }
     if (k == "namespace")
         return {"CNamespaceTraitContainer", std::to_string(toNumber(arg(0), row.line))};
