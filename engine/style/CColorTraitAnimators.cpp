@@ -140,8 +140,15 @@ bool CColorBaseTraitAnimator::setInterval(const CParentLink* link, const XPStrin
                                           AnimationType type)
 {
     m_animationType = type;
-    m_info = prepareEnd(link, from, m_fromValue, m_fromComponents);
-    m_info |= asToEnd(prepareEnd(link, to, m_toValue, m_toComponents));
+    m_info = asToEnd(prepareEnd(link, to, m_toValue, m_toComponents));
+    if (type == kAnimationTo) {
+        // A to animation moves the running result; it has no from value.
+        m_fromValue = m_toValue;
+        if (!m_fromComponents.assign(m_toComponents))
+            return false;
+    } else {
+        m_info |= prepareEnd(link, from, m_fromValue, m_fromComponents);
+    }
     if (!(m_info & kInfoDiscrete) && type != kAnimationTo && !m_fromValue.isCongruent(m_toValue))
         m_info |= kInfoDiscrete;
     if (isFromBy(type) && !(m_info & kInfoDiscrete)
@@ -169,6 +176,10 @@ bool CColorBaseTraitAnimator::getBaseValue(const CParentLink* link)
 bool CColorBaseTraitAnimator::applyAnimation(const CParentLink* link, float fraction)
 {
     const bool toEnd = fraction >= kSwitchFraction;
+    // A to value that cannot be interpolated replaces the underlying value
+    // from half way.
+    if (m_animationType == kAnimationTo && (m_info & kInfoDiscrete) && !toEnd)
+        return false;
     // An end that is inherit or no colour writes what it stands for, as
     // the dispatcher does.
     if (m_info & kInfoDiscrete) {

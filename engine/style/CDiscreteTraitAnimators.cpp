@@ -21,6 +21,10 @@ bool CDiscreteTraitAnimator::applyAnimation(const CParentLink*, float fraction)
 {
     if (!m_container || !m_element || !isKnownType(m_animationType))
         return false;
-    return m_container->animateValueString(m_element, m_valueOffset,
-                                           fraction < 0.5f ? m_from : m_to);
+    const bool toEnd = fraction >= 0.5f;
+    // A to animation has no from value: the underlying value stays until
+    // the to value replaces it.
+    if (m_animationType == kAnimationTo && !toEnd)
+        return false;
+    return m_container->animateValueString(m_element, m_valueOffset, toEnd ? m_to : m_from);
 }

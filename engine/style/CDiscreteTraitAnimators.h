@@ -1,7 +1,8 @@
 // The animators of values that cannot be interpolated: texts, references,
 // name lists, keywords, decorations and linked pairs. The value is the
 // from text below fraction 0.5 and the to text from 0.5 on, each parsed by
-// the trait's container as it is written.
+// the trait's container as it is written (a to animation leaves the
+// underlying value below 0.5).
 #ifndef C_DISCRETE_TRAIT_ANIMATORS_H
 #define C_DISCRETE_TRAIT_ANIMATORS_H
 

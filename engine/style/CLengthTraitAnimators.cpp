@@ -189,22 +189,26 @@ bool CSVGRectTraitAnimator::applyAnimation(const CParentLink*, float fraction)
     if (!isKnownType(m_animationType))
         return writeAnimatedValue(&m_animatedResult);
     const bool toEnd = fraction >= kSwitchFraction;
-    if (!m_from.isSet() || !m_to.isSet()) {
-        const SVGRectType& end = toEnd ? m_to : m_from;
-        if (!end.isSet())
-            m_animatedResult.reset();
-        else
-            m_animatedResult = end;
+    // A to animation starts from the running result.
+    const bool to = m_animationType == kAnimationTo;
+    if (!m_to.isSet() || !(to ? m_animatedResult.isSet() : m_from.isSet())) {
+        if (toEnd || !to) {
+            const SVGRectType& end = toEnd ? m_to : m_from;
+            if (!end.isSet())
+                m_animatedResult.reset();
+            else
+                m_animatedResult = end;
+        }
         return writeAnimatedValue(&m_animatedResult);
     }
     bool switchEnds = false;
-    for (int edge = 0; edge < 4 && m_animationType != kAnimationTo; ++edge)
+    for (int edge = 0; edge < 4 && !to; ++edge)
         switchEnds = switchEnds || m_from.lengths()[edge].unit != m_to.lengths()[edge].unit;
     try {
         SVGLength* running = m_animatedResult.setLengths();
         for (int edge = 0; edge < 4; ++edge) {
             CAnimatedLength length;
-            length.from = m_from.lengths()[edge];
+            length.from = to ? running[edge] : m_from.lengths()[edge];
             length.to = m_to.lengths()[edge];
             length.lastUnit = length.to.unit;
             length.apply(m_animationType, running[edge], fraction, switchEnds);

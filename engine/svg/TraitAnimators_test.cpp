@@ -358,6 +358,35 @@ TEST_F(TraitAnimatorsTest, ColoursAndPaints)
     EXPECT_NE(0u, fill->getInfo() & CTraitAnimator::kInfoDiscrete);
 }
 
+// A to animation has no from value: it moves from the underlying value, or
+// (for values that cannot be interpolated) keeps it until half way.
+TEST_F(TraitAnimatorsTest, ToAnimationsStartFromTheUnderlyingValue)
+{
+    SVGElementImpl* stop = make("stop", SVGGradientStopElementValues::m_pClassTraitList);
+    store(stop, "stop-color", "red");
+    auto stopColor = animate(stop, "stop-color", kAuto, kAnimateColor);
+    ASSERT_NE(nullptr, stopColor);
+    const auto stopNow = [&] { return &value<SVGColor>(stop, "stop-color", true, kAnimatedValues); };
+    stopColor->getBaseValue(nullptr);
+    run(*stopColor, "", "blue", kAnimationTo, 0.5f);
+    EXPECT_EQ(128, stopNow()->getRed());
+    EXPECT_EQ(128, stopNow()->getBlue());
+    stopColor->getBaseValue(nullptr);
+    ASSERT_TRUE(stopColor->setInterval(nullptr, XPString(), XPString("none"), 0, kAnimationTo));
+    EXPECT_FALSE(stopColor->applyAnimationDispatcher(nullptr, 0.3f));
+    EXPECT_EQ(255, stopNow()->getRed());
+    stopColor->applyAnimationDispatcher(nullptr, 0.6f);
+    EXPECT_TRUE(stopNow()->hasNone());
+
+    auto visibility = animate(stop, "visibility", kAuto, kAnimate);
+    ASSERT_NE(nullptr, visibility);
+    visibility->getBaseValue(nullptr);
+    run(*visibility, "", "hidden", kAnimationTo, 0.3f);
+    EXPECT_EQ(2, value<int32_t>(stop, "visibility", true, kAnimatedValues));
+    visibility->applyAnimationDispatcher(nullptr, 0.6f);
+    EXPECT_EQ(0, value<int32_t>(stop, "visibility", true, kAnimatedValues));
+}
+
 TEST_F(TraitAnimatorsTest, MotionAlongACurveTurnsWithTheTangent)
 {
     SVGElementImpl* g = make("g", SVGGroupElementValues::m_pClassTraitList);
