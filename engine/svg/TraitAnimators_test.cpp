@@ -366,7 +366,9 @@ TEST_F(TraitAnimatorsTest, ToAnimationsStartFromTheUnderlyingValue)
     store(stop, "stop-color", "red");
     auto stopColor = animate(stop, "stop-color", kAuto, kAnimateColor);
     ASSERT_NE(nullptr, stopColor);
-    const auto stopNow = [&] { return &value<SVGColor>(stop, "stop-color", true, kAnimatedValues); };
+    const auto stopNow = [&] {
+        return &value<SVGColor>(stop, "stop-color", true, kAnimatedValues);
+    };
     stopColor->getBaseValue(nullptr);
     run(*stopColor, "", "blue", kAnimationTo, 0.5f);
     EXPECT_EQ(128, stopNow()->getRed());
