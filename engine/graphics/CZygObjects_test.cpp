@@ -121,7 +121,7 @@ TEST_F(CZygObjectsTest, EveryKindTheFactoriesMakeWrapsWithItsFullMethodTable)
     const CZygPaint gradientServer(
         CZygNewPaint::NewGradientServer(gradient, &identity, 0, 0, 100, 0, 0, 0, 0, false));
     EXPECT_TRUE(isComplete(gradientServer.getMethods()));
-    EXPECT_TRUE(CZygUtils::ZygGradientRelease(gradient));  // the server keeps it
+    EXPECT_TRUE(CZygUtils::ZygGradientRelease(gradient));  // the server has its own stops
 }
 
 TEST_F(CZygObjectsTest, ObjectsOfOneSignatureShareOneCachedElementUntilTerminateAll)

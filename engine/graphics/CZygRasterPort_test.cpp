@@ -437,28 +437,6 @@ TEST_F(CZygRasterPortTest, ShapesLargerThanThePortAreClippedToIt)
     EXPECT_EQ(bounds->bottom, 32767);
 }
 
-TEST_F(CZygRasterPortTest, PaintsOtherThanConstantColoursAreRefusedNotFaked)
-{
-    HostPixels pixels(kGray, 20, 20, 0);
-    const CZygRasterPort port = pixels.port();
-    PortCalls calls(port);
-    const CZygColorSpace gray(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyGray, false, true));
-    const CZygImage tile(CZygNewImage::NewImageAlloc(gray, {0, 0, 2, 2}, 8, 0, 0, nullptr, nullptr, CZygOPI(), nullptr));
-    const CZygPaint imagePaint(CZygNewPaint::NewImageServer(tile, nullptr, 0));
-    ASSERT_TRUE(imagePaint.isValid());
-    calls.m.SetColorServer(calls.object, imagePaint.getObject(), nullptr, 0);
-    calls.rect(0, 0, 20, 20);
-    BrixError* error = calls.m.Fill(calls.object);
-    EXPECT_NE(error, nullptr);
-    BrixCallHandleError(error);
-    EXPECT_EQ(pixels.pixel(10, 10)[0], 0);
-
-    // A constant colour paints again.
-    calls.color(1, 1, 1);
-    EXPECT_EQ(calls.m.Fill(calls.object), nullptr);
-    EXPECT_EQ(pixels.pixel(10, 10)[0], 255);
-}
-
 TEST_F(CZygRasterPortTest, PortsAreMadeOnlyOverPixelsTheyCanDraw)
 {
     const CZygColorSpace cmyk(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyCMYK, false, true));

@@ -91,7 +91,7 @@ TEST_F(CZygUtilsTest, GradientsAreCountedAndAReleasedOneIsRefused)
     EXPECT_EQ(CZygUtils::ZygGradientNew(kZygGradientAxial, 2, 9), nullptr);
 }
 
-TEST_F(CZygUtilsTest, AGradientServerKeepsItsGradientAndAStopItsColorSpace)
+TEST_F(CZygUtilsTest, AGradientServerCopiesItsStopsAndAStopKeepsItsColorSpace)
 {
     ZygGradient* gradient = CZygUtils::ZygGradientNew(kZygGradientAxial, 1, kZygExtendPad);
     const float components[] = {1, 0, 0, 1};
@@ -99,16 +99,16 @@ TEST_F(CZygUtilsTest, AGradientServerKeepsItsGradientAndAStopItsColorSpace)
         const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, true, true));
         ASSERT_TRUE(CZygUtils::ZygGradientSetColorStop(gradient, 0, 0, 0.5f, space, components));
     }
+    // The stop's reference keeps its colour space.
+    CZygColorSpace space;
+    EXPECT_TRUE(CZygUtils::ZygGradientGetColorStop(gradient, 0, nullptr, nullptr, space, nullptr));
+    EXPECT_TRUE(space.isValid());
     const _t_VLMMatrix identity = {1, 0, 0, 1, 0, 0};
-    {
-        const CZygPaint server(CZygNewPaint::NewGradientServer(gradient, &identity, 0, 0, 1, 0, 0, 0, 0, true));
-        ASSERT_TRUE(server.isValid());
-        EXPECT_TRUE(CZygUtils::ZygGradientRelease(gradient));
-        // The server's reference keeps it, and the stop its colour space.
-        CZygColorSpace space;
-        EXPECT_TRUE(CZygUtils::ZygGradientGetColorStop(gradient, 0, nullptr, nullptr, space, nullptr));
-        EXPECT_TRUE(space.isValid());
-    }
+    const CZygPaint server(CZygNewPaint::NewGradientServer(gradient, &identity, 0, 0, 1, 0, 0, 0, 0, true));
+    ASSERT_TRUE(server.isValid());
+    // The server holds a copy of the stops, not the gradient: the last
+    // release deletes it.
+    EXPECT_TRUE(CZygUtils::ZygGradientRelease(gradient));
     EXPECT_FALSE(CZygUtils::ZygGradientGetInfo(gradient, nullptr, nullptr, nullptr));
 }
 

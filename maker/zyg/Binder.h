@@ -36,6 +36,12 @@ BrixError* unsupportedError();
 BrixError* badParameterError();
 // The binder's "out of memory" error for the caller (null when unbound).
 BrixError* outOfMemoryError();
+// What a procedure answers for work that finished (null) or could not
+// (out of memory).
+inline BrixError* doneOr(bool done)
+{
+    return done ? nullptr : outOfMemoryError();
+}
 
 // Any graphics-manager object as the container it is.
 template <class Object>

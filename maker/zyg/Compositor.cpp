@@ -1,5 +1,7 @@
 #include "Compositor.h"
 
+#include "ByteMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,18 +14,10 @@ namespace zyg {
 
 namespace {
 
-inline uint32_t div255(uint32_t value)
-{
-    value += 128;
-    return (value + (value >> 8)) >> 8;
-}
+// Spans are composited in chunks of this many pixels.
+constexpr int32_t kChunk = 256;
 
-uint8_t toByte(float value)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-// The paint in the target's byte order.
+// A colour in the target's byte order.
 struct Source {
     // Colour bytes by offset within a pixel; alpha and padding 0.
     uint8_t bytes[4] = {};
@@ -48,6 +42,32 @@ Source sourceFor(const PixelFormat& format, const Rgba& color, float alpha)
             source.channels[source.channelCount++] = channel;
     }
     source.alpha = toByte(color.alpha * (std::isnan(alpha) ? 1.0f : alpha));
+    return source;
+}
+
+// The colour bytes of a span pixel in the target's byte order (for gray,
+// the gray made from them at the gray offset).
+void sourceBytesOf(uint32_t color, const PixelFormat& format, Source& source)
+{
+    if (format.isGray()) {
+        const uint32_t red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+        source.bytes[format.gray] = red == green && green == blue
+                                        ? static_cast<uint8_t>(red)
+                                        : toByte(grayOf(red / 255.0f, green / 255.0f, blue / 255.0f));
+        return;
+    }
+    std::memcpy(source.bytes, &color, 4);
+}
+
+Source spanSourceFor(const PixelFormat& format)
+{
+    Source source;
+    if (format.isGray()) {
+        source.channels[source.channelCount++] = format.gray;
+    } else {
+        for (int channel : {format.red, format.green, format.blue})
+            source.channels[source.channelCount++] = channel;
+    }
     return source;
 }
 
@@ -85,6 +105,20 @@ void blendRow(uint8_t* pixels, const uint8_t* coverage, int32_t count, const Sou
     }
 }
 
+// Span pixels one by one, each with its effective alpha.
+void blendSpanRow(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas, int32_t count,
+                  const PixelFormat& format)
+{
+    Source source = spanSourceFor(format);
+    const uint32_t step = format.bytesPerPixel;
+    for (int32_t x = 0; x < count; ++x) {
+        if (!alphas[x])
+            continue;
+        sourceBytesOf(colors[x], format, source);
+        blendPixel(pixels + x * step, alphas[x], source, format.alpha);
+    }
+}
+
 #if defined(__SSE2__)
 inline __m128i div255x8(__m128i value)
 {
@@ -92,29 +126,64 @@ inline __m128i div255x8(__m128i value)
     return _mm_srli_epi16(_mm_add_epi16(value, _mm_srli_epi16(value, 8)), 8);
 }
 
+// Four opaque (or alpha-less) pixels moved towards four source pixels,
+// each by its alpha (four 16-bit words in the low half of alphas).
+inline __m128i mix4(__m128i destination, __m128i source, __m128i alphas)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    alphas = _mm_unpacklo_epi16(alphas, alphas);
+    const __m128i alphaLow = _mm_unpacklo_epi32(alphas, alphas);
+    const __m128i alphaHigh = _mm_unpackhi_epi32(alphas, alphas);
+    const __m128i low = div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero),
+                                                               _mm_sub_epi16(full, alphaLow)),
+                                               _mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), alphaLow)));
+    const __m128i high = div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero),
+                                                                _mm_sub_epi16(full, alphaHigh)),
+                                                _mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), alphaHigh)));
+    // Where an alpha is 0 the pixel comes back unchanged, so no pixel
+    // changes without paint.
+    return _mm_packus_epi16(low, high);
+}
+
+// Bits of a four-byte pixel: alpha for formats that have it, padding
+// (which is never written) for those that do not.
+struct FourByteBits {
+    explicit FourByteBits(const PixelFormat& format)
+        : alpha(format.hasAlpha() ? 0xFFu << (8 * format.alpha) : 0),
+          kept(format.hasAlpha() ? 0 : 0xFFu << (8 * format.padding))
+    {
+    }
+    bool allOpaque(__m128i destination) const
+    {
+        const __m128i mask = _mm_set1_epi32(int(alpha));
+        return !alpha || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(destination, mask), mask)) == 0xFFFF;
+    }
+    __m128i keep(__m128i result, __m128i destination) const
+    {
+        if (!kept)
+            return result;
+        const __m128i mask = _mm_set1_epi32(int(kept));
+        return _mm_or_si128(_mm_andnot_si128(mask, result), _mm_and_si128(mask, destination));
+    }
+
+    uint32_t alpha;
+    uint32_t kept;
+};
+
 // Four-byte pixels four at a time: all opaque (or without alpha) they
 // blend in 16-bit lanes, fully covered by an opaque paint they take the
 // paint; otherwise one by one. Padding bytes keep their value.
 void blendRow4(uint8_t* pixels, const uint8_t* coverage, int32_t count, const Source& source,
                const PixelFormat& format)
 {
+    const FourByteBits bits(format);
     uint32_t paint = 0;
     std::memcpy(&paint, source.bytes, 4);
-    uint32_t alphaBits = 0;
-    uint32_t keptBits = 0;
-    if (format.hasAlpha()) {
-        alphaBits = 0xFFu << (8 * format.alpha);
-        paint |= alphaBits;
-    } else {
-        keptBits = 0xFFu << (8 * format.padding);
-    }
+    paint |= bits.alpha;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i paint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(paint)), zero);
     const __m128i paint32 = _mm_set1_epi32(int(paint));
-    const __m128i alphaMask = _mm_set1_epi32(int(alphaBits));
-    const __m128i keptMask = _mm_set1_epi32(int(keptBits));
     const __m128i sourceAlpha = _mm_set1_epi16(int16_t(source.alpha));
-    const __m128i full = _mm_set1_epi16(255);
     int32_t x = 0;
     for (; x + 4 <= count; x += 4) {
         uint32_t covered4 = 0;
@@ -123,38 +192,171 @@ void blendRow4(uint8_t* pixels, const uint8_t* coverage, int32_t count, const So
             continue;
         uint8_t* four = pixels + 4 * x;
         const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
-        __m128i result;
-        if (covered4 == 0xFFFFFFFFu && source.alpha == 255) {
-            result = paint32;
-        } else {
-            if (alphaBits && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(destination, alphaMask), alphaMask)) !=
-                                 0xFFFF) {
+        __m128i result = paint32;
+        if (covered4 != 0xFFFFFFFFu || source.alpha != 255) {
+            if (!bits.allOpaque(destination)) {
                 blendRow(four, coverage + x, 4, source, format);
                 continue;
             }
-            // Effective alphas a0..a3, each spread over its pixel's four lanes.
             const __m128i covered = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(covered4)), zero);
-            __m128i alphas = div255x8(_mm_mullo_epi16(covered, sourceAlpha));
-            alphas = _mm_unpacklo_epi16(alphas, alphas);
-            const __m128i alphaLow = _mm_unpacklo_epi32(alphas, alphas);
-            const __m128i alphaHigh = _mm_unpackhi_epi32(alphas, alphas);
-            const __m128i low = _mm_unpacklo_epi8(destination, zero);
-            const __m128i high = _mm_unpackhi_epi8(destination, zero);
-            const __m128i blendedLow = div255x8(_mm_add_epi16(_mm_mullo_epi16(low, _mm_sub_epi16(full, alphaLow)),
-                                                              _mm_mullo_epi16(paint16, alphaLow)));
-            const __m128i blendedHigh = div255x8(_mm_add_epi16(_mm_mullo_epi16(high, _mm_sub_epi16(full, alphaHigh)),
-                                                               _mm_mullo_epi16(paint16, alphaHigh)));
-            result = _mm_packus_epi16(blendedLow, blendedHigh);
-            // Where coverage times alpha rounds to 0 the blend gives the
-            // pixel back unchanged, so no pixel changes without paint.
+            result = mix4(destination, paint32, div255x8(_mm_mullo_epi16(covered, sourceAlpha)));
         }
-        if (keptBits)
-            result = _mm_or_si128(_mm_andnot_si128(keptMask, result), _mm_and_si128(keptMask, destination));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(four), result);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(four), bits.keep(result, destination));
     }
     blendRow(pixels + 4 * x, coverage + x, count - x, source, format);
 }
+
+// The same for span pixels with their effective alphas.
+void blendSpanRow4(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas, int32_t count,
+                   const PixelFormat& format)
+{
+    const FourByteBits bits(format);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int(bits.alpha));
+    int32_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        uint32_t alphas4 = 0;
+        std::memcpy(&alphas4, alphas + x, 4);
+        if (!alphas4)
+            continue;
+        uint8_t* four = pixels + 4 * x;
+        const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + x));
+        __m128i result = source;
+        if (alphas4 != 0xFFFFFFFFu) {
+            if (!bits.allOpaque(destination)) {
+                blendSpanRow(four, colors + x, alphas + x, 4, format);
+                continue;
+            }
+            result = mix4(destination, _mm_or_si128(source, opaque),
+                          _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(alphas4)), zero));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(four), bits.keep(result, destination));
+    }
+    blendSpanRow(pixels + 4 * x, colors + x, alphas + x, count - x, format);
+}
 #endif
+
+// A pixel's colour and alpha as the generic compositing sees them: colour
+// values decoded (through the linear tables when there are any), gray as
+// three equal values.
+struct Color {
+    float c[3];
+    float alpha;
+};
+
+float decoded(uint8_t value, const Linearization* linear)
+{
+    return linear ? linear->decode(value) : value / 255.0f;
+}
+
+uint8_t encoded(float value, const Linearization* linear)
+{
+    return linear ? linear->encode(value) : toByte(value);
+}
+
+Color readPixel(const uint8_t* pixel, const PixelFormat& format, const Linearization* linear)
+{
+    Color color;
+    if (format.isGray()) {
+        color.c[0] = color.c[1] = color.c[2] = decoded(pixel[format.gray], linear);
+    } else {
+        color.c[0] = decoded(pixel[format.red], linear);
+        color.c[1] = decoded(pixel[format.green], linear);
+        color.c[2] = decoded(pixel[format.blue], linear);
+    }
+    color.alpha = format.hasAlpha() ? pixel[format.alpha] / 255.0f : 1.0f;
+    return color;
+}
+
+void writePixel(uint8_t* pixel, const PixelFormat& format, const Color& color, const Linearization* linear)
+{
+    if (format.isGray()) {
+        pixel[format.gray] = encoded(grayOf(color.c[0], color.c[1], color.c[2]), linear);
+    } else {
+        pixel[format.red] = encoded(color.c[0], linear);
+        pixel[format.green] = encoded(color.c[1], linear);
+        pixel[format.blue] = encoded(color.c[2], linear);
+    }
+    if (format.hasAlpha())
+        pixel[format.alpha] = toByte(color.alpha);
+}
+
+// The source over the backdrop, the source blended with it where both are.
+Color compose(const Color& backdrop, const Color& source, int32_t mode)
+{
+    Color result;
+    result.alpha = source.alpha + backdrop.alpha - source.alpha * backdrop.alpha;
+    if (result.alpha <= 0) {
+        result = backdrop;
+        result.alpha = 0;
+        return result;
+    }
+    float mixed[3];
+    if (mode == kBlendNormal)
+        std::copy(source.c, source.c + 3, mixed);
+    else
+        blendColors(mode, backdrop.c, source.c, mixed);
+    const float share = source.alpha / result.alpha;
+    for (int i = 0; i < 3; ++i) {
+        const float painted = (1 - backdrop.alpha) * source.c[i] + backdrop.alpha * mixed[i];
+        result.c[i] = (1 - share) * backdrop.c[i] + share * painted;
+    }
+    return result;
+}
+
+// Every case: blend modes, linear light, knockout and non-isolated groups.
+void compositeGeneric(const Destination& destination, const Blending& blending, int32_t x, int32_t y,
+                      int32_t count, const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity,
+                      uint8_t alpha)
+{
+    const Target& target = destination.target;
+    const PixelFormat& format = target.format;
+    const ChannelOrder& order = destination.order;
+    const Linearization* linear = blending.linear;
+    uint8_t* pixels = target.at(x, y);
+    // The starting pixels lie as the target's do.
+    const uint8_t* initialRow = destination.initial ? destination.initial + (pixels - target.pixels) : nullptr;
+    uint8_t* own = destination.ownAlphaAt(x, y);
+    for (int32_t i = 0; i < count; ++i) {
+        const float shape = coverage[i] / 255.0f;
+        const float opacityHere =
+            (opacity ? opacity[i] / 255.0f : 1.0f) * (order.alphaOf(colors[i]) / 255.0f) * (alpha / 255.0f);
+        if (shape <= 0 || (!destination.knockout && opacityHere <= 0))
+            continue;
+        uint8_t* pixel = pixels + size_t(i) * format.bytesPerPixel;
+        Color source;
+        source.c[0] = decoded(order.byte(colors[i], order.red), linear);
+        source.c[1] = decoded(order.byte(colors[i], order.green), linear);
+        source.c[2] = decoded(order.byte(colors[i], order.blue), linear);
+        const Color current = readPixel(pixel, format, linear);
+        Color result;
+        float ownAlpha = own ? own[i] / 255.0f : 0.0f;
+        if (destination.knockout) {
+            // Composited with the starting pixels, then put in place of
+            // what is there in proportion to the coverage.
+            Color start = {{0, 0, 0}, 0};
+            if (initialRow)
+                start = readPixel(initialRow + (pixel - pixels), format, linear);
+            source.alpha = opacityHere;
+            const Color replacing = compose(start, source, blending.mode);
+            result.alpha = current.alpha + (replacing.alpha - current.alpha) * shape;
+            for (int c = 0; c < 3; ++c) {
+                const float weighted = current.c[c] * current.alpha +
+                                       (replacing.c[c] * replacing.alpha - current.c[c] * current.alpha) * shape;
+                result.c[c] = result.alpha > 0 ? weighted / result.alpha : current.c[c];
+            }
+            ownAlpha += (opacityHere - ownAlpha) * shape;
+        } else {
+            source.alpha = shape * opacityHere;
+            result = compose(current, source, blending.mode);
+            ownAlpha += source.alpha - ownAlpha * source.alpha;
+        }
+        writePixel(pixel, format, result, linear);
+        if (own)
+            own[i] = toByte(ownAlpha);
+    }
+}
 
 } // namespace
 
@@ -190,6 +392,39 @@ void xorSolid(const Target& target, const Mask& coverage, const Rgba& color)
                 continue;
             for (int i = 0; i < source.channelCount; ++i)
                 pixels[x * step + source.channels[i]] ^= source.bytes[source.channels[i]];
+        }
+    }
+}
+
+void compositeSpan(const Destination& destination, const Blending& blending, int32_t x, int32_t y, int32_t count,
+                   const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity, uint8_t alpha)
+{
+    if (!blending.isPlain() || destination.knockout) {
+        compositeGeneric(destination, blending, x, y, count, colors, coverage, opacity, alpha);
+        return;
+    }
+    const Target& target = destination.target;
+    const ChannelOrder& order = destination.order;
+    uint8_t* own = destination.ownAlphaAt(x, y);
+    uint8_t alphas[kChunk];
+    for (int32_t start = 0; start < count; start += kChunk) {
+        const int32_t n = std::min(kChunk, count - start);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t covered = opacity ? div255(coverage[start + i] * uint32_t(opacity[start + i]))
+                                             : coverage[start + i];
+            alphas[i] = static_cast<uint8_t>(
+                covered ? div255(covered * div255(uint32_t(order.alphaOf(colors[start + i])) * alpha)) : 0);
+        }
+        uint8_t* pixels = target.at(x + start, y);
+#if defined(__SSE2__)
+        if (target.format.bytesPerPixel == 4)
+            blendSpanRow4(pixels, colors + start, alphas, n, target.format);
+        else
+#endif
+            blendSpanRow(pixels, colors + start, alphas, n, target.format);
+        if (own) {
+            for (int32_t i = 0; i < n; ++i)
+                own[start + i] = static_cast<uint8_t>(own[start + i] + alphas[i] - div255(own[start + i] * alphas[i]));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "Coverage.h"
 
+#include "ByteMath.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,12 +11,6 @@
 namespace zyg {
 
 namespace {
-
-inline uint32_t div255(uint32_t value)
-{
-    value += 128;
-    return (value + (value >> 8)) >> 8;
-}
 
 // Buffers of earlier masks, reused. Masks nest (a clip inside a fill, a
 // union inside a clip), so several can be out at once.

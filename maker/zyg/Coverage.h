@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,21 @@ void releaseScratchMemory();
 
 // The rows of region that fit one mask, starting at top.
 int32_t bandRows(const IntRect& region);
+
+// Calls work with each band of region that fits one mask, top to bottom,
+// until it answers false; false then.
+template <class Work>
+bool forEachBand(const IntRect& region, Work&& work)
+{
+    if (region.isEmpty())
+        return true;
+    const int32_t rows = bandRows(region);
+    for (int32_t top = region.top; top < region.bottom; top += rows) {
+        if (!work(IntRect{region.left, top, region.right, std::min(region.bottom, top + rows)}))
+            return false;
+    }
+    return true;
+}
 
 struct CairoContextRelease {
     void operator()(cairo_t* context) const { cairo_destroy(context); }

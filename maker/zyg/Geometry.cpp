@@ -49,6 +49,13 @@ bool Matrix::isInvertible() const
            std::isfinite(d / determinant);
 }
 
+Matrix Matrix::inverse() const
+{
+    const double determinant = a * d - b * c;
+    const double ia = d / determinant, ib = -b / determinant, ic = -c / determinant, id = a / determinant;
+    return {ia, ib, ic, id, -(e * ia + f * ic), -(e * ib + f * id)};
+}
+
 double Matrix::reachX() const
 {
     return std::hypot(a, c);

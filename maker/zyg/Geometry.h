@@ -38,6 +38,8 @@ struct Matrix {
     // Finite with an inverse that is finite too: points it maps can be
     // mapped back, and a pen under it has an extent.
     bool isInvertible() const;
+    // The inverse of a matrix that isInvertible.
+    Matrix inverse() const;
     // The stretch of the linear part along the x and y device axes: how far
     // a unit circle reaches.
     double reachX() const;
@@ -70,6 +72,11 @@ struct IntRect {
     IntRect offset(int32_t dx, int32_t dy) const;
     // Empty rectangles all read (0, 0, 0, 0).
     IntRect normalized() const { return isEmpty() ? IntRect{} : *this; }
+    bool operator==(const IntRect& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+    bool operator!=(const IntRect& o) const { return !(*this == o); }
 
     static IntRect from(const _t_VLMInt16Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
     static IntRect from(const _t_VLMInt32Rect& r) { return {r.left, r.top, r.right, r.bottom}; }

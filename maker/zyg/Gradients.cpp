@@ -4,6 +4,7 @@
 #include "ZygProcedures.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <unordered_set>
@@ -50,13 +51,28 @@ ZygGradientStop* stopOf(ZygGradient* gradient, uint16_t index)
     return isLiveGradient(gradient) && index < gradient->stopCount ? &gradient->stops[index] : nullptr;
 }
 
-uint32_t s_generation = 0;
-
 } // namespace
 
-uint32_t gradientGeneration()
+bool copyGradient(const ZygGradient* gradient, ZygGradientType& type, ZygExtendType& extend,
+                  BinderVector<GradientStop>& stops)
 {
-    return s_generation;
+    if (!isLiveGradient(gradient))
+        return false;
+    type = gradient->type;
+    extend = gradient->extend;
+    stops.clear();
+    for (uint16_t i = 0; i < gradient->stopCount; ++i) {
+        const ZygGradientStop& stop = gradient->stops[i];
+        if (!stop.colorSpace)
+            continue;
+        GradientStop copy;
+        copy.offset = stop.offset;
+        copy.midpoint = stop.midpoint;
+        copy.colorSpace = Counted<ZygColorSpace>(stop.colorSpace);
+        std::copy(std::begin(stop.components), std::end(stop.components), copy.components);
+        stops.push_back(copy);
+    }
+    return true;
 }
 
 bool isLiveGradient(const ZygGradient* gradient)
@@ -89,7 +105,6 @@ void releaseAllGradients()
     left.swap(liveGradients());
     for (const ZygGradient* gradient : left)
         delete gradient;
-    ++s_generation;
 }
 
 ZygGradient* UtilsProcedures::ZygGradientNew(ZygGradientType type, uint16_t stopCount, ZygExtendType extend)

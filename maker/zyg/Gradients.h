@@ -5,9 +5,24 @@
 #ifndef ZYG_GRADIENTS_H
 #define ZYG_GRADIENTS_H
 
-#include "MakerInterfaces.h"
+#include "BinderMemory.h"
+#include "Limits.h"
 
 namespace zyg {
+
+// One colour stop of a gradient as a paint server keeps it: its own copy,
+// components in the stop's colour space (alpha first when it has one).
+struct GradientStop {
+    float offset = 0;
+    float midpoint = 0.5f;
+    Counted<ZygColorSpace> colorSpace;
+    float components[kMaxComponents] = {};
+};
+
+// The kind, extend mode and stops of a live gradient, stops never set left
+// out; false for a gradient that is not live.
+bool copyGradient(const ZygGradient* gradient, ZygGradientType& type, ZygExtendType& extend,
+                  BinderVector<GradientStop>& stops);
 
 // Whether the gradient is live (made by this start of the library and not
 // yet released for the last time).
@@ -16,12 +31,8 @@ bool isLiveGradient(const ZygGradient* gradient);
 // gradient that is not live.
 bool releaseGradient(ZygGradient* gradient);
 bool addRefGradient(ZygGradient* gradient);
-// Deletes every gradient still live, for the library's stop, and starts a
-// new generation.
+// Deletes every gradient still live, for the library's stop.
 void releaseAllGradients();
-// Changes at every stop: a holder made in an earlier generation holds a
-// gradient that is gone.
-uint32_t gradientGeneration();
 
 } // namespace zyg
 

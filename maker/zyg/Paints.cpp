@@ -1,7 +1,7 @@
 #include "Paints.h"
 
 #include "Images.h"
-#include "Ports.h"
+#include "Recording.h"
 #include "Procedures.h"
 #include "ZygProcedures.h"
 
@@ -53,11 +53,6 @@ using Implementation = PaintMethods;
 const _t_BrixFTabRegEntry kRows[] = {ZYG_PAINT_METHODS(ZYG_ROW)};
 } // namespace paintrows
 
-float unit(float value)
-{
-    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-}
-
 } // namespace
 
 ObjectKind<ZygPaint, PaintData> gPaints("ZygPaint", paintrows::kRows);
@@ -66,36 +61,7 @@ bool solidColorOf(const ZygPaint* paint, Rgba& color)
 {
     const PaintData* data = gPaints.instance(paint);
     const ColorSpaceData* space = data ? gColorSpaces.instance(data->colorSpace.get()) : nullptr;
-    if (!space || data->type != PaintType::constant || space->family == kZygFamilyIndexed)
-        return false;
-    const float* values = data->components;
-    Rgba result;
-    if (space->hasAlpha) {
-        // An alpha that is not a number counts as opaque.
-        result.alpha = std::isnan(values[0]) ? 1.0f : unit(values[0]);
-        ++values;
-    }
-    switch (space->baseFamily) {
-    case kZygFamilyGray:
-        result.red = result.green = result.blue = unit(values[0]);
-        break;
-    case kZygFamilyRGB:
-        result.red = unit(values[0]);
-        result.green = unit(values[1]);
-        result.blue = unit(values[2]);
-        break;
-    case kZygFamilyCMYK: {
-        const float white = 1 - unit(values[3]);
-        result.red = (1 - unit(values[0])) * white;
-        result.green = (1 - unit(values[1])) * white;
-        result.blue = (1 - unit(values[2])) * white;
-        break;
-    }
-    default:
-        return false;
-    }
-    color = result;
-    return true;
+    return space && data->type == PaintType::constant && colorOf(*space, data->components, color);
 }
 
 // Takes as many components as the colour space has, alpha first.
@@ -125,14 +91,24 @@ ZygPaint* NewPaintProcedures::NewImageServer(ZygImage* image, const _t_VLMMatrix
     return gPaints.make(ImageFill{image, matrix, options});
 }
 
+// The server copies the gradient's stops: releasing or changing the
+// gradient later does not change it.
 ZygPaint* NewPaintProcedures::NewGradientServer(ZygGradient* gradient, const _t_VLMMatrix* matrix, float g1,
                                                 float g2, float g3, float g4, float g5, float g6, uint32_t reserved,
                                                 int32_t linearRGB)
 {
-    if (!isLiveGradient(gradient))
-        return nullptr;
-    const float geometry[6] = {g1, g2, g3, g4, g5, g6};
-    return gPaints.make(Gradient{gradient, matrix, geometry, linearRGB != 0});
+    return orOnFailure<ZygPaint*>(nullptr, [&]() -> ZygPaint* {
+        ZygGradientType type;
+        ZygExtendType extend;
+        BinderVector<GradientStop> stops;
+        if (!copyGradient(gradient, type, extend, stops))
+            return nullptr;
+        const float geometry[6] = {g1, g2, g3, g4, g5, g6};
+        ZygPaint* server = gPaints.make(Gradient{type, extend, matrix, geometry, linearRGB != 0});
+        if (PaintData* data = gPaints.instance(server))
+            data->stops = std::move(stops);
+        return server;
+    });
 }
 
 } // namespace zyg

@@ -1,10 +1,11 @@
 // Paint servers: constant colour, pattern, image and gradient, all of one
-// kind. They hold what they paint with. Ports paint with constant colours;
-// of the paint methods only a pattern's description is offered yet.
+// kind. They hold what they paint with (a gradient server its own copy of
+// the stops). Of the paint methods only a pattern's description is
+// offered.
 #ifndef ZYG_PAINTS_H
 #define ZYG_PAINTS_H
 
-#include "ColorSpaces.h"
+#include "ColorConversion.h"
 #include "Gradients.h"
 #include "ObjectKind.h"
 
@@ -12,28 +13,6 @@
 #include <iterator>
 
 namespace zyg {
-
-// A gradient held by a paint, given back with it: unless the library has
-// stopped since, which deleted every gradient.
-class HeldGradient {
-public:
-    HeldGradient() = default;
-    explicit HeldGradient(ZygGradient* gradient)
-        : m_gradient(addRefGradient(gradient) ? gradient : nullptr), m_generation(gradientGeneration())
-    {
-    }
-    HeldGradient(const HeldGradient&) = delete;
-    HeldGradient& operator=(const HeldGradient&) = delete;
-    ~HeldGradient()
-    {
-        if (m_generation == gradientGeneration())
-            releaseGradient(m_gradient);
-    }
-
-private:
-    ZygGradient* m_gradient = nullptr;
-    uint32_t m_generation = 0;
-};
 
 enum class PaintType { constant, pattern, image, gradient };
 
@@ -59,7 +38,8 @@ struct ImageFill {
 };
 
 struct Gradient {
-    ZygGradient* gradient;
+    ZygGradientType type;
+    ZygExtendType extend;
     const _t_VLMMatrix* matrix;
     const float (&geometry)[6];
     bool linearRGB;
@@ -80,9 +60,11 @@ struct PaintData {
           matrix(fill.matrix ? *fill.matrix : _t_VLMMatrix{}), words{static_cast<uint32_t>(fill.options), 0}
     {
     }
+    // The stops are given afterwards.
     explicit PaintData(const Gradient& source)
-        : type(PaintType::gradient), gradient(source.gradient), hasMatrix(source.matrix != nullptr),
-          matrix(source.matrix ? *source.matrix : _t_VLMMatrix{}), linearRGB(source.linearRGB)
+        : type(PaintType::gradient), gradientType(source.type), extend(source.extend),
+          hasMatrix(source.matrix != nullptr), matrix(source.matrix ? *source.matrix : _t_VLMMatrix{}),
+          linearRGB(source.linearRGB)
     {
         std::copy(std::begin(source.geometry), std::end(source.geometry), geometry);
     }
@@ -92,7 +74,9 @@ struct PaintData {
     float components[kMaxComponents] = {};
     Held<ZygPort> displayList;
     Held<ZygImage> image;
-    HeldGradient gradient;
+    ZygGradientType gradientType = kZygGradientAxial;
+    ZygExtendType extend = kZygExtendPad;
+    BinderVector<GradientStop> stops;
     bool hasMatrix = true;
     _t_VLMMatrix matrix = {};
     _t_VLMRect box = {};
@@ -104,11 +88,6 @@ struct PaintData {
 };
 
 extern ObjectKind<ZygPaint, PaintData> gPaints;
-
-// A colour with straight alpha, each value from 0 to 1.
-struct Rgba {
-    float red = 0, green = 0, blue = 0, alpha = 1;
-};
 
 // The colour a constant server paints: its components converted from its
 // colour space's family (an ICC-based space's base family; CMYK without a

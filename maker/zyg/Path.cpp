@@ -208,6 +208,34 @@ void PathData::appendTo(cairo_t* context, double dx, double dy) const
     }
 }
 
+Ref<PathData> PathData::transformedBy(const Matrix& matrix) const
+{
+    Ref<PathData> result = new PathData();
+    if (m_unusable) {
+        result->m_unusable = true;
+        return result;
+    }
+    const Point* p = m_points.data();
+    for (Verb verb : m_verbs) {
+        switch (verb) {
+        case Verb::move:
+            result->moveTo(matrix.apply(*p++));
+            break;
+        case Verb::line:
+            result->lineTo(matrix.apply(*p++));
+            break;
+        case Verb::cubic:
+            result->curveTo(matrix.apply(p[0]), matrix.apply(p[1]), matrix.apply(p[2]));
+            p += 3;
+            break;
+        case Verb::close:
+            result->closePath();
+            break;
+        }
+    }
+    return result;
+}
+
 double PathData::controlLength() const
 {
     double length = 0;

@@ -41,6 +41,9 @@ public:
     bool isRectangle(Box& rectangle) const;
     // Adds the path to the context's path, moved by (dx, dy).
     void appendTo(cairo_t* context, double dx, double dy) const;
+    // The path with every point mapped by matrix (unusable when a point
+    // lands where it cannot be drawn).
+    Ref<PathData> transformedBy(const Matrix& matrix) const;
     // The path's length measured along its control polygon: at least the
     // length of the drawn path.
     double controlLength() const;
@@ -61,6 +64,29 @@ private:
 
 // The path for changing: a new one when path is shared with anyone else.
 PathData& writablePath(Ref<PathData>& path);
+
+// The clip of a port that records rather than draws: paths, each with its
+// fill rule, that all clip, the last added first. Lists share their tails,
+// so saving a graphics state copies nothing.
+struct ClipPath : Shared {
+    ClipPath(const Ref<PathData>& clipPath, bool clipEvenOdd, const Ref<ClipPath>& rest)
+        : path(clipPath), evenOdd(clipEvenOdd), next(rest)
+    {
+    }
+    // Gives the list back one link at a time, however long it is.
+    ~ClipPath() override
+    {
+        Ref<ClipPath> link = std::move(next);
+        while (link && !link->isShared()) {
+            Ref<ClipPath> after = std::move(link->next);
+            link = std::move(after);
+        }
+    }
+
+    Ref<PathData> path;
+    bool evenOdd;
+    Ref<ClipPath> next;
+};
 
 } // namespace zyg
 

@@ -1,27 +1,30 @@
-// What the procedures on image ports share: finding the port's state,
-// running a change on it that may run out of memory, narrowing its clip
-// and testing coverage.
+// What the procedures on ports share: finding a port's state, running a
+// change on it that may run out of memory, narrowing its clip and testing
+// coverage.
 #ifndef ZYG_PORT_ACCESS_H
 #define ZYG_PORT_ACCESS_H
 
 #include "Ports.h"
+#include "Recording.h"
 #include "ZygProcedures.h"
 
 namespace zyg {
 
-// Runs work on the state of an image port; nothing for anything else. A
-// change that runs out of memory stops where it was.
+// The state of an image or display-list port; null for anything else.
+inline ImagePortData* stateOf(const ZygPort* port)
+{
+    if (ImagePortData* data = gImagePorts.instance(port))
+        return data;
+    return gDisplayListPorts.instance(port);
+}
+
+// Runs work on the state of an image or display-list port; nothing for
+// anything else. A change that runs out of memory stops where it was.
 template <class Work>
 void withPort(ZygPort* port, Work&& work)
 {
-    if (ImagePortData* data = gImagePorts.instance(port))
+    if (ImagePortData* data = stateOf(port))
         unlessOutOfMemory([&] { work(*data); });
-}
-
-// The error a procedure answers for work that could not finish.
-inline BrixError* doneOr(bool done)
-{
-    return done ? nullptr : outOfMemoryError();
 }
 
 // Narrows the clip to the shape made; a clip that cannot be made (without

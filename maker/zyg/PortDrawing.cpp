@@ -1,6 +1,7 @@
-// What image ports draw and answer about coverage: fills, strokes, clips,
-// coverage runs, their bounds and the hit tests.
-#include "Compositor.h"
+// What ports draw and answer about coverage: fills, strokes, images,
+// clips, coverage runs, their bounds and the hit tests. Display-list ports
+// record their fills, strokes, images and clips.
+#include "Images.h"
 #include "PortAccess.h"
 #include "Runs.h"
 
@@ -9,21 +10,6 @@
 namespace zyg {
 
 namespace {
-
-// Calls work with each band of region that fits one mask, top to bottom,
-// until it answers false; false then.
-template <class Work>
-bool forEachBand(const IntRect& region, Work&& work)
-{
-    if (region.isEmpty())
-        return true;
-    const int32_t rows = bandRows(region);
-    for (int32_t top = region.top; top < region.bottom; top += rows) {
-        if (!work(IntRect{region.left, top, region.right, std::min(region.bottom, top + rows)}))
-            return false;
-    }
-    return true;
-}
 
 Ref<Shape> currentFill(const ImagePortData& port, bool evenOdd)
 {
@@ -37,9 +23,16 @@ Ref<Shape> currentStroke(const ImagePortData& port)
 
 BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
 {
+    if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
+        using Kind = RecordedDrawing::Kind;
+        return orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
+            recordPath(*list, stroke ? Kind::stroke : evenOdd ? Kind::evenOddFill : Kind::fill);
+            return nullptr;
+        });
+    }
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
-        return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
+        return badParameterError();
     return orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
         return paintShape(*data, *shape);
@@ -48,9 +41,16 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
 
 BrixError* clipWithPath(ZygPort* port, bool evenOdd)
 {
+    if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
+        GState& state = list->state;
+        return doneOr(orOnFailure(false, [&] {
+            state.recordedClip = new ClipPath(state.path ? state.path : new PathData(), evenOdd, state.recordedClip);
+            return true;
+        }));
+    }
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
-        return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
+        return badParameterError();
     return doneOr(narrowClip(*data, [&] { return currentFill(*data, evenOdd); }));
 }
 
@@ -130,7 +130,8 @@ bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, c
         out = scratch->mask();
         return true;
     }
-    if (m_clip.get() != clip.get()) {
+    // Kept for one clip over one area (the port's, or a group's).
+    if (m_clip.get() != clip.get() || m_mask.region != whole) {
         m_clip = nullptr;
         m_bytes.resize(size_t(stride) * size_t(whole.height()));
         m_mask = {whole, stride, m_bytes.data()};
@@ -140,35 +141,6 @@ bool ClipCoverage::coverage(const Ref<Shape>& clip, const IntRect& portBounds, c
     }
     out = m_mask;
     return true;
-}
-
-BrixError* paintShape(ImagePortData& port, const Shape& shape)
-{
-    const GState& state = port.state;
-    if (!state.solid)
-        return unsupportedError();
-    if (!state.xorMode && (state.alpha <= 0 || state.color.alpha <= 0))
-        return nullptr;
-    IntRect region = shape.bounds().intersect(port.target.bounds);
-    if (state.clip)
-        region = region.intersect(state.clip->bounds());
-    return doneOr(forEachBand(region, [&](const IntRect& band) {
-        ScratchMask coverage(band);
-        if (!coverage || !shape.render(coverage.mask()))
-            return false;
-        if (state.clip && !state.clip->coversAll(band)) {
-            std::optional<ScratchMask> scratch;
-            Mask clipped;
-            if (!port.clipCoverage.coverage(state.clip, port.target.bounds, band, scratch, clipped))
-                return false;
-            coverage.mask().intersectWith(clipped);
-        }
-        if (state.xorMode)
-            xorSolid(port.target, coverage.mask(), state.color);
-        else
-            paintSolid(port.target, coverage.mask(), state.color, state.alpha);
-        return true;
-    }));
 }
 
 BrixError* PortMethods::Fill(ZygPort* port)
@@ -199,7 +171,27 @@ BrixError* PortMethods::EOClip(ZygPort* port)
 
 void RasterPortProcedures::InitClip(ZygPort* port)
 {
-    withPort(port, [](ImagePortData& data) { data.state.clip = nullptr; });
+    withPort(port, [](ImagePortData& data) {
+        data.state.clip = nullptr;
+        data.state.recordedClip = nullptr;
+    });
+}
+
+// The flags are not used.
+BrixError* PortMethods::Image(ZygPort* port, ZygImage* image, const _t_VLMMatrix* matrix, int32_t)
+{
+    if (!gImages.instance(image))
+        return badParameterError();
+    if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
+        return orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
+            recordImage(*list, image, matrix);
+            return nullptr;
+        });
+    }
+    ImagePortData* data = gImagePorts.instance(port);
+    if (!data)
+        return badParameterError();
+    return orOnFailure(outOfMemoryError(), [&] { return drawImage(*data, image, matrix); });
 }
 
 // A run that is not live changes nothing.

@@ -1,5 +1,7 @@
-// The graphics state of image ports: the current path, the matrix, saving
-// and restoring, stroke parameters, paint, alpha and options.
+// The graphics state of ports: the current path, the matrix, saving and
+// restoring, stroke parameters, paint, alpha, blend mode, alpha server,
+// options and the linearisation function.
+#include "Functions.h"
 #include "PortAccess.h"
 
 #include <algorithm>
@@ -43,7 +45,7 @@ BrixError* PortMethods::GetBrixError(ZygPort*)
 // Answers the options in force before the call.
 uint32_t PortMethods::PortOptions(ZygPort* port, int32_t set, uint32_t options)
 {
-    ImagePortData* data = gImagePorts.instance(port);
+    ImagePortData* data = stateOf(port);
     if (!data)
         return 0;
     const uint32_t previous = data->options;
@@ -114,7 +116,7 @@ void PortMethods::Rect(ZygPort* port, float left, float top, float right, float 
     });
 }
 
-// Not a number counts as opaque.
+// Not a number counts as opaque; the flag is not used.
 void PortMethods::SetAlpha(ZygPort* port, float alpha, int32_t)
 {
     withPort(port, [&](ImagePortData& data) {
@@ -206,8 +208,35 @@ void PortMethods::SetStrokeAdjust(ZygPort* port, int32_t on)
     withPort(port, [&](ImagePortData& data) { data.state.stroke.adjust = on != 0; });
 }
 
-// The port holds the server. Only constant colours paint yet: under any
-// other server fills and strokes draw nothing and answer "unsupported".
+// Values the port composites pass through the function (a null function
+// leaves them as they are): in linear light, or, with option 0x2000, as
+// they are stored with coverage shaped by it. Only functions of one input
+// and one output linearise; others are refused.
+void PortMethods::SetLinearizationFunction(ZygPort* port, ZygFunction* function)
+{
+    const Linearization* tables = function ? linearizationOf(function) : nullptr;
+    if (function && !tables)
+        return;
+    withPort(port, [&](ImagePortData& data) {
+        data.linearizationFunction = Counted<ZygFunction>(function);
+        data.linearization = tables;
+    });
+}
+
+// The flag is not used.
+void PortMethods::SetAlphaServer(ZygPort* port, ZygPaint* server, void*, int32_t)
+{
+    if (server && !gPaints.instance(server))
+        return;
+    withPort(port, [&](ImagePortData& data) { data.state.alphaServer = Counted<ZygPaint>(server); });
+}
+
+void PortMethods::SetBlendingMode(ZygPort* port, int32_t mode)
+{
+    withPort(port, [&](ImagePortData& data) { data.state.blendMode = blendModeFor(mode); });
+}
+
+// The port holds the server.
 void PortMethods::SetColorServer(ZygPort* port, ZygPaint* server, void*, int32_t)
 {
     if (!gPaints.instance(server))
@@ -220,7 +249,7 @@ void PortMethods::SetColorServer(ZygPort* port, ZygPaint* server, void*, int32_t
 
 int32_t RasterPortProcedures::CurrentGStateLevel(ZygPort* port)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    const ImagePortData* data = stateOf(port);
     return data ? static_cast<int32_t>(std::min<size_t>(data->saved.size(), INT32_MAX)) : 0;
 }
 
@@ -241,7 +270,7 @@ void RasterPortProcedures::SetXORMode(ZygPort* port, int32_t on)
 
 void GStatePortProcedures::GetMatrix(ZygPort* port, _t_VLMMatrix* matrix)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    const ImagePortData* data = stateOf(port);
     if (data && matrix)
         *matrix = data->state.matrix.toVLM();
 }
@@ -258,7 +287,7 @@ void GStatePortProcedures::GetStrokeParams(ZygPort* port, float* width, int32_t*
                                            float* miterLimit, float* dashOffset, int32_t* dashCount,
                                            const float** dashes, int32_t* strokeAdjust)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    const ImagePortData* data = stateOf(port);
     if (!data)
         return;
     const StrokeStyle& stroke = data->state.stroke;

@@ -2,6 +2,7 @@
 
 #include "Images.h"
 #include "Procedures.h"
+#include "Recording.h"
 #include "ZygProcedures.h"
 
 namespace zyg {
@@ -52,25 +53,20 @@ int32_t RasterPortProcedures::IsRasterPort(const ZygPort* port)
     return gImagePorts.instance(port) ? 1 : 0;
 }
 
-// The image a port draws into (without a reference of the caller's). Only
-// the port's own image exists so far: no transparency group is offered.
-ZygImage* RasterPortProcedures::GetImage(ZygPort* port, int32_t which, void* group, BrixError** error)
-{
-    const ImagePortData* data = gImagePorts.instance(port);
-    ZygImage* image = data && which == 0 && !group ? data->image.get() : nullptr;
-    if (!image && error)
-        *error = data ? unsupportedError() : badParameterError();
-    return image;
-}
-
 int32_t GStatePortProcedures::IsGStatePort(const ZygPort* port)
 {
     return gImagePorts.instance(port) || gDisplayListPorts.instance(port) ? 1 : 0;
 }
 
-ZygPort* DisplayListPortProcedures::NewPort(BrixStream* stream, int32_t options, int32_t mode)
+// The stream is held; what is drawn is recorded in memory.
+ZygPort* DisplayListPortProcedures::NewPort(BrixStream* stream, int32_t, int32_t)
 {
-    return stream ? gDisplayListPorts.make(stream) : nullptr;
+    if (!stream)
+        return nullptr;
+    return orOnFailure<ZygPort*>(nullptr, [&] {
+        const Ref<Recording> recording = new Recording();
+        return gDisplayListPorts.make(stream, recording.get());
+    });
 }
 
 int32_t DisplayListPortProcedures::IsDisplayListPort(const ZygPort* port)

@@ -1,13 +1,13 @@
 // Ports: image ports that draw into an image, and display-list ports that
-// record into a stream. Both answer every port method; image ports draw
-// paths in constant colours (other paints answer "unsupported"),
-// display-list ports do not record yet.
+// record what is drawn into them. Both answer every port method and keep
+// a graphics state.
 #ifndef ZYG_PORTS_H
 #define ZYG_PORTS_H
 
 #include "Paints.h"
 #include "PixelFormats.h"
 #include "Shapes.h"
+#include "TransparencyGroups.h"
 
 #include <optional>
 
@@ -27,7 +27,12 @@ struct GState {
     bool solid = true;
     Rgba color;
     float alpha = 1;
+    int32_t blendMode = kBlendNormal;
+    // Null for none.
+    Counted<ZygPaint> alphaServer;
     bool xorMode = false;
+    // The clip of a display-list port, as paths (clip stays null there).
+    Ref<ClipPath> recordedClip;
 };
 
 // The coverage of the clip over the port, kept while the clip stays the
@@ -51,15 +56,33 @@ struct ImagePortData {
 
     bool antialias() const { return (options & kAntialias) != 0; }
     bool textAntialias() const { return (options & kTextAntialias) != 0; }
+    bool smoothsImages() const { return (options & kSmoothImages) != 0; }
+    // The innermost open group that has pixels; null outside every group.
+    const TransparencyGroup* innermostGroup() const;
+    // Where drawing lands now: the innermost group's pixels, or the port's.
+    Destination destination() const;
+    // How drawing mixes with what is there: the state's blend mode, in
+    // linear light through the linearisation function unless the options
+    // ask for stored values.
+    Blending blending() const;
+    // The tables that shape coverage when stored values are composited;
+    // null when coverage stays as it is.
+    const Linearization* coverageShaping() const;
 
     static constexpr uint32_t kTextAntialias = 0x1;
     static constexpr uint32_t kAntialias = 0x2;
+    static constexpr uint32_t kSmoothImages = 0x10;
+    static constexpr uint32_t kStoredValues = 0x2000;
 
     Held<ZygImage> image;
     Target target;
     GState state;
     BinderVector<GState> saved;
     uint32_t options = 0;
+    // Null for none: values are then their own linear values.
+    Counted<ZygFunction> linearizationFunction;
+    const Linearization* linearization = nullptr;
+    BinderVector<Ref<TransparencyGroup>> groups;
     ClipCoverage clipCoverage;
     // Where the bounds procedures' answers live until they are asked again.
     _t_VLMInt16Rect fillBounds = {};
@@ -67,18 +90,18 @@ struct ImagePortData {
     _t_VLMInt16Rect clipBounds = {};
 };
 
-struct DisplayListPortData {
-    explicit DisplayListPortData(BrixStream* target) : stream(target) {}
-    Held<BrixStream> stream;
-};
-
 extern ObjectKind<ZygPort, ImagePortData> gImagePorts;
-extern ObjectKind<ZygPort, DisplayListPortData> gDisplayListPorts;
 
 // Paints the part of shape that the port's clip lets through with the
-// current paint. Answers null, or the error that stopped it: "out of
-// memory", or "unsupported" under a paint that is not a constant colour.
+// current paint, alpha, blend mode and alpha server. Answers null, or
+// "out of memory" when that stopped it.
 BrixError* paintShape(ImagePortData& port, const Shape& shape);
+// Draws the image as paintShape paints: its pixel (i, j) covers (left + i,
+// top + j) of the space matrix maps into user space, or that device pixel
+// without a matrix.
+BrixError* drawImage(ImagePortData& port, ZygImage* image, const _t_VLMMatrix* matrix);
+// The same with the image's space mapped to the device by placement.
+BrixError* drawImageAt(ImagePortData& port, ZygImage* image, const Matrix& placement);
 
 } // namespace zyg
 

@@ -87,15 +87,16 @@ struct GStatePortProcedures {
     static void GetMatrix(ZygPort* port, _t_VLMMatrix* matrix);
     static void GetStrokeParams(ZygPort* port, float* width, int32_t* cap, int32_t* join, float* miterLimit,
                                 float* dashOffset, int32_t* dashCount, const float** dashes, int32_t* strokeAdjust);
+    static int32_t GetTransparencyGroupInfo(ZygPort* port, void** group, int32_t* isolated, int32_t* knockout);
     static void SetMatrix(ZygPort* port, const _t_VLMMatrix* matrix);
 };
 
-// The methods of every port. Image ports draw; display-list ports do not
-// record yet: their drawing methods answer "unsupported" and the others
-// do nothing.
+// The methods of every port. Image ports draw; display-list ports record
+// fills, strokes and images.
 struct PortMethods {
     static BrixError* GetBrixError(ZygPort* port);
     static uint32_t PortOptions(ZygPort* port, int32_t set, uint32_t options);
+    static void SetLinearizationFunction(ZygPort* port, ZygFunction* function);
     static void NewPath(ZygPort* port);
     static void MoveTo(ZygPort* port, float x, float y);
     static void RMoveTo(ZygPort* port, float dx, float dy);
@@ -106,6 +107,11 @@ struct PortMethods {
     static BrixError* Clip(ZygPort* port);
     static BrixError* EOClip(ZygPort* port);
     static void SetAlpha(ZygPort* port, float alpha, int32_t flag);
+    static void SetAlphaServer(ZygPort* port, ZygPaint* server, void* reserved, int32_t flag);
+    static BrixError* StartTransparencyGroup(ZygPort* port, const _t_VLMRect* box, ZygColorSpace* groupSpace,
+                                             int32_t isolated, int32_t knockout);
+    static BrixError* EndTransparencyGroup(ZygPort* port);
+    static void SetBlendingMode(ZygPort* port, int32_t mode);
     static void GSave(ZygPort* port);
     static void GRestore(ZygPort* port);
     static void Translate(ZygPort* port, float tx, float ty);
@@ -123,6 +129,7 @@ struct PortMethods {
     static BrixError* EOFill(ZygPort* port);
     static BrixError* Stroke(ZygPort* port);
     static BrixError* ShowFloat(ZygPort* port, const _t_ZygFloatTextRecord* records, int32_t mode, int32_t reserved);
+    static BrixError* Image(ZygPort* port, ZygImage* image, const _t_VLMMatrix* matrix, int32_t flags);
 };
 
 struct DisplayListPortProcedures {

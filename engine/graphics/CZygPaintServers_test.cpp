@@ -1,0 +1,392 @@
+// Paint servers of our own libZyg as the engine's port sets them up:
+// gradients (stops, extend modes, linear light, radial focus), patterns
+// from display lists, images of every kind the engine hands over, and
+// alpha servers.
+#include "BrixClientStreams.h"
+#include "ZygRasterTestSupport.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using namespace graphicstest;
+
+constexpr _t_VLMMatrix kIdentity = {1, 0, 0, 1, 0, 0};
+
+class CZygPaintServersTest : public StartedZygTest {
+protected:
+    static CZygColorSpace argbSpace()
+    {
+        return CZygColorSpace(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, true, true));
+    }
+
+    // A gradient of two or more stops, each (offset, red, green, blue) in
+    // RGB with alpha, alpha first as the engine gives it.
+    static ZygGradient* gradient(ZygGradientType type, ZygExtendType extend,
+                                 std::initializer_list<std::array<float, 4>> stops)
+    {
+        ZygGradient* made = CZygUtils::ZygGradientNew(type, uint16_t(stops.size()), extend);
+        const CZygColorSpace space = argbSpace();
+        uint16_t index = 0;
+        for (const auto& stop : stops) {
+            const float components[] = {1, stop[1], stop[2], stop[3]};
+            EXPECT_TRUE(CZygUtils::ZygGradientSetColorStop(made, index++, stop[0], 0.5f, space, components));
+        }
+        return made;
+    }
+
+    static CZygImage imageOf(const _t_ZygImageRecord& record)
+    {
+        return CZygImage(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
+    }
+
+    static _t_ZygImageRecord record(int16_t left, int16_t top, int16_t width, int16_t height, void* pixels,
+                                    uint32_t rowBytes, uint16_t colorSpace, int16_t bits)
+    {
+        _t_ZygImageRecord r = {};
+        r.left = left;
+        r.top = top;
+        r.right = int16_t(left + width);
+        r.bottom = int16_t(top + height);
+        r.baseAddress = pixels;
+        r.rowBytes = rowBytes;
+        r.colorSpace = colorSpace;
+        r.bitsPerPixel = bits;
+        return r;
+    }
+
+    static void install(PortCalls& calls, const CZygPaint& paint)
+    {
+        calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
+    }
+
+    static void expectNear(const std::vector<uint8_t>& pixel, std::initializer_list<int> expected, int tolerance)
+    {
+        ASSERT_EQ(pixel.size(), expected.size());
+        size_t i = 0;
+        for (int value : expected) {
+            EXPECT_NEAR(pixel[i], value, tolerance) << "byte " << i;
+            ++i;
+        }
+    }
+};
+
+TEST_F(CZygPaintServersTest, AnAxialGradientRunsThroughItsStopsAndExtendsAsAsked)
+{
+    struct Case {
+        const char* name;
+        ZygExtendType extend;
+        bool linearRGB;
+        int x;
+        std::initializer_list<int> rgb;
+    };
+    const Case cases[] = {
+        {"start", kZygExtendPad, false, 0, {255, 0, 0}},
+        {"end", kZygExtendPad, false, 99, {0, 0, 255}},
+        {"middle", kZygExtendPad, false, 50, {128, 0, 127}},
+        {"middle in linear light", kZygExtendPad, true, 50, {188, 0, 188}},
+        {"pad", kZygExtendPad, false, 125, {0, 0, 255}},
+        {"reflect", kZygExtendReflect, false, 125, {65, 0, 190}},
+        {"repeat", kZygExtendRepeat, false, 125, {190, 0, 65}},
+        {"before the start", kZygExtendPad, false, -1, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPixels pixels(kRGB, 160, 4, 255);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        ZygGradient* redToBlue = gradient(kZygGradientAxial, c.extend, {{0, 1, 0, 0}, {1, 0, 0, 1}});
+        // From x 10 along 100 units at 0 degrees; the port's matrix moves
+        // the gradient with the fill.
+        const CZygPaint paint(
+            CZygNewPaint::NewGradientServer(redToBlue, &kIdentity, 0, 0, 100, 0, 0, 0, 0, c.linearRGB));
+        // The server keeps its own copy of the stops.
+        ASSERT_TRUE(CZygUtils::ZygGradientRelease(redToBlue));
+        ASSERT_TRUE(paint.isValid());
+        install(calls, paint);
+        calls.m.Translate(calls.object, 10, 0);
+        calls.fillRect(-10, 0, 150, 4);
+        expectNear(pixels.pixel(10 + c.x, 2), c.rgb, 3);
+    }
+}
+
+TEST_F(CZygPaintServersTest, ARadialGradientIsItsFirstStopAtTheFocusAndItsLastOnTheCircle)
+{
+    HostPixels pixels(kBGRA, 100, 100, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    ZygGradient* whiteToBlack =
+        gradient(kZygGradientRadial, kZygExtendPad, {{0, 1, 1, 1}, {0.5f, 0, 1, 0}, {1, 0, 0, 0}});
+    // Centre (50, 50), radius 40, focus half the radius away at 90 degrees:
+    // straight up, at (50, 30).
+    const CZygPaint paint(
+        CZygNewPaint::NewGradientServer(whiteToBlack, &kIdentity, 50, 50, 40, 0, 0.5f, 90, 0, false));
+    CZygUtils::ZygGradientRelease(whiteToBlack);
+    install(calls, paint);
+    calls.fillRect(0, 0, 100, 100);
+    expectNear(pixels.pixel(50, 30), {255, 255, 255, 255}, 8);
+    // Halfway from the focus to the circle, up (to y 10) and down (to 90).
+    expectNear(pixels.pixel(50, 19), {0, 255, 0, 255}, 16);
+    expectNear(pixels.pixel(50, 59), {0, 255, 0, 255}, 16);
+    expectNear(pixels.pixel(50, 95), {0, 0, 0, 255}, 1);
+    expectNear(pixels.pixel(2, 2), {0, 0, 0, 255}, 1);
+}
+
+TEST_F(CZygPaintServersTest, TranslucentStopsInterpolateWithTheirColoursWeightedByAlpha)
+{
+    HostPixels pixels(kARGB, 100, 1, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    ZygGradient* fading = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
+    const CZygColorSpace space = argbSpace();
+    const float opaqueRed[] = {1, 1, 0, 0};
+    const float clearBlue[] = {0, 0, 0, 1};
+    CZygUtils::ZygGradientSetColorStop(fading, 0, 0, 0.5f, space, opaqueRed);
+    CZygUtils::ZygGradientSetColorStop(fading, 1, 1, 0.5f, space, clearBlue);
+    const CZygPaint paint(CZygNewPaint::NewGradientServer(fading, nullptr, 0, 0, 100, 0, 0, 0, 0, false));
+    CZygUtils::ZygGradientRelease(fading);
+    install(calls, paint);
+    calls.fillRect(0, 0, 100, 1);
+    // Half way: half as opaque and still red, no blue showing through.
+    expectNear(pixels.pixel(50, 0), {127, 255, 0, 0}, 2);
+}
+
+// A 10 x 10 tile with a red 5 x 5 square in its corner, drawn as the
+// engine draws one: into a tile image through an image port, then into a
+// display list that a pattern server repeats; everything but the port's
+// hold on the server is given back before the fill.
+TEST_F(CZygPaintServersTest, APatternRepeatsItsTileAfterTheEngineReleasesWhatMadeIt)
+{
+    HostPixels pixels(kBGRA, 40, 40, 255);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    {
+        const CZygImage tile(CZygNewImage::NewImageAlloc(argbSpace(), {0, 0, 10, 10}, 32, 0, 0, nullptr, nullptr,
+                                                         CZygOPI(), nullptr));
+        tile.getMethods()->InitBuffer(tile.getObject(), 0);
+        {
+            const CZygRasterPort tilePort(CZygNewRasterPort::NewImagePort(tile));
+            PortCalls onTile(tilePort);
+            onTile.color(1, 0, 0);
+            onTile.fillRect(0, 0, 5, 5);
+        }
+        BrixStream* stream = CBrixStreamFactory::NewPositionableMemoryStream();
+        const CZygDisplayListPort list(GetGlobalZygDisplayListPortInterfaceProcs()->NewPort(stream, 0, 1));
+        ASSERT_TRUE(list.isValid());
+        EXPECT_EQ(list.getMethods()->Image(list.getObject(), tile.getObject(), &kIdentity, 0), nullptr);
+        const _t_VLMRect box = {0, 0, 10, 10};
+        const _t_VLMFloatPoint step = {10, 10};
+        const CZygPaint pattern(
+            CZygNewPaint::NewPatternServer(list, &kIdentity, &box, &step, CZygColorSpace(), nullptr, 0, 0x2400));
+        ASSERT_TRUE(pattern.isValid());
+        install(calls, pattern);
+    }
+    calls.fillRect(0, 0, 40, 40);
+    const std::vector<uint8_t> red = bytesOf({0, 0, 255, 255});
+    EXPECT_EQ(pixels.pixel(3, 3), red);
+    EXPECT_EQ(pixels.pixel(13, 13), red);
+    EXPECT_EQ(pixels.pixel(23, 3), red);
+    EXPECT_EQ(pixels.pixel(7, 7), bytesOf({255, 255, 255, 255}));
+    EXPECT_EQ(pixels.pixel(17, 2), bytesOf({255, 255, 255, 255}));
+}
+
+TEST_F(CZygPaintServersTest, APatternIsPlacedByItsMatrixAndTheFillsAndDrawsRecordedPaths)
+{
+    HostPixels pixels(kGray, 60, 60, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    {
+        BrixStream* stream = CBrixStreamFactory::NewPositionableMemoryStream();
+        const CZygDisplayListPort list(GetGlobalZygDisplayListPortInterfaceProcs()->NewPort(stream, 0, 1));
+        const _t_ZygPortInterface& m = *list.getMethods();
+        // A white square in the top left quarter of a 4 x 4 cell.
+        const CZygColorSpace gray(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyGray, false, true));
+        const float white[] = {1};
+        const CZygPaint paint(CZygNewPaint::NewConstantServer(gray, white));
+        m.SetColorServer(list.getObject(), paint.getObject(), nullptr, 0);
+        m.NewPath(list.getObject());
+        m.Rect(list.getObject(), 0, 0, 2, 2);
+        EXPECT_EQ(m.Fill(list.getObject()), nullptr);
+        const _t_VLMRect box = {0, 0, 4, 4};
+        const _t_VLMFloatPoint step = {4, 4};
+        // Pattern units are twice the user units, and start at (1, 1).
+        const _t_VLMMatrix placed = {2, 0, 0, 2, 1, 1};
+        const CZygPaint pattern(
+            CZygNewPaint::NewPatternServer(list, &placed, &box, &step, CZygColorSpace(), nullptr, 0, 0x2400));
+        install(calls, pattern);
+    }
+    calls.m.Translate(calls.object, 10, 10);
+    calls.fillRect(0, 0, 40, 40);
+    // Cells of 8 pixels from (11, 11): white in their first 4 x 4.
+    for (int cell : {0, 1, 3}) {
+        const int corner = 11 + 8 * cell;
+        EXPECT_EQ(pixels.pixel(corner, corner)[0], 255) << cell;
+        EXPECT_EQ(pixels.pixel(corner + 3, corner + 3)[0], 255) << cell;
+        EXPECT_EQ(pixels.pixel(corner + 5, corner + 5)[0], 0) << cell;
+    }
+    EXPECT_EQ(pixels.pixel(5, 5)[0], 0);
+}
+
+TEST_F(CZygPaintServersTest, AMaskAsAlphaServerHalvesAFillInsideAndHidesItOutside)
+{
+    // 8-bit gray of 128 over device (10, 10, 50, 50).
+    std::vector<uint8_t> mask(40 * 40, 128);
+    const CZygImage maskImage = imageOf(record(10, 10, 40, 40, mask.data(), 40, kZygFamilyGray, 8));
+    const CZygPaint server(CZygNewPaint::NewImageServer(maskImage, nullptr, 0));
+    ASSERT_TRUE(server.isValid());
+
+    HostPixels pixels(kBGRA, 60, 60, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            pixels.setPixel(x, y, bytesOf({0, 0, 0, 255}));
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    calls.m.SetAlphaServer(calls.object, server.getObject(), nullptr, 0);
+    calls.color(1, 1, 1);
+    // The alpha server stays with the device, not the matrix.
+    calls.m.Translate(calls.object, 3, 0);
+    calls.fillRect(-3, 0, 57, 60);
+    expectNear(pixels.pixel(30, 30), {128, 128, 128, 255}, 1);
+    expectNear(pixels.pixel(10, 10), {128, 128, 128, 255}, 1);
+    EXPECT_EQ(pixels.pixel(9, 30), bytesOf({0, 0, 0, 255}));
+    EXPECT_EQ(pixels.pixel(50, 50), bytesOf({0, 0, 0, 255}));
+
+    // Without an alpha server the fill is whole again.
+    calls.m.SetAlphaServer(calls.object, nullptr, nullptr, 0);
+    calls.fillRect(-3, 0, 57, 60);
+    EXPECT_EQ(pixels.pixel(5, 5), bytesOf({255, 255, 255, 255}));
+}
+
+TEST_F(CZygPaintServersTest, AnIntermediateImageDrawnAtIdentityKeepsItsPixelsExactly)
+{
+    // Pixels of every alpha at device (20, 30), drawn the way the engine
+    // composites a child port: smoothing on, the translation nudged.
+    std::vector<uint8_t> child(16 * 16 * 4);
+    std::srand(7);
+    for (uint8_t& byte : child)
+        byte = uint8_t(std::rand());
+    const CZygImage image = imageOf(record(20, 30, 16, 16, child.data(), 16 * 4,
+                                           kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutBlueFirst, 32));
+    HostPixels pixels(kBGRA, 60, 60, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    calls.m.PortOptions(calls.object, 1, 0x12);
+    const _t_VLMMatrix nudged = {1, 0, 0, 1, 0.00002f, 0.00003f};
+    EXPECT_EQ(calls.m.Image(calls.object, image.getObject(), &nudged, 8), nullptr);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(pixels.pixel(20 + x, 30 + y),
+                      std::vector<uint8_t>(&child[size_t(y * 16 + x) * 4], &child[size_t(y * 16 + x) * 4] + 4))
+                << x << ", " << y;
+    EXPECT_EQ(pixels.pixel(19, 30), bytesOf({0, 0, 0, 0}));
+    EXPECT_EQ(pixels.pixel(36, 46), bytesOf({0, 0, 0, 0}));
+}
+
+TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
+{
+    const CZygColorSpace rgb(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, false, true));
+    struct Case {
+        const char* name;
+        std::function<CZygImage()> make;
+        std::vector<std::vector<uint8_t>> expected;  // RGB of the image's four pixels (or 1 x 4)
+    };
+    // Storage the images draw from, alive for the whole test.
+    static uint8_t indices[] = {0, 1, 2, 3};
+    static const uint8_t palette[] = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255};
+    static uint8_t oneBit[] = {0xA0};
+    static uint8_t redFirst[] = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 1, 2, 3, 255};
+    static uint8_t keyed[] = {10, 20, 30, 99, 99, 99, 40, 50, 60, 99, 99, 99};
+    static uint8_t cmyk[] = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0};
+    static uint8_t calibrated[] = {10, 200, 30, 10, 200, 30, 10, 200, 30, 10, 200, 30};
+    static int profileHandle = 0;
+    const std::vector<uint8_t> backdrop = {77, 77, 77};
+    const Case cases[] = {
+        {"index past the table",
+         [] {
+             _t_ZygImageRecord r = record(0, 0, 2, 2, indices, 2, kZygFamilyRGB, 8);
+             r.paletteEntries = 3;
+             r.palette = palette;
+             return imageOf(r);
+         },
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, backdrop}},
+        {"1-bit gray", [] { return imageOf(record(0, 0, 4, 1, oneBit, 1, kZygFamilyGray, 1)); },
+         {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}}},
+        {"layout 0x200",
+         [] { return imageOf(record(0, 0, 2, 2, redFirst, 8, kZygFamilyRGB | kZygImageRecordAlpha | 0x200, 32)); },
+         {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}}},
+        {"chroma key",
+         [&] {
+             const _t_ZygChromaKey key = {{255, 99, 99, 99}};
+             TBrixSharedBuffer<unsigned char> buffer(0, keyed, nullptr);
+             return CZygImage(CZygNewImage::NewImage(rgb, {0, 0, 2, 2}, 24, buffer, 6, 0, nullptr, &key, CZygOPI(),
+                                                     nullptr));
+         },
+         {{10, 20, 30}, backdrop, {40, 50, 60}, backdrop}},
+        {"CMYK without a profile",
+         [] {
+             const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyCMYK, false, true));
+             TBrixSharedBuffer<unsigned char> buffer(0, cmyk, nullptr);
+             return CZygImage(CZygNewImage::NewImage(space, {0, 0, 2, 2}, 32, buffer, 8, 0, nullptr, nullptr,
+                                                     CZygOPI(), nullptr));
+         },
+         {{0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255}}},
+        {"calibrated",
+         [] {
+             const CZygColorProfile profile(
+                 CZygNewColorProfile::NewICCProfile(0, reinterpret_cast<const PimProfile*>(&profileHandle), nullptr));
+             const CZygColorSpace space(CZygNewColorSpace::NewCalColorSpace(profile, false, false));
+             TBrixSharedBuffer<unsigned char> buffer(0, calibrated, nullptr);
+             return CZygImage(CZygNewImage::NewImage(space, {0, 0, 2, 2}, 24, buffer, 6, 0, nullptr, nullptr,
+                                                     CZygOPI(), nullptr));
+         },
+         {{10, 200, 30}, {10, 200, 30}, {10, 200, 30}, {10, 200, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CZygImage image = c.make();
+        ASSERT_TRUE(image.isValid());
+        _t_VLMInt32Rect bounds = {};
+        image.getMethods()->GetBounds(image.getObject(), &bounds);
+        const int width = bounds.right - bounds.left;
+        HostPixels pixels(kRGB, 40, 40, 77);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        // Ten device pixels a pixel, nearest pixel (no smoothing).
+        const _t_VLMMatrix tenfold = {10, 0, 0, 10, 0, 0};
+        EXPECT_EQ(calls.m.Image(calls.object, image.getObject(), &tenfold, 0), nullptr);
+        for (int i = 0; i < 4; ++i) {
+            const int x = (i % width) * 10 + 5, y = (i / width) * 10 + 5;
+            EXPECT_EQ(pixels.pixel(x, y), c.expected[size_t(i)]) << "pixel " << i;
+        }
+    }
+}
+
+TEST_F(CZygPaintServersTest, SmoothedImagesInterpolateAndImageServersPaintFills)
+{
+    static uint8_t twoGrays[] = {0, 255};
+    const CZygImage image = imageOf(record(0, 0, 2, 1, twoGrays, 2, kZygFamilyGray, 8));
+    HostPixels pixels(kGray, 40, 10, 9);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    calls.m.PortOptions(calls.object, 1, 0x10);
+    const _t_VLMMatrix stretched = {20, 0, 0, 10, 0, 0};
+    calls.m.Image(calls.object, image.getObject(), &stretched, 0);
+    EXPECT_EQ(pixels.pixel(2, 5)[0], 0);
+    EXPECT_NEAR(pixels.pixel(20, 5)[0], 128, 8);
+    EXPECT_EQ(pixels.pixel(38, 5)[0], 255);
+
+    // The same image as the paint of a fill, placed by the server's matrix
+    // and the port's, and nothing outside it.
+    const _t_VLMMatrix onRight = {10, 0, 0, 10, 20, 0};
+    const CZygPaint paint(CZygNewPaint::NewImageServer(image, &onRight, 0));
+    calls.m.PortOptions(calls.object, 1, 0);
+    install(calls, paint);
+    calls.fillRect(0, 0, 40, 10);
+    EXPECT_EQ(pixels.pixel(25, 5)[0], 0);
+    EXPECT_EQ(pixels.pixel(35, 5)[0], 255);
+    EXPECT_EQ(pixels.pixel(2, 5)[0], 0);
+}
+
+} // namespace

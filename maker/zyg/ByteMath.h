@@ -1,0 +1,26 @@
+// Arithmetic on byte values (0 to 255 standing for 0 to 1).
+#ifndef ZYG_BYTE_MATH_H
+#define ZYG_BYTE_MATH_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace zyg {
+
+// value / 255, rounded, for value up to 255 x 255.
+inline uint32_t div255(uint32_t value)
+{
+    value += 128;
+    return (value + (value >> 8)) >> 8;
+}
+
+// A value from 0 to 1 (clamped; NaN gives 0) as a byte.
+inline uint8_t toByte(float value)
+{
+    return static_cast<uint8_t>(std::lround((std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f)) * 255.0f));
+}
+
+} // namespace zyg
+
+#endif // ZYG_BYTE_MATH_H

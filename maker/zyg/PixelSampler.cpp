@@ -1,0 +1,178 @@
+#include "PixelSampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zyg {
+
+namespace {
+
+// Pixels more than this many are not converted for sampling at random;
+// they are read one by one instead.
+constexpr int64_t kMaxConverted = int64_t(1) << 24;
+
+// A coordinate as a whole pixel index, far values held within range (and
+// NaN outside).
+int64_t indexOf(double coordinate)
+{
+    if (std::isnan(coordinate))
+        return -1;
+    return static_cast<int64_t>(std::floor(std::clamp(coordinate, -1e15, 1e15)));
+}
+
+} // namespace
+
+PixelSampler::PixelSampler(const ImagePixels& pixels, const Matrix& deviceToPixels, SampleEdges edges, bool smooth,
+                           const ChannelOrder& order)
+    : m_pixels(pixels), m_order(order), m_toPixels(deviceToPixels), m_edges(edges), m_smooth(smooth)
+{
+    m_whole = movesWholePixels(deviceToPixels, m_dx, m_dy);
+}
+
+bool PixelSampler::movesWholePixels(const Matrix& m, int32_t& dx, int32_t& dy)
+{
+    constexpr double kScale = 1e-6;
+    constexpr double kShift = 1.0 / 16;
+    if (!m.isFinite() || std::fabs(m.a - 1) > kScale || std::fabs(m.d - 1) > kScale || std::fabs(m.b) > kScale ||
+        std::fabs(m.c) > kScale || std::fabs(m.e) > 1e9 || std::fabs(m.f) > 1e9)
+        return false;
+    const double x = std::round(m.e), y = std::round(m.f);
+    if (std::fabs(m.e - x) > kShift || std::fabs(m.f - y) > kShift)
+        return false;
+    dx = static_cast<int32_t>(x);
+    dy = static_cast<int32_t>(y);
+    return true;
+}
+
+bool PixelSampler::wrap(int32_t& index, int32_t size) const
+{
+    if (index >= 0 && index < size)
+        return true;
+    switch (m_edges) {
+    case SampleEdges::repeat:
+        index %= size;
+        if (index < 0)
+            index += size;
+        return true;
+    case SampleEdges::clamp:
+        index = std::clamp(index, 0, size - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PixelSampler::copyRow(int32_t i, int32_t j, int32_t count, uint32_t* out)
+{
+    const int32_t width = m_pixels.width();
+    if (!wrap(j, m_pixels.height())) {
+        std::fill(out, out + count, 0u);
+        return;
+    }
+    for (int32_t k = 0; k < count;) {
+        int32_t column = i + k;
+        int32_t run = count - k;
+        if (column >= 0 && column < width) {
+            run = std::min(run, width - column);
+            m_pixels.read(column, j, run, out + k);
+        } else if (m_edges == SampleEdges::repeat) {
+            wrap(column, width);
+            run = std::min(run, width - column);
+            m_pixels.read(column, j, run, out + k);
+        } else {
+            if (column < 0)
+                run = int32_t(std::min<int64_t>(run, -int64_t(column)));
+            uint32_t edge = 0;
+            if (m_edges == SampleEdges::clamp)
+                m_pixels.read(column < 0 ? 0 : width - 1, j, 1, &edge);
+            std::fill(out + k, out + k + run, edge);
+        }
+        k += run;
+    }
+}
+
+uint32_t PixelSampler::pixelAt(int32_t i, int32_t j)
+{
+    if (!wrap(i, m_pixels.width()) || !wrap(j, m_pixels.height()))
+        return 0;
+    if (m_pixels.holdsSpans())
+        return m_pixels.spanRow(j)[i];
+    const int64_t area = int64_t(m_pixels.width()) * m_pixels.height();
+    if (m_converted.empty() && area <= kMaxConverted) {
+        m_converted.resize(size_t(area));
+        for (int32_t row = 0; row < m_pixels.height(); ++row)
+            m_pixels.read(0, row, m_pixels.width(), m_converted.data() + size_t(row) * m_pixels.width());
+    }
+    if (!m_converted.empty())
+        return m_converted[size_t(j) * m_pixels.width() + i];
+    uint32_t pixel = 0;
+    m_pixels.read(i, j, 1, &pixel);
+    return pixel;
+}
+
+uint32_t PixelSampler::nearest(double u, double v)
+{
+    const int64_t i = indexOf(u), j = indexOf(v);
+    if (m_edges == SampleEdges::repeat)
+        return pixelAt(int32_t(i % m_pixels.width()), int32_t(j % m_pixels.height()));
+    return pixelAt(int32_t(std::clamp<int64_t>(i, -1, m_pixels.width())),
+                   int32_t(std::clamp<int64_t>(j, -1, m_pixels.height())));
+}
+
+// The four pixels around (u, v) weighted by nearness, mixed with their
+// colours premultiplied.
+uint32_t PixelSampler::interpolated(double u, double v)
+{
+    if (m_edges == SampleEdges::clear &&
+        (!(u >= 0 && u < m_pixels.width()) || !(v >= 0 && v < m_pixels.height())))
+        return 0;
+    u -= 0.5;
+    v -= 0.5;
+    const int64_t i = indexOf(u), j = indexOf(v);
+    const double fx = std::clamp(u - double(i), 0.0, 1.0), fy = std::clamp(v - double(j), 0.0, 1.0);
+    const auto at = [&](int64_t column, int64_t row) {
+        if (m_edges == SampleEdges::repeat)
+            return pixelAt(int32_t(column % m_pixels.width()), int32_t(row % m_pixels.height()));
+        return pixelAt(int32_t(std::clamp<int64_t>(column, 0, m_pixels.width() - 1)),
+                       int32_t(std::clamp<int64_t>(row, 0, m_pixels.height() - 1)));
+    };
+    const uint32_t corners[4] = {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)};
+    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    double alpha = 0;
+    double channels[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        const double weightedAlpha = weights[k] * m_order.alphaOf(corners[k]);
+        alpha += weightedAlpha;
+        for (int byte = 0; byte < 4; ++byte)
+            if (byte != m_order.alpha)
+                channels[byte] += weightedAlpha * m_order.byte(corners[k], byte);
+    }
+    if (alpha <= 0)
+        return 0;
+    uint32_t result = 0;
+    for (int byte = 0; byte < 4; ++byte) {
+        const double value = byte == m_order.alpha ? alpha : channels[byte] / alpha;
+        result |= uint32_t(std::clamp(std::lround(value), 0L, 255L)) << (8 * byte);
+    }
+    return result;
+}
+
+void PixelSampler::row(int32_t x, int32_t y, int32_t count, uint32_t* out)
+{
+    if (m_pixels.width() <= 0 || m_pixels.height() <= 0) {
+        std::fill(out, out + count, 0u);
+        return;
+    }
+    if (m_whole) {
+        copyRow(x + m_dx, y + m_dy, count, out);
+        return;
+    }
+    const Matrix& m = m_toPixels;
+    double u = m.a * (x + 0.5) + m.c * (y + 0.5) + m.e;
+    double v = m.b * (x + 0.5) + m.d * (y + 0.5) + m.f;
+    for (int32_t k = 0; k < count; ++k, u += m.a, v += m.b) {
+        out[k] = m_smooth ? interpolated(u, v) : nearest(u, v);
+    }
+}
+
+} // namespace zyg

@@ -1,0 +1,58 @@
+// Spans sampled from pixels (an image's, or a pattern's cell) through a
+// matrix from device space to the pixels' own, where pixel (i, j) covers
+// [i, i + 1) x [j, j + 1). Mappings that move whole pixels copy them
+// exactly; others take the nearest pixel, or interpolate between the four
+// nearest when smoothing.
+#ifndef ZYG_PIXEL_SAMPLER_H
+#define ZYG_PIXEL_SAMPLER_H
+
+#include "BinderMemory.h"
+#include "Geometry.h"
+#include "ImagePixels.h"
+
+namespace zyg {
+
+// What a device pixel whose centre maps outside the pixels gets.
+enum class SampleEdges {
+    clear,   // nothing (alpha 0)
+    clamp,   // the nearest pixel of the edge
+    repeat,  // the pixels repeated without end
+};
+
+class PixelSampler : public SpanSource {
+public:
+    // The pixels are read in order, as spans are written.
+    PixelSampler(const ImagePixels& pixels, const Matrix& deviceToPixels, SampleEdges edges, bool smooth,
+                 const ChannelOrder& order);
+
+    void row(int32_t x, int32_t y, int32_t count, uint32_t* out) override;
+
+    // Whether the mapping moves device pixels onto whole pixels (within a
+    // sixteenth of a pixel), and by how much.
+    static bool movesWholePixels(const Matrix& deviceToPixels, int32_t& dx, int32_t& dy);
+
+private:
+    void copyRow(int32_t i, int32_t j, int32_t count, uint32_t* out);
+    uint32_t pixelAt(int32_t i, int32_t j);
+    uint32_t nearest(double u, double v);
+    uint32_t interpolated(double u, double v);
+    // Where a column or row outside the pixels reads from; false when it
+    // reads nothing.
+    bool wrap(int32_t& index, int32_t size) const;
+
+    ImagePixels m_pixels;
+    ChannelOrder m_order;
+    Matrix m_toPixels;
+    SampleEdges m_edges;
+    bool m_smooth;
+    bool m_whole = false;
+    int32_t m_dx = 0;
+    int32_t m_dy = 0;
+    // Pixels that are not spans already, converted once for sampling at
+    // random.
+    BinderVector<uint32_t> m_converted;
+};
+
+} // namespace zyg
+
+#endif // ZYG_PIXEL_SAMPLER_H

@@ -1,0 +1,41 @@
+// Transparency groups: what is drawn between the start and the end of a
+// group lands in pixels of the group's own and is composited as one with
+// the alpha, blend mode and alpha server that were current at the start.
+// Inside, those start over as alpha 1, normal blending and no alpha
+// server.
+//
+// An isolated group starts clear. One that is not starts from the pixels
+// it is drawn over (so blend modes inside see them) and keeps its own
+// alpha beside, to take them out again at the end. In a knockout group
+// every drawing composites with the pixels the group started from and
+// replaces what earlier ones left where it covers.
+#ifndef ZYG_TRANSPARENCY_GROUPS_H
+#define ZYG_TRANSPARENCY_GROUPS_H
+
+#include "Compositor.h"
+#include "Geometry.h"
+
+namespace zyg {
+
+struct TransparencyGroup : Shared {
+    bool isolated = true;
+    bool knockout = false;
+    // What is composited at the end, saved from the state at the start.
+    float alpha = 1;
+    int32_t blendMode = kBlendNormal;
+    Counted<ZygPaint> alphaServer;
+    Matrix matrix;
+    // The group's pixels (none when the area was empty or memory ran out:
+    // drawing then goes on into what the group was started over).
+    Counted<ZygImage> image;
+    Target target;
+    BinderVector<uint8_t> ownAlpha;
+    BinderVector<uint8_t> initial;
+
+    bool hasPixels() const { return image.get() != nullptr; }
+    Destination destination() const;
+};
+
+} // namespace zyg
+
+#endif // ZYG_TRANSPARENCY_GROUPS_H
