@@ -96,14 +96,14 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
 
 Destination ImagePortData::destination() const
 {
-    const TransparencyGroup* group = innermostGroup();
+    TransparencyGroup* group = innermostGroup();
     return group ? group->destination() : Destination::over(target);
 }
 
-const TransparencyGroup* ImagePortData::innermostGroup() const
+TransparencyGroup* ImagePortData::innermostGroup() const
 {
     for (auto group = groups.rbegin(); group != groups.rend(); ++group)
-        if ((*group)->hasPixels())
+        if (!(*group)->passedThrough)
             return group->get();
     return nullptr;
 }

@@ -57,8 +57,8 @@ struct ImagePortData {
     bool antialias() const { return (options & kAntialias) != 0; }
     bool textAntialias() const { return (options & kTextAntialias) != 0; }
     bool smoothsImages() const { return (options & kSmoothImages) != 0; }
-    // The innermost open group that has pixels; null outside every group.
-    const TransparencyGroup* innermostGroup() const;
+    // The innermost open group drawing lands in; null outside every group.
+    TransparencyGroup* innermostGroup() const;
     // Where drawing lands now: the innermost group's pixels, or the port's.
     Destination destination() const;
     // How drawing mixes with what is there: the state's blend mode, in

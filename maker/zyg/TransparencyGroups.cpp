@@ -135,11 +135,11 @@ void compositeGroup(ImagePortData& port, const TransparencyGroup& group)
 
 } // namespace
 
-Destination TransparencyGroup::destination() const
+Destination TransparencyGroup::destination()
 {
     Destination destination = Destination::over(target);
     if (!isolated) {
-        destination.ownAlpha = const_cast<uint8_t*>(ownAlpha.data());
+        destination.ownAlpha = ownAlpha.data();
         destination.ownAlphaStride = uint32_t(target.bounds.width());
     }
     destination.knockout = knockout;
@@ -167,10 +167,14 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
         group->isolated = isolated != 0;
         group->knockout = knockout != 0;
         data->groups.push_back(group);
-        if (region.isEmpty() || !makePixels(*group, under.target, region))
-            return region.isEmpty() ? nullptr : outOfMemoryError();
-        if (!group->isolated)
-            copyBackdrop(*group, under.target);
+        if (!region.isEmpty()) {
+            if (!makePixels(*group, under.target, region)) {
+                group->passedThrough = true;
+                return outOfMemoryError();
+            }
+            if (!group->isolated)
+                copyBackdrop(*group, under.target);
+        }
         GState& state = data->state;
         group->alpha = state.alpha;
         group->blendMode = state.blendMode;
@@ -194,20 +198,23 @@ BrixError* PortMethods::EndTransparencyGroup(ZygPort* port)
         return badParameterError();
     const Ref<TransparencyGroup> group = data->groups.back();
     data->groups.pop_back();
-    if (!group->hasPixels())
+    if (group->passedThrough)
         return nullptr;
     GState& state = data->state;
     state.alpha = group->alpha;
     state.blendMode = group->blendMode;
     state.alphaServer = group->alphaServer;
+    if (!group->hasPixels())
+        return nullptr;
     return doneOr(orOnFailure(false, [&] {
         compositeGroup(*data, *group);
         return true;
     }));
 }
 
-// The innermost group with pixels (its image stands for it), and how it
-// composites; 0 and no group outside every group.
+// The innermost group drawing lands in (its image stands for it, null
+// over an empty area), and how it composites; 0 and no group outside
+// every group.
 int32_t GStatePortProcedures::GetTransparencyGroupInfo(ZygPort* port, void** group, int32_t* isolated,
                                                        int32_t* knockout)
 {

@@ -25,15 +25,19 @@ struct TransparencyGroup : Shared {
     int32_t blendMode = kBlendNormal;
     Counted<ZygPaint> alphaServer;
     Matrix matrix;
-    // The group's pixels (none when the area was empty or memory ran out:
-    // drawing then goes on into what the group was started over).
+    // The group's pixels: none over an empty area (what is drawn in the
+    // group is then lost, as it would be outside its area).
     Counted<ZygImage> image;
     Target target;
     BinderVector<uint8_t> ownAlpha;
     BinderVector<uint8_t> initial;
+    // When there was no memory for the pixels, drawing goes on into what
+    // the group was started over, as if there were no group.
+    bool passedThrough = false;
 
     bool hasPixels() const { return image.get() != nullptr; }
-    Destination destination() const;
+    // Where drawing in the group lands.
+    Destination destination();
 };
 
 } // namespace zyg
