@@ -6,10 +6,9 @@
 // libZyg should take at most 1.2 times cairo's time. Run by hand
 // (bench/zyg_raster.sh).
 #include "BenchTiming.h"
-#include "MakerInterfaces.h"
+#include "ZygBench.h"
 
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,94 +56,16 @@ std::vector<RandomPath> randomPaths(unsigned seed)
     return paths;
 }
 
-[[noreturn]] void fail(const char* what)
+void drawThroughZyg(bench::Zyg& z, const bench::BenchPort& target, const std::vector<RandomPath>& paths)
 {
-    std::fprintf(stderr, "zyg_raster_bench: %s\n", what);
-    std::exit(1);
-}
-
-// Binds a procedure table from the binder's lookup.
-#define BENCH_LOAD(Name, TypeName, Ret, Params)                                        \
-    table.Name = reinterpret_cast<TypeName##Ptr>(lookup(suite, #Name, #TypeName));    \
-    if (!table.Name)                                                                   \
-        fail("a procedure is missing: " #Name);
-#define BENCH_LOADER(function, Table, LIST)                                            \
-    void function(BrixGetProcAddressPtr lookup, const char* suite, Table& table)       \
-    {                                                                                  \
-        LIST(BENCH_LOAD)                                                               \
-    }
-BENCH_LOADER(loadContainer, _t_BrixContainerInterface, BRIX_CONTAINER_PROCS)
-BENCH_LOADER(loadString, _t_BrixStringInterface, BRIX_STRING_PROCS)
-BENCH_LOADER(loadSharedBuff, _t_BrixSharedBuffInterface, BRIX_SHARED_BUFF_PROCS)
-BENCH_LOADER(loadNewColorSpace, _t_ZygNewColorSpaceInterface, ZYG_NEW_COLOR_SPACE_PROCS)
-BENCH_LOADER(loadNewImage, _t_ZygNewImageInterface, ZYG_NEW_IMAGE_PROCS)
-BENCH_LOADER(loadNewPaint, _t_ZygNewPaintInterface, ZYG_NEW_PAINT_PROCS)
-BENCH_LOADER(loadNewRasterPort, _t_ZygNewRasterPortInterface, ZYG_NEW_RASTER_PORT_PROCS)
-
-// The graphics manager as the engine reaches it: through the binder.
-struct Zyg {
-    _t_BrixContainerInterface container{};
-    _t_BrixStringInterface string{};
-    _t_BrixSharedBuffInterface sharedBuff{};
-    _t_ZygNewColorSpaceInterface newColorSpace{};
-    _t_ZygNewImageInterface newImage{};
-    _t_ZygNewPaintInterface newPaint{};
-    _t_ZygNewRasterPortInterface newRasterPort{};
-    _t_ZygPortInterface port{};
-};
-
-Zyg startZyg()
-{
-    void* brix = dlopen(BENCH_BRIX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    void* zyg = dlopen(BENCH_ZYG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!brix || !zyg)
-        fail(dlerror());
-    auto initializeBrix = reinterpret_cast<BrixInitialize3Ptr>(dlsym(brix, BRIX_INITIALIZE3_SYMBOL));
-    auto initializeZyg = reinterpret_cast<ZygInitializePtr>(dlsym(zyg, ZYG_INITIALIZE_SYMBOL));
-    if (!initializeBrix || !initializeZyg)
-        fail("an entry point is missing");
-    BrixGetProcAddressPtr lookup = initializeBrix(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    if (!lookup || !initializeZyg(lookup))
-        fail("the libraries did not start");
-    Zyg z;
-    loadContainer(lookup, BRIX_CONTAINER_SUITE, z.container);
-    loadString(lookup, BRIX_STRING_SUITE, z.string);
-    loadSharedBuff(lookup, BRIX_SHARED_BUFF_SUITE, z.sharedBuff);
-    loadNewColorSpace(lookup, ZYG_NEW_COLOR_SPACE_SUITE, z.newColorSpace);
-    loadNewImage(lookup, ZYG_NEW_IMAGE_SUITE, z.newImage);
-    loadNewPaint(lookup, ZYG_NEW_PAINT_SUITE, z.newPaint);
-    loadNewRasterPort(lookup, ZYG_NEW_RASTER_PORT_SUITE, z.newRasterPort);
-    return z;
-}
-
-// The port's method table, asked of the port as the engine asks it.
-void bindPortMethods(Zyg& z, ZygPort* port)
-{
-    auto* object = reinterpret_cast<BrixContainer*>(port);
-    void* procedure = nullptr;
-#define BENCH_METHOD(Name, TypeName, Ret, Params)                                                           \
-    {                                                                                                       \
-        BrixStringAtom* name = z.string.NewStringAtom(#Name);                                               \
-        BrixStringAtom* type = z.string.NewStringAtom(#TypeName);                                           \
-        if (z.container.GetMethod(&procedure, object, name, type, 1) || !procedure)                         \
-            fail("a port method is missing: " #Name);                                                       \
-        z.port.Name = reinterpret_cast<TypeName##Ptr>(procedure);                                           \
-        z.string.DeleteStringAtom(name);                                                                    \
-        z.string.DeleteStringAtom(type);                                                                    \
-    }
-    ZYG_PORT_METHODS(BENCH_METHOD)
-#undef BENCH_METHOD
-}
-
-void drawThroughZyg(Zyg& z, ZygPort* port, ZygColorSpace* argb, const std::vector<RandomPath>& paths)
-{
-    const _t_ZygPortInterface& m = z.port;
+    const _t_ZygPortInterface& m = target.m;
+    ZygPort* port = target.port;
     for (const RandomPath& path : paths) {
         const float components[] = {path.alpha, path.red, path.green, path.blue};
-        ZygPaint* paint = z.newPaint.NewConstantServer(argb, components);
+        ZygPaint* paint = z.newPaint.NewConstantServer(target.argb, components);
         m.SetColorServer(port, paint, nullptr, 0);
-        z.container.AddRef(reinterpret_cast<BrixContainer*>(paint));
-        z.container.Release(reinterpret_cast<BrixContainer*>(paint));
+        z.addRef(paint);
+        z.release(paint);
         m.NewPath(port);
         m.MoveTo(port, path.startX, path.startY);
         for (const Segment& s : path.segments) {
@@ -155,10 +76,10 @@ void drawThroughZyg(Zyg& z, ZygPort* port, ZygColorSpace* argb, const std::vecto
         }
         m.ClosePath(port);
         if (m.Fill(port))
-            fail("a fill failed");
+            bench::fail("a fill failed");
         m.SetLineWidth(port, 3);
         if (m.Stroke(port))
-            fail("a stroke failed");
+            bench::fail("a stroke failed");
     }
 }
 
@@ -189,20 +110,10 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::vector<RandomPath> paths = randomPaths(2024);
 
-    Zyg z = startZyg();
+    bench::Zyg z = bench::startZyg();
     std::vector<uint32_t> zygPixels(size_t(kSize) * kSize);
-    BrixSharedBuff* buffer = z.sharedBuff.NewBuffer(0, zygPixels.data(), nullptr);
-    ZygColorSpace* argb = z.newColorSpace.NewBaseColorSpace(kZygFamilyRGB, 1, 1);
-    z.container.AddRef(reinterpret_cast<BrixContainer*>(argb));
-    const _t_VLMInt32Rect bounds = {0, 0, kSize, kSize};
-    ZygImage* image = z.newImage.NewImage(argb, &bounds, 32, buffer, kSize * 4, kZygLayoutBlueFirst, nullptr,
-                                          nullptr, nullptr, nullptr);
-    ZygPort* port = image ? z.newRasterPort.NewImagePort(image, nullptr) : nullptr;
-    if (!port)
-        fail("no port");
-    z.container.AddRef(reinterpret_cast<BrixContainer*>(port));
-    bindPortMethods(z, port);
-    z.port.PortOptions(port, 1, 0x2);  // antialiasing
+    const bench::BenchPort target = bench::portOver(z, zygPixels.data(), kSize, kSize);
+    target.m.PortOptions(target.port, 1, 0x2);  // antialiasing
 
     std::vector<uint32_t> cairoPixels(size_t(kSize) * kSize);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -211,7 +122,7 @@ int main(int argc, char** argv)
 
     const double zygSeconds = bench::bestSecondsOf(runs, [&] {
         std::fill(zygPixels.begin(), zygPixels.end(), 0xFFFFFFFFu);
-        drawThroughZyg(z, port, argb, paths);
+        drawThroughZyg(z, target, paths);
     });
     const double cairoSeconds = bench::bestSecondsOf(runs, [&] {
         std::fill(cairoPixels.begin(), cairoPixels.end(), 0xFFFFFFFFu);

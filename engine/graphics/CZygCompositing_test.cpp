@@ -236,6 +236,35 @@ TEST_F(CZygCompositingTest, AGroupCompositesItsContentAsOneWithItsAlpha)
     EXPECT_NE(calls.m.EndTransparencyGroup(calls.object), nullptr) << "no group is open";
 }
 
+TEST_F(CZygCompositingTest, AGroupTakesTheAlphaServerAndBlendModeAndStartsInsideWithout)
+{
+    // A mask of 128 over the left half.
+    std::vector<uint8_t> mask(50 * 100, 128);
+    _t_ZygImageRecord record = {};
+    record.right = 50;
+    record.bottom = 100;
+    record.baseAddress = mask.data();
+    record.rowBytes = 50;
+    record.colorSpace = kZygFamilyGray;
+    record.bitsPerPixel = 8;
+    const CZygImage maskImage(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
+    const CZygPaint server(CZygNewPaint::NewImageServer(maskImage, nullptr, 0));
+
+    HostPixels pixels = opaque(200, 100, 50);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    calls.m.SetAlphaServer(calls.object, server.getObject(), nullptr, 0);
+    calls.m.SetBlendingMode(calls.object, 1);
+    ASSERT_EQ(startGroup(calls, true, false), nullptr);
+    // Inside: no mask and normal blending, so the square is the source.
+    calls.color(100 / 255.0f, 150 / 255.0f, 200 / 255.0f);
+    calls.fillRect(0, 0, 100, 100);
+    calls.m.EndTransparencyGroup(calls.object);
+    // The group multiplies through the mask on the left only.
+    expectRgb(pixels, 25, 50, {139, 80, 45}, 1);
+    expectRgb(pixels, 75, 50, {200, 100, 50}, 0);
+}
+
 TEST_F(CZygCompositingTest, BlendModesInsideAGroupSeeTheBackdropOnlyWhenItIsNotIsolated)
 {
     for (bool isolated : {false, true}) {

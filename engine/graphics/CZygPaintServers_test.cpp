@@ -201,11 +201,15 @@ TEST_F(CZygPaintServersTest, APatternIsPlacedByItsMatrixAndTheFillsAndDrawsRecor
         BrixStream* stream = CBrixStreamFactory::NewPositionableMemoryStream();
         const CZygDisplayListPort list(GetGlobalZygDisplayListPortInterfaceProcs()->NewPort(stream, 0, 1));
         const _t_ZygPortInterface& m = *list.getMethods();
-        // A white square in the top left quarter of a 4 x 4 cell.
+        // A white square in the top left quarter of a 4 x 4 cell, its right
+        // half clipped away.
         const CZygColorSpace gray(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyGray, false, true));
         const float white[] = {1};
         const CZygPaint paint(CZygNewPaint::NewConstantServer(gray, white));
         m.SetColorServer(list.getObject(), paint.getObject(), nullptr, 0);
+        m.NewPath(list.getObject());
+        m.Rect(list.getObject(), 0, 0, 1, 4);
+        EXPECT_EQ(m.Clip(list.getObject()), nullptr);
         m.NewPath(list.getObject());
         m.Rect(list.getObject(), 0, 0, 2, 2);
         EXPECT_EQ(m.Fill(list.getObject()), nullptr);
@@ -219,11 +223,12 @@ TEST_F(CZygPaintServersTest, APatternIsPlacedByItsMatrixAndTheFillsAndDrawsRecor
     }
     calls.m.Translate(calls.object, 10, 10);
     calls.fillRect(0, 0, 40, 40);
-    // Cells of 8 pixels from (11, 11): white in their first 4 x 4.
+    // Cells of 8 pixels from (11, 11): white in their first 2 x 4.
     for (int cell : {0, 1, 3}) {
         const int corner = 11 + 8 * cell;
         EXPECT_EQ(pixels.pixel(corner, corner)[0], 255) << cell;
-        EXPECT_EQ(pixels.pixel(corner + 3, corner + 3)[0], 255) << cell;
+        EXPECT_EQ(pixels.pixel(corner + 1, corner + 3)[0], 255) << cell;
+        EXPECT_EQ(pixels.pixel(corner + 3, corner + 1)[0], 0) << cell;
         EXPECT_EQ(pixels.pixel(corner + 5, corner + 5)[0], 0) << cell;
     }
     EXPECT_EQ(pixels.pixel(5, 5)[0], 0);
@@ -296,6 +301,7 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
     static uint8_t indices[] = {0, 1, 2, 3};
     static const uint8_t palette[] = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255};
     static uint8_t oneBit[] = {0xA0};
+    static uint8_t fourBits[] = {0x0F, 0x85};
     static uint8_t redFirst[] = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 1, 2, 3, 255};
     static uint8_t keyed[] = {10, 20, 30, 99, 99, 99, 40, 50, 60, 99, 99, 99};
     static uint8_t cmyk[] = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0};
@@ -313,6 +319,8 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, backdrop}},
         {"1-bit gray", [] { return imageOf(record(0, 0, 4, 1, oneBit, 1, kZygFamilyGray, 1)); },
          {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}}},
+        {"4-bit gray", [] { return imageOf(record(0, 0, 4, 1, fourBits, 2, kZygFamilyGray, 4)); },
+         {{0, 0, 0}, {255, 255, 255}, {136, 136, 136}, {85, 85, 85}}},
         {"layout 0x200",
          [] { return imageOf(record(0, 0, 2, 2, redFirst, 8, kZygFamilyRGB | kZygImageRecordAlpha | 0x200, 32)); },
          {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}}},
