@@ -9,8 +9,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bench {
 
@@ -130,6 +132,28 @@ inline BenchPort portOver(Zyg& z, uint32_t* pixels, int width, int height)
         fail("no port");
     z.addRef(result.port);
     result.m = portMethods(z, result.port);
+    return result;
+}
+
+// How far two pictures of opaque pixels lie apart (premultiplied or not
+// alike), byte by byte.
+struct Difference {
+    double average = 0;
+    int worst = 0;
+};
+
+inline Difference differenceOf(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    Difference result;
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int delta = std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF));
+            sum += delta;
+            result.worst = std::max(result.worst, delta);
+        }
+    }
+    result.average = a.empty() ? 0 : sum / (a.size() * 4.0);
     return result;
 }
 

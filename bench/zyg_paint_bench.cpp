@@ -275,21 +275,13 @@ int main(int argc, char** argv)
         });
     }
 
-    // Both drew the same picture (opaque, so premultiplied or not alike).
-    double difference = 0;
-    int worst = 0;
-    for (size_t i = 0; i < zygPixels.size(); ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int delta = std::abs(int((zygPixels[i] >> shift) & 0xFF) - int((cairoPixels[i] >> shift) & 0xFF));
-            difference += delta;
-            worst = std::max(worst, delta);
-        }
-    }
+    // Both drew the same picture.
+    const bench::Difference difference = bench::differenceOf(zygPixels, cairoPixels);
     std::printf("%d gradient and %d pattern shapes on %d x %d, best of %d\n", kShapes, kShapes, kSize, kSize, runs);
     for (const Part& part : parts)
         std::printf("  %-9s libZyg (BGRA, straight alpha) %7.3f s, cairo (ARGB32) %7.3f s, ratio %6.3f\n", part.name,
                     part.zyg, part.cairo, part.zyg / part.cairo);
     std::printf("  target: libZyg at most 1.3 x cairo's time for all\n");
-    std::printf("  pixel bytes differ by %.3f on average, %d at most\n", difference / (zygPixels.size() * 4.0), worst);
+    std::printf("  pixel bytes differ by %.3f on average, %d at most\n", difference.average, difference.worst);
     return 0;
 }

@@ -131,21 +131,13 @@ int main(int argc, char** argv)
         cairo_surface_flush(surface);
     });
 
-    // Both drew the same picture (opaque, so premultiplied or not alike).
-    double difference = 0;
-    int worst = 0;
-    for (size_t i = 0; i < zygPixels.size(); ++i) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int delta = std::abs(int((zygPixels[i] >> shift) & 0xFF) - int((cairoPixels[i] >> shift) & 0xFF));
-            difference += delta;
-            worst = std::max(worst, delta);
-        }
-    }
+    // Both drew the same picture.
+    const bench::Difference difference = bench::differenceOf(zygPixels, cairoPixels);
     std::printf("%d paths filled and stroked on %d x %d, best of %d\n", kPaths, kSize, kSize, runs);
     std::printf("  libZyg (BGRA, straight alpha): %8.3f s\n", zygSeconds);
     std::printf("  cairo (ARGB32) directly:       %8.3f s\n", cairoSeconds);
     std::printf("  ratio libZyg / cairo:          %8.3f (target at most 1.2)\n", zygSeconds / cairoSeconds);
-    std::printf("  pixel bytes differ by %.3f on average, %d at most\n", difference / (zygPixels.size() * 4.0), worst);
+    std::printf("  pixel bytes differ by %.3f on average, %d at most\n", difference.average, difference.worst);
 
     cairo_destroy(context);
     cairo_surface_destroy(surface);

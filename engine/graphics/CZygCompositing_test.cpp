@@ -240,14 +240,7 @@ TEST_F(CZygCompositingTest, AGroupTakesTheAlphaServerAndBlendModeAndStartsInside
 {
     // A mask of 128 over the left half.
     std::vector<uint8_t> mask(50 * 100, 128);
-    _t_ZygImageRecord record = {};
-    record.right = 50;
-    record.bottom = 100;
-    record.baseAddress = mask.data();
-    record.rowBytes = 50;
-    record.colorSpace = kZygFamilyGray;
-    record.bitsPerPixel = 8;
-    const CZygImage maskImage(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
+    const CZygImage maskImage = imageOf(imageRecord(0, 0, 50, 100, mask.data(), 50, kZygFamilyGray, 8));
     const CZygPaint server(CZygNewPaint::NewImageServer(maskImage, nullptr, 0));
 
     HostPixels pixels = opaque(200, 100, 50);

@@ -37,26 +37,6 @@ protected:
         return made;
     }
 
-    static CZygImage imageOf(const _t_ZygImageRecord& record)
-    {
-        return CZygImage(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
-    }
-
-    static _t_ZygImageRecord record(int16_t left, int16_t top, int16_t width, int16_t height, void* pixels,
-                                    uint32_t rowBytes, uint16_t colorSpace, int16_t bits)
-    {
-        _t_ZygImageRecord r = {};
-        r.left = left;
-        r.top = top;
-        r.right = int16_t(left + width);
-        r.bottom = int16_t(top + height);
-        r.baseAddress = pixels;
-        r.rowBytes = rowBytes;
-        r.colorSpace = colorSpace;
-        r.bitsPerPixel = bits;
-        return r;
-    }
-
     static void install(PortCalls& calls, const CZygPaint& paint)
     {
         calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
@@ -238,7 +218,7 @@ TEST_F(CZygPaintServersTest, AMaskAsAlphaServerHalvesAFillInsideAndHidesItOutsid
 {
     // 8-bit gray of 128 over device (10, 10, 50, 50).
     std::vector<uint8_t> mask(40 * 40, 128);
-    const CZygImage maskImage = imageOf(record(10, 10, 40, 40, mask.data(), 40, kZygFamilyGray, 8));
+    const CZygImage maskImage = imageOf(imageRecord(10, 10, 40, 40, mask.data(), 40, kZygFamilyGray, 8));
     const CZygPaint server(CZygNewPaint::NewImageServer(maskImage, nullptr, 0));
     ASSERT_TRUE(server.isValid());
 
@@ -272,7 +252,7 @@ TEST_F(CZygPaintServersTest, AnIntermediateImageDrawnAtIdentityKeepsItsPixelsExa
     std::srand(7);
     for (uint8_t& byte : child)
         byte = uint8_t(std::rand());
-    const CZygImage image = imageOf(record(20, 30, 16, 16, child.data(), 16 * 4,
+    const CZygImage image = imageOf(imageRecord(20, 30, 16, 16, child.data(), 16 * 4,
                                            kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutBlueFirst, 32));
     HostPixels pixels(kBGRA, 60, 60, 0);
     const CZygRasterPort port = pixels.port();
@@ -311,18 +291,18 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
     const Case cases[] = {
         {"index past the table",
          [] {
-             _t_ZygImageRecord r = record(0, 0, 2, 2, indices, 2, kZygFamilyRGB, 8);
+             _t_ZygImageRecord r = imageRecord(0, 0, 2, 2, indices, 2, kZygFamilyRGB, 8);
              r.paletteEntries = 3;
              r.palette = palette;
              return imageOf(r);
          },
          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, backdrop}},
-        {"1-bit gray", [] { return imageOf(record(0, 0, 4, 1, oneBit, 1, kZygFamilyGray, 1)); },
+        {"1-bit gray", [] { return imageOf(imageRecord(0, 0, 4, 1, oneBit, 1, kZygFamilyGray, 1)); },
          {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}}},
-        {"4-bit gray", [] { return imageOf(record(0, 0, 4, 1, fourBits, 2, kZygFamilyGray, 4)); },
+        {"4-bit gray", [] { return imageOf(imageRecord(0, 0, 4, 1, fourBits, 2, kZygFamilyGray, 4)); },
          {{0, 0, 0}, {255, 255, 255}, {136, 136, 136}, {85, 85, 85}}},
         {"layout 0x200",
-         [] { return imageOf(record(0, 0, 2, 2, redFirst, 8, kZygFamilyRGB | kZygImageRecordAlpha | 0x200, 32)); },
+         [] { return imageOf(imageRecord(0, 0, 2, 2, redFirst, 8, kZygFamilyRGB | kZygImageRecordAlpha | 0x200, 32)); },
          {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}}},
         {"chroma key",
          [&] {
@@ -374,7 +354,7 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
 TEST_F(CZygPaintServersTest, SmoothedImagesInterpolateAndImageServersPaintFills)
 {
     static uint8_t twoGrays[] = {0, 255};
-    const CZygImage image = imageOf(record(0, 0, 2, 1, twoGrays, 2, kZygFamilyGray, 8));
+    const CZygImage image = imageOf(imageRecord(0, 0, 2, 1, twoGrays, 2, kZygFamilyGray, 8));
     HostPixels pixels(kGray, 40, 10, 9);
     const CZygRasterPort port = pixels.port();
     PortCalls calls(port);

@@ -35,6 +35,29 @@ inline const PixelLayout kRGBA = {"RGBA", kZygFamilyRGB, true, 32, kZygLayoutRed
 inline const PixelLayout kXRGB = {"XRGB", kZygFamilyRGB, false, 32, 0};
 inline const PixelLayout kBGRX = {"BGRX", kZygFamilyRGB, false, 32, kZygLayoutBlueFirst};
 
+// An image over pixels of the caller's (kept alive and unmoved while it
+// lives) at (left, top), made from an image record as the engine makes
+// one.
+inline _t_ZygImageRecord imageRecord(int16_t left, int16_t top, int16_t width, int16_t height, void* pixels,
+                                     uint32_t rowBytes, uint16_t colorSpace, int16_t bitsPerPixel)
+{
+    _t_ZygImageRecord record = {};
+    record.left = left;
+    record.top = top;
+    record.right = int16_t(left + width);
+    record.bottom = int16_t(top + height);
+    record.baseAddress = pixels;
+    record.rowBytes = rowBytes;
+    record.colorSpace = colorSpace;
+    record.bitsPerPixel = bitsPerPixel;
+    return record;
+}
+
+inline CZygImage imageOf(const _t_ZygImageRecord& record)
+{
+    return CZygImage(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
+}
+
 // Pixels of the test's own with a few bytes of padding after every row.
 class HostPixels {
 public:
@@ -72,14 +95,10 @@ public:
     // makes one, and an image port on it.
     CZygRasterPort port()
     {
-        _t_ZygImageRecord record = {};
-        record.right = int16_t(m_width);
-        record.bottom = int16_t(m_height);
-        record.baseAddress = m_bytes.data();
-        record.rowBytes = m_rowBytes;
-        record.colorSpace = uint16_t(m_layout.family | (m_layout.alpha ? kZygImageRecordAlpha : 0) | m_layout.layout);
-        record.bitsPerPixel = m_layout.bitsPerPixel;
-        const CZygImage image(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
+        const uint16_t colorSpace =
+            uint16_t(m_layout.family | (m_layout.alpha ? kZygImageRecordAlpha : 0) | m_layout.layout);
+        const CZygImage image = imageOf(imageRecord(0, 0, int16_t(m_width), int16_t(m_height), m_bytes.data(),
+                                                    m_rowBytes, colorSpace, m_layout.bitsPerPixel));
         return CZygRasterPort(CZygNewRasterPort::NewImagePort(image));
     }
 
