@@ -17,9 +17,7 @@ protected:
     static HostPixels opaque(int red, int green, int blue)
     {
         HostPixels pixels(kBGRA, 100, 100, 0);
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                pixels.setPixel(x, y, bytesOf({blue, green, red, 255}));
+        pixels.setAll(bytesOf({blue, green, red, 255}));
         return pixels;
     }
 
@@ -195,9 +193,7 @@ TEST_F(CZygCompositingTest, BlendModesMixTranslucentPaintOverTranslucentPixels)
     // Multiply at half alpha over a half-transparent backdrop, against the
     // compositing formula: where both are, the blend; elsewhere each alone.
     HostPixels pixels(kBGRA, 20, 20, 0);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            pixels.setPixel(x, y, bytesOf({50, 100, 200, 128}));
+    pixels.setAll(bytesOf({50, 100, 200, 128}));
     const CZygRasterPort port = pixels.port();
     PortCalls calls(port);
     calls.m.SetBlendingMode(calls.object, 1);

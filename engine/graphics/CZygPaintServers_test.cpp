@@ -223,9 +223,7 @@ TEST_F(CZygPaintServersTest, AMaskAsAlphaServerHalvesAFillInsideAndHidesItOutsid
     ASSERT_TRUE(server.isValid());
 
     HostPixels pixels(kBGRA, 60, 60, 0);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x)
-            pixels.setPixel(x, y, bytesOf({0, 0, 0, 255}));
+    pixels.setAll(bytesOf({0, 0, 0, 255}));
     const CZygRasterPort port = pixels.port();
     PortCalls calls(port);
     calls.m.SetAlphaServer(calls.object, server.getObject(), nullptr, 0);

@@ -81,6 +81,12 @@ public:
         return std::vector<uint8_t>(at(x, y), at(x, y) + m_layout.bytesPerPixel());
     }
     void setPixel(int x, int y, const std::vector<uint8_t>& bytes) { std::memcpy(at(x, y), bytes.data(), bytes.size()); }
+    void setAll(const std::vector<uint8_t>& bytes)
+    {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                setPixel(x, y, bytes);
+    }
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
     bool paddingIntact() const
     {
