@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -373,6 +374,52 @@ TEST_F(CZygPaintServersTest, SmoothedImagesInterpolateAndImageServersPaintFills)
     EXPECT_EQ(pixels.pixel(25, 5)[0], 0);
     EXPECT_EQ(pixels.pixel(35, 5)[0], 255);
     EXPECT_EQ(pixels.pixel(2, 5)[0], 0);
+}
+
+TEST_F(CZygPaintServersTest, PaintsThatCannotPaintDrawNothingAndPatternsDoNotRecurseWithoutEnd)
+{
+    HostPixels pixels(kBGRA, 30, 30, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ZygGradient* stops = gradient(kZygGradientRadial, kZygExtendPad, {{0, 1, 0, 0}, {1, 0, 0, 1}});
+    const _t_VLMMatrix singular = {1, 2, 2, 4, 0, 0};
+    const CZygPaint servers[] = {
+        CZygPaint(CZygNewPaint::NewGradientServer(stops, &kIdentity, nan, 0, 10, 0, 0, 0, 0, false)),
+        CZygPaint(CZygNewPaint::NewGradientServer(stops, &kIdentity, 5, 5, 0, 0, 0, 0, 0, false)),
+        CZygPaint(CZygNewPaint::NewGradientServer(stops, &singular, 5, 5, 10, 0, 0, 0, 0, false)),
+    };
+    CZygUtils::ZygGradientRelease(stops);
+    for (const CZygPaint& server : servers) {
+        ASSERT_TRUE(server.isValid());
+        install(calls, server);
+        calls.fillRect(0, 0, 30, 30);
+    }
+    EXPECT_EQ(pixels.bytes(), HostPixels(kBGRA, 30, 30, 0).bytes());
+
+    // A pattern without steps, and one whose tile fills with the pattern
+    // itself: its cell is drawn a few levels deep and no further.
+    BrixStream* stream = CBrixStreamFactory::NewPositionableMemoryStream();
+    const CZygDisplayListPort list(GetGlobalZygDisplayListPortInterfaceProcs()->NewPort(stream, 0, 1));
+    const _t_VLMRect box = {0, 0, 10, 10};
+    const _t_VLMFloatPoint noStep = {0, 10}, step = {10, 10};
+    const CZygPaint flat(
+        CZygNewPaint::NewPatternServer(list, &kIdentity, &box, &noStep, CZygColorSpace(), nullptr, 0, 0x2400));
+    install(calls, flat);
+    calls.fillRect(0, 0, 30, 30);
+    EXPECT_EQ(pixels.bytes(), HostPixels(kBGRA, 30, 30, 0).bytes());
+    const _t_VLMMatrix half = {0.5f, 0, 0, 0.5f, 0, 0};
+    const CZygPaint itself(
+        CZygNewPaint::NewPatternServer(list, &half, &box, &step, CZygColorSpace(), nullptr, 0, 0x2400));
+    const _t_ZygPortInterface& m = *list.getMethods();
+    m.SetColorServer(list.getObject(), itself.getObject(), nullptr, 0);
+    m.NewPath(list.getObject());
+    m.Rect(list.getObject(), 0, 0, 10, 10);
+    EXPECT_EQ(m.Fill(list.getObject()), nullptr);
+    install(calls, itself);
+    calls.fillRect(0, 0, 30, 30);
+    // The list holds the pattern that holds the list: the stop of the
+    // library gives both back.
 }
 
 } // namespace
