@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -226,9 +227,12 @@ TEST_F(CZygCompositingTest, AGroupCompositesItsContentAsOneWithItsAlpha)
     for (int xy : {20, 50, 80})
         expectRgb(pixels, xy, xy, {255, 128, 128}, 1);
     expectRgb(pixels, 20, 80, {255, 255, 255}, 0);
-    // The group gave the alpha back.
+    // The group gave the alpha back; an alpha that is not a number is 1.
     calls.fillRect(0, 0, 5, 5);
     expectRgb(pixels, 2, 2, {255, 128, 128}, 1);
+    calls.m.SetAlpha(calls.object, std::numeric_limits<float>::quiet_NaN(), 0);
+    calls.fillRect(95, 95, 100, 100);
+    expectRgb(pixels, 97, 97, {255, 0, 0}, 0);
     EXPECT_NE(calls.m.EndTransparencyGroup(calls.object), nullptr) << "no group is open";
 }
 
