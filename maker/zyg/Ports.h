@@ -51,6 +51,8 @@ private:
     BinderVector<uint8_t> m_bytes;
 };
 
+// The state of an image port, and of the display-list ports built on it
+// (over no pixels).
 struct ImagePortData {
     ImagePortData(ZygImage* target, const Target& pixels) : image(target), target(pixels) {}
 
