@@ -96,7 +96,7 @@ TEST_F(CharacterDataTest, SplitTextAtTheEdges)
     EXPECT_EQ(piece->getParentNode(), nullptr);
     EXPECT_EQ(str(piece->getData()), "ose");
 
-    XPCDATASection* section = document.createCDATASection(XPString("abcd"));
+    XPText* section = document.createCDATASection(XPString("abcd"));
     XPText* sectionTail = section->splitText(1);
     EXPECT_EQ(sectionTail->getNodeType(), CDATA_SECTION_NODE);
     EXPECT_EQ(sectionTail->getClass(), 11);

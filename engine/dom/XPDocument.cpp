@@ -220,6 +220,11 @@ void XPDocument::setXPElementFactory(XPElementFactory* factory, const XPString& 
     m_factories->put(key, factory);
 }
 
+XPElementFactory* XPDocument::findXPElementFactory(const XPString& key) const
+{
+    return static_cast<XPElementFactory*>(m_factories->get(key));
+}
+
 XPElementFactory* XPDocument::getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
                                                   const char* name)
 {
@@ -329,7 +334,7 @@ XPComment* XPDocument::createComment(const XPString& data)
     return m_defaultFactory ? m_defaultFactory->createComment(data) : nullptr;
 }
 
-XPCDATASection* XPDocument::createCDATASection(const XPString& data)
+XPText* XPDocument::createCDATASection(const XPString& data)
 {
     if (!m_defaultFactory)
         return nullptr;

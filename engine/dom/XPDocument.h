@@ -55,7 +55,8 @@ public:
     virtual XPDocumentFragment* createDocumentFragment();
     virtual XPText* createTextNode(const XPString& data);
     virtual XPComment* createComment(const XPString& data);
-    virtual XPCDATASection* createCDATASection(const XPString& data);
+    // A text node of type 4 (CDATA section).
+    virtual XPText* createCDATASection(const XPString& data);
     virtual XPProcessingInstruction* createProcessingInstruction(const XPString& target,
                                                                  const XPString& data);
     virtual XPAttr* createAttribute(const XPString& name);
@@ -97,6 +98,8 @@ public:
     void setXPElementFactory(XPElementFactory* factory, const XPString& key);
     XPElementFactory* getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
                                           const XPString& name);
+    // The factory registered under exactly that key, or null.
+    XPElementFactory* findXPElementFactory(const XPString& key) const;
     XPElementFactory* getDefaultXPElementFactory() const { return m_defaultFactory; }
     void setDefaultXPElementFactory(XPElementFactory* factory) { m_defaultFactory = factory; }
 
@@ -133,6 +136,12 @@ public:
     bool isDispatchingEvent() const { return m_dispatchLevel && *m_dispatchLevel != 0; }
     bool isAcceptAny() const { return m_acceptAny; }
     void setAcceptAny(bool acceptAny) { m_acceptAny = acceptAny; }
+
+protected:
+    // For a derived document's destructor, which deletes the tree before
+    // this part's destructor runs: nodes leaving then can tell the whole
+    // document is going.
+    void markBeingDestructed() { m_beingDestroyed = true; }
 
 private:
     void registerStandardNamespaces();

@@ -43,7 +43,7 @@ XPText* XPElementFactory::createText(const char* data, int32_t count)
     return m_document ? new XPText(m_document, data, count) : nullptr;
 }
 
-XPCDATASection* XPElementFactory::createCDATASection(const char* data, int32_t count)
+XPText* XPElementFactory::createCDATASection(const char* data, int32_t count)
 {
     return m_document ? new XPCDATASection(m_document, data, count) : nullptr;
 }

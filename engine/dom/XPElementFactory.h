@@ -34,7 +34,9 @@ public:
                                      const XPString& prefix, const XPNamespace* ns);
     // count -1: all of the data.
     virtual XPText* createText(const char* data, int32_t count);
-    virtual XPCDATASection* createCDATASection(const char* data, int32_t count);
+    // A text node of type 4; a document class may make its own text class
+    // and turn it into a CDATA section.
+    virtual XPText* createCDATASection(const char* data, int32_t count);
     virtual XPProcessingInstruction* createProcessingInstruction(const XPString& target,
                                                                  const XPString& data);
     virtual XPComment* createComment(const XPString& data);

@@ -582,7 +582,7 @@ void XPParser::startCDATASection()
     XPElementFactory* factory = m_document->getDefaultXPElementFactory();
     if (!factory)
         return;
-    XPCDATASection* section = factory->createCDATASection("", 0);
+    XPText* section = factory->createCDATASection("", 0);
     appendToCurrent(section);
     m_pendingText = section;
 }

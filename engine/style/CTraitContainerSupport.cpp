@@ -5,7 +5,6 @@
 
 #include "CSSParser.h"
 #include "CSSPropertyDeclaration.h"
-#include "SVGContext.h"
 #include "SVGTraitElement.h"
 #include "StringTokenizer.h"
 #include "XPAtom.h"
@@ -90,6 +89,5 @@ void CTraitContainerSupport::report(const SVGTraitElement* element, const XPZStr
 {
     if (!element || message.xp_string().empty())
         return;
-    if (SVGContext* context = element->getSVGContext())
-        context->setDefaultStatus(message.unicode_str(), kAttributeErrorStatus);
+    element->setDefaultStatus(message.unicode_str(), kAttributeErrorStatus);
 }

@@ -47,6 +47,9 @@ public:
 
     // The host context of the owner document, or null.
     virtual SVGContext* getSVGContext() const = 0;
+    // Shows a UTF-16 text on the host's status line with its priority
+    // (nothing without a host).
+    virtual void setDefaultStatus(const unsigned short* text, unsigned long priority) const = 0;
     // The presentation-attribute groups (PAFlag bits) the element type
     // accepts.
     virtual unsigned long getPresentationAttributeFlags() const = 0;

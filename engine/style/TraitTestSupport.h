@@ -188,6 +188,7 @@ public:
     }
 
     SVGContext* getSVGContext() const override { return nullptr; }
+    void setDefaultStatus(const unsigned short*, unsigned long) const override {}
     unsigned long getPresentationAttributeFlags() const override { return presentationFlags; }
     void traitValueChanged(ValuesBlockSelector block, int atom) override
     {

@@ -39,7 +39,7 @@ protected:
     std::vector<std::string> referencesOf(const SVGElementImpl* e)
     {
         std::vector<std::string> out;
-        for (const auto& entry : document.getReferencingEntries()) {
+        for (const auto& entry : document.getIDManager()->getReferencingEntries()) {
             if (entry.element == static_cast<const Changeable*>(e))
                 out.push_back(str(entry.id) + ":" + std::to_string(entry.type));
         }
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(CompositeFamilies, ViewBoxesReadCommasLikeBlanks)
 {
-    SVGElementImpl* e = make("svg");
+    TestElement* e = make("svg");
     struct Case {
         const char* text;
         SVGRectangle rect;
@@ -71,7 +71,7 @@ TEST_F(CompositeFamilies, ViewBoxesReadCommasLikeBlanks)
 
 TEST_F(CompositeFamilies, EnableBackground)
 {
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     struct Case {
         const char* text;
         uint8_t isNew;
@@ -94,7 +94,7 @@ TEST_F(CompositeFamilies, EnableBackground)
 
 TEST_F(CompositeFamilies, ColoursAndTypedColours)
 {
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     struct Case {
         const char* text;
         SVGRGBAQuad color;
@@ -218,7 +218,7 @@ TEST_F(CompositeFamilies, ReferencesRegisterTheirLocalTarget)
 
 TEST_F(CompositeFamilies, DashArraysAndTextDecoration)
 {
-    SVGElementImpl* e = make("path");
+    TestElement* e = make("path");
     EXPECT_TRUE(set(e, kTraitAtomStrokeDasharray, "5, 2px", true));
     EXPECT_EQ(2u, get<SVGDashArray>(e, kTraitAtomStrokeDasharray, true).getLength());
     EXPECT_EQ(kSVGLengthPx, get<SVGDashArray>(e, kTraitAtomStrokeDasharray, true).getItem(1)->unit);
@@ -242,12 +242,12 @@ TEST_F(CompositeFamilies, DashArraysAndTextDecoration)
     context.statuses.clear();
     set(e, kTraitAtomTextDecoration, "underline; : x", true);
     ASSERT_EQ(1u, context.statuses.size());
-    EXPECT_EQ(10u, context.statuses[0].second);
+    EXPECT_EQ(10u, context.statuses[0].priority);
 }
 
 TEST_F(CompositeFamilies, ClipTakesRectanglesAndResetsToAuto)
 {
-    SVGElementImpl* e = make("svg");
+    TestElement* e = make("svg");
     auto rect = css("rect(1px, 2, 3%, 4in)");
     EXPECT_TRUE(t.clip.setTraitValueCSS(e, kBaseValues, rect.get()));
     const SVGRectType& stored = get<SVGRectType>(e, kTraitAtomClip, true);
@@ -275,7 +275,7 @@ TEST_F(CompositeFamilies, ClipTakesRectanglesAndResetsToAuto)
 
 TEST_F(CompositeFamilies, TransformsThatDoNotParseKeepTheIdentity)
 {
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     EXPECT_TRUE(set(e, kTraitAtomTransform, "translate(10 20)"));
     EXPECT_EQ(10, get<SVGMatrix>(e, kTraitAtomTransform).e);
     EXPECT_EQ(20, get<SVGMatrix>(e, kTraitAtomTransform).f);
@@ -295,15 +295,15 @@ TEST_F(CompositeFamilies, PathErrorsAreReportedWithTheElementsId)
     EXPECT_FALSE(set(path, kAtomD, "M0 0 L10"));
     ASSERT_EQ(1u, context.statuses.size());
     EXPECT_EQ("element 'a': path data command 'L' bad or missing parameter(s)",
-              context.statuses[0].first);
-    EXPECT_EQ(10u, context.statuses[0].second);
+              context.statuses[0].text);
+    EXPECT_EQ(10u, context.statuses[0].priority);
     EXPECT_EQ(3u, opsOf(path, kAtomD).size());
 
     SVGElementImpl* anonymous = make("path");
     context.statuses.clear();
     EXPECT_FALSE(set(anonymous, kAtomD, "M0 0 L10"));
     ASSERT_EQ(1u, context.statuses.size());
-    EXPECT_EQ("path data command 'L' bad or missing parameter(s)", context.statuses[0].first);
+    EXPECT_EQ("path data command 'L' bad or missing parameter(s)", context.statuses[0].text);
 }
 
 TEST_F(CompositeFamilies, PointsMakeFiguresOrReportTheirError)
@@ -336,8 +336,8 @@ TEST_F(CompositeFamilies, PointsMakeFiguresOrReportTheirError)
         context.statuses.clear();
         EXPECT_FALSE(set(polygon, kAtomPoints, c.text)) << c.text;
         ASSERT_EQ(1u, context.statuses.size()) << c.text;
-        EXPECT_EQ(c.message, context.statuses[0].first);
-        EXPECT_EQ(10u, context.statuses[0].second);
+        EXPECT_EQ(c.message, context.statuses[0].text);
+        EXPECT_EQ(10u, context.statuses[0].priority);
         EXPECT_EQ(5u, opsOf(polygon, kAtomPoints).size()) << c.text;
     }
 }

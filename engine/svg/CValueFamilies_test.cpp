@@ -31,7 +31,7 @@ TEST_F(ValueFamilies, TestAtomsNameTheirTexts)
 
 TEST_F(ValueFamilies, LengthsKeepTheirUnitAndClampTheirNumber)
 {
-    SVGElementImpl* e = make("rect");
+    TestElement* e = make("rect");
     struct Case {
         int atom;
         bool isCSS;
@@ -77,7 +77,7 @@ TEST_F(ValueFamilies, LengthsKeepTheirUnitAndClampTheirNumber)
 
 TEST_F(ValueFamilies, LengthPairsAndLists)
 {
-    SVGElementImpl* e = make("feGaussianBlur");
+    TestElement* e = make("feGaussianBlur");
     struct Case {
         const char* text;
         float first;
@@ -103,7 +103,7 @@ TEST_F(ValueFamilies, LengthPairsAndLists)
 
 TEST_F(ValueFamilies, NumbersAndRepeatCounts)
 {
-    SVGElementImpl* e = make("animate");
+    TestElement* e = make("animate");
     struct Case {
         int atom;
         bool isCSS;
@@ -134,7 +134,7 @@ TEST_F(ValueFamilies, NumbersAndRepeatCounts)
 
 TEST_F(ValueFamilies, IntegersSaturateAndLinkedValuesSetBothHalves)
 {
-    SVGElementImpl* e = make("feConvolveMatrix");
+    TestElement* e = make("feConvolveMatrix");
     struct IntCase {
         const char* text;
         int32_t columns;
@@ -178,7 +178,7 @@ TEST_F(ValueFamilies, IntegersSaturateAndLinkedValuesSetBothHalves)
 
 TEST_F(ValueFamilies, KeywordsMatchTextsExactlyAndCSSInLowerCase)
 {
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     // An animation value of a property is a text: matched exactly.
     CTraitList& list = e->getTraitList();
     const unsigned offset = list.getOrAddTraitValueOffset(e, kTraitAtomVisibility, true);
@@ -233,7 +233,7 @@ TEST_F(ValueFamilies, KeywordsMatchTextsExactlyAndCSSInLowerCase)
 
 TEST_F(ValueFamilies, KeyTimesAndKeySplinesKeepTheirValueWhenRejected)
 {
-    SVGElementImpl* e = make("animate");
+    TestElement* e = make("animate");
     EXPECT_TRUE(set(e, kAtomKeyTimes, "0;0.5;1"));
     for (const char* rejected : {"0;0.5;0.4", "0.1;1", "0;1.5", "0;x 1"}) {
         EXPECT_FALSE(set(e, kAtomKeyTimes, rejected)) << rejected;
@@ -254,7 +254,7 @@ TEST_F(ValueFamilies, KeyTimesAndKeySplinesKeepTheirValueWhenRejected)
 
 TEST_F(ValueFamilies, TimesAndTimeLists)
 {
-    SVGElementImpl* e = make("animate");
+    TestElement* e = make("animate");
     EXPECT_TRUE(set(e, kAtomBegin, "1s;;x"));
     const auto& begin = get<SVGObjectArray<SVGSpecifiedTime>>(e, kAtomBegin);
     ASSERT_EQ(2u, begin.getCount());
@@ -277,7 +277,7 @@ TEST_F(ValueFamilies, TimesAndTimeLists)
 
 TEST_F(ValueFamilies, TextsStringListsAndAngles)
 {
-    SVGElementImpl* e = make("animateMotion");
+    TestElement* e = make("animateMotion");
     EXPECT_TRUE(set(e, kAtomValues, " a ; b;;c "));
     const auto& values = get<SVGObjectArray<XPString>>(e, kAtomValues);
     ASSERT_EQ(4u, values.getCount());
@@ -318,7 +318,7 @@ TEST_F(ValueFamilies, TextsStringListsAndAngles)
 
 TEST_F(ValueFamilies, NamespaceTypesComeFromTheDocument)
 {
-    SVGElementImpl* e = make("animate");
+    TestElement* e = make("animate");
     EXPECT_TRUE(set(e, kAtomAttributeNS, "http://www.w3.org/1999/xlink"));
     EXPECT_EQ(kNamespaceTypeXLink, get<int32_t>(e, kAtomAttributeNS));
     set(e, kAtomAttributeNS, "urn:nobody");
@@ -327,7 +327,7 @@ TEST_F(ValueFamilies, NamespaceTypesComeFromTheDocument)
 
 TEST_F(ValueFamilies, ListsRunningOutOfMemoryKeepTheOldValue)
 {
-    SVGElementImpl* e = make("text");
+    TestElement* e = make("text");
     set(e, kAtomDx, "9");
     // Whichever allocation fails, the list is either the old one or the
     // whole new one.

@@ -1,43 +1,165 @@
 #include "SVGDocument.h"
 
+#include <cstring>
+
+#include "CSSParser.h"
+#include "Decoder.h"
 #include "SVGContext.h"
+#include "SVGDocumentAtoms.h"
+#include "SVGDocumentType.h"
 #include "SVGElementImpl.h"
+#include "SVGExtensionFeature.h"
+#include "SVGFontManager.h"
+#include "SVGIdManager.h"
+#include "SVGURLManager.h"
+#include "StyleSheet.h"
+#include "StyleSheetList.h"
+#include "XPAtom.h"
 #include "XPBranchWalk.h"
+#include "XPElementFactory.h"
+#include "XPParser.h"
+#include "XPParserAdapter.h"
+#include "XPText.h"
+#include "XPZString.h"
+
+namespace {
+
+const char* const kRecognisedPublicIds[] = {
+    "-//W3C//DTD SVG 1.0//EN",
+    "-//W3C//DTD SVG 20010904//EN",
+    "-//W3C//DTD SVG 20001102//EN",
+    "-//W3C//DTD SVG 20000802//EN",
+    SVGDocumentType::kStylablePublicId,
+};
+
+const char kUnrecognisedDocType[] = "$$$/Error/SVGDOM_UnrecognizedDOCTYPE=Unrecognized DOCTYPE "
+                                    "declaration. Image might not display correctly.";
+const char kBadDocTypeName[] = "$$$/Error/SVGDOM_BadDOCTYPEName=DOCTYPE name doesn't match root "
+                               "element name.  No image drawn.";
+const char kLineAndColumn[] = "$$$/Error/SVGDocument_LineAndColumn=^1: line ^2, column ^3";
+const char kRetrieving[] = "$$$/SVGDOM/SVGDocument_Retrieving=Retrieving referenced files...";
+
+// Status-line priorities: a smaller number wins.
+const unsigned long kRetrievingPriority = 1;
+const unsigned long kParseErrorPriority = 2;
+const unsigned long kStyleSheetErrorPriority = 10;
+const unsigned long kUnrecognisedDocTypePriority = 20;
+
+XPZString localised(const char* key)
+{
+    return XPZString(key, std::strlen(key));
+}
+
+CSSStyleSheet* userStyleSheetOf(SVGContext* context)
+{
+    return context ? context->getUserStyleSheet() : nullptr;
+}
+
+SVGURLManager* urlManagerOf(SVGContext* context)
+{
+    return context ? context->getSVGURLManager() : nullptr;
+}
+
+} // namespace
 
 SVGDocument::SVGDocument(SVGContext* context)
     : XPDocument(context)
-    , m_svgContext(context)
+    , m_idManager(new SVGIdManager())
+    , m_userStyleSheet(userStyleSheetOf(context))
+    , m_styleSheets(new StyleSheetList())
+    , m_interactive(true)
+    , m_errorString(new XPZString())
+    , m_errorLine(-1)
+    , m_errorColumn(-1)
+    , m_context(context)
+    , m_urlManager(urlManagerOf(context))
+    , m_fontManager(new SVGFontManager(this))
 {
+    const XPString empty = XPString::emptyNonNullXPString();
+    setDoctype(new SVGDocumentType(this, XPAtom::atom(kAtomSvg), empty, empty, empty));
+    registerSVGNamespaces();
 }
 
-SVGDocument::~SVGDocument() = default;
-
-void SVGDocument::addReferencingElement(Changeable* element, const XPString& id, SVGIdType type)
+SVGDocument::SVGDocument(const SVGDocument& other)
+    : XPDocument(other)
+    , ExternalObserverObserver()
+    , SVGTraitDocument()
+    , m_idManager(new SVGIdManager())
+    , m_userStyleSheet(other.m_userStyleSheet)
+    , m_styleSheets(new StyleSheetList())
+    , m_interactive(false)
+    , m_errorString(new XPZString())
+    , m_errorLine(other.m_errorLine)
+    , m_errorColumn(other.m_errorColumn)
+    , m_context(other.m_context)
+    , m_urlManager(urlManagerOf(other.m_context))
+    , m_fontManager(new SVGFontManager(this))
 {
-    m_references.push_back({element, id, type});
+    registerSVGNamespaces();
 }
 
-void SVGDocument::removeReferencingElement(Changeable* element, const XPString& id,
-                                           SVGIdType type)
+SVGDocument::~SVGDocument()
 {
-    for (auto entry = m_references.begin(); entry != m_references.end(); ++entry) {
-        if (entry->element == element && entry->type == type && entry->id == id) {
-            m_references.erase(entry);
-            return;
-        }
-    }
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
+    markBeingDestructed();
+    // The elements leave while the document they call back is whole.
+    removeAndDeleteAllChildren();
+    delete m_idManager;
+    m_idManager = nullptr;
+    delete m_parser;
+    m_parser = nullptr;
+    delete m_decoder;
+    m_decoder = nullptr;
+    m_styleSheets->removeAllStyleSheets();
+    delete m_styleSheets;
+    m_styleSheets = nullptr;
+    delete m_fontManager;
+    m_fontManager = nullptr;
+    delete m_errorString;
+    m_errorString = nullptr;
 }
 
-int32_t SVGDocument::getMainTimelineTime() const
+void SVGDocument::registerSVGNamespaces()
 {
-    return m_animatorList.getMainTimelineTime();
+    XPNamespaceCollection* namespaces = getNamespaceCatalog();
+    const XPString none = XPString::emptyNonNullXPString();
+    const XPString extension(">");
+    namespaces->addFamiliarNamespace(none, XPAtom::atom(kAtomSVGStylableNamespaceURI),
+                                     kSVGNamespace, 1);
+    namespaces->addFamiliarNamespace(none, XPAtom::atom(kAtomSVGNamespaceURI), kSVGNamespace, 2);
+    namespaces->addFamiliarNamespace(extension, XPAtom::atom(kAtomExtensionNamespaceURI),
+                                     kExtensionNamespace, 1);
+    namespaces->addFamiliarNamespace(extension, XPAtom::atom(kAtomExtensionNamespace2URI),
+                                     kExtensionNamespace, 2);
+    namespaces->addFamiliarNamespace(extension, XPAtom::atom(kAtomExtensionNamespace3URI),
+                                     kExtensionNamespace, 3);
+}
+
+void SVGDocument::showStatus(const XPZString& text, unsigned long priority) const
+{
+    if (m_context)
+        m_context->setDefaultStatus(text.unicode_str(), priority);
+}
+
+// --- DOM document -------------------------------------------------------
+
+bool SVGDocument::supports(const XPString& feature, const XPString& version) const
+{
+    return (SVGIsExtensionFeature(feature) && SVGIsVersionOneNumber(version))
+        || XPNode::supports(feature, version);
+}
+
+XPNode* SVGDocument::cloneNodeShallow() const
+{
+    return new SVGDocument(*this);
 }
 
 XPElement* SVGDocument::getElementById(const XPString& id)
 {
     if (id.empty())
         return nullptr;
-    const XPString idName("id");
+    const XPString& idName = XPAtom::atom(kAtomId);
     for (XPNode* node = getXPFirstChild(); node; node = XPNextInBranch(node, this, true)) {
         if (node->getXPNodeType() != ELEMENT_NODE)
             continue;
@@ -48,17 +170,305 @@ XPElement* SVGDocument::getElementById(const XPString& id)
     return nullptr;
 }
 
-XPElement* SVGDocument::getElementByURL(const XPString& url)
+XPElementFactory* SVGDocument::getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
+                                                   const char* name)
+{
+    if (type == kNamespaceTypeNoRecord)
+        return getDefaultXPElementFactory();
+    XPString key;
+    if (type == kSVGNamespace) {
+        key = XPString(name ? name : "");
+    } else if (type == kExtensionNamespace) {
+        key = XPString(XPAtom::kKelvoNSPrefix);
+        key += name ? name : "";
+    } else {
+        const XPNamespace* record = getNamespaceCatalog()->getNamespace(type, version);
+        if (!record)
+            return getDefaultXPElementFactory();
+        key = record->getURI();
+        key += ':';
+        key += name ? name : "";
+    }
+    XPElementFactory* factory = findXPElementFactory(key);
+    return factory ? factory : getDefaultXPElementFactory();
+}
+
+void SVGDocument::docTypeChanged()
+{
+    XPDocumentType* doctype = getXPDoctype();
+    if (!doctype)
+        return;
+    const XPString publicId = doctype->getPublicId();
+    if (publicId.empty())
+        return;
+    for (const char* recognised : kRecognisedPublicIds) {
+        if (publicId.compare(recognised) == 0)
+            return;
+    }
+    showStatus(localised(kUnrecognisedDocType), kUnrecognisedDocTypePriority);
+}
+
+// --- Title and addresses ------------------------------------------------
+
+namespace {
+
+XPElement* titleElementOf(XPElement* root)
+{
+    const XPString& title = XPAtom::atom(kAtomTitle);
+    for (XPNode* child = root ? root->getXPFirstChild() : nullptr; child;
+         child = child->getXPNextSibling()) {
+        if (child->getXPNodeType() == ELEMENT_NODE
+            && child->isInNamespace(SVGDocument::kSVGNamespace) && child->isLocalNameEqual(title))
+            return static_cast<XPElement*>(child);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+XPString SVGDocument::getTitle()
+{
+    XPElement* title = titleElementOf(getXPDocumentElement());
+    XPNode* first = title ? title->getXPFirstChild() : nullptr;
+    return first ? first->gatherTextFromNodes() : XPString::emptyNonNullXPString();
+}
+
+void SVGDocument::setTitle(XPString& text)
+{
+    XPElement* root = getXPDocumentElement();
+    if (!root)
+        return;
+    XPElement* title = titleElementOf(root);
+    if (!title) {
+        title = createElement(XPAtom::atom(kAtomTitle));
+        if (!title)
+            return;
+        root->insertBefore(title, root->getXPFirstChild());
+    }
+    title->removeAndDeleteAllChildren();
+    if (XPText* section = createCDATASection(text))
+        title->appendChild(section);
+}
+
+XPString SVGDocument::getReferrer()
+{
+    return m_context ? m_context->getReferrer() : XPString();
+}
+
+XPString SVGDocument::getDomain()
+{
+    return m_context ? m_context->getDomain() : XPString();
+}
+
+XPString SVGDocument::getURL()
+{
+    return m_context ? m_context->getURL() : XPString();
+}
+
+void SVGDocument::setXPContext(XPContext* context)
+{
+    XPDocument::setXPContext(context);
+    m_context = dynamic_cast<SVGContext*>(context);
+}
+
+void SVGDocument::setSVGContext(SVGContext* context, bool noRecascade)
+{
+    const XPString oldMedia = m_context ? m_context->getMediaType() : XPString();
+    m_urlManager = urlManagerOf(context);
+    setXPContext(context);
+    if (noRecascade)
+        return;
+    const XPString newMedia = context ? context->getMediaType() : XPString();
+    if (newMedia.compare(oldMedia) != 0)
+        recascadeEntireDocument();
+}
+
+SVGRectangle SVGDocument::getViewBox() const
+{
+    return SVGRectangle{0, 0, 0, 0};
+}
+
+bool SVGDocument::needLayoutOnResize() const
+{
+    return false;
+}
+
+int SVGDocument::getPreserveAspectRatioAlign() const
+{
+    // xMidYMid.
+    return 5;
+}
+
+bool SVGDocument::getPreserveAspectRatioMeet() const
+{
+    return true;
+}
+
+XPElement* SVGDocument::getElementByURL(const XPString& url) const
 {
     if (url.length() < 2 || url[0] != '#')
         return nullptr;
-    return getElementById(url.substr(1));
+    return const_cast<SVGDocument*>(this)->getElementById(url.substr(1));
 }
 
-bool SVGDocument::urlIsValidPaintServer(const XPString& url)
+bool SVGDocument::urlIsValidPaintServer(const XPString& url) const
 {
-    const auto* element = dynamic_cast<const SVGElementImpl*>(getElementByURL(url));
+    const SVGElementImpl* element = SVGElementImpl::toSVGElementImpl(getElementByURL(url));
     return element && element->isPaintServer();
+}
+
+void SVGDocument::requestExternalURL(const XPString&, unsigned int) {}
+
+XPString SVGDocument::makeAbsoluteURL(const XPString& url) const
+{
+    if (url.length() > 4
+        && (url.compare(0, 5, "data:") == 0 || url.compare(0, 5, "http:") == 0
+            || url.compare(0, 4, "ftp:") == 0))
+        return url;
+    return m_context ? m_context->getAbsoluteURL(url) : url;
+}
+
+// --- Elements and style sheets ------------------------------------------
+
+SVGElementImpl* SVGDocument::getSVGDocumentElement() const
+{
+    SVGElementImpl* root = SVGElementImpl::toSVGElementImpl(getXPDocumentElement());
+    if (!root || !root->isInNamespace(kSVGNamespace)
+        || !root->isLocalNameEqual(XPAtom::atom(kAtomSvg)))
+        return nullptr;
+    return root;
+}
+
+void SVGDocument::elementBeingRemoved(SVGElementImpl* element)
+{
+    if (element && !element->getId().empty())
+        removeNamedElement(element);
+}
+
+StyleSheet* SVGDocument::createStyleSheetFromString(const XPString& text)
+{
+    XPZString error;
+    CSSStyleSheet* sheet =
+        CSSParser::parseString(text.c_str(), static_cast<long>(text.length()), error, nullptr,
+                               nullptr, XPString(), XPString(), nullptr);
+    if (!error.xp_string().empty())
+        showStatus(error, kStyleSheetErrorPriority);
+    return sheet;
+}
+
+void SVGDocument::appendStyleSheet(StyleSheet* sheet, bool noRecascade)
+{
+    m_styleSheets->appendStyleSheet(sheet);
+    if (!noRecascade)
+        recascadeEntireDocument();
+}
+
+void SVGDocument::removeStyleSheet(StyleSheet* sheet, bool noRecascade)
+{
+    m_styleSheets->removeStyleSheet(sheet);
+    if (!noRecascade)
+        recascadeEntireDocument();
+}
+
+void SVGDocument::recascadeEntireDocument()
+{
+    SVGElementImpl* root = getSVGDocumentElement();
+    if (!root)
+        return;
+    root->recascadeSelfAndChildrenWithoutMarkingAsChanged();
+    root->setElementChanged(true, true);
+}
+
+void SVGDocument::onAfterParse(bool) {}
+
+// --- External resources -------------------------------------------------
+
+bool SVGDocument::resourcePending()
+{
+    if (!m_context || m_loadEventFired)
+        return false;
+    ++m_pendingResources;
+    return true;
+}
+
+bool SVGDocument::resourceArrived()
+{
+    if (!m_context || m_loadEventFired)
+        return false;
+    --m_pendingResources;
+    if (m_parseCompleted && !areRequiredExternalResourcesPending())
+        m_context->requestAfterParse();
+    return true;
+}
+
+bool SVGDocument::areRequiredExternalResourcesPending()
+{
+    if (m_pendingResources > 0)
+        return true;
+    List<Observer*>* observers = GetObservers();
+    for (long i = observers->Count() - 1; i >= 0; --i) {
+        Observer* observer = nullptr;
+        if (!observers->Get(i, observer))
+            continue;
+        const auto* element = dynamic_cast<SVGElementImpl*>(observer);
+        if (!element || !element->isExternalResourcesPending())
+            continue;
+        for (const SVGElementImpl* ancestor = element->getParentSVGElementImpl(); ancestor;
+             ancestor = ancestor->getParentSVGElementImpl()) {
+            if (ancestor->isExternalResourcesRequired())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SVGDocument::allExternalURLsRequiredBeforeOnloadAreAvailable()
+{
+    if (!m_urlManager)
+        return true;
+    if (areRequiredExternalResourcesPending())
+        return false;
+    return m_urlManager->allMatchingURLsAreAvailable(this, kExternalURLRequiredBeforeOnload);
+}
+
+void SVGDocument::externalResourceHasArrived()
+{
+    if (m_urlManager && m_context && m_parseCompleted && !m_documentLoaded
+        && allExternalURLsRequiredBeforeOnloadAreAvailable())
+        m_context->requestAfterParse();
+}
+
+// --- Id registry forwarders ---------------------------------------------
+
+void SVGDocument::addNamedElement(SVGElementImpl* element)
+{
+    m_idManager->addNamedElement(element);
+}
+
+void SVGDocument::removeNamedElement(SVGElementImpl* element)
+{
+    m_idManager->removeNamedElement(element);
+}
+
+void SVGDocument::changedNamedElement(const XPString& id) const
+{
+    m_idManager->changedNamedElement(id);
+}
+
+void SVGDocument::addReferencingElement(Changeable* element, const XPString& id, SVGIdType type)
+{
+    m_idManager->addReferencingElement(element, id, type);
+}
+
+void SVGDocument::removeReferencingElement(Changeable* element, const XPString& id,
+                                           SVGIdType type)
+{
+    m_idManager->removeReferencingElement(element, id, type);
+}
+
+bool SVGDocument::isReferencingElement(const Changeable* element, const XPString& id) const
+{
+    return !id.empty() && m_idManager->isReferencingElement(element, id);
 }
 
 bool SVGDocument::getColorProfileSRC(const XPString&, XPString&, XPString&, XPString&) const
@@ -69,4 +479,146 @@ bool SVGDocument::getColorProfileSRC(const XPString&, XPString&, XPString&, XPSt
 XPString SVGDocument::getColorProfileIntent(const XPString&) const
 {
     return XPString();
+}
+
+// --- Parsing ------------------------------------------------------------
+
+bool SVGDocument::createParser()
+{
+    delete m_parser;
+    m_parser = nullptr;
+    dropDecoder();
+    m_parser = new XPParser(this, XPString());
+    m_parser->setExpectedDocTypeName(XPAtom::atom(kAtomSvg));
+    return true;
+}
+
+bool SVGDocument::destroyParser()
+{
+    dropDecoder();
+    delete m_parser;
+    m_parser = nullptr;
+    return true;
+}
+
+void SVGDocument::dropDecoder()
+{
+    delete m_decoder;
+    m_decoder = nullptr;
+}
+
+void SVGDocument::latchErrorPosition()
+{
+    getErrorLineNumber();
+    getErrorColumnNumber();
+}
+
+bool SVGDocument::parse(const char* data, int length, bool last)
+{
+    if (!m_parser)
+        return false;
+    const bool parsed = decodeAndParse(data, length, last);
+    if (!parsed) {
+        XPZString message;
+        if (getErrorCode() == kParserErrorUnexpectedDocType) {
+            message = localised(kBadDocTypeName);
+        } else {
+            message = localised(kLineAndColumn);
+            getErrorString();
+            message.zstring().Replace(1, m_errorString->zstring());
+            message.zstring().Replace(2, ZString(static_cast<long>(getErrorLineNumber())));
+            message.zstring().Replace(3, ZString(static_cast<long>(getErrorColumnNumber())));
+        }
+        showStatus(message, kParseErrorPriority);
+    } else if (waitingForExternalStyleSheet()) {
+        showStatus(localised(kRetrieving), kRetrievingPriority);
+    } else if (last) {
+        m_parseCompleted = true;
+        if (m_context && !areRequiredExternalResourcesPending())
+            m_context->requestAfterParse();
+    }
+    return parsed;
+}
+
+bool SVGDocument::decodeAndParse(const char* data, int length, bool last)
+{
+    if (!m_decoder) {
+        if (length <= 0) {
+            // Nothing to choose a decoder by; a byte still held when the
+            // stream ends is no document.
+            if (last)
+                m_heldByte = -1;
+            return true;
+        }
+        if (length == 1 && m_heldByte < 0) {
+            m_heldByte = static_cast<unsigned char>(data[0]);
+            return true;
+        }
+        char first;
+        char second;
+        if (m_heldByte >= 0) {
+            first = static_cast<char>(m_heldByte);
+            second = data[0];
+            m_heldByte = -1;
+        } else {
+            first = data[0];
+            second = data[1];
+            ++data;
+            --length;
+        }
+        m_decoder = Decoder::findDecoder(first, second, new XPParserAdapter(m_parser));
+        if (!m_decoder->decode(&first, 1, false)) {
+            latchErrorPosition();
+            dropDecoder();
+            return false;
+        }
+    }
+    const bool decoded = m_decoder->decode(data, length, last);
+    if (!decoded)
+        latchErrorPosition();
+    if (!decoded || last)
+        dropDecoder();
+    return decoded;
+}
+
+void SVGDocument::abortParse()
+{
+    if (m_parser)
+        m_parser->abortParse();
+    m_parseCompleted = true;
+}
+
+bool SVGDocument::parserHitError()
+{
+    return m_parser && m_parser->getErrorCode() != 0;
+}
+
+int SVGDocument::getErrorCode()
+{
+    return m_parser ? m_parser->getErrorCode() : 0;
+}
+
+int SVGDocument::getErrorLineNumber()
+{
+    if (m_errorLine < 0 && m_parser)
+        m_errorLine = m_parser->getErrorLineNumber();
+    return m_errorLine < 0 ? 0 : m_errorLine;
+}
+
+int SVGDocument::getErrorColumnNumber()
+{
+    if (m_errorColumn < 0 && m_parser)
+        m_errorColumn = m_parser->getErrorColumnNumber();
+    return m_errorColumn < 0 ? 0 : m_errorColumn;
+}
+
+int SVGDocument::getErrorByteIndex()
+{
+    return m_parser ? m_parser->getErrorByteIndex() : 0;
+}
+
+const unsigned short* SVGDocument::getErrorString()
+{
+    *m_errorString = localised(XPParser::errorMessageKey(getErrorCode()));
+    return m_errorString->unicode_str();
 }

@@ -1,70 +1,221 @@
-// Stand-in for the SVG document until the document layer is built: a DOM
-// document with a host context, an animator list, the flag that some base
-// value changed, and what the element values ask of their document:
-// references between elements are recorded (not yet acted on), the parser
-// slot is empty unless a test fills it, ids are found by walking the tree,
-// and no colour profile is known. Nothing else of the SVG document is
-// here yet.
+// The XML document of one SVG image: the namespaces an SVG document knows,
+// the expected DOCTYPE, a byte-stream front end that picks a decompressor
+// from the stream's first two bytes and feeds the XML parser, parse-error
+// texts on the host's status line, the element factories' key rule, and
+// the link to the host context. Elements waiting for external resources
+// attach to it (its ExternalObserverObserver part).
+//
+// Not here yet (stand-ins until their issues): the id registry (the
+// document finds ids by walking its tree, see SVGIdManager.h), the view
+// box and aspect-ratio questions (answered as for a document without a
+// root svg element), the cascade's declarations, font faces, colour
+// profiles and load completion (onAfterParse does nothing).
 #ifndef SVG_DOCUMENT_H
 #define SVG_DOCUMENT_H
 
-#include <vector>
+#include <cstdint>
 
-#include "CDocumentAnimatorList.h"
+#include "ExternalObserverObserver.h"
+#include "SVGRectangle.h"
 #include "SVGTraitDocument.h"
 #include "XPDocument.h"
 
+class CAnimationCallback;
+class CSSStyleSheet;
+class Decoder;
 class SVGContext;
+class SVGElementImpl;
+class SVGFontManager;
+class SVGIdManager;
+class SVGURLManager;
+class StyleSheet;
+class StyleSheetList;
+class XPParser;
+class XPZString;
 
-class SVGDocument : public XPDocument, public SVGTraitDocument {
+// Which part of loading a URL holds up (bits; a URL may carry both).
+enum ExternalURLType : unsigned int {
+    kExternalURLRequiredBeforeParsing = 1,
+    kExternalURLRequiredBeforeOnload = 2
+};
+
+class SVGDocument : public XPDocument,
+                    public ExternalObserverObserver,
+                    public SVGTraitDocument {
 public:
-    // One registration of an element as referencing an id.
-    struct ReferencingEntry {
-        Changeable* element;
-        XPString id;
-        SVGIdType type;
-    };
+    // The namespace id of SVG (all its spellings) and of the maker's
+    // extensions.
+    static const ENamespaceType kSVGNamespace = kNamespaceTypeRootElement;
+    static const ENamespaceType kExtensionNamespace = kNamespaceTypeKelvo;
 
-    // The context is the host's; the document does not own it.
+    // The context is the host's; the document keeps it without owning it.
     explicit SVGDocument(SVGContext* context);
+    // For cloneNodeShallow: the same context and user style sheet, fresh
+    // registries, every flag false (not interactive), no parser.
+    SVGDocument(const SVGDocument& other);
+    SVGDocument& operator=(const SVGDocument&) = delete;
     ~SVGDocument() override;
 
-    SVGContext* getSVGContext() const { return m_svgContext; }
-    CDocumentAnimatorList* getDocumentAnimatorList() { return &m_animatorList; }
+    // Of the DOM document.
+    bool supports(const XPString& feature, const XPString& version) const override;
+    XPNode* cloneNodeShallow() const override;
+    XPElement* getElementById(const XPString& id) override;
+    using XPDocument::getXPElementFactory;
+    // SVG names are keyed by their local name, extension names by ">:"
+    // and the name, any other namespace by its URI, ":" and the name; the
+    // default factory for namespace id 2 and for any key not registered.
+    XPElementFactory* getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
+                                          const char* name) override;
+    // An unrecognised public id goes to the status line at priority 20.
+    void docTypeChanged() override;
 
+    // Title and addresses.
+    virtual XPString getTitle();
+    virtual void setTitle(XPString& title);
+    virtual XPString getReferrer();
+    virtual XPString getDomain();
+    virtual XPString getURL();
+    // The host context becomes the given one when it is an SVGContext,
+    // else null.
+    virtual void setXPContext(XPContext* context);
+    virtual SVGRectangle getViewBox() const;
+    virtual bool needLayoutOnResize() const;
+    virtual int getPreserveAspectRatioAlign() const;
+    virtual bool getPreserveAspectRatioMeet() const;
+    // The element a fragment reference ("#" and an id) names; null for
+    // any other URL.
+    virtual XPElement* getElementByURL(const XPString& url) const;
+
+    // Parsing.
+    virtual bool createParser();
+    virtual bool destroyParser();
+    // Feeds one block of the document's bytes; false without a parser or
+    // when the data is in error (the message is then on the status line).
+    virtual bool parse(const char* data, int length, bool last);
+    virtual void abortParse();
+    virtual bool parserHitError();
+    virtual int getErrorCode();
+    // Latched at the first failure; the parser's current position before.
+    virtual int getErrorLineNumber();
+    virtual int getErrorColumnNumber();
+    virtual int getErrorByteIndex();
+    // The localised text of the parser's error code; valid until the next
+    // call.
+    virtual const unsigned short* getErrorString();
+
+    virtual SVGElementImpl* getSVGDocumentElement() const;
+    virtual void elementBeingRemoved(SVGElementImpl* element);
+    // Parses a sheet (not added to the document); the parser's complaint
+    // goes to the status line at priority 10.
+    virtual StyleSheet* createStyleSheetFromString(const XPString& text);
+    virtual void appendStyleSheet(StyleSheet* sheet, bool noRecascade);
+    virtual void removeStyleSheet(StyleSheet* sheet, bool noRecascade);
+    virtual bool waitingForExternalStyleSheet() const { return m_waitingForExternalStyleSheet; }
+    virtual void onAfterParse(bool runScripts);
+
+    // The animation clock: nothing in a plain document; the drawing
+    // document runs one.
+    virtual void setAnimationClockSlaveMode(bool) {}
+    virtual void setHost(CAnimationCallback*) {}
+    virtual long getAnimationDuration() { return 0; }
+    virtual long getAnimationClockTime() { return 0; }
+    virtual long getAnimationFrameRenderTime() { return 0; }
+    virtual void pauseAnimationClock(bool) {}
+    virtual void setAnimationClockTime(long, long, long, bool) {}
+    virtual void documentLoaded() { m_documentLoaded = true; }
+
+    // The byte-decoding step of parse.
+    bool decodeAndParse(const char* data, int length, bool last);
+
+    // Load state.
+    SVGContext* getSVGContext() const { return m_context; }
+    // Attaches a host context and takes its URL manager; unless told not
+    // to, recascades when the media type changes.
+    void setSVGContext(SVGContext* context, bool noRecascade);
+    SVGURLManager* getURLManager() const { return m_urlManager; }
+    SVGIdManager* getIDManager() const { return m_idManager; }
+    SVGFontManager* getFontManager() const { return m_fontManager; }
+    StyleSheetList* getStyleSheets() const { return m_styleSheets; }
+    CSSStyleSheet* getUserStyleSheet() const { return m_userStyleSheet; }
+    XPParser* getParser() const override { return m_parser; }
+    bool isParseCompleted() const { return m_parseCompleted; }
+    bool isDocumentLoaded() const { return m_documentLoaded; }
+    bool hasLoadEventFired() const { return m_loadEventFired; }
     bool hasBaseValueChanged() const { return m_baseValueChanged; }
     void setFlagBaseValueChanged(bool changed) { m_baseValueChanged = changed; }
+    bool isInteractive() const { return m_interactive; }
+    void setInteractive(bool interactive) { m_interactive = interactive; }
+    // A style sheet needed before the document can be drawn is missing.
+    void couldNotRetrieveURL() { m_waitingForExternalStyleSheet = true; }
 
+    // External resources.
+    // Counts one more resource the load event waits for; false (and no
+    // wait) without a host or once the load event has fired.
+    bool resourcePending();
+    bool resourceArrived();
+    // Something counted is missing, or an element waiting for a resource
+    // of its own lies below an element that requires external resources.
+    bool areRequiredExternalResourcesPending();
+    bool allExternalURLsRequiredBeforeOnloadAreAvailable();
+    // A resource arrived: asks for the after-parse call once nothing the
+    // load event needs is missing.
+    void externalResourceHasArrived();
+    void scriptHasArrived() { externalResourceHasArrived(); }
+    // Asks the URL manager for the URL on this document's behalf; the
+    // stand-in manager fetches nothing.
+    void requestExternalURL(const XPString& url, unsigned int type);
+    // "data:", "http:" and "ftp:" URLs as they are; the host resolves
+    // every other one.
+    XPString makeAbsoluteURL(const XPString& url) const;
+
+    // The id registry's forwarders.
+    void addNamedElement(SVGElementImpl* element);
+    void removeNamedElement(SVGElementImpl* element);
+    void changedNamedElement(const XPString& id) const;
     void addReferencingElement(Changeable* element, const XPString& id, SVGIdType type) override;
-    // Removes one registration made with the same three arguments.
     void removeReferencingElement(Changeable* element, const XPString& id,
                                   SVGIdType type) override;
-    const std::vector<ReferencingEntry>& getReferencingEntries() const { return m_references; }
+    bool isReferencingElement(const Changeable* element, const XPString& id) const;
+    int32_t getMainTimelineTime() const override { return 0; }
 
-    XPParser* getParser() const override { return m_parser; }
-    // The document does not own the parser.
-    void setParser(XPParser* parser) { m_parser = parser; }
-    int32_t getMainTimelineTime() const override;
-
-    // The first element in document order whose id attribute is the text.
-    XPElement* getElementById(const XPString& id) override;
-    // A fragment reference ("#id") within this document, else null.
-    XPElement* getElementByURL(const XPString& url);
     // Whether the URL names a paint server of this document.
-    bool urlIsValidPaintServer(const XPString& url);
+    bool urlIsValidPaintServer(const XPString& url) const;
+    // Recomputes the styles of the whole tree and marks it changed.
+    void recascadeEntireDocument();
 
     // What the document's color-profile rules say of a profile name: none
-    // are known yet, so false and the empty intent.
+    // are read yet, so false and the empty intent.
     bool getColorProfileSRC(const XPString& name, XPString& profileName, XPString& url,
                             XPString& localName) const;
     XPString getColorProfileIntent(const XPString& name) const;
 
 private:
-    SVGContext* m_svgContext;
-    CDocumentAnimatorList m_animatorList;
-    bool m_baseValueChanged = false;
-    std::vector<ReferencingEntry> m_references;
+    void registerSVGNamespaces();
+    // Shows the text on the host's status line (nothing without a host).
+    void showStatus(const XPZString& text, unsigned long priority) const;
+    // Drops the decoder chain; the parser stays.
+    void dropDecoder();
+    void latchErrorPosition();
+
     XPParser* m_parser = nullptr;
+    SVGIdManager* m_idManager;
+    CSSStyleSheet* m_userStyleSheet;
+    StyleSheetList* m_styleSheets;
+    bool m_waitingForExternalStyleSheet = false;
+    bool m_parseCompleted = false;
+    bool m_documentLoaded = false;
+    bool m_loadEventFired = false;
+    bool m_baseValueChanged = false;
+    bool m_interactive;
+    XPZString* m_errorString;
+    Decoder* m_decoder = nullptr;
+    int32_t m_heldByte = -1;
+    int32_t m_errorLine;
+    int32_t m_errorColumn;
+    SVGContext* m_context;
+    SVGURLManager* m_urlManager;
+    int32_t m_pendingResources = 0;
+    SVGFontManager* m_fontManager;
 };
 
 #endif // SVG_DOCUMENT_H

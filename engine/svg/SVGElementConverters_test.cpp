@@ -15,7 +15,7 @@ class Converters : public FamilyTest {};
 
 TEST_F(Converters, KeywordPropertiesMatchInLowerCaseUnlessCaseMatters)
 {
-    SVGElementImpl* e = make("path");
+    TestElement* e = make("path");
     struct Case {
         int atom;
         const char* text;
@@ -73,7 +73,7 @@ TEST_F(Converters, KeywordPropertiesMatchInLowerCaseUnlessCaseMatters)
 
 TEST_F(Converters, NumbersAndLengths)
 {
-    SVGElementImpl* e = make("rect");
+    TestElement* e = make("rect");
     struct FloatCase {
         int atom;
         const char* text;
@@ -150,7 +150,7 @@ TEST_F(Converters, ColoursAndPaints)
     value = css("blurple");
     EXPECT_FALSE(SVGElementImpl::getSVGRGBAQuadFromCSSValue(*value, &quad));
 
-    SVGElementImpl* e = make("rect");
+    TestElement* e = make("rect");
     SVGColor color;
     value = css("background");
     EXPECT_FALSE(e->getSVGColorFromCSSValue(*value, &color));
@@ -195,13 +195,13 @@ TEST_F(Converters, ColoursAndPaints)
     const SVGPaint& fill = get<SVGPaint>(e, kTraitAtomFill, true);
     EXPECT_EQ("#g", str(fill.getPaintServer()));
     EXPECT_EQ(255, fill.getRed());
-    ASSERT_EQ(1u, document.getReferencingEntries().size());
-    EXPECT_EQ(kSVGIdTypeFill, document.getReferencingEntries()[0].type);
+    ASSERT_EQ(1u, document.getIDManager()->getReferencingEntries().size());
+    EXPECT_EQ(kSVGIdTypeFill, document.getIDManager()->getReferencingEntries()[0].type);
 }
 
 TEST_F(Converters, ListsDecorationsAndReferences)
 {
-    SVGElementImpl* e = make("text");
+    TestElement* e = make("text");
     store(e, kTraitAtomFontFamily, "Arial Black, serif");
     const SVGStringList& families = get<SVGStringList>(e, kTraitAtomFontFamily, true);
     EXPECT_EQ("Arial Black,serif", str(families.BuildDelimitedString(',')));
@@ -256,7 +256,7 @@ TEST_F(Converters, ListsDecorationsAndReferences)
 
 TEST_F(Converters, StoringAPropertyValue)
 {
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     // inherit marks the property inherited, once.
     auto inherit = css("inherit");
     EXPECT_TRUE(e->setInternalProperty(kTraitAtomOpacity, *inherit));

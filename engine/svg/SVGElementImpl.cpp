@@ -1,7 +1,19 @@
 #include "SVGElementImpl.h"
 
+#include "CSSParser.h"
+#include "CSSStyleDeclaration.h"
+#include "SVGChangeBracket.h"
+#include "SVGContext.h"
 #include "SVGDocument.h"
+#include "SVGDocumentAtoms.h"
+#include "SVGDrawDocument.h"
 #include "SVGElementConverters.h"
+#include "SVGExtensionFeature.h"
+#include "SVGPointerStack.h"
+#include "SVGSpriteRecord.h"
+#include "UDirectoryEntryList.h"
+#include "XPAtom.h"
+#include "XPZString.h"
 
 namespace {
 
@@ -65,6 +77,11 @@ struct InstallAtLoad {
     InstallAtLoad() { SVGElementConverters::install(&gElementConverters); }
 } gInstallAtLoad;
 
+// Style-attribute and presentation-attribute problems go to the status
+// line at this priority.
+const unsigned long kAttributeErrorPriority = 10;
+
+
 } // namespace
 
 SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix,
@@ -72,32 +89,58 @@ SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix
                                SVGDocument* document, CTraitContainer* traitList)
     : SVGTraitElement(document, XPString(), attributes, localName, prefix, ns, traitList)
 {
+    m_id = getAttribute(XPAtom::atom(kAtomId));
+    parseStyleAttribute();
 }
 
 SVGElementImpl::SVGElementImpl(const SVGElementImpl& other)
     : SVGTraitElement(other)
+    , ICSSStyleParentElement()
+    , ExternalResourceObserver()
+    , m_id(other.m_id)
+    , m_flags(other.m_flags & kCopiedFlags)
     , m_presentationAttributeFlags(other.m_presentationAttributeFlags)
 {
+    if (other.m_style)
+        m_style = makeStyleDeclaration(other.m_style);
+    if (other.m_presentationStyle)
+        m_presentationStyle = new CSSStyleDeclaration(*other.m_presentationStyle);
 }
 
-SVGElementImpl::~SVGElementImpl() = default;
-
-XPNode* SVGElementImpl::cloneNodeShallow() const
+SVGElementImpl::~SVGElementImpl()
 {
-    return new SVGElementImpl(*this);
+    // From here on no framework reaches this object (SOMDeleteNotices.h).
+    retirePeers();
+    detachFromWaitingDocument();
+    delete m_style;
+    delete m_presentationStyle;
+    delete m_pointerStacks[0];
+    delete m_pointerStacks[1];
+    delete m_udirectoryEntries;
+    delete m_spriteRecord;
 }
 
-void SVGElementImpl::OnInsertionInDocument()
+SVGElementImpl* SVGElementImpl::toSVGElementImpl(XPNode* node)
 {
-    SVGTraitElement::OnInsertionInDocument();
-    getTraitList().parseAllTraits(this);
+    return static_cast<SVGElementImpl*>(SVGTraitElement::toSVGTraitElement(node));
 }
 
-void SVGElementImpl::OnRemovalFromDocument()
+const SVGElementImpl* SVGElementImpl::toSVGElementImpl(const XPNode* node)
 {
-    getTraitList().OnRemovalFromDocument(this);
-    SVGTraitElement::OnRemovalFromDocument();
+    return static_cast<const SVGElementImpl*>(SVGTraitElement::toSVGTraitElement(node));
 }
+
+CSSStyleDeclaration* SVGElementImpl::makeStyleDeclaration(const CSSStyleDeclaration* copyOf) const
+{
+    auto* self = const_cast<SVGElementImpl*>(this);
+    CSSStyleDeclaration* declaration =
+        copyOf ? new CSSStyleDeclaration(*copyOf) : new CSSStyleDeclaration();
+    declaration->setStyleParentElement(self);
+    declaration->setXPOwnerElement(self);
+    return declaration;
+}
+
+// --- Owner and context --------------------------------------------------
 
 SVGDocument* SVGElementImpl::getSVGOwnerDocument() const
 {
@@ -110,17 +153,137 @@ SVGContext* SVGElementImpl::getSVGContext() const
     return document ? document->getSVGContext() : nullptr;
 }
 
-void SVGElementImpl::traitValueChanged(ValuesBlockSelector block, int atom)
+void SVGElementImpl::setDefaultStatus(const unsigned short* text, unsigned long priority) const
 {
-    m_traitChanges.emplace_back(block, atom);
-    valuesChanged(block);
+    if (SVGContext* context = getSVGContext())
+        context->setDefaultStatus(text, priority);
+}
+
+SVGTraitDocument* SVGElementImpl::getTraitDocument() const
+{
+    return getSVGOwnerDocument();
+}
+
+void SVGElementImpl::removeDocumentAnimators()
+{
+    auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument());
+    if (CDocumentAnimatorList* animators = document ? document->getDocumentAnimatorList() : nullptr)
+        animators->targetRemoved(this);
+}
+
+SVGCache* SVGElementImpl::getSVGCache() const
+{
+    auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument());
+    return document ? document->getSVGCache() : nullptr;
+}
+
+XPElement* SVGElementImpl::getElementByURL(const XPString& url) const
+{
+    const SVGDocument* document = getSVGOwnerDocument();
+    return document ? document->getElementByURL(url) : nullptr;
+}
+
+bool SVGElementImpl::urlIsValidPaintServer(const XPString& uri) const
+{
+    const SVGDocument* document = getSVGOwnerDocument();
+    return document && document->urlIsValidPaintServer(uri);
+}
+
+SVGElementImpl* SVGElementImpl::getViewportElement() const
+{
+    const XPString& svg = XPAtom::atom(kAtomSvg);
+    const XPString& symbol = XPAtom::atom(kAtomSymbol);
+    for (SVGElementImpl* ancestor = getParentSVGElementImpl(); ancestor;
+         ancestor = ancestor->getParentSVGElementImpl()) {
+        if (ancestor->isInAnySVGNamespace()
+            && (ancestor->isLocalNameEqual(svg) || ancestor->isLocalNameEqual(symbol)))
+            return ancestor;
+    }
+    return nullptr;
+}
+
+SVGElementImpl* SVGElementImpl::getAncestorSVG() const
+{
+    for (const SVGElementImpl* element = this; element;
+         element = element->getParentSVGElementImpl()) {
+        if (element->m_flags & kSVGViewport)
+            return const_cast<SVGElementImpl*>(element);
+    }
+    return nullptr;
+}
+
+bool SVGElementImpl::myNamespaceIsBefore(int id) const
+{
+    const XPNamespace* ns = getNamespace();
+    return ns && ns->getType() < id;
+}
+
+bool SVGElementImpl::isInAnySVGNamespace() const
+{
+    return isInNamespace(SVGDocument::kSVGNamespace);
+}
+
+bool SVGElementImpl::isInAnyDerizEDINamespace() const
+{
+    return isInNamespace(SVGDocument::kExtensionNamespace);
+}
+
+bool SVGElementImpl::isInAnySVGOrDerizEDINamespace() const
+{
+    return isInAnySVGNamespace() || isInAnyDerizEDINamespace();
+}
+
+bool SVGElementImpl::supports(const XPString& feature, const XPString& version) const
+{
+    return (SVGIsExtensionFeature(feature) && SVGIsVersionOneNumber(version))
+        || XPElement::supports(feature, version);
+}
+
+// --- Ids ----------------------------------------------------------------
+
+void SVGElementImpl::addNamedElement()
+{
+    if (SVGDocument* document = getSVGOwnerDocument())
+        document->addNamedElement(this);
+}
+
+void SVGElementImpl::removeNamedElement()
+{
+    if (SVGDocument* document = getSVGOwnerDocument())
+        document->removeNamedElement(this);
+}
+
+void SVGElementImpl::setId(const XPString& id)
+{
+    if (id == m_id)
+        return;
+    const bool registered = isInDocument();
+    if (registered && !m_id.empty())
+        removeNamedElement();
+    m_id = id;
+    if (registered && !m_id.empty())
+        addNamedElement();
     setElementChanged(true, true);
 }
 
-void SVGElementImpl::valuesChanged(ValuesBlockSelector block)
+void SVGElementImpl::setIdAttribute(const XPString& id)
 {
-    m_valuesChanges.push_back(block);
+    setAttribute(XPAtom::atom(kAtomId), id);
 }
+
+void SVGElementImpl::attributeChangedNS(const XPNamespace* ns, const XPString& name,
+                                        const XPString& value, bool removed)
+{
+    if (!isInAnySVGOrDerizEDINamespace())
+        return;
+    const bool noNamespace = !ns || ns->getType() == kNamespaceTypeAnonymous;
+    if (noNamespace && name == XPAtom::atom(kAtomId)) {
+        SVGChangeBracket bracket(getSVGContext());
+        setId(removed ? XPString::emptyNonNullXPString() : value);
+    }
+}
+
+// --- Flags, layout and sprites -------------------------------------------
 
 void SVGElementImpl::setFlagBaseValueChanged()
 {
@@ -129,30 +292,188 @@ void SVGElementImpl::setFlagBaseValueChanged()
         document->setFlagBaseValueChanged(true);
 }
 
-void SVGElementImpl::removeDocumentAnimators()
+void SVGElementImpl::setDisableFlags(unsigned int clear, unsigned int set)
 {
-    if (SVGDocument* document = getSVGOwnerDocument())
-        document->getDocumentAnimatorList()->targetRemoved(this);
+    m_flags = (m_flags & ~clear) | set;
 }
 
-SVGTraitDocument* SVGElementImpl::getTraitDocument() const
+void SVGElementImpl::setSpriteRecord(SVGSpriteRecord* record)
 {
-    return getSVGOwnerDocument();
+    if (record == m_spriteRecord)
+        return;
+    delete m_spriteRecord;
+    m_spriteRecord = record;
 }
 
-bool SVGElementImpl::urlIsValidPaintServer(const XPString& uri) const
+SVGLayout SVGElementImpl::getLayout() const
 {
-    SVGDocument* document = getSVGOwnerDocument();
-    return document && document->urlIsValidPaintServer(uri);
+    SVGLayout layout;
+    layout.rect = m_boundsDev;
+    layout.status = m_layoutStatus;
+    return layout;
 }
 
-void SVGElementImpl::childElementChanged(const SVGInt16Rect&)
+void SVGElementImpl::setLayout(const SVGLayout& layout)
 {
-    m_changed = true;
+    m_boundsDev = layout.rect;
+    m_layoutStatus = static_cast<SVGLayoutStatusValue>(layout.status);
 }
 
-void SVGElementImpl::setElementChanged(bool changed, bool notifyParent)
+UDirectoryEntryList* SVGElementImpl::getUDirectoryEntryList() const
 {
-    m_elementChanges.emplace_back(changed, notifyParent);
-    m_changed = changed;
+    if (!m_udirectoryEntries)
+        m_udirectoryEntries = new UDirectoryEntryList();
+    return m_udirectoryEntries;
+}
+
+void SVGElementImpl::markAsChanged()
+{
+    if (m_udirectoryEntries)
+        m_udirectoryEntries->markAsChanged();
+}
+
+// --- Styling -------------------------------------------------------------
+
+CSSStyleDeclaration* SVGElementImpl::getStyle()
+{
+    if (!m_style)
+        m_style = makeStyleDeclaration(nullptr);
+    return m_style;
+}
+
+const CSSStyleDeclaration* SVGElementImpl::getStyle() const
+{
+    return const_cast<SVGElementImpl*>(this)->getStyle();
+}
+
+void SVGElementImpl::parseStyleAttribute()
+{
+    if (m_style && m_style->getLength() > 0) {
+        m_style->deleteListEntries();
+        getTraitList().setAllPropertyDefaults(this);
+        setElementChanged(true, true);
+    }
+    const XPString text = getAttribute(XPAtom::atom(kAtomStyle));
+    if (text.empty())
+        return;
+    XPZString error;
+    CSSStyleDeclaration* parsed = CSSParser::parseStyleAttribute(text, error);
+    if (!error.xp_string().empty())
+        setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
+    if (!parsed)
+        return;
+    if (parsed->getLength() > 0) {
+        if (!m_style) {
+            parsed->setStyleParentElement(this);
+            parsed->setXPOwnerElement(this);
+            m_style = parsed;
+            return;
+        }
+        m_style->transferAllPropertyDeclarationsFrom(parsed);
+    }
+    delete parsed;
+}
+
+void SVGElementImpl::setAndParseAllowedPresentationAttributes(unsigned long allowedGroups)
+{
+    m_presentationAttributeFlags = allowedGroups;
+    setPresentationStyle(nullptr);
+}
+
+void SVGElementImpl::setPresentationStyle(CSSStyleDeclaration* declaration)
+{
+    if (declaration == m_presentationStyle)
+        return;
+    delete m_presentationStyle;
+    m_presentationStyle = declaration;
+    if (m_presentationStyle) {
+        m_presentationStyle->setStyleParentElement(nullptr);
+        m_presentationStyle->setXPOwnerElement(this);
+    }
+}
+
+void SVGElementImpl::setStyleAttribute(const XPString& text)
+{
+    m_inStyleUpdate = true;
+    setElementChanged(true, true);
+    try {
+        setAttribute(XPAtom::atom(kAtomStyle), text);
+    } catch (...) {
+        m_inStyleUpdate = false;
+        throw;
+    }
+    m_inStyleUpdate = false;
+}
+
+void SVGElementImpl::recomputeProperty(const XPString&)
+{
+    if (!m_style)
+        return;
+    setStyleAttribute(m_style->getCSSText());
+}
+
+// --- Values --------------------------------------------------------------
+
+void SVGElementImpl::traitValueChanged(ValuesBlockSelector block, int)
+{
+    valuesChanged(block);
+    setElementChanged(true, true);
+}
+
+bool SVGElementImpl::isExternalResourcesRequired() const
+{
+    const XPString& name = XPAtom::atom(kAtomExternalResourcesRequired);
+    return getAttribute(name).compare(XPAtom::atom(kAtomTrue).c_str()) == 0;
+}
+
+// --- Hooks of the drawing code --------------------------------------------
+
+int SVGElementImpl::getOptimizationFlags(SVGPort*, int flags)
+{
+    return flags;
+}
+
+SVGLayout SVGElementImpl::doLayout(SVGPort*, ChangedAreas*, ValuesBlockSelector, bool,
+                                   SVGLayoutStatusValue)
+{
+    m_layoutStatus = 3;
+    return SVGLayout::tightEmptyLayout;
+}
+
+void SVGElementImpl::draw(SVGPort*, ValuesBlockSelector) {}
+
+bool SVGElementImpl::getUserSpaceUnclippedBBox(SVGPort*, SVGRectangle& box,
+                                               ValuesBlockSelector) const
+{
+    box = SVGRectangle::emptyRect;
+    return false;
+}
+
+void SVGElementImpl::drawSelected(SVGPort*, SVGSelectionData*, bool) {}
+
+SVGInt16Rect SVGElementImpl::getSelectionBoundsDev(SVGPort*, SVGSelectionData*,
+                                                   SVGInt16Point* offset)
+{
+    if (offset)
+        *offset = SVGInt16Point();
+    return m_boundsDev;
+}
+
+bool SVGElementImpl::transformLayout(SVGPort&, const SVGMatrix&)
+{
+    return false;
+}
+
+UDirectoryEntry* SVGElementImpl::createUDirectoryEntry(UDirectory*)
+{
+    return nullptr;
+}
+
+void SVGElementImpl::moveUpTheTree(SVGPort*) const {}
+
+void SVGElementImpl::moveDownTheTree(SVGPort*) const {}
+
+SVGLinkDest* SVGElementImpl::getInheritedLinkDest(SVGLinkDest&) const
+{
+    return nullptr;
 }

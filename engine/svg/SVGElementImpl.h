@@ -1,84 +1,169 @@
-// Stand-in for the SVG element base until the element layer is built: an
-// element with its values (the trait part it derives), its parent SVG
-// element and its document's context, that takes its attributes up when
-// it enters a document, resets them when it leaves, and records the change
-// notices it receives. Layout, drawing, styling and the rest of the
-// element base are not here yet.
+// The base of every element of the SVG and extension namespaces: a DOM
+// element that owns its values (the trait part it derives), the parent of
+// its style declaration, a node of the change-propagation tree and an
+// observer of external resources. It keeps the element's id, its
+// conditional-processing and rendering flags, its last layout in the
+// document tree, and the hooks through which the drawing document lays
+// out, hit-tests, draws, selects and searches; element classes override
+// them.
 //
-// What is here for real: the converters from cascaded CSS values into
-// trait values and the storing of one property value (SVGElementCSS*.cpp,
-// SVGElementProperties.cpp), and the transform-list, unit and angle
-// parsers with length conversion (SVGElementTransforms.cpp,
-// SVGElementGeometry.cpp).
+// Not here yet (stand-ins until their issues, see the notes below): the
+// presentation attributes and cascade, attribute changes and event
+// attributes, conditional processing, per-instance cache entries and the
+// drawing, layout and sprite hooks.
+//
+// Also here: the converters from cascaded CSS values into trait values and
+// the storing of one property value (SVGElementCSS*.cpp,
+// SVGElementProperties.cpp), the transform-list, unit and angle parsers
+// with length conversion (SVGElementTransforms.cpp, SVGElementGeometry.cpp)
+// and the computed property getters (SVGElementPropertyGetters.cpp).
 #ifndef SVG_ELEMENT_IMPL_H
 #define SVG_ELEMENT_IMPL_H
 
-#include <utility>
-#include <vector>
+#include <cstdint>
 
+#include "ExternalResourceObserver.h"
+#include "ICSSStyleParentElement.h"
+#include "SVGCursor.h"
+#include "SVGInt16Point.h"
+#include "SVGLayout.h"
 #include "SVGPort.h"
 #include "SVGPropertyKeywords.h"
 #include "SVGTraitElement.h"
 
 struct CEnableBackground;
 struct CParentLink;
+class ChangedAreas;
 class CSSRGBColor;
+class CSSStyleDeclaration;
 class CSSValue;
+class HitDetails;
+class SVGCache;
 class SVGDashArray;
 class SVGDocument;
+class SVGLinkDest;
+class SVGPointerStack;
 class SVGRectangle;
 class SVGScriptableMatrix;
+class SVGSelectionData;
 class SVGStringList;
+struct SVGSpriteRecord;
+class SystemClipboard;
+class UDirectory;
+class UDirectoryEntry;
+class UDirectoryEntryList;
+class XPEvent;
+class XPUString;
 class XPZString;
 struct SVGLength;
 struct SVGRGBAQuad;
 
-class SVGElementImpl : public SVGTraitElement {
-public:
-    enum Flag : unsigned int { kBaseValueChanged = 0x0001 };
+// The layout status of an element: 0 none to 3 tight.
+typedef uint8_t SVGLayoutStatusValue;
 
+class SVGElementImpl : public SVGTraitElement,
+                       public ICSSStyleParentElement,
+                       public ExternalResourceObserver {
+public:
+    enum Flag : unsigned int {
+        kBaseValueChanged = 0x0001,
+        kSVGViewport = 0x0002,
+        kContainer = 0x0004,
+        kFilterPrimitive = 0x0008,
+        kFailedRequiredFeatures = 0x0010,
+        kFailedRequiredExtensions = 0x0020,
+        kFailedSystemLanguage = 0x0040,
+        kDisabledByAncestor = 0x0080,
+        kSpriteRunMember = 0x0100,
+        kSpriteRunHead = 0x0200,
+        kSpriteRunEnd = 0x0400,
+        kSpriteContent = 0x0800,
+        kAnimationTarget = 0x1000,
+        kHasAnimatedContents = 0x2000,
+        kNonRendering = 0x4000,
+        // Any of these disables the element.
+        kDisabledMask = 0x00f0,
+        // What a copy keeps: what the element is, not what happened to it.
+        kCopiedFlags = 0x400e
+    };
+
+    // The element's own values are parsed when it enters a document; each
+    // element class names the presentation-attribute groups it accepts in
+    // its own constructor.
     SVGElementImpl(const XPString& localName, const XPString& prefix, const XPNamespace* ns,
                    XPNamedNodeMap* attributes, SVGDocument* document,
                    CTraitContainer* traitList);
+    // Keeps the DOM part, the values, the id, the presentation groups,
+    // copies of both declarations and the flag bits 0x400e; everything
+    // else starts as in a new element.
     SVGElementImpl(const SVGElementImpl& other);
+    SVGElementImpl& operator=(const SVGElementImpl&) = delete;
     ~SVGElementImpl() override;
 
+    // The node as an SVG element, or null.
+    static SVGElementImpl* toSVGElementImpl(XPNode* node);
+    static const SVGElementImpl* toSVGElementImpl(const XPNode* node);
+
+    // Of the DOM element.
     int getClass() const override { return 46; }
-    XPNode* cloneNodeShallow() const override;
+    bool supports(const XPString& feature, const XPString& version) const override;
+    // Brackets the insertion with the host's change calls and marks this
+    // element as changed below.
+    XPNode* insertXPBefore(XPNode* newChild, XPNode* refChild) override;
+    void removeFromParent() override;
     void OnInsertionInDocument() override;
     void OnRemovalFromDocument() override;
+    // Stand-in until attribute changes exist: only a change of id is
+    // taken up.
+    void attributeChangedNS(const XPNamespace* ns, const XPString& name, const XPString& value,
+                            bool removed) override;
+    // The declaration of the style attribute, made on first request.
+    CSSStyleDeclaration* getStyle() override;
+    const CSSStyleDeclaration* getStyle() const override;
 
-    // Null when the owner is not an SVG document.
-    SVGDocument* getSVGOwnerDocument() const;
-    SVGElementImpl* getParentSVGElementImpl() const
-    {
-        return static_cast<SVGElementImpl*>(getParentTraitElement());
-    }
-
-    SVGContext* getSVGContext() const override;
-    unsigned long getPresentationAttributeFlags() const override
-    {
-        return m_presentationAttributeFlags;
-    }
-    // Calls valuesChanged and marks the element changed.
-    void traitValueChanged(ValuesBlockSelector block, int atom) override;
-    void valuesChanged(ValuesBlockSelector block) override;
-    // Marks the element and its document.
-    void setFlagBaseValueChanged() override;
-    void removeDocumentAnimators() override;
-    SVGTraitDocument* getTraitDocument() const override;
-
-    bool getFlagBaseValueChanged() const { return (m_flags & kBaseValueChanged) != 0; }
-    void clearFlagBaseValueChanged() { m_flags &= ~kBaseValueChanged; }
-
-    void childElementChanged(const SVGInt16Rect& area) override;
-    void setElementChanged(bool changed, bool notifyParent) override;
-    bool elementChanged() const override { return m_changed; }
-
+    // The element base's own table.
+    virtual int getSVGElementType() const { return 0; }
+    // The nearest ancestor svg or symbol element of an SVG namespace; never
+    // the element itself.
+    virtual SVGElementImpl* getViewportElement() const;
+    // The owner document's answer; null without one.
+    virtual XPElement* getElementByURL(const XPString& url) const;
     // Whether the element is a gradient or pattern that can paint.
     virtual bool isPaintServer() const { return false; }
-    // The owner document's answer; false without a document.
-    bool urlIsValidPaintServer(const XPString& uri) const override;
+    virtual int getOptimizationFlags(SVGPort* port, int flags);
+    // Calls valuesChanged and marks the element changed.
+    void traitValueChanged(ValuesBlockSelector block, int atom) override;
+    void valuesChanged(ValuesBlockSelector) override {}
+    virtual SVGLayout doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block,
+                               bool forced, SVGLayoutStatusValue status);
+    virtual bool hitTest(SVGPort*, short, short, HitDetails*) { return false; }
+    virtual void draw(SVGPort* port, ValuesBlockSelector block);
+    // Writes the empty rectangle; false.
+    virtual bool getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
+                                           ValuesBlockSelector block) const;
+    virtual void drawSelected(SVGPort* port, SVGSelectionData* selection, bool fill);
+    // The bounds of the selection's instance, or of the element in the
+    // document tree; zeroes the point when given.
+    virtual SVGInt16Rect getSelectionBoundsDev(SVGPort* port, SVGSelectionData* selection,
+                                               SVGInt16Point* offset);
+    virtual SVGCursor getCursor() const { return kSVGCursorArrow; }
+    virtual void copyToClipboard(SystemClipboard*, SVGSelectionData*) const {}
+    virtual bool isTextSelected(SVGSelectionData*) const { return false; }
+    virtual bool isAllowedInsideTextElement() const { return false; }
+    virtual bool transformLayout(SVGPort& port, const SVGMatrix& matrix);
+    virtual UDirectoryEntry* createUDirectoryEntry(UDirectory* directory);
+    virtual void handleInternalEvent(SVGPort*, const XPEvent&, const HitDetails&) {}
+    virtual void moveUpTheTree(SVGPort* port) const;
+    virtual void moveDownTheTree(SVGPort* port) const;
+    virtual bool findNext(SVGPort*, const XPUString&, unsigned int, int*) { return false; }
+    virtual bool haveToSearchSubtree(XPNode**, UDirectory**) { return false; }
+    // The namespace id is 64 (SVG in any of its spellings), 65 (the
+    // maker's extensions), or either; false without a namespace.
+    virtual bool isInAnySVGNamespace() const;
+    virtual bool isInAnyDerizEDINamespace() const;
+    virtual bool isInAnySVGOrDerizEDINamespace() const;
+    // The render cache of the owner drawing document; null otherwise.
+    virtual SVGCache* getSVGCache() const;
 
     // Stores one cascaded property value (the atom names the property)
     // into the base block through the property's converter, or its
@@ -176,26 +261,226 @@ public:
     // without one).
     SVGScriptableMatrix* getCTM() const;
 
-    // What the element was told, in order.
-    const std::vector<std::pair<ValuesBlockSelector, int>>& getTraitChanges() const
+    // The end of the element base's table.
+    // The nearest enclosing link's destination, written into `dest` and
+    // answered; null outside any link.
+    virtual SVGLinkDest* getInheritedLinkDest(SVGLinkDest& dest) const;
+    virtual bool isUseElement() const { return false; }
+    // Clears the bits of `clear`, then sets those of `set`.
+    virtual void setDisableFlags(unsigned int clear, unsigned int set);
+    virtual bool InstallCachedPaintServer(SVGPort*, bool) const { return false; }
+    virtual bool RecordCachedPaintServer(int, SVGPort*, bool) const { return false; }
+
+    // The style-parent role: a script changed the style declaration.
+    // Stand-ins until the cascade exists: the text is stored as the style
+    // attribute without being parsed again, and the element is marked
+    // changed; no property is recomputed.
+    void setStyleAttribute(const XPString& text) override;
+    void recomputeProperty(const XPString& name) override;
+
+    // Change propagation. The change climbs to the ancestors without one
+    // nested call per tree level (see childElementChanged).
+    void childElementChanged(const SVGInt16Rect& area) override;
+    void setElementChanged(bool changed, bool notifyParent) override = 0;
+    bool elementChanged() const override { return m_changed; }
+    // Stores the flag; going from unchanged to changed resets the layout
+    // status and tells those who reference the element's id.
+    void baseSetElementChanged(bool changed);
+
+    // External resources: the observer count is the number of resources
+    // still pending in the element or below it.
+    void Update(Subject* subject, bool finished) override;
+    bool IncrementAncestors() override;
+    bool DecrementAncestors() override;
+    int32_t externalResourcesPending() const { return CountObserved(); }
+    bool isExternalResourcesPending() const { return CountObserved() > 0; }
+    // The attribute externalResourcesRequired reads exactly "true".
+    bool isExternalResourcesRequired() const;
+
+    // Owner and context.
+    // Null when the owner is not an SVG document.
+    SVGDocument* getSVGOwnerDocument() const;
+    SVGContext* getSVGContext() const override;
+    void setDefaultStatus(const unsigned short* text, unsigned long priority) const override;
+    bool urlIsValidPaintServer(const XPString& uri) const override;
+    SVGTraitDocument* getTraitDocument() const override;
+    void removeDocumentAnimators() override;
+    // The first element from this one up (itself included) that is an svg
+    // element; null when none.
+    SVGElementImpl* getAncestorSVG() const;
+    SVGElementImpl* getParentSVGElementImpl() const
     {
-        return m_traitChanges;
+        return static_cast<SVGElementImpl*>(getParentTraitElement());
     }
-    const std::vector<ValuesBlockSelector>& getValuesChanges() const { return m_valuesChanges; }
-    const std::vector<std::pair<bool, bool>>& getElementChanges() const { return m_elementChanges; }
+    // The element's namespace id is below `id`; false without a namespace.
+    bool myNamespaceIsBefore(int id) const;
+    void addNamedElement();
+    void removeNamedElement();
+    // Stand-in until attribute changes exist: the id the element is
+    // registered under follows the attribute.
+    void setId(const XPString& id);
+    XPString getId() const { return m_id; }
+    // The script-visible id: sets the attribute.
+    void setIdAttribute(const XPString& id);
+
+    // Flags.
+    unsigned int getFlags() const { return m_flags; }
+    void setFlags(unsigned int bits) { m_flags |= bits; }
+    void setFlags(unsigned int mask, unsigned int value) { m_flags = (m_flags & ~mask) | value; }
+    bool getFlagBaseValueChanged() const { return (m_flags & kBaseValueChanged) != 0; }
+    void clearFlagBaseValueChanged() { m_flags &= ~kBaseValueChanged; }
+    // Sets the flag and the document's flag that a base value changed.
+    void setFlagBaseValueChanged() override;
+    bool elementIsDisabled() const { return (m_flags & kDisabledMask) != 0; }
+    unsigned long getPresentationAttributeFlags() const override
+    {
+        return m_presentationAttributeFlags;
+    }
+    SVGSpriteRecord* getSpriteRecord() const { return m_spriteRecord; }
+    // The element owns the record from here on (a previous one is freed).
+    void setSpriteRecord(SVGSpriteRecord* record);
+
+    // The layout of the element in the document tree.
+    const SVGInt16Rect& getBoundsDev() const { return m_boundsDev; }
+    SVGLayoutStatusValue getLayoutStatus() const { return m_layoutStatus; }
+    SVGLayout getLayout() const;
+    void setLayout(const SVGLayout& layout);
+    // The element's entries in use-element instances, made on first
+    // request.
+    UDirectoryEntryList* getUDirectoryEntryList() const;
+    // Every instance of the element changed.
+    void markAsChanged();
+    // Stand-ins until sprites are drawn: nothing is cached, so nothing
+    // needs redrawing or dropping.
+    void invalidateSprite(void* argument);
+    void cancelSprite(void* argument);
+
+    // Styling: the declarations of the style attribute and of the
+    // presentation attributes. Stand-ins until the cascade exists: the
+    // presentation groups are recorded but no declaration is built from
+    // the attributes, and cascading stores nothing.
+    void parseStyleAttribute();
+    void setAndParseAllowedPresentationAttributes(unsigned long allowedGroups);
+    const CSSStyleDeclaration* getPresentationStyle() const { return m_presentationStyle; }
+    void setCascadedProperties() {}
+    void recascadeSelfAndChildrenWithoutMarkingAsChanged() {}
+
+    // Computed values of the animated block, with inheritance (along the
+    // use-instance links when given). `foundOn` receives the element the
+    // value was found on.
+    const void* getComputedTraitValue(int atom, const CParentLink* link, bool isCSS,
+                                      bool unused) const;
+    const void* getComputedTraitValue(int atom, const CParentLink* link, bool isCSS, bool unused,
+                                      const SVGElementImpl** foundOn) const;
+    // A length trait of the animated block (its default when absent) in
+    // user units.
+    float getSVGLengthTrait(SVGPort* port, const CParentLink* link, int atom, bool isCSS,
+                            SVGPort::LengthType type) const;
+    // A plain number as it is, other units through convertSVGLengthUnits.
+    float convertSVGLength(SVGPort* port, const CParentLink* link, const SVGLength& length,
+                           SVGPort::LengthType type) const;
+
+    // The computed CSS properties (number getters answer the number,
+    // keyword getters the stored code, the others a pointer to the value).
+    float getFillOpacity(const CParentLink* link) const;
+    float getStrokeOpacity(const CParentLink* link) const;
+    float getOpacity(const CParentLink* link) const;
+    const void* getKnockout(const CParentLink* link) const;
+    const void* getKelvoFillOpacityShare(const CParentLink* link) const;
+    const void* getKelvoStrokeOpacityShare(const CParentLink* link) const;
+    const void* getKelvoOpacityShare(const CParentLink* link) const;
+    float getFloodOpacity(const CParentLink* link) const;
+    float getStopOpacity(const CParentLink* link) const;
+    float getStrokeMiterLimit(const CParentLink* link) const;
+    float getFontSizeAdjust(const CParentLink* link) const;
+    const SVGLength* getStrokeWidth(const CParentLink* link) const;
+    const SVGLength* getBaselineShift(const CParentLink* link) const;
+    const SVGLength* getKerning(const CParentLink* link) const;
+    const void* getClip(const CParentLink* link) const;
+    const SVGLength* getStrokeDashOffset(const CParentLink* link) const;
+    const SVGDashArray* getStrokeDashArray(const CParentLink* link) const;
+    const SVGLength* getFontSize(const CParentLink* link) const;
+    const SVGLength* getLetterSpacing(const CParentLink* link) const;
+    const SVGLength* getWordSpacing(const CParentLink* link) const;
+    SVGCSSVisibility getVisibility(const CParentLink* link) const;
+    SVGOverflow getOverflow(const CParentLink* link) const;
+    SVGCSSDisplay getDisplay(const CParentLink* link) const;
+    SVGPointerEvents getPointerEvents(const CParentLink* link) const;
+    SVGLineCap getStrokeLineCap(const CParentLink* link) const;
+    SVGLineJoin getStrokeLineJoin(const CParentLink* link) const;
+    SVGFillRule getClipRule(const CParentLink* link) const;
+    SVGFillRule getFillRule(const CParentLink* link) const;
+    SVGShapeRendering getShapeRendering(const CParentLink* link) const;
+    SVGColorInterpolation getColorInterpolation(const CParentLink* link) const;
+    SVGColorInterpolation getColorInterpolationFilters(const CParentLink* link) const;
+    SVGColorRendering getColorRendering(const CParentLink* link) const;
+    SVGTextRendering getTextRendering(const CParentLink* link) const;
+    SVGImageRendering getImageRendering(const CParentLink* link) const;
+    SVGWritingMode getWritingMode(const CParentLink* link) const;
+    SVGDirection getDirection(const CParentLink* link) const;
+    SVGUnicodeBidi getUnicodeBidi(const CParentLink* link) const;
+    SVGTextAnchor getTextAnchor(const CParentLink* link) const;
+    const void* getDominantBaseline(const CParentLink* link) const;
+    const void* getAlignmentBaseline(const CParentLink* link) const;
+    SVGFontStyle getFontStyle(const CParentLink* link) const;
+    SVGFontVariant getFontVariant(const CParentLink* link) const;
+    unsigned char getTextDecoration(const CParentLink* link) const;
+    const XPString* getFilter(const CParentLink* link) const;
+    const XPString* getClipPath(const CParentLink* link) const;
+    const XPString* getMask(const CParentLink* link) const;
+    const SVGStringList* getFontFamily(const CParentLink* link) const;
+    SVGGlyphOrientation getGlyphOrientationHorizontal(const CParentLink* link) const;
+    SVGGlyphOrientation getGlyphOrientationVertical(const CParentLink* link) const;
+    const SVGColor* getStopColor(const CParentLink* link) const;
+    const SVGRGBAQuad* getFloodColor(const CParentLink* link) const;
+    const SVGRGBAQuad* getColor(const CParentLink* link) const;
+    const SVGPaint* getFill(const CParentLink* link) const;
+    const SVGPaint* getStroke(const CParentLink* link) const;
+    const XPString* getMarkerStart(const CParentLink* link) const;
+    const XPString* getMarkerMid(const CParentLink* link) const;
+    const XPString* getMarkerEnd(const CParentLink* link) const;
+    const CEnableBackground* getEnableBackground(const CParentLink* link) const;
+    // The paint is not of type none.
+    bool isFill(const SVGPaint& paint) const;
+    // The width is above 0 and the paint not of type none.
+    bool isStroke(const SVGPaint& paint, const SVGLength& width) const;
+
+protected:
+    // For element classes that build the presentation declaration.
+    void setPresentationStyle(CSSStyleDeclaration* declaration);
+    // The change rule of the simple element classes: the flag is stored,
+    // and a change the element did not have yet climbs to the ancestors
+    // when they are to be told.
+    void setSimpleElementChanged(bool changed, bool notifyParent);
 
 private:
     // Converts the value for the property and stores it (its default when
     // the converter rejects it); false when the id is no property the
     // element base stores.
     bool convertAndStoreProperty(long id, const CSSValue& value, bool* changed);
+    // A new declaration whose parent links are this element.
+    CSSStyleDeclaration* makeStyleDeclaration(const CSSStyleDeclaration* copyOf) const;
+    // The false-to-true step of a change: the layout status goes and
+    // whoever references the element's id is told.
+    void noteBecameChanged();
+    // Marks everything after `candidate` in document order, outside its
+    // own subtree, as changed (the content held back while resources it
+    // required were missing).
+    void releaseFollowingContent(SVGElementImpl* candidate);
+    void detachFromWaitingDocument();
 
+    CSSStyleDeclaration* m_style = nullptr;
+    CSSStyleDeclaration* m_presentationStyle = nullptr;
+    XPString m_id;
+    SVGPointerStack* m_pointerStacks[2] = {nullptr, nullptr};
     unsigned int m_flags = 0;
     bool m_changed = true;
+    bool m_inStyleUpdate = false;
+    SVGLayoutStatusValue m_layoutStatus = 0;
     unsigned long m_presentationAttributeFlags = ~0ul;
-    std::vector<std::pair<ValuesBlockSelector, int>> m_traitChanges;
-    std::vector<ValuesBlockSelector> m_valuesChanges;
-    std::vector<std::pair<bool, bool>> m_elementChanges;
+    SVGInt16Rect m_boundsDev;
+    mutable UDirectoryEntryList* m_udirectoryEntries = nullptr;
+    SVGSpriteRecord* m_spriteRecord = nullptr;
 };
 
 #endif // SVG_ELEMENT_IMPL_H

@@ -114,11 +114,11 @@ TEST_F(Transforms, ErrorsNameWhatWentWrong)
     EXPECT_EQ(5, m.e);
 
     // Reported on the status line; a silent failure is not.
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     context.statuses.clear();
     EXPECT_FALSE(e->getMatrixFromTransformString(XPString("scale(0)"), m));
     ASSERT_EQ(1u, context.statuses.size());
-    EXPECT_EQ(10u, context.statuses[0].second);
+    EXPECT_EQ(10u, context.statuses[0].priority);
     EXPECT_FALSE(e->getMatrixFromTransformString(XPString("skewX(90)"), m));
     EXPECT_EQ(1u, context.statuses.size());
 }
@@ -151,7 +151,7 @@ TEST_F(Transforms, UnitsOfNumberTexts)
 
 TEST_F(Transforms, LengthsInUserUnits)
 {
-    SVGElementImpl* e = make("rect");
+    TestElement* e = make("rect");
     SVGPort port;
     port.setViewRect(SVGRectangle{0, 0, 200, 100});
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(Transforms, LengthsInUserUnits)
 
     // Without a host context absolute units count 90 pixels per inch.
     SVGDocument lone(nullptr);
-    std::unique_ptr<SVGElementImpl> orphan(new SVGElementImpl(XPString("rect"), XPString(), nullptr,
+    std::unique_ptr<TestElement> orphan(new TestElement(XPString("rect"), XPString(), nullptr,
                                                               nullptr, &lone, t.element));
     EXPECT_FLOAT_EQ(15, orphan->convertSVGLengthUnits(&port, nullptr, length(12, kSVGLengthPt),
                                                       SVGPort::kLengthHorizontal));
@@ -234,7 +234,7 @@ TEST_F(Transforms, NumbersReadTheSameInACommaDecimalLocale)
 {
     CommaLocale locale;
     ASSERT_TRUE(locale.active());
-    SVGElementImpl* e = make("rect");
+    TestElement* e = make("rect");
     SVGMatrix m;
     EXPECT_TRUE(SVGElementImpl::parseTransformList(XPString("scale(1.5)"), m, nullptr));
     EXPECT_EQ(1.5f, m.a);
@@ -252,7 +252,7 @@ TEST_F(Transforms, NumbersReadTheSameInACommaDecimalLocale)
 
 TEST_F(Transforms, TheElementsOwnTransform)
 {
-    SVGElementImpl* e = make("g");
+    TestElement* e = make("g");
     EXPECT_EQ(SVGMatrix::identity, *e->getTransform());
     SVGMatrix m;
     SVGElementImpl::parseTransformList(XPString("translate(3 4)"), m, nullptr);

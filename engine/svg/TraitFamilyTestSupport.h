@@ -28,15 +28,19 @@
 #include "CStrokeAndTextTraitContainers.h"
 #include "CTimeTraitContainers.h"
 #include "SVGAtom.h"
-#include "SVGContextAdapter.h"
-#include "SVGDocument.h"
+#include "RecordingSVGContext.h"
+#include "SVGDrawDocument.h"
 #include "SVGElementImpl.h"
+#include "SVGElementTestSupport.h"
+#include "SVGIdManager.h"
 #include "SVGElementValues.h"
 #include "TraitAtoms.h"
 #include "XPAtom.h"
 #include "XPUString.h"
 
 namespace familytest {
+
+using svgtest::TestElement;
 
 // Attribute atoms the element types below use.
 enum Atom : int {
@@ -329,23 +333,12 @@ inline FamilyTables& tables()
     return built;
 }
 
-// Records the status line.
-class StatusContext : public SVGContextAdapter {
-public:
-    void setDefaultStatus(const unsigned short* text, unsigned long kind) override
-    {
-        statuses.emplace_back(XPUString(text, -1, false).utf8_str(), kind);
-    }
-    float getResolution() const override { return resolution; }
-
-    std::vector<std::pair<std::string, unsigned long>> statuses;
-    float resolution = 90;
-};
+using StatusContext = svgtest::RecordingSVGContext;
 
 // A gradient in miniature: a paint server.
-class PaintServerElement : public SVGElementImpl {
+class PaintServerElement : public svgtest::TestElement {
 public:
-    using SVGElementImpl::SVGElementImpl;
+    using svgtest::TestElement::TestElement;
     bool isPaintServer() const override { return true; }
 };
 
@@ -359,18 +352,19 @@ protected:
         document.appendChild(root);
     }
 
-    SVGElementImpl* make(const char* name, CTraitContainer* list = nullptr, bool attach = true)
+    svgtest::TestElement* make(const char* name, CTraitContainer* list = nullptr,
+                               bool attach = true)
     {
-        auto* e = new SVGElementImpl(XPString(name), XPString(), nullptr, nullptr, &document,
+        auto* e = new svgtest::TestElement(XPString(name), XPString(), nullptr, nullptr, &document,
                                      list ? list : t.element);
         if (attach)
             root->appendChild(e);
         return e;
     }
     // An element outside the document (owned by the test).
-    std::unique_ptr<SVGElementImpl> detached(const char* name = "g")
+    std::unique_ptr<svgtest::TestElement> detached(const char* name = "g")
     {
-        return std::unique_ptr<SVGElementImpl>(make(name, nullptr, false));
+        return std::unique_ptr<svgtest::TestElement>(make(name, nullptr, false));
     }
 
     static bool set(SVGElementImpl* e, int atom, const char* text, bool isCSS = false)
@@ -399,7 +393,7 @@ protected:
 
     FamilyTables& t;
     StatusContext context;
-    SVGDocument document;
+    SVGDrawDocument document;
     SVGElementImpl* root;
 };
 

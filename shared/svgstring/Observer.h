@@ -19,6 +19,11 @@ public:
 
     int32_t CountObserved() const { return m_observedCount; }
 
+protected:
+    // For observers whose count means more than their attachments (an SVG
+    // element counts the resources pending below it too).
+    void addToObservedCount(int32_t delta) { m_observedCount += delta; }
+
 private:
     friend class Subject;
     int32_t m_observedCount;
