@@ -199,8 +199,11 @@ void SVGDocument::docTypeChanged()
     if (!doctype)
         return;
     const XPString publicId = doctype->getPublicId();
-    if (publicId.empty())
+    // The document type tells of each of its parts; one identifier is
+    // judged once.
+    if (publicId.empty() || publicId == m_checkedPublicId)
         return;
+    m_checkedPublicId = publicId;
     for (const char* recognised : kRecognisedPublicIds) {
         if (publicId.compare(recognised) == 0)
             return;
@@ -515,7 +518,9 @@ void SVGDocument::latchErrorPosition()
 
 bool SVGDocument::parse(const char* data, int length, bool last)
 {
-    if (!m_parser)
+    // A failed parse stays failed: later blocks, the empty last one too,
+    // neither complete it nor repeat its message.
+    if (!m_parser || parserHitError())
         return false;
     const bool parsed = decodeAndParse(data, length, last);
     if (!parsed) {

@@ -45,8 +45,8 @@ class SVGDocument : public XPDocument,
 public:
     // The namespace id of SVG (all its spellings) and of the maker's
     // extensions.
-    static const ENamespaceType kSVGNamespace = kNamespaceTypeRootElement;
-    static const ENamespaceType kExtensionNamespace = kNamespaceTypeKelvo;
+    static constexpr ENamespaceType kSVGNamespace = kNamespaceTypeRootElement;
+    static constexpr ENamespaceType kExtensionNamespace = kNamespaceTypeKelvo;
 
     // The context is the host's; the document keeps it without owning it.
     explicit SVGDocument(SVGContext* context);
@@ -216,6 +216,7 @@ private:
     SVGURLManager* m_urlManager;
     int32_t m_pendingResources = 0;
     SVGFontManager* m_fontManager;
+    XPString m_checkedPublicId;
 };
 
 #endif // SVG_DOCUMENT_H

@@ -151,17 +151,18 @@ void SVGElementImpl::setSimpleElementChanged(bool changed, bool notifyParent)
 
 void SVGElementImpl::childElementChanged(const SVGInt16Rect& area)
 {
-    const bool wasChanged = m_changed;
-    if (!wasChanged) {
+    if (!m_changed) {
         noteBecameChanged();
         m_changed = true;
     }
     SVGElementImpl* parent = getParentSVGElementImpl();
-    // An empty area adds nothing above an element that was changed before:
-    // its ancestors heard of the change when it became changed and have not
-    // been laid out since (layout clears a whole branch). Stopping here
-    // keeps building a tree linear in its size.
-    if (!parent || (wasChanged && area.isEmpty()))
+    if (!parent)
+        return;
+    // An empty area tells a changed parent nothing new: its ancestors heard
+    // of the change (with its bounds) when it became changed, and it has
+    // not been laid out since (layout clears a whole branch). Stopping
+    // there keeps building a tree linear in its size.
+    if (area.isEmpty() && parent->m_changed)
         return;
     passChangeUp(parent, area);
 }
