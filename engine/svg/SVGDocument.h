@@ -72,6 +72,11 @@ public:
     // Title and addresses.
     virtual XPString getTitle();
     virtual void setTitle(XPString& title);
+    void setTitle_som(const XPString& title)
+    {
+        XPString copy(title);
+        setTitle(copy);
+    }
     virtual XPString getReferrer();
     virtual XPString getDomain();
     virtual XPString getURL();

@@ -1,0 +1,153 @@
+// The SVG document and element base reached by method id, as scripts reach
+// them.
+#include "SVGBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingSVGContext.h"
+#include "SOMFrameworks.h"
+#include "SOMMethodBindings.h"
+#include "SOMPackage.h"
+#include "SOMPackageTables.h"
+#include "SVGDrawDocument.h"
+#include "SVGElementImpl.h"
+#include "SVGTestTables.h"
+#include "StyleBindings.h"
+#include "XPDOMBindings.h"
+#include "XPStringVariant.h"
+
+using svgtest::utf8;
+
+namespace {
+
+enum {
+    kInlineStyle = 195,
+    kSetId = 204,
+    kGetId = 205,
+    kViewportElement = 206,
+    kStylableStyle = 215,
+    kGetBBox = 216,
+    kGetCTM = 217,
+    kSetTitle = 218,
+    kGetTitle = 219,
+    kReferrer = 220,
+    kDomain = 221,
+    kURL = 222,
+    kRootElement = 223,
+    kGetPropertyValue = 181,
+    kMatrixE = 252
+};
+
+class SVGBindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        svgtest::buildLibraryTables();
+        ASSERT_EQ(0u, XPInstallDOMBindings());
+        ASSERT_EQ(0u, StyleInstallBindings());
+        ASSERT_EQ(0u, SVGInstallBindings());
+        SOMPeerHolder::setPeerInvalidator(SOMInvalidatePeer, -1);
+        framework.size = sizeof framework;
+        framework.name = "test";
+        framework.stringEncoding = kSOMStringUTF8;
+        id = SOMRegisterFramework(&framework);
+
+        context.url = "http://Example.com/a.svg";
+        document = std::make_unique<SVGDrawDocument>(&context);
+        document->createParser();
+        const char bytes[] = "<svg xmlns='http://www.w3.org/2000/svg'>"
+                             "<title>First</title>"
+                             "<g id='g' style='fill:blue' transform='translate(7 0)'/></svg>";
+        ASSERT_TRUE(document->parse(bytes, sizeof bytes - 1, true));
+    }
+    void TearDown() override
+    {
+        SOMUnregisterAllFrameworks();
+        document.reset();
+    }
+
+    SOMHandle_s handle(SOMObject* object) { return SOMGetObjectHandle(id, object); }
+    static SOMVariant_s string(const char* value)
+    {
+        SOMVariant_s variant{};
+        SOMMakeStringVariantUTF8(&variant, value, -1);
+        return variant;
+    }
+    bool call(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
+    {
+        XPString::releaseStringVariant(&result);
+        result = SOMVariant_s{};
+        error = SOMErrorInfo_s{};
+        const bool ok = SOMInvoke(id, target, method, static_cast<int>(args.size()), args.data(),
+                                  &result, &error, nullptr);
+        for (SOMVariant_s& arg : args)
+            XPString::releaseStringVariant(&arg);
+        return ok;
+    }
+    std::string text(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
+    {
+        EXPECT_TRUE(call(target, method, std::move(args))) << method << " code " << error.code;
+        const XPString answer(result);
+        return answer.isNull() ? "<null>" : utf8(answer);
+    }
+    SOMHandle_s object(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
+    {
+        EXPECT_TRUE(call(target, method, std::move(args))) << method << " code " << error.code;
+        return result.value.handle;
+    }
+
+    SOMFramework_s framework{};
+    int id = 0;
+    SOMVariant_s result{};
+    SOMErrorInfo_s error{};
+    svgtest::RecordingSVGContext context;
+    std::unique_ptr<SVGDrawDocument> document;
+};
+
+TEST_F(SVGBindingsTest, TheDocumentsRows)
+{
+    const SOMHandle_s doc = handle(document.get());
+    EXPECT_EQ("First", text(doc, kGetTitle));
+    EXPECT_TRUE(call(doc, kSetTitle, {string("Second")}));
+    EXPECT_EQ("Second", text(doc, kGetTitle));
+    EXPECT_EQ("http://Example.com/a.svg", text(doc, kURL));
+    EXPECT_EQ(handle(document->getSVGDocumentElement()), object(doc, kRootElement));
+}
+
+TEST_F(SVGBindingsTest, TheElementsRows)
+{
+    SVGElementImpl* group = SVGElementImpl::toSVGElementImpl(
+        document->getElementById(XPString("g")));
+    ASSERT_NE(nullptr, group);
+    const SOMHandle_s element = handle(group);
+    EXPECT_EQ("g", text(element, kGetId));
+    EXPECT_TRUE(call(element, kSetId, {string("renamed")}));
+    EXPECT_EQ("renamed", text(element, kGetId));
+    EXPECT_EQ("renamed", utf8(group->getAttribute(XPString("id"))));
+    EXPECT_EQ(handle(document->getSVGDocumentElement()), object(element, kViewportElement));
+
+    const SOMHandle_s style = object(element, kStylableStyle);
+    EXPECT_EQ("blue", text(style, kGetPropertyValue, {string("fill")}));
+    EXPECT_NE(nullptr, object(element, kGetCTM));
+}
+
+TEST_F(SVGBindingsTest, EveryRowButTheBoundingBoxIsBound)
+{
+    for (int c : {46, 48, 49, 51}) {
+        for (int i = 0; i < s_SOMClassTable[c].methodCount; ++i) {
+            const int method = SOMGetClassMethod(c, i);
+            if (method == kGetBBox)
+                continue;
+            EXPECT_NE(nullptr, SOMGetMethodBinding(method))
+                << SOMGetClassName(c) << "." << SOMGetMethodName(method) << " (" << method << ")";
+        }
+    }
+    EXPECT_NE(nullptr, SOMGetMethodBinding(kInlineStyle));
+    EXPECT_EQ(nullptr, SOMGetMethodBinding(kGetBBox));
+}
+
+} // namespace
