@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "DOMTestSupport.h"
 #include "XMLEncoding.h"
@@ -19,6 +18,7 @@
 #include "XPParserSink.h"
 #include "XPProcessingInstruction.h"
 #include "XPText.h"
+#include "ZLibTestSupport.h"
 
 namespace {
 
@@ -107,18 +107,7 @@ std::string dump(XPNode* node)
 
 std::string gzip(const std::string& data, bool gzipWrapper)
 {
-    z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzipWrapper ? 31 : 15, 8,
-                                 Z_DEFAULT_STRATEGY));
-    std::string out(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return gzipWrapper ? ziptest::gzipOf(data) : ziptest::zlibOf(data);
 }
 
 struct Parsed {

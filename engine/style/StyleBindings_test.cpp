@@ -13,6 +13,7 @@
 #include "CommaLocaleTestSupport.h"
 #include "DocumentStyle.h"
 #include "SOMFrameworks.h"
+#include "SOMInvokeTestSupport.h"
 #include "SOMMethodBindings.h"
 #include "SOMPackage.h"
 #include "SOMPackageTables.h"
@@ -64,27 +65,15 @@ private:
     SOMPeerHolder m_peers;
 };
 
-class StyleBindings : public ::testing::Test {
+class StyleBindings : public SOMInvokeTest {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(0u, XPInstallDOMBindings());
         ASSERT_EQ(0u, StyleInstallBindings());
-        SOMPeerHolder::setPeerInvalidator(SOMInvalidatePeer, -1);
-        framework.size = sizeof framework;
-        framework.name = "test";
-        framework.stringEncoding = kSOMStringUTF8;
-        id = SOMRegisterFramework(&framework);
+        SOMInvokeTest::SetUp();
     }
-    void TearDown() override { SOMUnregisterAllFrameworks(); }
 
-    SOMHandle_s handle(SOMObject* object) { return SOMGetObjectHandle(id, object); }
-    static SOMVariant_s string(const char* value)
-    {
-        SOMVariant_s variant{};
-        SOMMakeStringVariantUTF8(&variant, value, -1);
-        return variant;
-    }
     static SOMVariant_s number(int32_t value)
     {
         SOMVariant_s variant{};
@@ -98,30 +87,6 @@ protected:
         variant.type = kSOMTypeFloat;
         variant.value.f = value;
         return variant;
-    }
-    bool call(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
-    {
-        XPString::releaseStringVariant(&result);
-        result = SOMVariant_s{};
-        error = SOMErrorInfo_s{};
-        const bool ok = SOMInvoke(id, target, method, static_cast<int>(args.size()), args.data(),
-                                  &result, &error, nullptr);
-        for (SOMVariant_s& arg : args)
-            XPString::releaseStringVariant(&arg);
-        return ok;
-    }
-    // The text answer of a call that must succeed.
-    std::string text(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
-    {
-        EXPECT_TRUE(call(target, method, std::move(args))) << method << " code " << error.code;
-        const XPString answer(result);
-        return answer.isNull() ? "<null>" : str(answer);
-    }
-    // The object answer of a call that must succeed.
-    SOMHandle_s object(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
-    {
-        EXPECT_TRUE(call(target, method, std::move(args))) << method << " code " << error.code;
-        return result.value.handle;
     }
     int32_t word(SOMHandle_s target, int method)
     {
@@ -141,11 +106,6 @@ protected:
         EXPECT_NE(nullptr, created) << classId << " code " << failure.code;
         return created;
     }
-
-    SOMFramework_s framework{};
-    int id = 0;
-    SOMVariant_s result{};
-    SOMErrorInfo_s error{};
 };
 
 // The blocks of the sheets that apply to the element, in cascade order.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RecordingSVGContext.h"
-#include "SOMFrameworks.h"
+#include "SOMInvokeTestSupport.h"
 #include "SOMMethodBindings.h"
 #include "SOMPackage.h"
 #include "SOMPackageTables.h"
@@ -18,7 +18,6 @@
 #include "SVGTestTables.h"
 #include "StyleBindings.h"
 #include "XPDOMBindings.h"
-#include "XPStringVariant.h"
 
 using svgtest::utf8;
 
@@ -42,7 +41,7 @@ enum {
     kMatrixE = 252
 };
 
-class SVGBindingsTest : public ::testing::Test {
+class SVGBindingsTest : public SOMInvokeTest {
 protected:
     void SetUp() override
     {
@@ -50,11 +49,7 @@ protected:
         ASSERT_EQ(0u, XPInstallDOMBindings());
         ASSERT_EQ(0u, StyleInstallBindings());
         ASSERT_EQ(0u, SVGInstallBindings());
-        SOMPeerHolder::setPeerInvalidator(SOMInvalidatePeer, -1);
-        framework.size = sizeof framework;
-        framework.name = "test";
-        framework.stringEncoding = kSOMStringUTF8;
-        id = SOMRegisterFramework(&framework);
+        SOMInvokeTest::SetUp();
 
         context.url = "http://Example.com/a.svg";
         document = std::make_unique<SVGDrawDocument>(&context);
@@ -66,44 +61,10 @@ protected:
     }
     void TearDown() override
     {
-        SOMUnregisterAllFrameworks();
+        SOMInvokeTest::TearDown();
         document.reset();
     }
 
-    SOMHandle_s handle(SOMObject* object) { return SOMGetObjectHandle(id, object); }
-    static SOMVariant_s string(const char* value)
-    {
-        SOMVariant_s variant{};
-        SOMMakeStringVariantUTF8(&variant, value, -1);
-        return variant;
-    }
-    bool call(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
-    {
-        XPString::releaseStringVariant(&result);
-        result = SOMVariant_s{};
-        error = SOMErrorInfo_s{};
-        const bool ok = SOMInvoke(id, target, method, static_cast<int>(args.size()), args.data(),
-                                  &result, &error, nullptr);
-        for (SOMVariant_s& arg : args)
-            XPString::releaseStringVariant(&arg);
-        return ok;
-    }
-    std::string text(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
-    {
-        EXPECT_TRUE(call(target, method, std::move(args))) << method << " code " << error.code;
-        const XPString answer(result);
-        return answer.isNull() ? "<null>" : utf8(answer);
-    }
-    SOMHandle_s object(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
-    {
-        EXPECT_TRUE(call(target, method, std::move(args))) << method << " code " << error.code;
-        return result.value.handle;
-    }
-
-    SOMFramework_s framework{};
-    int id = 0;
-    SOMVariant_s result{};
-    SOMErrorInfo_s error{};
     svgtest::RecordingSVGContext context;
     std::unique_ptr<SVGDrawDocument> document;
 };

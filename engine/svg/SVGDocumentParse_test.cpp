@@ -4,7 +4,6 @@
 #include "SVGDocument.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "SVGTestTables.h"
 #include "SVGUnknownElementImpl.h"
 #include "XPParser.h"
+#include "ZLibTestSupport.h"
 
 using svgtest::RecordingSVGContext;
 
@@ -38,22 +38,6 @@ const char kFixture[] =
     "    <k:animateClock/>\n"
     "  </g>\n"
     "</svg>\n";
-
-std::string deflateWith(const std::string& input, int windowBits)
-{
-    z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8,
-                                 Z_DEFAULT_STRATEGY));
-    std::string out(deflateBound(&stream, static_cast<uLong>(input.size())) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-    stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 class DocumentParse : public ::testing::Test {
 protected:
@@ -99,8 +83,7 @@ protected:
 TEST_F(DocumentParse, PlainGzipAndZlibWholeOrByteByByteBuildTheSameTree)
 {
     const std::string plain(kFixture);
-    const std::string encodings[] = {plain, deflateWith(plain, MAX_WBITS + 16),
-                                     deflateWith(plain, MAX_WBITS)};
+    const std::string encodings[] = {plain, ziptest::gzipOf(plain), ziptest::zlibOf(plain)};
     ASSERT_EQ('\x1f', encodings[1][0]);
     ASSERT_EQ('\x78', encodings[2][0]);
     const std::vector<std::string> traits = {"x", "width"};

@@ -1,6 +1,7 @@
 #include "Decoder.h"
 #include "GZipDecoder.h"
 #include "ZLibDecoder.h"
+#include "ZLibTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -33,23 +34,9 @@ private:
     bool m_sawLast = false;
 };
 
-std::string deflateWith(const std::string& input, int windowBits)
-{
-    z_stream s{};
-    EXPECT_EQ(deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&s, input.size()) + 64, '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-    s.avail_in = static_cast<uInt>(input.size());
-    s.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
-
-std::string gzipOf(const std::string& s) { return deflateWith(s, MAX_WBITS + 16); }
-std::string zlibOf(const std::string& s) { return deflateWith(s, MAX_WBITS); }
+using ziptest::deflateWith;
+using ziptest::gzipOf;
+using ziptest::zlibOf;
 
 std::string littleEndian32(unsigned long v)
 {
