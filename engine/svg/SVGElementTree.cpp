@@ -62,7 +62,9 @@ XPNode* SVGElementImpl::insertXPBefore(XPNode* newChild, XPNode* refChild)
 
 void SVGElementImpl::removeFromParent()
 {
-    SVGChangeBracket bracket(getSVGContext());
+    // A document that is going tells its host nothing more.
+    const XPDocument* owner = getXPOwnerDocument();
+    SVGChangeBracket bracket(owner && owner->isBeingDestructed() ? nullptr : getSVGContext());
     if (m_flags & kSpriteContent)
         cancelSprite(nullptr);
     SVGTraitElement::removeFromParent();
@@ -249,6 +251,9 @@ void SVGElementImpl::releaseFollowingContent(SVGElementImpl* candidate)
 
 void SVGElementImpl::detachFromWaitingDocument()
 {
+    // An element that waits for nothing is attached nowhere.
+    if (CountObserved() <= 0)
+        return;
     if (SVGDocument* document = getSVGOwnerDocument())
         document->Detach(this);
 }
