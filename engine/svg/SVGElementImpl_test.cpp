@@ -312,4 +312,41 @@ TEST_F(ElementBase, AWaitingElementThatLeavesOrGoesIsNoLongerWaitedFor)
     document->Notify(true);
 }
 
+// Counts the change notices it gets where the test can read them after the
+// element is gone.
+class CountingElement : public TestElement {
+public:
+    CountingElement(SVGDocument* document, const XPNamespace* ns, int* notices)
+        : TestElement(XPString("g"), XPString(), ns, nullptr, document, nullptr)
+        , m_notices(notices)
+    {
+    }
+    void setElementChanged(bool changed, bool notifyParent) override
+    {
+        ++*m_notices;
+        TestElement::setElementChanged(changed, notifyParent);
+    }
+
+private:
+    int* m_notices;
+};
+
+TEST_F(ElementBase, ADocumentThatGoesTellsNeitherParentsNorHost)
+{
+    int notices = 0;
+    auto* parent = new CountingElement(document.get(), svgNamespace, &notices);
+    document->appendChild(parent);
+    parent->appendChild(make("rect"));
+    parent->appendChild(make("rect"));
+    // Removing a child in a living document tells the parent.
+    notices = 0;
+    delete parent->removeChild(parent->getXPFirstChild());
+    EXPECT_EQ(1, notices);
+    notices = 0;
+    context.beforeChanges = 0;
+    document.reset();
+    EXPECT_EQ(0, notices);
+    EXPECT_EQ(0, context.beforeChanges);
+}
+
 } // namespace
