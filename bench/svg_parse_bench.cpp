@@ -17,8 +17,8 @@
 
 #include "BenchSupport.h"
 #include "RecordingSVGContext.h"
-#include "SVGAtom.h"
 #include "SVGDrawDocument.h"
+#include "SVGTestTables.h"
 #include "XPParser.h"
 
 namespace {
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
     const std::string only = argc > 2 ? argv[2] : "";
     const auto wanted = [&only](const char* shape) { return only.empty() || only == shape; };
-    SVGAtom atoms;
+    svgtest::LibraryTables tables;
     std::printf("best of %d runs; memory: the peak the parse added\n", runs);
     if (wanted("flat")) {
         report("flat 500k elements", flatDocument(500000), runs);

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "RecordingSVGContext.h"
-#include "SVGAtom.h"
 #include "SVGDocumentDump.h"
 #include "SVGDrawDocument.h"
+#include "SVGTestTables.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    SVGAtom atoms;
+    svgtest::LibraryTables tables;
     svgtest::RecordingSVGContext context;
     bool parsed = true;
     {

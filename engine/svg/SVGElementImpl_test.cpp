@@ -7,10 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include "CSSParser.h"
 #include "CSSStyleDeclaration.h"
+#include "CSSValue.h"
 #include "RecordingSVGContext.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementTestSupport.h"
+#include "SVGElementValueClasses.h"
+#include "SVGLength.h"
+#include "SVGPaint.h"
+#include "TraitAtoms.h"
+#include "XPAtom.h"
 #include "SVGTestTables.h"
 #include "XPNamedNodeMap.h"
 
@@ -310,6 +317,58 @@ TEST_F(ElementBase, AWaitingElementThatLeavesOrGoesIsNoLongerWaitedFor)
     delete detachedGroup;
     EXPECT_EQ(0, document->GetObservers()->Count());
     document->Notify(true);
+}
+
+TEST_F(ElementBase, ComputedPropertiesInheritFromTheParent)
+{
+    TestElement* root = makeRoot();
+    auto* group = new TestElement(XPString("g"), XPString(), svgNamespace, nullptr,
+                                  document.get(), SVGGroupElementValues::m_pClassTraitList);
+    root->appendChild(group);
+    auto* rect = new TestElement(XPString("rect"), XPString(), svgNamespace, nullptr,
+                                 document.get(), SVGRectElementValues::m_pClassTraitList);
+    group->appendChild(rect);
+    const auto store = [](SVGElementImpl* element, int atom, const char* text) {
+        std::unique_ptr<CSSValue> value(CSSParser::parseCSSValue(XPString(text)));
+        ASSERT_NE(nullptr, value) << text;
+        EXPECT_TRUE(element->setInternalProperty(atom, *value)) << text;
+    };
+
+    // The defaults, with nothing given.
+    EXPECT_EQ(1.0f, rect->getOpacity(nullptr));
+    EXPECT_EQ(1.0f, rect->getFillOpacity(nullptr));
+    EXPECT_EQ(4.0f, rect->getStrokeMiterLimit(nullptr));
+    ASSERT_NE(nullptr, rect->getFill(nullptr));
+    EXPECT_TRUE(rect->isFill(*rect->getFill(nullptr)));
+    ASSERT_NE(nullptr, rect->getStroke(nullptr));
+    EXPECT_TRUE(rect->getStroke(nullptr)->hasNone());
+    EXPECT_FALSE(rect->isStroke(*rect->getStroke(nullptr), *rect->getStrokeWidth(nullptr)));
+    ASSERT_NE(nullptr, rect->getStrokeWidth(nullptr));
+    EXPECT_EQ(1.0f, rect->getStrokeWidth(nullptr)->value);
+
+    // An inherited property comes from the group; one that is not
+    // inherited does not.
+    store(group, kTraitAtomFillOpacity, "0.25");
+    store(group, kTraitAtomOpacity, "0.5");
+    store(group, kTraitAtomStrokeWidth, "3");
+    store(group, kTraitAtomStroke, "blue");
+    EXPECT_EQ(0.25f, rect->getFillOpacity(nullptr));
+    EXPECT_EQ(1.0f, rect->getOpacity(nullptr));
+    EXPECT_EQ(0.5f, group->getOpacity(nullptr));
+    EXPECT_EQ(3.0f, rect->getStrokeWidth(nullptr)->value);
+    EXPECT_TRUE(rect->isStroke(*rect->getStroke(nullptr), *rect->getStrokeWidth(nullptr)));
+    const SVGElementImpl* foundOn = nullptr;
+    EXPECT_NE(nullptr, rect->getComputedTraitValue(kTraitAtomFillOpacity, nullptr, true, false,
+                                                   &foundOn));
+    EXPECT_EQ(group, foundOn);
+    store(rect, kTraitAtomStrokeWidth, "0");
+    EXPECT_FALSE(rect->isStroke(*rect->getStroke(nullptr), *rect->getStrokeWidth(nullptr)));
+    // A length trait of the element in user units.
+    rect->setAttribute(XPString("width"), XPString("7"));
+    root->appendChild(root->removeChild(group));
+    const int width = XPAtom::stringID(XPString("width"));
+    EXPECT_EQ(7.0f,
+              rect->getSVGLengthTrait(nullptr, nullptr, width, false, SVGPort::kLengthHorizontal));
 }
 
 // Counts the change notices it gets where the test can read them after the

@@ -497,7 +497,8 @@ TEST_F(TraitAnimatorsTest, MotionAlongLinesAndTheClosepath)
 
 TEST_F(TraitAnimatorsTest, TheDummyNeverChangesTheElement)
 {
-    SVGElementImpl* rect = make("rect", SVGRectElementValues::m_pClassTraitList, {{"x", "4"}});
+    auto* rect = static_cast<svgtest::TestElement*>(
+        make("rect", SVGRectElementValues::m_pClassTraitList, {{"x", "4"}}));
     rect->getTraitList().prepareForAnimation(rect);
     const size_t changes = rect->getElementChanges().size();
     const CTraitList& list = rect->getTraitList();

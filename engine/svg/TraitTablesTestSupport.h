@@ -17,9 +17,10 @@
 #include "CTraitAnimator.h"
 #include "CTraitContainer.h"
 #include "SVGAtom.h"
-#include "SVGContextAdapter.h"
+#include "RecordingSVGContext.h"
 #include "SVGDocument.h"
 #include "SVGElementImpl.h"
+#include "SVGElementTestSupport.h"
 #include "SVGElementTraitTables.h"
 #include "SVGElementValueClasses.h"
 #include "XPAtom.h"
@@ -72,8 +73,8 @@ protected:
     std::unique_ptr<SVGElementImpl> detached(const char* name, CTraitContainer* list,
                                              Attributes attributes = {})
     {
-        std::unique_ptr<SVGElementImpl> e(new SVGElementImpl(XPString(name), XPString(), nullptr,
-                                                             nullptr, &document, list));
+        std::unique_ptr<SVGElementImpl> e(new svgtest::TestElement(
+            XPString(name), XPString(), nullptr, nullptr, &document, list));
         for (const auto& attribute : attributes)
             e->setAttribute(XPString(attribute.first), XPString(attribute.second));
         return e;
@@ -126,7 +127,7 @@ protected:
     }
 
     Tables tables;
-    SVGContextAdapter context;
+    svgtest::RecordingSVGContext context;
     SVGDocument document;
     SVGElementImpl* root;
 };
