@@ -6,6 +6,7 @@
 #include "Decoder.h"
 #include "SVGContext.h"
 #include "SVGDocumentAtoms.h"
+#include "TraitAtoms.h"
 #include "SVGDocumentType.h"
 #include "SVGElementImpl.h"
 #include "SVGExtensionFeature.h"
@@ -159,7 +160,7 @@ XPElement* SVGDocument::getElementById(const XPString& id)
 {
     if (id.empty())
         return nullptr;
-    const XPString& idName = XPAtom::atom(kAtomId);
+    const XPString& idName = XPAtom::atom(kTraitAtomId);
     for (XPNode* node = getXPFirstChild(); node; node = XPNextInBranch(node, this, true)) {
         if (node->getXPNodeType() != ELEMENT_NODE)
             continue;

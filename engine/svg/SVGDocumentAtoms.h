@@ -14,12 +14,10 @@ enum SVGDocumentAtom : int {
     // The feature identifier of the maker's SVG extensions.
     kAtomExtensionFeature = 136,
     kAtomExternalResourcesRequired = 199,
-    kAtomId = 296,
     kAtomStyle = 582,
     kAtomSvg = 588,
     kAtomSymbol = 598,
     kAtomTitle = 629,
-    kAtomTrue = 634,
     // The SVG namespace of the stylable draft of 2000-03-03, and SVG 1.0.
     kAtomSVGStylableNamespaceURI = 590,
     kAtomSVGNamespaceURI = 591,

@@ -6,6 +6,7 @@
 #include "SVGContext.h"
 #include "SVGDocument.h"
 #include "SVGDocumentAtoms.h"
+#include "TraitAtoms.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementConverters.h"
 #include "SVGExtensionFeature.h"
@@ -89,7 +90,7 @@ SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix
                                SVGDocument* document, CTraitContainer* traitList)
     : SVGTraitElement(document, XPString(), attributes, localName, prefix, ns, traitList)
 {
-    m_id = getAttribute(XPAtom::atom(kAtomId));
+    m_id = getAttribute(XPAtom::atom(kTraitAtomId));
     parseStyleAttribute();
 }
 
@@ -268,7 +269,7 @@ void SVGElementImpl::setId(const XPString& id)
 
 void SVGElementImpl::setIdAttribute(const XPString& id)
 {
-    setAttribute(XPAtom::atom(kAtomId), id);
+    setAttribute(XPAtom::atom(kTraitAtomId), id);
 }
 
 void SVGElementImpl::attributeChangedNS(const XPNamespace* ns, const XPString& name,
@@ -277,7 +278,7 @@ void SVGElementImpl::attributeChangedNS(const XPNamespace* ns, const XPString& n
     if (!isInAnySVGOrDerizEDINamespace())
         return;
     const bool noNamespace = !ns || ns->getType() == kNamespaceTypeAnonymous;
-    if (noNamespace && name == XPAtom::atom(kAtomId)) {
+    if (noNamespace && name == XPAtom::atom(kTraitAtomId)) {
         SVGChangeBracket bracket(getSVGContext());
         setId(removed ? XPString::emptyNonNullXPString() : value);
     }
@@ -423,7 +424,7 @@ void SVGElementImpl::traitValueChanged(ValuesBlockSelector block, int)
 bool SVGElementImpl::isExternalResourcesRequired() const
 {
     const XPString& name = XPAtom::atom(kAtomExternalResourcesRequired);
-    return getAttribute(name).compare(XPAtom::atom(kAtomTrue).c_str()) == 0;
+    return getAttribute(name).compare(XPAtom::atom(kTraitAtomTrue).c_str()) == 0;
 }
 
 // --- Hooks of the drawing code --------------------------------------------

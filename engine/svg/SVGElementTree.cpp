@@ -113,7 +113,15 @@ void SVGElementImpl::OnRemovalFromDocument()
     detachFromWaitingDocument();
     delete m_udirectoryEntries;
     m_udirectoryEntries = nullptr;
-    getTraitList().OnRemovalFromDocument(this);
+    CTraitList& values = getTraitList();
+    if (!documentGoing) {
+        values.OnRemovalFromDocument(this);
+    } else if (values.isAnimated()) {
+        // The element goes with its document: its values need no resetting
+        // and their registrations go with the document's registry, but its
+        // animations must forget it first.
+        values.removeAnimators(this);
+    }
     SVGTraitElement::OnRemovalFromDocument();
 }
 

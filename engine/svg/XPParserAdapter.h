@@ -1,21 +1,11 @@
-// The last stage of a document's decoding chain: hands the plain bytes to
-// the document's XML parser.
+// The last stage of an SVG document's decoding chain: the DOM's parser
+// sink, which hands the plain bytes to the document's XML parser and
+// leaves the parser alone when it is deleted.
 #ifndef XP_PARSER_ADAPTER_H
 #define XP_PARSER_ADAPTER_H
 
-#include "Decoder.h"
+#include "XPParserSink.h"
 
-class XPParser;
-
-class XPParserAdapter : public Decoder {
-public:
-    // The parser is borrowed: deleting the adapter leaves it alone.
-    explicit XPParserAdapter(XPParser* parser) : m_parser(parser) {}
-
-    bool decode(const char* data, int length, bool last) override;
-
-private:
-    XPParser* m_parser;
-};
+using XPParserAdapter = XPParserSink;
 
 #endif // XP_PARSER_ADAPTER_H
