@@ -306,9 +306,34 @@ bool CTraitList::traitRemoved(SVGTraitElement* element, int atom, bool isCSS)
     return true;
 }
 
-void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list)
+namespace {
+
+// The element's attributes, in the map's order, each with the atom its own
+// namespace type matches it by.
+std::vector<TraitAttribute> traitAttributesOf(const SVGTraitElement* element)
 {
-    const XPNamedNodeMap* attributes = element->getXPAttributes();
+    std::vector<TraitAttribute> attributes;
+    const XPNamedNodeMap* map = element->getXPAttributes();
+    if (!map)
+        return attributes;
+    attributes.reserve(static_cast<size_t>(map->getPairCount()));
+    XPNamedNodeMapIterator iterator(map);
+    for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
+         entry = XPNodeOrNameValuePair()) {
+        entry.fillNameValuePair(false);
+        const ENamespaceType type =
+            entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
+        const ENamespaceVersion version = entry.m_namespace ? entry.m_namespace->getVersion() : 0;
+        attributes.push_back({type, attributeAtom(entry, type), version, entry.m_value});
+    }
+    return attributes;
+}
+
+} // namespace
+
+void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list,
+                               const std::vector<TraitAttribute>& attributes)
+{
     for (const CTraitContainer* container = list; container; container = container->getNext()) {
         const unsigned int flags = container->getFlags();
         if (flags & CTraitContainer::kAttribute) {
@@ -316,31 +341,20 @@ void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* 
             const int atom = container->getTraitAtomID();
             // The first match in no namespace; otherwise the match written
             // in the newest form of its namespace.
-            bool found = false;
-            ENamespaceVersion foundVersion = 0;
-            XPString value;
-            XPNamedNodeMapIterator iterator(attributes);
-            for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
-                 entry = XPNodeOrNameValuePair()) {
-                entry.fillNameValuePair(false);
-                const ENamespaceType attributeType =
-                    entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
-                if (attributeType != type || attributeAtom(entry, type) != atom)
+            const TraitAttribute* found = nullptr;
+            for (const TraitAttribute& attribute : attributes) {
+                if (attribute.type != type || attribute.atom != atom)
                     continue;
-                const ENamespaceVersion version =
-                    entry.m_namespace ? entry.m_namespace->getVersion() : 0;
-                if (found && version <= foundVersion)
+                if (found && attribute.version <= found->version)
                     continue;
-                found = true;
-                foundVersion = version;
-                value = entry.m_value;
+                found = &attribute;
                 if (type == kNamespaceTypeAnonymous)
                     break;
             }
             if (found) {
                 if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom,
                                                            container->traitIsCSSProperty()))
-                    parseIntoBase(element, container, location, value);
+                    parseIntoBase(element, container, location, found->value);
             } else {
                 if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
                     installDefaultAttribute(element, container);
@@ -354,9 +368,11 @@ void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* 
 
 void CTraitList::parseAllTraits(SVGTraitElement* element)
 {
-    parseTraitsOf(element, m_classTraitList);
+    const std::vector<TraitAttribute> attributes = traitAttributesOf(element);
+    parseTraitsOf(element, m_classTraitList, attributes);
     if (SVGElementValues::m_pGlobalAttributeTraitContainerList != m_classTraitList)
-        parseTraitsOf(element, SVGElementValues::m_pGlobalAttributeTraitContainerList);
+        parseTraitsOf(element, SVGElementValues::m_pGlobalAttributeTraitContainerList,
+                      attributes);
     element->traitValueChanged(kBaseValues, kAllTraits);
     if (isAnimated())
         element->setFlagBaseValueChanged();

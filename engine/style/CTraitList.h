@@ -11,6 +11,7 @@
 #define C_TRAIT_LIST_H
 
 #include <cstdint>
+#include <vector>
 
 #include "ValuesBlockSelector.h"
 #include "XPString.h"
@@ -25,6 +26,15 @@ enum SVGAttributeType {
     kSVGAttributeTypeAuto = 0,
     kSVGAttributeTypeXML = 1,
     kSVGAttributeTypeCSS = 2
+};
+
+// One attribute of an element as the trait lists match it: by namespace
+// type and atom (-1 when it names no trait).
+struct TraitAttribute {
+    int32_t type;
+    int16_t atom;
+    int32_t version;
+    XPString value;
 };
 
 struct CTraitSlot {
@@ -124,7 +134,9 @@ private:
     // A new block of the current size holding the header only; null when
     // memory runs out.
     SVGElementValues* newBlock() const;
-    void parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list);
+    // `attributes` are the element's, read once for all the lists.
+    void parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list,
+                       const std::vector<TraitAttribute>& attributes);
     // Parses an attribute's text into its base value; true when the value
     // or the trait's inherit bit changed.
     bool parseIntoBase(SVGTraitElement* element, const CTraitContainer* container,
