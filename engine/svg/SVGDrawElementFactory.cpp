@@ -128,8 +128,8 @@ void SVGDrawScriptElementFactory::endElement(XPElement* element)
     SVGDrawTableElementFactory::endElement(element);
     if (!dynamic_cast<SVGScriptElementImpl*>(element))
         return;
-    const XPString href =
-        element->getAttributeNS(kNamespaceTypeXLink, kAnyNamespaceVersion, XPString("href"), nullptr);
+    const XPString href = element->getAttributeNS(kNamespaceTypeXLink, kAnyNamespaceVersion,
+                                                  XPString("href"), nullptr);
     if (!href.empty())
         getDrawDocument()->requestExternalURL(href, kScriptURL);
 }

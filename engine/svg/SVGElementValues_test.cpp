@@ -100,8 +100,8 @@ TEST_F(SVGElementImplTest, ACloneCopiesValuesButNotTheParent)
     std::unique_ptr<XPNode> clone(e->cloneNodeShallow());
     auto* copy = static_cast<TestElement*>(clone.get());
     EXPECT_EQ(nullptr, copy->getParentSVGElementImpl());
-    const auto* text =
-        static_cast<const XPString*>(copy->getTraitList().getTraitValuePtr(kBaseValues, kAtomY, false));
+    const auto* text = static_cast<const XPString*>(
+        copy->getTraitList().getTraitValuePtr(kBaseValues, kAtomY, false));
     ASSERT_NE(nullptr, text);
     EXPECT_STREQ("kept", text->c_str());
     delete parent;
