@@ -168,6 +168,12 @@ TEST_F(ElementBase, AncestorsStopAtForeignContent)
     EXPECT_EQ(nullptr, rect->getAncestorSVG());
     EXPECT_EQ(root, root->getAncestorSVG());
     EXPECT_EQ(root, inSymbol->getAncestorSVG());
+    // A prefixed svg element is a viewport too.
+    auto* prefixed = new TestElement(XPString("svg"), XPString("s"), svgNamespace, nullptr,
+                                     document.get(), nullptr);
+    group->appendChild(prefixed);
+    EXPECT_EQ("s:svg", utf8(prefixed->getNodeName()));
+    EXPECT_EQ(prefixed, make("rect", prefixed)->getViewportElement());
     EXPECT_TRUE(rect->isInAnySVGNamespace());
     EXPECT_FALSE(rect->isInAnyDerizEDINamespace());
     EXPECT_TRUE(rect->myNamespaceIsBefore(SVGDocument::kExtensionNamespace));
