@@ -1,6 +1,7 @@
 // What the tests of our own font engine share: the libraries of the
-// "fontane/" test directory (our binder, graphics manager and font engine)
-// started as a port starts them, over the test fonts, with a font context.
+// "fontane/" test directory (our binder, graphics manager, font engine and
+// colour engine) started as a port starts them, over the test fonts, with
+// a font context.
 #ifndef FONTANE_TEST_SUPPORT_H
 #define FONTANE_TEST_SUPPORT_H
 

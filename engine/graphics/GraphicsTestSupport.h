@@ -69,9 +69,9 @@ protected:
     BrixGetProcAddressPtr m_lookup = nullptr;
 };
 
-// The libraries of the "zyg/" test directory (our own binder and graphics
-// manager, the stand-in font and colour engines) started as a port starts
-// them, and stopped after each test.
+// The libraries of the "zyg/" test directory (our own binder, graphics
+// manager and colour engine, the stand-in font engine) started as a port
+// starts them, and stopped after each test.
 class StartedZygTest : public ::testing::Test {
 protected:
     void SetUp() override

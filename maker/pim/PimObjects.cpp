@@ -1,0 +1,27 @@
+#include "PimObjects.h"
+
+namespace pim {
+
+LiveObjects<PimProfile>& liveProfiles()
+{
+    static LiveObjects<PimProfile> profiles;
+    return profiles;
+}
+
+LiveObjects<PimString>& liveStrings()
+{
+    static LiveObjects<PimString> strings;
+    return strings;
+}
+
+PimProfile* newProfile(std::vector<uint8_t> bytes)
+{
+    if (bytes.size() < kMinProfileLength)
+        return nullptr;
+    std::optional<ProfileFacts> facts = readProfileFacts(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!facts)
+        return nullptr;
+    return liveProfiles().adopt(std::make_unique<PimProfile>(std::move(bytes), std::move(*facts)));
+}
+
+} // namespace pim
