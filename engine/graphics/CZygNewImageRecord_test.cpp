@@ -220,9 +220,7 @@ TEST_F(CZygNewImageRecordTest, APaletteWithoutEntriesOrEntriesWithoutPaletteKeep
 
 TEST_F(CZygNewImageRecordTest, AProfileDecidesTheColorSpaceOverTheFamilyBits)
 {
-    int handle = 0;
-    const CZygColorProfile profile(
-        CZygNewColorProfile::NewICCProfile(0, reinterpret_cast<const PimProfile*>(&handle), nullptr));
+    const CZygColorProfile profile(CZygNewColorProfile::NewICCProfile(0, sRGBProfile(), nullptr));
     ASSERT_TRUE(profile.isValid());
     // Family 2 (CMYK) would refuse 32 bits with alpha; the profile's space
     // takes them.

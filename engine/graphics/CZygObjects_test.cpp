@@ -60,12 +60,10 @@ TEST_F(CZygObjectsTest, EveryKindTheFactoriesMakeWrapsWithItsFullMethodTable)
     ASSERT_TRUE(pixels.isValid());
     EXPECT_TRUE(isComplete(pixels.getMethods()));
 
-    int profileHandle = 0;
-    const CZygColorProfile profile(
-        CZygNewColorProfile::NewICCProfile(0, reinterpret_cast<const PimProfile*>(&profileHandle), nullptr));
+    PimProfile* sRGB = sRGBProfile();
+    const CZygColorProfile profile(CZygNewColorProfile::NewICCProfile(0, sRGB, nullptr));
     EXPECT_TRUE(isComplete(profile.getMethods()));
-    EXPECT_EQ(profile.getMethods()->GetICCProfile(profile.getObject()),
-              reinterpret_cast<const PimProfile*>(&profileHandle));
+    EXPECT_EQ(profile.getMethods()->GetICCProfile(profile.getObject()), sRGB);
     EXPECT_EQ(profile.getMethods()->GetNumComponents(profile.getObject()), 3u);
     const CZygColorSpace calibrated(CZygNewColorSpace::NewCalColorSpace(profile, true, false));
     EXPECT_TRUE(isComplete(calibrated.getMethods()));

@@ -6,6 +6,7 @@
 #include "BrixClient.h"
 #include "BrixHost.h"
 #include "CBrixContainer.h"
+#include "CPim.h"
 #include "MakerTestJournal.h"
 #include "SVGZygPortStatics.h"
 
@@ -92,6 +93,15 @@ protected:
     static int32_t referencesOf(const void* object)
     {
         return *CBrixContainer::fProcs->DebugGetRefCountAddr(static_cast<const BrixContainer*>(object));
+    }
+
+    // The colour engine's built-in sRGB profile; the colour engine's stop
+    // takes it back.
+    static PimProfile* sRGBProfile()
+    {
+        PimProfile* profile = nullptr;
+        EXPECT_EQ(CPim::ProfileFromCode(&profile, kPimCodeSRGB), kPimNoErr);
+        return profile;
     }
 };
 

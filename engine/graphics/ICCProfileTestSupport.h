@@ -16,6 +16,26 @@
 
 namespace graphicstest {
 
+// The bytes of a profile made with Little CMS, which is closed.
+inline std::vector<uint8_t> savedProfile(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// A gray profile with a linear tone curve.
+inline std::vector<uint8_t> linearGrayProfile()
+{
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsFreeToneCurve(linear);
+    return savedProfile(profile);
+}
+
 // An RGB profile with the sRGB primaries and white point and linear tone
 // curves (gamma 1.0), with the given description (none for null) and,
 // unless told otherwise, its profile identifier in the header.
@@ -36,12 +56,7 @@ inline std::vector<uint8_t> linearRGBProfile(const char* description = "Test Lin
     }
     if (withId)
         cmsMD5computeID(profile);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return savedProfile(profile);
 }
 
 using ProfileId = std::array<uint8_t, 16>;

@@ -1,6 +1,7 @@
 #include "ColorConversion.h"
 
 #include "ByteMath.h"
+#include "ProfileTransforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,8 @@ float unit(float value)
 
 // The bytes of one table entry, read like a pixel of the base family in
 // the table's layout: alpha last when blue or red comes first, else first.
-void readEntry(const uint8_t* entry, ZygColorSpaceFamily family, bool alpha, uint32_t layout, float (&values)[4],
-               float& entryAlpha)
+void readEntry(const uint8_t* entry, ZygColorSpaceFamily family, uint32_t components, bool alpha, uint32_t layout,
+               float (&values)[4], float& entryAlpha)
 {
     entryAlpha = 1.0f;
     const auto at = [&](int i) { return entry[i] / 255.0f; };
@@ -32,13 +33,24 @@ void readEntry(const uint8_t* entry, ZygColorSpaceFamily family, bool alpha, uin
         values[2] = at(first + (blueFirst ? 0 : 2));
         return;
     }
-    // Gray (G, A) and CMYK (A first).
-    const int first = alpha && family == kZygFamilyCMYK ? 1 : 0;
-    const int count = family == kZygFamilyCMYK ? 4 : 1;
+    // Gray (G, A), CMYK and Lab (A first).
+    const int first = alpha && family != kZygFamilyGray ? 1 : 0;
+    const int count = int(std::min(components, 4u));
     for (int i = 0; i < count; ++i)
         values[i] = at(first + i);
     if (alpha)
-        entryAlpha = at(family == kZygFamilyCMYK ? 0 : 1);
+        entryAlpha = at(family == kZygFamilyGray ? 1 : 0);
+}
+
+// The RGB of colour values of a space that is not indexed: converted from
+// the profile of a space over one, by family otherwise.
+bool rgbOf(const ColorSpaceData& space, const float* values, const ProfileData* destination, float (&rgb)[3])
+{
+    if (space.family != kZygFamilyICCBased)
+        return familyToRgb(space.baseFamily, values, rgb);
+    const ProfileData* profile = gColorProfiles.instance(space.profile.get());
+    return profile && convertColor(profile->icc, profile->intent, destination ? &destination->icc : nullptr,
+                                   values, rgb);
 }
 
 } // namespace
@@ -64,7 +76,7 @@ bool familyToRgb(ZygColorSpaceFamily family, const float* values, float (&rgb)[3
     }
 }
 
-bool colorOf(const ColorSpaceData& space, const float* components, Rgba& color)
+bool colorOf(const ColorSpaceData& space, const float* components, const ProfileData* destination, Rgba& color)
 {
     Rgba result;
     if (space.hasAlpha) {
@@ -74,7 +86,8 @@ bool colorOf(const ColorSpaceData& space, const float* components, Rgba& color)
     if (space.family == kZygFamilyIndexed) {
         const float index = std::isnan(components[0]) ? 0.0f : std::round(components[0]);
         const ChannelOrder order;
-        const uint32_t entry = indexedEntry(space, index < 0 ? 0 : index > 255 ? 256 : uint32_t(index), order);
+        const uint32_t entry =
+            indexedEntry(space, index < 0 ? 0 : index > 255 ? 256 : uint32_t(index), order, destination);
         result.red = order.byte(entry, order.red) / 255.0f;
         result.green = order.byte(entry, order.green) / 255.0f;
         result.blue = order.byte(entry, order.blue) / 255.0f;
@@ -83,10 +96,8 @@ bool colorOf(const ColorSpaceData& space, const float* components, Rgba& color)
         return true;
     }
     float rgb[3];
-    if (!familyToRgb(space.baseFamily, components, rgb))
+    if (!rgbOf(space, components, destination, rgb))
         return false;
-    if (space.family == kZygFamilyICCBased)
-        calibratedToDevice(space, rgb);
     result.red = rgb[0];
     result.green = rgb[1];
     result.blue = rgb[2];
@@ -94,7 +105,8 @@ bool colorOf(const ColorSpaceData& space, const float* components, Rgba& color)
     return true;
 }
 
-uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const ChannelOrder& order)
+uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const ChannelOrder& order,
+                      const ProfileData* destination)
 {
     const IndexedTable& table = space.indexed;
     const ColorSpaceData* base = gColorSpaces.instance(space.base.get());
@@ -102,22 +114,41 @@ uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const Channel
         return 0;
     float values[4] = {};
     float alpha = 1;
-    readEntry(table.bytes() + size_t(index) * table.componentsPerEntry(), base->baseFamily, space.hasAlpha,
-              table.layout(), values, alpha);
+    readEntry(table.bytes() + size_t(index) * table.componentsPerEntry(), base->baseFamily, base->colorComponents,
+              space.hasAlpha, table.layout(), values, alpha);
     float rgb[3];
-    if (!familyToRgb(base->baseFamily, values, rgb))
+    if (!rgbOf(*base, values, destination, rgb))
         return 0;
-    if (base->family == kZygFamilyICCBased)
-        calibratedToDevice(*base, rgb);
     return order.pack(toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(alpha));
 }
 
-void calibratedToDevice(const ColorSpaceData&, float (&)[3])
+void convertCalibratedSpan(const ColorSpaceData& space, const ProfileData* destination, uint32_t* pixels,
+                           int32_t count, const ChannelOrder& order)
 {
-}
-
-void convertCalibratedSpan(const ColorSpaceData&, uint32_t*, int32_t, const ChannelOrder&)
-{
+    const ProfileData* profile = gColorProfiles.instance(space.profile.get());
+    if (!profile || count <= 0)
+        return;
+    const IccProfile& source = profile->icc;
+    const int channels[4] = {order.red, order.green, order.blue, order.alpha};
+    const uint32_t samplesPerPixel = std::min(source.components, 4u);
+    // In pieces, so that the samples and colours fit on the stack.
+    constexpr int32_t kPiece = 256;
+    uint8_t samples[kPiece * 4];
+    uint8_t rgb[kPiece * 3];
+    for (int32_t start = 0; start < count; start += kPiece) {
+        const int32_t length = std::min(kPiece, count - start);
+        uint32_t* piece = pixels + start;
+        for (int32_t i = 0; i < length; ++i)
+            for (uint32_t c = 0; c < samplesPerPixel; ++c)
+                samples[size_t(i) * samplesPerPixel + c] = order.byte(piece[i], channels[c]);
+        if (!convertPixels(source, profile->intent, destination ? &destination->icc : nullptr, samples, rgb,
+                           uint32_t(length)))
+            return;
+        for (int32_t i = 0; i < length; ++i) {
+            const uint8_t alpha = samplesPerPixel == 4 ? 255 : order.alphaOf(piece[i]);
+            piece[i] = order.pack(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], alpha);
+        }
+    }
 }
 
 } // namespace zyg

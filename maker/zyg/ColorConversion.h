@@ -1,10 +1,9 @@
-// How colours of every colour space become the device RGB that ports
-// composite. Device spaces convert by their family (CMYK without a
-// profile). Every colour of a space over a profile (constant colours,
-// gradient stops, image pixels) is first read as its profile's family and
-// then passes through calibratedToDevice or convertCalibratedSpan, the one
-// place where profiles are to be applied; profiles are not read yet, so
-// those colours convert as device colours of that family.
+// How colours of every colour space become the RGB that ports composite.
+// Device spaces convert by their family (CMYK without a profile) and are
+// never converted further. Every colour of a space over a profile
+// (constant colours, gradient stops, table entries, image pixels) is read
+// as its profile's family and converted from the profile into the port's
+// destination profile (null: the built-in sRGB), here and nowhere else.
 #ifndef ZYG_COLOR_CONVERSION_H
 #define ZYG_COLOR_CONVERSION_H
 
@@ -20,9 +19,10 @@ struct Rgba {
 
 // The device colour of components in the space (alpha first when it has
 // it; an index into an indexed space's table); false for a space that has
-// no such colours. Values outside 0 to 1 are clamped, a NaN alpha counts
-// as opaque, an index past the table is clear.
-bool colorOf(const ColorSpaceData& space, const float* components, Rgba& color);
+// no such colours or a profile no conversion can be made from. Values
+// outside 0 to 1 are clamped, a NaN alpha counts as opaque, an index past
+// the table is clear.
+bool colorOf(const ColorSpaceData& space, const float* components, const ProfileData* destination, Rgba& color);
 
 // The device RGB of the colour values of a device family (gray 1, RGB 3,
 // CMYK 4 values, each from 0 to 1); false for another family.
@@ -30,12 +30,15 @@ bool familyToRgb(ZygColorSpaceFamily family, const float* values, float (&rgb)[3
 
 // The device colour of one entry of an indexed space's table, as a span
 // pixel; clear for an index past the table.
-uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const ChannelOrder& order);
+uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const ChannelOrder& order,
+                      const ProfileData* destination);
 
-// Where a space over a profile converts (see above): a colour, and the
-// pixels of a span read from an image in the space.
-void calibratedToDevice(const ColorSpaceData& space, float (&rgb)[3]);
-void convertCalibratedSpan(const ColorSpaceData& space, uint32_t* pixels, int32_t count, const ChannelOrder& order);
+// Converts the pixels of a span read from an image in a space over a
+// profile: their samples sit in the span's red, green and blue bytes (gray
+// in red), CMYK in red, green, blue and alpha (which becomes opaque). A
+// span that cannot be converted stays as it is.
+void convertCalibratedSpan(const ColorSpaceData& space, const ProfileData* destination, uint32_t* pixels,
+                           int32_t count, const ChannelOrder& order);
 
 } // namespace zyg
 

@@ -35,11 +35,11 @@ void setUnitRanges(float* range, uint32_t components)
 struct ColorProfileMethods {
     static ZygColorSpaceFamily GetColorSpaceFamily(const ZygColorProfile* profile)
     {
-        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.family; });
+        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.family(); });
     }
     static uint32_t GetNumComponents(const ZygColorProfile* profile)
     {
-        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.components; });
+        return gColorProfiles.ask(profile, [](const ProfileData& data) { return data.components(); });
     }
     static VLMRenderIntent GetIntent(const ZygColorProfile* profile)
     {
@@ -159,7 +159,7 @@ ColorSpaceData::ColorSpaceData(ZygColorSpaceFamily baseFamily_, uint32_t colorCo
 }
 
 ColorSpaceData::ColorSpaceData(ZygColorProfile* profile_, const ProfileData& data, bool alpha, bool device_)
-    : family(kZygFamilyICCBased), baseFamily(data.family), colorComponents(data.components), hasAlpha(alpha),
+    : family(kZygFamilyICCBased), baseFamily(data.family()), colorComponents(data.components()), hasAlpha(alpha),
       device(device_), profile(profile_)
 {
     setUnitRanges(range, components());
@@ -196,12 +196,15 @@ bool ColorSpaceData::canHaveDepth(uint32_t bitsPerPixel) const
     }
 }
 
+// The profile is read now, through the colour engine; one that cannot be
+// read makes nothing.
 ZygColorProfile* NewColorProfileProcedures::NewICCProfile(VLMRenderIntent intent, const PimProfile* profile,
                                                           const PimProfile* proofProfile)
 {
-    if (!profile)
-        return nullptr;
-    return gColorProfiles.make(intent, profile, proofProfile);
+    return orOnFailure<ZygColorProfile*>(nullptr, [&]() -> ZygColorProfile* {
+        std::optional<IccProfile> read = readIccProfile(profile);
+        return read ? gColorProfiles.make(intent, profile, proofProfile, std::move(*read)) : nullptr;
+    });
 }
 
 ZygColorSpace* NewColorSpaceProcedures::NewBaseColorSpace(ZygColorSpaceFamily family, int32_t hasAlpha,

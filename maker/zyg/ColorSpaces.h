@@ -3,24 +3,28 @@
 #ifndef ZYG_COLOR_SPACES_H
 #define ZYG_COLOR_SPACES_H
 
+#include "IccProfiles.h"
 #include "Limits.h"
 #include "ObjectKind.h"
 
 namespace zyg {
 
-// A colour-engine profile with its rendering intent. The profile itself is
-// not read yet: it is taken to be an RGB profile.
+// A colour-engine profile with its rendering intent, read through the
+// colour engine when it is made.
 struct ProfileData {
-    ProfileData(VLMRenderIntent renderIntent, const PimProfile* iccProfile, const PimProfile* proofProfile)
-        : intent(renderIntent), profile(iccProfile), proof(proofProfile)
+    ProfileData(VLMRenderIntent renderIntent, const PimProfile* iccProfile, const PimProfile* proofProfile,
+                IccProfile read)
+        : intent(renderIntent), profile(iccProfile), proof(proofProfile), icc(std::move(read))
     {
     }
+
+    ZygColorSpaceFamily family() const { return icc.family; }
+    uint32_t components() const { return icc.components; }
 
     VLMRenderIntent intent;
     const PimProfile* profile;
     const PimProfile* proof;
-    ZygColorSpaceFamily family = kZygFamilyRGB;
-    uint32_t components = 3;
+    IccProfile icc;
 };
 
 // A colour table of an indexed space, copied into binder memory.

@@ -43,13 +43,13 @@ float linearToSrgb(float value)
 
 // The stops in order of offset, their colours premultiplied (in linear
 // light when asked); stops whose colour cannot be had are left out.
-BinderVector<StopColor> stopColors(const PaintData& paint)
+BinderVector<StopColor> stopColors(const PaintData& paint, const ProfileData* destination)
 {
     BinderVector<StopColor> stops;
     for (const GradientStop& stop : paint.stops) {
         const ColorSpaceData* space = gColorSpaces.instance(stop.colorSpace.get());
         Rgba color;
-        if (!space || !colorOf(*space, stop.components, color))
+        if (!space || !colorOf(*space, stop.components, destination, color))
             continue;
         if (paint.linearRGB) {
             color.red = srgbToLinear(color.red);
@@ -104,10 +104,11 @@ inline int32_t tableIndex(double t, ZygExtendType extend, int32_t last)
 
 class GradientSource : public SpanSource {
 public:
-    GradientSource(const PaintData& paint, const Matrix& toGradient, double deviceLength, const ChannelOrder& order)
+    GradientSource(const PaintData& paint, const Matrix& toGradient, double deviceLength, const ChannelOrder& order,
+                   const ProfileData* destination)
         : m_extend(paint.extend), m_toGradient(toGradient)
     {
-        const BinderVector<StopColor> stops = stopColors(paint);
+        const BinderVector<StopColor> stops = stopColors(paint, destination);
         // About a table entry for each device pixel along the gradient.
         const int32_t size = deviceLength <= 256 ? 256 : deviceLength <= 1024 ? 1024 : 4096;
         m_table.resize(size_t(size));
@@ -136,8 +137,9 @@ protected:
 
 class AxialSource final : public GradientSource {
 public:
-    AxialSource(const PaintData& paint, const Matrix& toGradient, double deviceLength, const ChannelOrder& order)
-        : GradientSource(paint, toGradient, deviceLength, order)
+    AxialSource(const PaintData& paint, const Matrix& toGradient, double deviceLength, const ChannelOrder& order,
+                const ProfileData* destination)
+        : GradientSource(paint, toGradient, deviceLength, order, destination)
     {
         const double angle = paint.geometry[3] * kDegrees;
         const double length = paint.geometry[2];
@@ -164,8 +166,9 @@ private:
 
 class RadialSource final : public GradientSource {
 public:
-    RadialSource(const PaintData& paint, const Matrix& toGradient, double deviceLength, const ChannelOrder& order)
-        : GradientSource(paint, toGradient, deviceLength, order)
+    RadialSource(const PaintData& paint, const Matrix& toGradient, double deviceLength, const ChannelOrder& order,
+                 const ProfileData* destination)
+        : GradientSource(paint, toGradient, deviceLength, order, destination)
     {
         const double radius = paint.geometry[2];
         const double ratio = std::clamp(double(paint.geometry[4]), 0.0, kMaxFocusRatio);
@@ -199,7 +202,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<SpanSource> gradientSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order)
+std::unique_ptr<SpanSource> gradientSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order,
+                                          const ProfileData* destination)
 {
     const Matrix toUser = paint.hasMatrix ? Matrix::from(paint.matrix) : Matrix();
     const Matrix placement = toUser.then(ctm);
@@ -214,11 +218,11 @@ std::unique_ptr<SpanSource> gradientSpans(const PaintData& paint, const Matrix& 
     if (paint.gradientType == kZygGradientRadial) {
         if (!(paint.geometry[2] > 0))
             return nullptr;
-        return std::make_unique<RadialSource>(paint, toGradient, length, order);
+        return std::make_unique<RadialSource>(paint, toGradient, length, order, destination);
     }
     if (paint.geometry[2] == 0)
         return nullptr;
-    return std::make_unique<AxialSource>(paint, toGradient, length, order);
+    return std::make_unique<AxialSource>(paint, toGradient, length, order, destination);
 }
 
 } // namespace zyg

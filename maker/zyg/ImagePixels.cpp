@@ -40,7 +40,7 @@ ImagePixels ImagePixels::ofSpans(const uint8_t* pixels, uint32_t rowBytes, int32
     return result;
 }
 
-bool ImagePixels::open(const ImageData& image, const ChannelOrder& order)
+bool ImagePixels::open(const ImageData& image, const ChannelOrder& order, const ProfileData* destination)
 {
     const ColorSpaceData* space = gColorSpaces.instance(image.colorSpace.get());
     m_pixels = static_cast<const uint8_t*>(image.pixels.data());
@@ -61,7 +61,7 @@ bool ImagePixels::open(const ImageData& image, const ChannelOrder& order)
     if (space->family == kZygFamilyIndexed) {
         m_kind = Kind::indexed;
         for (uint32_t index = 0; index < 256; ++index) {
-            m_palette[index] = indexedEntry(*space, index, order);
+            m_palette[index] = indexedEntry(*space, index, order, destination);
             const uint8_t alpha = order.alphaOf(m_palette[index]);
             if (alpha && keyed(order.byte(m_palette[index], order.red), order.byte(m_palette[index], order.green),
                                order.byte(m_palette[index], order.blue)))
@@ -115,6 +115,7 @@ bool ImagePixels::open(const ImageData& image, const ChannelOrder& order)
         }
     }
     m_calibrated = space->family == kZygFamilyICCBased ? space : nullptr;
+    m_destination = destination;
     return true;
 }
 
@@ -135,7 +136,7 @@ void ImagePixels::read(int32_t i, int32_t j, int32_t count, uint32_t* out) const
     }
     readSamples(i, j, count, out);
     if (m_calibrated)
-        convertCalibratedSpan(*m_calibrated, out, count, m_order);
+        convertCalibratedSpan(*m_calibrated, m_destination, out, count, m_order);
 }
 
 void ImagePixels::readSamples(int32_t i, int32_t j, int32_t count, uint32_t* out) const
@@ -173,6 +174,12 @@ void ImagePixels::readSamples(int32_t i, int32_t j, int32_t count, uint32_t* out
         }
         case Kind::cmyk: {
             const uint8_t* pixel = row + size_t(column) * 4;
+            if (m_calibrated) {
+                // The samples themselves, for the profile to convert.
+                out[k] = m_order.pack(decode(0, pixel[0]), decode(1, pixel[1]), decode(2, pixel[2]),
+                                      decode(3, pixel[3]));
+                break;
+            }
             const uint32_t white = 255 - decode(3, pixel[3]);
             const auto channel = [&](int sample) {
                 return static_cast<uint8_t>(div255((255 - decode(sample, pixel[sample])) * white));

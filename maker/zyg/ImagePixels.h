@@ -4,7 +4,7 @@
 // layout, CMYK (converted without a profile), indexes into a table (an
 // index past it is clear), through the image's decode array; pixels of
 // the chroma key are clear, and pixels of a space over a profile convert
-// through the colour-conversion point.
+// from the profile into the port's destination profile.
 #ifndef ZYG_IMAGE_PIXELS_H
 #define ZYG_IMAGE_PIXELS_H
 
@@ -19,8 +19,9 @@ public:
     static ImagePixels ofSpans(const uint8_t* pixels, uint32_t rowBytes, int32_t width, int32_t height);
 
     ImagePixels() = default;
-    // False (reading nothing) for an image of a kind it cannot read.
-    bool open(const ImageData& image, const ChannelOrder& order);
+    // False (reading nothing) for an image of a kind it cannot read. Colours
+    // over a profile convert into the destination (null: the built-in sRGB).
+    bool open(const ImageData& image, const ChannelOrder& order, const ProfileData* destination);
 
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
@@ -59,6 +60,7 @@ private:
     // The colours of an indexed image's table, keyed entries clear.
     uint32_t m_palette[256] = {};
     const ColorSpaceData* m_calibrated = nullptr;
+    const ProfileData* m_destination = nullptr;
 };
 
 } // namespace zyg

@@ -39,11 +39,11 @@ private:
 // matrix maps into user space; without a matrix, that device pixel.
 // Nothing is painted outside the image.
 std::unique_ptr<SpanSource> imageSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order,
-                                       bool smooth)
+                                       bool smooth, const ProfileData* destination)
 {
     const ImageData* image = gImages.instance(paint.image.get());
     ImagePixels pixels;
-    if (!image || !pixels.open(*image, order))
+    if (!image || !pixels.open(*image, order, destination))
         return nullptr;
     const Matrix placement = paint.hasMatrix ? Matrix::from(paint.matrix).then(ctm) : Matrix();
     if (!placement.isInvertible())
@@ -61,17 +61,17 @@ std::unique_ptr<SpanSource> paintSpans(const ImagePortData& port, const ZygPaint
     switch (data->type) {
     case PaintType::constant: {
         Rgba color;
-        if (!solidColorOf(paint, color))
+        if (!solidColorOf(paint, port.destinationProfile(), color))
             return nullptr;
         return std::make_unique<ConstantSource>(
             order.pack(toByte(color.red), toByte(color.green), toByte(color.blue), toByte(color.alpha)));
     }
     case PaintType::gradient:
-        return gradientSpans(*data, ctm, order);
+        return gradientSpans(*data, ctm, order, port.destinationProfile());
     case PaintType::pattern:
         return patternSpans(port, *data, ctm, order);
     case PaintType::image:
-        return imageSpans(*data, ctm, order, port.smoothsImages());
+        return imageSpans(*data, ctm, order, port.smoothsImages(), port.destinationProfile());
     }
     return nullptr;
 }

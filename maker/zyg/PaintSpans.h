@@ -12,12 +12,15 @@ namespace zyg {
 
 // Each answers null for a paint that paints nothing under ctm (a matrix
 // without inverse, geometry that is not finite, pixels it cannot read).
-std::unique_ptr<SpanSource> gradientSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order);
+// Colours over a profile convert into the destination (null: the built-in
+// sRGB).
+std::unique_ptr<SpanSource> gradientSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order,
+                                          const ProfileData* destination);
 // The cell is drawn with port's options.
 std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintData& paint, const Matrix& ctm,
                                          const ChannelOrder& order);
 std::unique_ptr<SpanSource> imageSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order,
-                                       bool smooth);
+                                       bool smooth, const ProfileData* destination);
 // Any paint server.
 std::unique_ptr<SpanSource> paintSpans(const ImagePortData& port, const ZygPaint* paint, const Matrix& ctm,
                                        const ChannelOrder& order);

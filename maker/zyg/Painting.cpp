@@ -148,7 +148,7 @@ BrixError* drawImageAt(ImagePortData& port, ZygImage* image, const Matrix& place
         return nullptr;
     const ChannelOrder order = port.destination().order;
     ImagePixels pixels;
-    if (!pixels.open(*data, order))
+    if (!pixels.open(*data, order, port.destinationProfile()))
         return unsupportedError();
     Matrix toPixels = placement.inverse().then(Matrix::translation(-data->bounds.left, -data->bounds.top));
     int32_t dx = 0, dy = 0;

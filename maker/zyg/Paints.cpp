@@ -57,11 +57,11 @@ const _t_BrixFTabRegEntry kRows[] = {ZYG_PAINT_METHODS(ZYG_ROW)};
 
 ObjectKind<ZygPaint, PaintData> gPaints("ZygPaint", paintrows::kRows);
 
-bool solidColorOf(const ZygPaint* paint, Rgba& color)
+bool solidColorOf(const ZygPaint* paint, const ProfileData* destination, Rgba& color)
 {
     const PaintData* data = gPaints.instance(paint);
     const ColorSpaceData* space = data ? gColorSpaces.instance(data->colorSpace.get()) : nullptr;
-    return space && data->type == PaintType::constant && colorOf(*space, data->components, color);
+    return space && data->type == PaintType::constant && colorOf(*space, data->components, destination, color);
 }
 
 // Takes as many components as the colour space has, alpha first.

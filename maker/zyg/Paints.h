@@ -89,10 +89,10 @@ struct PaintData {
 
 extern ObjectKind<ZygPaint, PaintData> gPaints;
 
-// The colour a constant server paints: its components converted from its
-// colour space's family (an ICC-based space's base family; CMYK without a
-// profile); false for any other paint.
-bool solidColorOf(const ZygPaint* paint, Rgba& color);
+// The colour a constant server paints into a port of the destination
+// profile (null: the built-in sRGB), see colorOf; false for any other
+// paint or a colour that cannot be had.
+bool solidColorOf(const ZygPaint* paint, const ProfileData* destination, Rgba& color);
 
 } // namespace zyg
 

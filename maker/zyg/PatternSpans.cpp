@@ -77,6 +77,7 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
     format.alpha = order.alpha;
     ImagePortData cellPort(nullptr, Target{cell.data(), uint32_t(width) * 4, IntRect{0, 0, width, height}, format});
     cellPort.options = port.options;
+    cellPort.dstProfile = port.dstProfile;
     const Box cellBox = {0, 0, (box.right - box.left) * width / stepX, (box.bottom - box.top) * height / stepY};
     if (!(cellBox.right >= width && cellBox.bottom >= height)) {
         Ref<PathData> clip = new PathData();

@@ -243,7 +243,7 @@ void PortMethods::SetColorServer(ZygPort* port, ZygPaint* server, void*, int32_t
         return;
     withPort(port, [&](ImagePortData& data) {
         data.state.paint = Counted<ZygPaint>(server);
-        data.state.solid = solidColorOf(server, data.state.color);
+        data.state.solid = solidColorOf(server, data.destinationProfile(), data.state.color);
     });
 }
 

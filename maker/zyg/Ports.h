@@ -59,6 +59,9 @@ struct ImagePortData {
     bool antialias() const { return (options & kAntialias) != 0; }
     bool textAntialias() const { return (options & kTextAntialias) != 0; }
     bool smoothsImages() const { return (options & kSmoothImages) != 0; }
+    // The profile colours of calibrated spaces are converted into; null for
+    // the built-in sRGB.
+    const ProfileData* destinationProfile() const { return gColorProfiles.instance(dstProfile.get()); }
     // The innermost open group drawing lands in; null outside every group.
     TransparencyGroup* innermostGroup() const;
     // Where drawing lands now: the innermost group's pixels, or the port's.
@@ -81,6 +84,7 @@ struct ImagePortData {
     GState state;
     BinderVector<GState> saved;
     uint32_t options = 0;
+    Counted<ZygColorProfile> dstProfile;
     // Null for none: values are then their own linear values.
     Counted<ZygFunction> linearizationFunction;
     const Linearization* linearization = nullptr;

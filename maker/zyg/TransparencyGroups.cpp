@@ -115,7 +115,7 @@ void compositeGroup(ImagePortData& port, const TransparencyGroup& group)
     const IntRect& region = group.target.bounds;
     ImagePixels pixels;
     const ImageData* image = gImages.instance(group.image.get());
-    if (!image || !pixels.open(*image, under.order))
+    if (!image || !pixels.open(*image, under.order, port.destinationProfile()))
         return;
     AlphaServerRows alphaServer;
     if (!alphaServer.start(port, group.alphaServer.get(), group.matrix, region.width()))

@@ -1,6 +1,7 @@
 // The two exported entry points: start the graphics manager on the binder
 // (registering every procedure of its 29 interfaces) and stop it.
 #include "Binder.h"
+#include "ProfileTransforms.h"
 #include "Coverage.h"
 #include "Gradients.h"
 #include "ObjectKind.h"
@@ -51,6 +52,9 @@ ZYG_EXPORT int32_t ZygInitialize(BrixGetProcAddressPtr lookup)
         return 0;
     if (!ObjectKindBase::startAll())
         return 0;
+    // The colour engine, started before the graphics manager when there is
+    // one, hands out the profiles' bytes.
+    bindColorEngine(lookup);
     if (!registerSuites()) {
         unregisterSuites();
         ObjectKindBase::stopAll();
@@ -73,6 +77,8 @@ ZYG_EXPORT void ZygTerminate(void)
     releaseAllGradients();
     releaseAllRuns();
     releaseScratchMemory();
+    releaseColorTransforms();
+    unbindColorEngine();
     ObjectKindBase::stopAll();
 }
 static_assert(std::is_same_v<decltype(&ZygTerminate), ZygTerminatePtr>, "ZygTerminate prototype");

@@ -63,6 +63,7 @@ struct RasterPortProcedures {
     static int32_t CurrentGStateLevel(ZygPort* port);
     static void GRestoreAll(ZygPort* port);
     static void InitClip(ZygPort* port);
+    static int32_t SetDstProfile(ZygPort* port, ZygColorProfile* profile, int32_t options);
     static ZygImage* GetImage(ZygPort* port, int32_t which, void* group, BrixError** error);
     static void RunClip(ZygPort* port, const ZygRun* run);
     static BrixError* RunFill(ZygPort* port, const ZygRun* run);
