@@ -1,95 +1,72 @@
 #include "SVGColorMgr.h"
 
+#include "SVGColorProfile.h"
 #include "SVGColorSpace.h"
 
-long SVGColorMgr::s_references = 0;
+SVGColorMgr* SVGColorMgr::_instance = nullptr;
+bool SVGColorMgr::_bInitializeFailed = false;
+SVGColorMgr::Factory SVGColorMgr::s_factory = nullptr;
 
-struct SVGColorMgr::Entry : public XPAllocated {
-    XPString name;
-    SVGColorSpace* space;
-    Entry* next;
-};
+void SVGColorMgr::setFactory(Factory factory)
+{
+    s_factory = factory;
+}
 
 SVGColorMgr* SVGColorMgr::GetInstance()
 {
-    // Lives until library unload, so registered spaces survive the last
-    // released reference.
-    static SVGColorMgr manager;
-    ++s_references;
-    return &manager;
+    if (!_instance && !_bInitializeFailed && s_factory)
+        _instance = s_factory();
+    if (_instance && !_instance->Initialized()) {
+        delete _instance;
+        _instance = nullptr;
+        _bInitializeFailed = true;
+    }
+    if (_instance)
+        _instance->AddRef();
+    return _instance;
 }
 
 void SVGColorMgr::ReleaseInstance()
 {
-    if (s_references > 0)
-        --s_references;
-}
-
-long SVGColorMgr::referenceCount()
-{
-    return s_references;
-}
-
-SVGColorMgr::~SVGColorMgr()
-{
-    while (m_entries != nullptr) {
-        Entry* next = m_entries->next;
-        delete m_entries->space;
-        delete m_entries;
-        m_entries = next;
-    }
-}
-
-SVGColorMgr::Entry* SVGColorMgr::find(const XPString& profileName) const
-{
-    for (Entry* e = m_entries; e != nullptr; e = e->next) {
-        if (e->name == profileName)
-            return e;
-    }
-    return nullptr;
-}
-
-SVGColorSpace* SVGColorMgr::GetCSByTag(const XPString& profileName, bool)
-{
-    Entry* e = find(profileName);
-    return e ? e->space : nullptr;
-}
-
-void SVGColorMgr::RemoveProfileLoader(const XPString&)
-{
-    ++m_removedLoaders;
-}
-
-bool SVGColorMgr::DownloadProfile(SVGContext*, XPString&, XPString&, XPString&, XPString&,
-                                  ExternalResourceObserver*)
-{
-    ++m_downloadRequests;
-    return false;
-}
-
-void SVGColorMgr::RegisterColorSpace(const XPString& profileName, SVGColorSpace* space)
-{
-    Entry** link = &m_entries;
-    while (*link != nullptr && (*link)->name != profileName)
-        link = &(*link)->next;
-    if (*link != nullptr) {
-        Entry* old = *link;
-        if (old->space == space)
-            return;
-        delete old->space;
-        if (space != nullptr) {
-            old->space = space;
-            return;
-        }
-        *link = old->next;
-        delete old;
+    if (!_instance)
         return;
+    if (--_instance->m_refCount <= 0) {
+        delete _instance;
+        _instance = nullptr;
     }
-    if (space == nullptr)
-        return;
-    Entry* e = new Entry;
-    e->name = profileName;
-    e->space = space;
-    e->next = m_entries;
-    m_entries = e;
+}
+
+int32_t SVGColorMgr::referenceCount()
+{
+    return _instance ? _instance->m_refCount : 0;
+}
+
+void SVGColorMgr::DisposeColorSpace(SVGColorSpace* space)
+{
+    SVGColorSpace::ReleaseInstance(space);
+}
+
+void SVGColorMgr::DisposeColorProfile(SVGColorProfile* profile)
+{
+    SVGColorProfile::ReleaseInstance(profile);
+}
+
+XPString* SVGColorMgr::FormColorSpaceName(SVGColorSpace* space, bool alpha)
+{
+    return Initialized() && space ? SVGColorSpace::MakeName(space->GetColorProfile(), alpha) : nullptr;
+}
+
+XPString* SVGColorMgr::FormColorProfileName(SVGColorProfile* profile)
+{
+    return Initialized() && profile ? profile->MakeName() : nullptr;
+}
+
+XPString* SVGColorMgr::FormKeyName(const XPString& tag, bool alpha)
+{
+    if (!Initialized())
+        return nullptr;
+    XPString* key = new XPString(tag);
+    if (!alpha)
+        *key += "-NOALPHA";
+    return key;
 }

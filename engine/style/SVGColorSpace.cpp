@@ -1,21 +1,29 @@
 #include "SVGColorSpace.h"
 
-#include <cstring>
-#include <new>
+#include "SVGColorProfile.h"
 
-SVGColorSpace::SVGColorSpace(unsigned numComponents, const float* ranges, bool hasAlpha)
-    : m_numComponents(numComponents), m_hasAlpha(hasAlpha)
+SVGColorSpace::SVGColorSpace(SVGColorMgr* manager, SVGColorProfile* profile, bool alpha)
+    : m_profile(profile), m_manager(manager), m_hasAlpha(alpha)
 {
-    if (ranges != nullptr) {
-        const std::size_t bytes = (std::size_t(numComponents) + 1) * 2 * sizeof(float);
-        m_ranges = static_cast<float*>(svg_malloc(bytes));
-        if (m_ranges == nullptr)
-            throw std::bad_alloc();
-        std::memcpy(m_ranges, ranges, bytes);
-    }
+    if (m_profile)
+        m_profile->AddRef();
 }
 
 SVGColorSpace::~SVGColorSpace()
 {
-    svg_free(m_ranges);
+    SVGColorProfile::ReleaseInstance(m_profile);
+}
+
+void SVGColorSpace::ReleaseInstance(SVGColorSpace* space)
+{
+    if (space && --space->m_refCount <= 0)
+        delete space;
+}
+
+XPString* SVGColorSpace::MakeName(SVGColorProfile* profile, bool alpha)
+{
+    XPString* name = profile ? profile->MakeName() : nullptr;
+    if (name && !alpha)
+        *name += "--NOALPHA";
+    return name;
 }

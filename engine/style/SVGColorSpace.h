@@ -1,28 +1,57 @@
-// A colour space that the colour manager knows by a profile name: how many
-// components a colour has and the range of each.
+// A colour space the colour manager hands out: made from a profile (a
+// calibrated space), over a base space with a palette, or without either
+// (an uncalibrated space). Counted like profiles: ReleaseInstance gives a
+// reference back and the last one destroys it. The concrete spaces over
+// the graphics manager belong to the rendering layer.
 #ifndef SVG_COLOR_SPACE_H
 #define SVG_COLOR_SPACE_H
 
+#include <cstdint>
+
 #include "XPMemory.h"
+#include "XPString.h"
+
+class SVGColorMgr;
+class SVGColorProfile;
+struct ZygColorSpace;
 
 class SVGColorSpace : public XPAllocated {
 public:
-    // ranges: (min, max) pairs, alpha's first and then one per component,
-    // copied; null when the space gives no ranges.
-    SVGColorSpace(unsigned numComponents, const float* ranges, bool hasAlpha);
-    virtual ~SVGColorSpace();
     SVGColorSpace(const SVGColorSpace&) = delete;
     SVGColorSpace& operator=(const SVGColorSpace&) = delete;
 
-    // Colour components, alpha not counted.
-    virtual unsigned GetNumComponents() const { return m_numComponents; }
-    // GetNumComponents() + 1 pairs, or null.
-    virtual const float* GetComponentRange() const { return m_ranges; }
-    virtual bool hasAlpha() const { return m_hasAlpha; }
+    // The graphics manager's colour space; null when there is none.
+    virtual ZygColorSpace* GetColorSpaceData() = 0;
+    // Components of one colour, alpha (the first) counted when the space
+    // has it; 0 without a graphics-manager space.
+    virtual unsigned GetNumComponents() const = 0;
+    // A (minimum, maximum) pair per component, alpha's first; null without
+    // a graphics-manager space.
+    virtual const float* GetComponentRange() const = 0;
+
+    void AddRef() { ++m_refCount; }
+    // Null for palette and uncalibrated spaces.
+    SVGColorProfile* GetColorProfile() const { return m_profile; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    SVGColorMgr* getColorMgr() const { return m_manager; }
+
+    // One reference less; at 0 or below the space is destroyed.
+    static void ReleaseInstance(SVGColorSpace* space);
+    // A new string naming the space of a profile: the profile's name, and
+    // without alpha "-" and "-NOALPHA" after it. Null when the profile has
+    // no name.
+    static XPString* MakeName(SVGColorProfile* profile, bool alpha);
+
+protected:
+    // No reference yet: the first owner takes it. A profile gets one more
+    // reference, given back when the space goes.
+    SVGColorSpace(SVGColorMgr* manager, SVGColorProfile* profile, bool alpha);
+    virtual ~SVGColorSpace();
 
 private:
-    unsigned m_numComponents;
-    float* m_ranges = nullptr;
+    SVGColorProfile* m_profile;
+    SVGColorMgr* m_manager;
+    int32_t m_refCount = 0;
     bool m_hasAlpha;
 };
 

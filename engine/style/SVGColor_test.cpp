@@ -250,17 +250,62 @@ TEST(SVGColor, DeviceComponentsWithAndWithoutElement)
     EXPECT_FALSE(SVGColor().getColorInfo(nullptr, nullptr, &space, &count, &values));
 }
 
+// A colour space of two inks with ranges of their own, without alpha.
+class TwoInkSpace : public SVGColorSpace {
+public:
+    explicit TwoInkSpace(SVGColorMgr* manager) : SVGColorSpace(manager, nullptr, false) {}
+    ZygColorSpace* GetColorSpaceData() override { return nullptr; }
+    unsigned GetNumComponents() const override { return 2; }
+    const float* GetComponentRange() const override { return kRanges; }
+
+    static constexpr float kRanges[] = {0, 1, 0, 2, -1, 1};
+};
+
+// A manager that knows one tag, "twoInk", and counts what it is asked.
+class OneTagColorMgr : public SVGColorMgr {
+public:
+    OneTagColorMgr() : m_space(new TwoInkSpace(this))
+    {
+        setInitialized(true);
+        m_space->AddRef();
+    }
+    ~OneTagColorMgr() override { SVGColorSpace::ReleaseInstance(m_space); }
+
+    SVGColorSpace* GetCSByTag(const XPString& tag, bool) override { return tag == "twoInk" ? m_space : nullptr; }
+    bool RemoveProfileLoader(const XPString&) override
+    {
+        ++s_removedLoaders;
+        return true;
+    }
+    bool DownloadProfile(SVGContext*, XPString&, XPString&, XPString&, XPString&,
+                         ExternalResourceObserver*) override
+    {
+        ++s_downloadRequests;
+        return true;
+    }
+
+    static SVGColorMgr* make() { return new OneTagColorMgr; }
+
+    static int s_removedLoaders;
+    static int s_downloadRequests;
+
+private:
+    SVGColorSpace* m_space;
+};
+
+int OneTagColorMgr::s_removedLoaders = 0;
+int OneTagColorMgr::s_downloadRequests = 0;
+
 TEST(SVGColor, ICCColourSpacesComeFromTheColourManager)
 {
+    SVGColorMgr::setFactory(&OneTagColorMgr::make);
     SVGColorMgr* manager = SVGColorMgr::GetInstance();
     ASSERT_NE(manager, nullptr);
-    const float ranges[] = {0, 1, 0, 2, -1, 1};
-    manager->RegisterColorSpace("twoInk", new SVGColorSpace(2, ranges, false));
 
     SVGColor color(uint8_t(1), 2, 3);
     color.setICC(iccColor("twoInk", {1.0f, 0.0f}));
     EXPECT_TRUE(color.hasValidICC(true));
-    const long dropped = manager->removedLoaderCount();
+    const int dropped = OneTagColorMgr::s_removedLoaders;
     SVGColorSpace* space = nullptr;
     unsigned count = 0;
     float* values = nullptr;
@@ -272,7 +317,7 @@ TEST(SVGColor, ICCColourSpacesComeFromTheColourManager)
     EXPECT_FLOAT_EQ(values[2], 127.5f);  // 0 within -1..1
     svg_free(values);
     // The loader is dropped once per ICC colour, however often it is asked.
-    EXPECT_LE(manager->removedLoaderCount() - dropped, 1);
+    EXPECT_LE(OneTagColorMgr::s_removedLoaders - dropped, 1);
 
     SVGColor outOfRange(uint8_t(1), 2, 3);
     outOfRange.setICC(iccColor("twoInk", {3.0f, 0.0f}));
@@ -282,19 +327,19 @@ TEST(SVGColor, ICCColourSpacesComeFromTheColourManager)
     unknownProfile.setICC(iccColor("nowhere", {0.5f}));
     EXPECT_FALSE(unknownProfile.hasValidICC(false));
 
-    // A profile with an address asks for a load; the stand-in starts none.
-    const long requests = manager->downloadRequestCount();
+    // A profile with an address or a local name asks for a load.
+    const int requests = OneTagColorMgr::s_downloadRequests;
     XPString uri("file:///p.icc"), name("loaded"), intent(""), local("");
     SVGICCColor loading(nullptr, uri, name, 1, intent, local, nullptr);
-    EXPECT_EQ(manager->downloadRequestCount(), requests + 1);
+    EXPECT_EQ(OneTagColorMgr::s_downloadRequests, requests + 1);
     EXPECT_STREQ(loading.getRenderingIntent().c_str(), "default");
     XPString noUri("");
     SVGICCColor local2(nullptr, noUri, name, 1, intent, local, nullptr);
-    EXPECT_EQ(manager->downloadRequestCount(), requests + 1);
+    EXPECT_EQ(OneTagColorMgr::s_downloadRequests, requests + 1);
 
-    manager->RegisterColorSpace("twoInk", nullptr);
     SVGColorMgr::ReleaseInstance();
     EXPECT_EQ(SVGColorMgr::referenceCount(), 0);
+    SVGColorMgr::setFactory(nullptr);
 }
 
 TEST(SVGGradient, StopsAreCopiedAndIndexesChecked)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "SVGColorMgr.h"
 #include "SVGICCColor.h"
 #include "TraitFamilyTestSupport.h"
 
@@ -11,7 +12,27 @@ using namespace familytest;
 
 namespace {
 
-class Converters : public FamilyTest {};
+// A colour manager that has started and knows no profile: ICC colours
+// are kept, and wait for their profiles.
+class StartedColorMgr : public SVGColorMgr {
+public:
+    StartedColorMgr() { setInitialized(true); }
+    static SVGColorMgr* make() { return new StartedColorMgr; }
+};
+
+class Converters : public FamilyTest {
+protected:
+    void SetUp() override
+    {
+        FamilyTest::SetUp();
+        SVGColorMgr::setFactory(&StartedColorMgr::make);
+    }
+    void TearDown() override
+    {
+        SVGColorMgr::setFactory(nullptr);
+        FamilyTest::TearDown();
+    }
+};
 
 TEST_F(Converters, KeywordPropertiesMatchInLowerCaseUnlessCaseMatters)
 {
@@ -170,6 +191,10 @@ TEST_F(Converters, ColoursAndPaints)
     EXPECT_EQ(0.25f, icc.getICCColor()->getComponent(1));
     EXPECT_EQ("default", str(icc.getICCColor()->getRenderingIntent()));
     EXPECT_EQ(255, icc.getRed());
+    // Without a colour manager the ICC colour cannot be had.
+    SVGColorMgr::setFactory(nullptr);
+    EXPECT_FALSE(e->getSVGColorFromCSSValue(*value, &icc));
+    SVGColorMgr::setFactory(&StartedColorMgr::make);
 
     // A server with a fallback colour, and one without.
     SVGPaint paint;
