@@ -1,0 +1,33 @@
+// The description of a port's or an image's pixels. Ports fill it for the
+// pixels they draw into; images decoded with a palette carry it in the last
+// two fields.
+#ifndef SVG_IMAGE_RECORD_H
+#define SVG_IMAGE_RECORD_H
+
+#include <cstdint>
+
+#include "SVGInt16Rect.h"
+
+struct _SVGImageRecord {
+    // The pixels in the port's own device space.
+    SVGInt16Rect bounds;
+    // The first byte of the top row.
+    void* baseAddress = nullptr;
+    // Signed distance from one row to the next.
+    int32_t rowBytes = 0;
+    // The colour-space word: its low four bits are the colour-space family
+    // (0 gray, 1 colour), 0x10 marks pixels with alpha, 0x100 a colour
+    // image without alpha made with the graphics manager's option 256.
+    uint16_t format = 0;
+    int16_t bitsPerPixel = 0;
+    // Decode array, palette-entry count and palette: null and 0 in every
+    // record a port makes.
+    float* decode = nullptr;
+    uint32_t paletteEntries = 0;
+    uint8_t* palette = nullptr;
+
+    static constexpr uint16_t kFamilyMask = 0x000F;
+    static constexpr uint16_t kAlpha = 0x0010;
+};
+
+#endif // SVG_IMAGE_RECORD_H
