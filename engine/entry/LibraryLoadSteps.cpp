@@ -6,6 +6,7 @@
 #include "SVGScriptableRenderer.h"
 #include "SVGAtom.h"
 #include "SVGElementTraitTables.h"
+#include "SVGPimColorMgr.h"
 #include "XPAtom.h"
 #include "XPOptions.h"
 
@@ -20,6 +21,11 @@ void buildAtomTable()
 void releaseAtomTable()
 {
     XPAtom::releaseAtoms();
+}
+
+void forgetColorManagerFactory()
+{
+    SVGColorMgr::setFactory(nullptr);
 }
 
 void report(const char* what, const LibraryLoadStep& step)
@@ -46,6 +52,9 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.
     {"maker libraries", nullptr, &SVGScriptableRenderer::staticDestroy},
+    // How the process-wide colour manager is made: over the colour engine,
+    // once the maker's libraries run.
+    {"colour manager", &SVGPimColorMgr::installFactory, &forgetColorManagerFactory},
     // First to run at unload: frameworks still registered give up their
     // handles, and the objects they held are cleaned up while the atoms
     // and every other table are still in place.

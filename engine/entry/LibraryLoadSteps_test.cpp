@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LibraryLoadSteps.h"
+#include "SVGColorMgr.h"
 #include "MakerTestJournal.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGZygPortStatics.h"
@@ -60,6 +61,19 @@ TEST(LibraryLoadSteps, UnloadingGivesBackTheMakerLibrariesStart)
     runLibraryUnloadSteps(gLibraryLoadSteps, completed);
     EXPECT_FALSE(SVGZygPortStatics::VelmarIsInitialized());
     EXPECT_EQ("WynTerminate, ZygTerminate, PimTerminate", makertest::journal());
+}
+
+TEST(LibraryLoadSteps, TheColourManagerIsMadeOnceTheMakerLibrariesRun)
+{
+    const std::size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
+    EXPECT_EQ(SVGColorMgr::GetInstance(), nullptr);
+    SVGScriptableRenderer::staticInit();
+    SVGColorMgr* manager = SVGColorMgr::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->Initialized());
+    SVGColorMgr::ReleaseInstance();
+    runLibraryUnloadSteps(gLibraryLoadSteps, completed);
+    EXPECT_EQ(SVGColorMgr::GetInstance(), nullptr);
 }
 
 } // namespace
