@@ -38,7 +38,10 @@ protected:
     }
 
     // The manager, whose reference TearDown gives back.
-    static SVGPimColorMgr* manager() { return static_cast<SVGPimColorMgr*>(SVGColorMgr::GetInstance()); }
+    static SVGPimColorMgr* manager()
+    {
+        return static_cast<SVGPimColorMgr*>(SVGColorMgr::GetInstance());
+    }
 
 private:
     const char* m_directory;

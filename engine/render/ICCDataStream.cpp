@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-ICCDataStream::ICCDataStream(unsigned char* bytes, unsigned int size) : m_bytes(bytes), m_size(size), m_left(size)
+ICCDataStream::ICCDataStream(unsigned char* bytes, unsigned int size)
+    : m_bytes(bytes), m_size(size), m_left(size)
 {
 }
 
@@ -17,7 +18,8 @@ ZygSeqStream* ICCDataStream::NewZygStreamWrapper()
     return new ZygSeqStream{&ICCDataStream::SeqStreamProc, this};
 }
 
-int32_t ICCDataStream::SeqStreamProc(ZygSeqStream* stream, int32_t action, void* buffer, int32_t* count)
+int32_t ICCDataStream::SeqStreamProc(ZygSeqStream* stream, int32_t action, void* buffer,
+                                     int32_t* count)
 {
     ICCDataStream* self = stream ? static_cast<ICCDataStream*>(stream->client) : nullptr;
     if (!self || (!count && action != kZygSeqStreamNothing))
@@ -38,7 +40,8 @@ int32_t ICCDataStream::SeqStreamProc(ZygSeqStream* stream, int32_t action, void*
     case kZygSeqStreamNothing:
         return 0;
     case kZygSeqStreamSeek:
-        self->m_position = std::min<uint32_t>(*count > 0 ? static_cast<uint32_t>(*count) : 0, self->m_size);
+        self->m_position =
+            std::min<uint32_t>(*count > 0 ? static_cast<uint32_t>(*count) : 0, self->m_size);
         self->m_left = self->m_size - self->m_position;
         return 0;
     case kZygSeqStreamTell:

@@ -23,7 +23,8 @@ public:
     // left) into buffer and advances; 1 does nothing; 2 moves the read
     // position to *count, kept within the bytes; 3 reports the position in
     // *count. Answers 0, or -1 for another action or a missing argument.
-    static int32_t SeqStreamProc(ZygSeqStream* stream, int32_t action, void* buffer, int32_t* count);
+    static int32_t SeqStreamProc(ZygSeqStream* stream, int32_t action, void* buffer,
+                                 int32_t* count);
 
 private:
     unsigned char* m_bytes;

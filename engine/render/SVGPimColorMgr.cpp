@@ -6,6 +6,7 @@
 #include "SVGPimColorSpace.h"
 #include "SVGPimProfile.h"
 #include "SVGZygPortStatics.h"
+#include "XPStringUtils.h"
 #include "ZygLocker.h"
 
 #include <cstdint>
@@ -24,17 +25,6 @@ void discard(SVGColorProfile* profile)
     SVGColorProfile::ReleaseInstance(profile);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A name that is 1 to 32 hexadecimal digits as a profile identifier: two
 // digits a byte, the digits and bytes that are missing 0.
 bool identifierOf(const XPString& name, uint8_t id[16])
@@ -45,7 +35,7 @@ bool identifierOf(const XPString& name, uint8_t id[16])
     for (int i = 0; i < 16; ++i)
         id[i] = 0;
     for (size_t i = 0; i < length; ++i) {
-        const int digit = hexDigit(name[i]);
+        const int digit = XPStringUtils::hexDigitValue(name[i]);
         if (digit < 0)
             return false;
         id[i / 2] |= static_cast<uint8_t>(i % 2 == 0 ? digit << 4 : digit);
@@ -68,7 +58,8 @@ SVGColorMgr* SVGPimColorMgr::create()
 }
 
 SVGPimColorMgr::SVGPimColorMgr()
-    : m_colorSpaces(new SVGColorSpaceDict), m_profiles(new SVGColorProfileDict), m_tags(new SVGColorSpaceDict)
+    : m_colorSpaces(new SVGColorSpaceDict), m_profiles(new SVGColorProfileDict),
+      m_tags(new SVGColorSpaceDict)
 {
     if (!SVGZygPortStatics::VelmarIsInitialized())
         return;
@@ -211,7 +202,8 @@ SVGColorProfile* SVGPimColorMgr::CreateColorProfile(unsigned char* bytes, unsign
 
 // A profile without a name (no description) cannot be registered, so it
 // is never handed out.
-SVGColorProfile* SVGPimColorMgr::registerUnderOwnName(SVGColorProfile* profile, bool answerRegistered)
+SVGColorProfile* SVGPimColorMgr::registerUnderOwnName(SVGColorProfile* profile,
+                                                      bool answerRegistered)
 {
     const std::unique_ptr<XPString> name(profile->MakeName());
     if (name) {

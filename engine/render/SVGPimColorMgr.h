@@ -24,7 +24,7 @@ public:
         kDisplayProfile = 2,
         kDefaultSpace = 4,
         kStarted = 8,
-        kDisabled = 16  // then the whole status
+        kDisabled = 16 // then the whole status
     };
 
     // Makes the manager of this process through SVGColorMgr::GetInstance.
@@ -46,7 +46,8 @@ public:
     SVGColorProfile* GetColorProfile(XPString& name, const XPString& intent) override;
     SVGColorProfile* CreateColorProfile(ICCDataStream& stream) override { return nullptr; }
     SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length) override;
-    SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length, const XPString& intent) override;
+    SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length,
+                                        const XPString& intent) override;
 
     SVGColorSpace* CreateColorSpace(SVGColorProfile& profile, bool alpha) override;
     SVGColorSpace* GetColorSpace(XPString& name) override;

@@ -34,7 +34,10 @@ protected:
         return m_manager->GetColorProfile(text, intent);
     }
 
-    static std::string description(SVGColorProfile* profile) { return text(profile->GetProfileDescription()); }
+    static std::string description(SVGColorProfile* profile)
+    {
+        return text(profile->GetProfileDescription());
+    }
 
     graphicstest::InstalledProfiles m_installed;
     const std::vector<uint8_t> m_fixture = linearRGBProfile();
@@ -107,8 +110,8 @@ TEST_F(SVGPimColorMgrTest, InstalledProfilesAreFoundByDescriptionAndIdentifierNe
 
     // Its file, by path or name, is never opened; an identifier is 1 to 32
     // hexadecimal digits, and all zeros match nothing.
-    const std::string names[] = {m_fixturePath, "linear.icc", "0", std::string(32, '0'), hex + "0",
-                                 "Test Linear", hex.substr(0, 31) + "g", ""};
+    const std::string names[] = {m_fixturePath, "linear.icc", "0", std::string(32, '0'),
+                                 hex + "0", "Test Linear", hex.substr(0, 31) + "g", ""};
     for (const std::string& name : names)
         EXPECT_EQ(named(name.c_str()), nullptr) << name;
 }
@@ -155,8 +158,10 @@ TEST_F(SVGPimColorMgrTest, TagsAndSpaceNamesLiveApartAndNeverMeet)
     EXPECT_EQ(space->GetNumComponents(), 4u);
     EXPECT_EQ(m_manager->CreateColorSpace(*linear, true), space);
     EXPECT_EQ(text(m_manager->FormColorSpaceName(space, true)), "Test Linear RGB-default");
-    EXPECT_EQ(text(m_manager->FormColorSpaceName(space, false)), "Test Linear RGB-default--NOALPHA");
-    EXPECT_EQ(text(m_manager->FormKeyName("Test Linear RGB-default", false)), "Test Linear RGB-default-NOALPHA");
+    EXPECT_EQ(text(m_manager->FormColorSpaceName(space, false)),
+              "Test Linear RGB-default--NOALPHA");
+    EXPECT_EQ(text(m_manager->FormKeyName("Test Linear RGB-default", false)),
+              "Test Linear RGB-default-NOALPHA");
 
     m_manager->AddCSByTag("lin", space);
     EXPECT_EQ(m_manager->GetCSByTag("lin", true), space);

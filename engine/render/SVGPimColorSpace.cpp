@@ -36,7 +36,8 @@ SVGPimColorSpace::SVGPimColorSpace(SVGColorMgr* manager, SVGColorProfile& profil
     m_space = CZygColorSpace(CZygNewColorSpace::NewCalColorSpace(platform, alpha, false));
 }
 
-SVGPimColorSpace::SVGPimColorSpace(SVGColorMgr* manager, SVGColorSpace* base, const _SVGImageRecord* record)
+SVGPimColorSpace::SVGPimColorSpace(SVGColorMgr* manager, SVGColorSpace* base,
+                                   const _SVGImageRecord* record)
     : SVGColorSpace(manager, nullptr, carriesAlpha(record))
 {
     if (!base || !record || !record->palette || record->paletteEntries == 0)
@@ -46,8 +47,8 @@ SVGPimColorSpace::SVGPimColorSpace(SVGColorMgr* manager, SVGColorSpace* base, co
         return;
     ZygLocker lock;
     const CZygColorSpace platformBase(base->GetColorSpaceData());
-    m_space = CZygColorSpace(
-        CZygNewColorSpace::NewIndexedColorSpace(platformBase, record->palette, record->paletteEntries, entryBytes, 0));
+    m_space = CZygColorSpace(CZygNewColorSpace::NewIndexedColorSpace(
+        platformBase, record->palette, record->paletteEntries, entryBytes, 0));
 }
 
 SVGPimColorSpace::~SVGPimColorSpace()

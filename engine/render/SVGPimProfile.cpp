@@ -11,7 +11,8 @@ SVGPimProfile::SVGPimProfile(SVGColorMgr* manager, PimProfile* profile, eRenderI
 {
     ZygLocker lock;
     CPim::ReferenceProfile(m_pimProfile);
-    m_zygProfile = CZygColorProfile(CZygNewColorProfile::NewICCProfile(MapRenderingIntent(intent), profile, nullptr));
+    m_zygProfile = CZygColorProfile(
+        CZygNewColorProfile::NewICCProfile(MapRenderingIntent(intent), profile, nullptr));
 }
 
 SVGPimProfile::SVGPimProfile(SVGColorMgr* manager, PimProfile* profile, const XPString& intent)
@@ -45,5 +46,6 @@ XPString* SVGPimProfile::GetProfileDescription()
 
 VLMRenderIntent SVGPimProfile::MapRenderingIntent(eRenderIntent intent)
 {
-    return intent >= kRenderIntentPerceptual && intent <= kRenderIntentAbsoluteColorimetric ? intent : -1;
+    return intent >= kRenderIntentPerceptual && intent <= kRenderIntentAbsoluteColorimetric ? intent
+                                                                                            : -1;
 }

@@ -53,7 +53,8 @@ void SVGColorMgr::DisposeColorProfile(SVGColorProfile* profile)
 
 XPString* SVGColorMgr::FormColorSpaceName(SVGColorSpace* space, bool alpha)
 {
-    return Initialized() && space ? SVGColorSpace::MakeName(space->GetColorProfile(), alpha) : nullptr;
+    return Initialized() && space ? SVGColorSpace::MakeName(space->GetColorProfile(), alpha)
+                                  : nullptr;
 }
 
 XPString* SVGColorMgr::FormColorProfileName(SVGColorProfile* profile)

@@ -55,19 +55,32 @@ public:
     virtual SVGColorProfile* GetPrinterProfile() { return nullptr; }
     virtual SVGColorSpace* GetDefaultColorSpace(bool alpha) { return nullptr; }
     virtual SVGColorProfile* GetColorProfile(XPString& name) { return nullptr; }
-    virtual SVGColorProfile* GetColorProfile(XPString& name, const XPString& intent) { return nullptr; }
+    virtual SVGColorProfile* GetColorProfile(XPString& name, const XPString& intent)
+    {
+        return nullptr;
+    }
     virtual SVGColorProfile* CreateColorProfile(ICCDataStream& stream) { return nullptr; }
-    virtual SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length) { return nullptr; }
-    virtual SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length, const XPString& intent)
+    virtual SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length)
+    {
+        return nullptr;
+    }
+    virtual SVGColorProfile* CreateColorProfile(unsigned char* bytes, unsigned long length,
+                                                const XPString& intent)
     {
         return nullptr;
     }
 
     // Spaces: of a profile, by space name, over a base with an image's
     // palette, without profile under the caller's name.
-    virtual SVGColorSpace* CreateColorSpace(SVGColorProfile& profile, bool alpha) { return nullptr; }
+    virtual SVGColorSpace* CreateColorSpace(SVGColorProfile& profile, bool alpha)
+    {
+        return nullptr;
+    }
     virtual SVGColorSpace* GetColorSpace(XPString& name) { return nullptr; }
-    virtual SVGColorSpace* CreateIndexedColorSpace(SVGColorSpace* base, _SVGImageRecord* record) { return nullptr; }
+    virtual SVGColorSpace* CreateIndexedColorSpace(SVGColorSpace* base, _SVGImageRecord* record)
+    {
+        return nullptr;
+    }
     virtual SVGColorSpace* CreateUncalibratedColorSpace(const XPString& name) { return nullptr; }
     virtual void DisposeColorSpace(SVGColorSpace* space);
     virtual void DisposeColorProfile(SVGColorProfile* profile);
@@ -76,8 +89,9 @@ public:
     virtual bool IsProfileLoading(XPString& name) { return false; }
     // True when a load was started or joined (the observer then waits for
     // it), or when there is nothing to load.
-    virtual bool DownloadProfile(SVGContext* context, XPString& name, XPString& source, XPString& local,
-                                 XPString& intent, ExternalResourceObserver* observer)
+    virtual bool DownloadProfile(SVGContext* context, XPString& name, XPString& source,
+                                 XPString& local, XPString& intent,
+                                 ExternalResourceObserver* observer)
     {
         return false;
     }

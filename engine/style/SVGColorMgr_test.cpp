@@ -38,7 +38,10 @@ public:
     {
     }
     ZygColorProfile* GetPlatformProfile() override { return nullptr; }
-    XPString* GetProfileDescription() override { return m_description ? new XPString(m_description) : nullptr; }
+    XPString* GetProfileDescription() override
+    {
+        return m_description ? new XPString(m_description) : nullptr;
+    }
 
 private:
     const char* m_description;
@@ -119,7 +122,8 @@ TEST(SVGColorMgr, ProfilesSpacesAndTagsHaveNamesThatNeverMeet)
     EXPECT_EQ(text(started.FormKeyName("cmyk", false)), "cmyk-NOALPHA");
     PlainSpace* space = new PlainSpace(profile, false);
     space->AddRef();
-    EXPECT_EQ(text(started.FormColorSpaceName(space, false)), "Test Linear RGB-perceptual--NOALPHA");
+    EXPECT_EQ(text(started.FormColorSpaceName(space, false)),
+              "Test Linear RGB-perceptual--NOALPHA");
     EXPECT_EQ(text(started.FormColorProfileName(profile)), "Test Linear RGB-perceptual");
     TestColorMgr notStarted(false);
     EXPECT_EQ(text(notStarted.FormKeyName("cmyk", true)), "<null>");

@@ -4,14 +4,16 @@
 
 namespace {
 
-const char* const kIntentTexts[] = {"perceptual", "relative-colorimetric", "saturation", "absolute-colorimetric",
-                                    "default"};
+const char* const kIntentTexts[] = {"perceptual", "relative-colorimetric", "saturation",
+                                    "absolute-colorimetric", "default"};
 
 } // namespace
 
 const char* SVGColorProfile::textOf(eRenderIntent intent)
 {
-    return intent >= kRenderIntentPerceptual && intent <= kRenderIntentDefault ? kIntentTexts[intent] : "default";
+    return intent >= kRenderIntentPerceptual && intent <= kRenderIntentDefault
+        ? kIntentTexts[intent]
+        : "default";
 }
 
 eRenderIntent SVGColorProfile::EncodeRenderingIntent(const XPString& text)

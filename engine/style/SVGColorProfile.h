@@ -57,7 +57,10 @@ public:
 
 protected:
     // No reference yet: the first owner takes it.
-    SVGColorProfile(SVGColorMgr* manager, eRenderIntent intent) : m_manager(manager), m_intent(intent) {}
+    SVGColorProfile(SVGColorMgr* manager, eRenderIntent intent)
+        : m_manager(manager), m_intent(intent)
+    {
+    }
     virtual ~SVGColorProfile() = default;
 
 private:

@@ -271,7 +271,10 @@ public:
     }
     ~OneTagColorMgr() override { SVGColorSpace::ReleaseInstance(m_space); }
 
-    SVGColorSpace* GetCSByTag(const XPString& tag, bool) override { return tag == "twoInk" ? m_space : nullptr; }
+    SVGColorSpace* GetCSByTag(const XPString& tag, bool) override
+    {
+        return tag == "twoInk" ? m_space : nullptr;
+    }
     bool RemoveProfileLoader(const XPString&) override
     {
         ++s_removedLoaders;

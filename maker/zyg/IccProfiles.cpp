@@ -20,28 +20,25 @@ Procedure lookUp(BrixGetProcAddressPtr lookup, const char* name, const char* typ
     return reinterpret_cast<Procedure>(lookup(PIM_SUITE, name, type));
 }
 
+// The colour spaces libZyg draws from, with their colour components.
 bool familyOf(cmsColorSpaceSignature space, IccProfile& profile)
 {
-    switch (space) {
-    case cmsSigGrayData:
-        profile.family = kZygFamilyGray;
-        profile.components = 1;
-        return true;
-    case cmsSigRgbData:
-        profile.family = kZygFamilyRGB;
-        profile.components = 3;
-        return true;
-    case cmsSigCmykData:
-        profile.family = kZygFamilyCMYK;
-        profile.components = 4;
-        return true;
-    case cmsSigLabData:
-        profile.family = kZygFamilyLab;
-        profile.components = 3;
-        return true;
-    default:
-        return false;
+    static const struct {
+        cmsColorSpaceSignature signature;
+        ZygColorSpaceFamily family;
+        uint32_t components;
+    } kSpaces[] = {{cmsSigGrayData, kZygFamilyGray, 1},
+                   {cmsSigRgbData, kZygFamilyRGB, 3},
+                   {cmsSigCmykData, kZygFamilyCMYK, 4},
+                   {cmsSigLabData, kZygFamilyLab, 3}};
+    for (const auto& known : kSpaces) {
+        if (known.signature == space) {
+            profile.family = known.family;
+            profile.components = known.components;
+            return true;
+        }
     }
+    return false;
 }
 
 } // namespace
