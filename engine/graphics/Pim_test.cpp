@@ -115,8 +115,7 @@ TEST_F(PimTest, BytesThatAreNoProfileMakeNothingAndLittleCmsSaysNothing)
     const std::vector<uint8_t> fixture = linearRGBProfile();
     std::vector<uint8_t> noSignature = fixture;
     noSignature[36] = 'x';
-    std::vector<uint8_t> sizePastLength = fixture;
-    sizePastLength.pop_back();
+    const std::vector<uint8_t> sizePastLength(fixture.begin(), fixture.end() - 1);
     std::vector<uint8_t> sizeTooSmall = fixture;
     sizeTooSmall[0] = sizeTooSmall[1] = sizeTooSmall[2] = 0;
     sizeTooSmall[3] = 100;
