@@ -192,4 +192,54 @@ TEST_F(CZygCalibratedColorTest, IndexedEntriesAreReadThroughTheirCalibratedBase)
     EXPECT_TRUE(near(fillWith(pixels, calls, reversed, {1, 1})[2], 55, 2));
 }
 
+TEST_F(CZygCalibratedColorTest, ImagesTablesAndGradientStopsOverProfilesFollowTheDestination)
+{
+    HostPixels pixels(kRGB, 4, 4, 0);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    const CZygColorProfile sRGB = profile(sRGBProfile());
+    const CZygColorProfile linear = profile(pimProfile(m_linear));
+    ASSERT_NE(calls.raster.SetDstProfile(calls.object, linear.getObject(), 0), 0);
+
+    // RGB pixels over the sRGB profile, and gray ones over a linear gray.
+    uint8_t grayRGB[] = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
+    const _t_ZygImageRecord rgbRecord = imageRecord(0, 0, 2, 2, grayRGB, 6, kZygFamilyRGB, 24);
+    const CZygImage rgbImage(CZygNewImage::NewImageImageRec(&rgbRecord, sRGB, CZygOPI()));
+    uint8_t grayPixels[] = {128, 128, 128, 128};
+    const _t_ZygImageRecord grayRecord = imageRecord(0, 0, 2, 2, grayPixels, 2, kZygFamilyGray, 8);
+    const CZygImage grayImage(
+        CZygNewImage::NewImageImageRec(&grayRecord, profile(pimProfile(linearGrayProfile())), CZygOPI()));
+    // A palette over the sRGB profile: A, R, G, B entries.
+    uint8_t indices[] = {0, 0, 0, 0};
+    uint8_t palette[] = {255, 128, 128, 128};
+    _t_ZygImageRecord indexedRecord = imageRecord(0, 0, 2, 2, indices, 2, kZygFamilyRGB, 8);
+    indexedRecord.paletteEntries = 1;
+    indexedRecord.palette = palette;
+    const CZygImage indexedImage(CZygNewImage::NewImageImageRec(&indexedRecord, sRGB, CZygOPI()));
+    // Into linear light: sRGB 128 is 55; linear gray 128 stays 128.
+    const struct {
+        const char* name;
+        const CZygImage& image;
+        int expected;
+    } images[] = {{"RGB", rgbImage, 55}, {"gray", grayImage, 128}, {"palette", indexedImage, 55}};
+    for (const auto& c : images) {
+        ASSERT_TRUE(c.image.isValid()) << c.name;
+        const _t_VLMMatrix doubled = {2, 0, 0, 2, 0, 0};
+        EXPECT_EQ(calls.m.Image(calls.object, c.image.getObject(), &doubled, 0), nullptr);
+        for (uint8_t channel : pixels.pixel(1, 1))
+            EXPECT_TRUE(near(channel, c.expected, 2)) << c.name;
+    }
+
+    const CZygColorSpace space = calibrated(sRGB, true);
+    ZygGradient* gradient = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
+    const float gray[] = {1, 0.5f, 0.5f, 0.5f};
+    CZygUtils::ZygGradientSetColorStop(gradient, 0, 0, 0.5f, space, gray);
+    CZygUtils::ZygGradientSetColorStop(gradient, 1, 1, 0.5f, space, gray);
+    const CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, nullptr, 0, 0, 4, 0, 0, 0, 0, false));
+    CZygUtils::ZygGradientRelease(gradient);
+    calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
+    calls.fillRect(0, 0, 4, 4);
+    EXPECT_TRUE(near(pixels.pixel(2, 2)[0], 55, 2));
+}
+
 } // namespace

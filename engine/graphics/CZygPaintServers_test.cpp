@@ -285,7 +285,6 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
     static uint8_t keyed[] = {10, 20, 30, 99, 99, 99, 40, 50, 60, 99, 99, 99};
     static uint8_t cmyk[] = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0};
     static uint8_t calibrated[] = {10, 200, 30, 10, 200, 30, 10, 200, 30, 10, 200, 30};
-    static int profileHandle = 0;
     const std::vector<uint8_t> backdrop = {77, 77, 77};
     const Case cases[] = {
         {"index past the table",
@@ -321,8 +320,7 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
          {{0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255}}},
         {"calibrated",
          [] {
-             const CZygColorProfile profile(
-                 CZygNewColorProfile::NewICCProfile(0, reinterpret_cast<const PimProfile*>(&profileHandle), nullptr));
+             const CZygColorProfile profile(CZygNewColorProfile::NewICCProfile(0, sRGBProfile(), nullptr));
              const CZygColorSpace space(CZygNewColorSpace::NewCalColorSpace(profile, false, false));
              TBrixSharedBuffer<unsigned char> buffer(0, calibrated, nullptr);
              return CZygImage(CZygNewImage::NewImage(space, {0, 0, 2, 2}, 24, buffer, 6, 0, nullptr, nullptr,
