@@ -5,6 +5,7 @@
 #include "CPim.h"
 #include "SVGPimColorSpace.h"
 #include "SVGPimProfile.h"
+#include "SVGProfileLoader.h"
 #include "SVGZygPortStatics.h"
 #include "XPStringUtils.h"
 #include "ZygLocker.h"
@@ -59,7 +60,7 @@ SVGColorMgr* SVGPimColorMgr::create()
 
 SVGPimColorMgr::SVGPimColorMgr()
     : m_colorSpaces(new SVGColorSpaceDict), m_profiles(new SVGColorProfileDict),
-      m_tags(new SVGColorSpaceDict)
+      m_tags(new SVGColorSpaceDict), m_loaders(new SVGProfileLoaderDict)
 {
     if (!SVGZygPortStatics::VelmarIsInitialized())
         return;
@@ -89,6 +90,7 @@ SVGPimColorMgr::~SVGPimColorMgr()
     delete m_colorSpaces;
     delete m_profiles;
     delete m_tags;
+    delete m_loaders;
 }
 
 void SVGPimColorMgr::disable()

@@ -54,11 +54,19 @@ public:
     SVGColorSpace* CreateIndexedColorSpace(SVGColorSpace* base, _SVGImageRecord* record) override;
     SVGColorSpace* CreateUncalibratedColorSpace(const XPString& name) override;
 
+    bool IsProfileLoading(XPString& name) override;
+    bool DownloadProfile(SVGContext* context, XPString& name, XPString& source, XPString& local,
+                         XPString& intent, ExternalResourceObserver* observer) override;
+    bool AbortProfileLoad(const XPString& name) override;
+    bool RemoveProfileLoader(const XPString& name) override;
+
     SVGColorSpace* GetCSByTag(const XPString& tag, bool alpha) override;
     void AddCSByTag(const XPString& key, SVGColorSpace* space) override;
     SVGColorSpace* RemoveCSTag(const XPString& tag, bool alpha) override;
     SVGColorSpace* FlushColorSpace(const XPString& name) override;
     SVGColorProfile* FlushColorProfile(const XPString& name) override;
+    void FlushProfileLoader(const XPString& name) override;
+    bool DetachFromProfileLoader(const XPString& name, Observer* observer) override;
     SVGColorProfile* GetDefaultProfile() override;
 
     // The registered space of the profile and alpha, made and registered
@@ -84,6 +92,7 @@ private:
     SVGColorSpaceDict* m_colorSpaces;
     SVGColorProfileDict* m_profiles;
     SVGColorSpaceDict* m_tags;
+    SVGProfileLoaderDict* m_loaders;
     uint32_t m_status = 0;
 };
 

@@ -32,6 +32,9 @@ public:
     SVGDrawElementFactory* getElementFactory() const { return m_elementFactory; }
     // The process-wide render cache; none yet.
     SVGCache* getSVGCache() const { return nullptr; }
+    // Frees the cached pictures (sprites) of every element that holds one;
+    // no element draws through sprites yet, so there is none to free.
+    void resetAllSprites() {}
 
 private:
     CDocumentAnimatorList* m_animatorList;
