@@ -233,4 +233,15 @@ TEST_F(SVGPimColorMgrTest, TheLastReferenceDestroysTheManagerAndTheNextStartsEmp
     EXPECT_NE(m_manager->CreateColorProfile(bytes.data(), bytes.size()), nullptr);
 }
 
+TEST_F(SVGPimColorMgrTest, AManagerThatOutlivesTheLibrariesGoesWithoutHarm)
+{
+    SVGColorProfile* linear = named("Test Linear RGB");
+    ASSERT_NE(linear, nullptr);
+    ASSERT_NE(m_manager->CreateColorSpace(*linear, true), nullptr);
+    graphicstest::releaseEverything();
+    EXPECT_FALSE(SVGZygPortStatics::VelmarIsInitialized());
+    SVGColorMgr::ReleaseInstance();
+    EXPECT_EQ(SVGColorMgr::referenceCount(), 0);
+}
+
 } // namespace
