@@ -13,6 +13,7 @@
 #include "URLConnection.h"
 #include "URLReceiver.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +226,21 @@ TEST_F(SVGProfileLoaderTest, DeliveryWithinTheRequestIsTakenAsItComes)
     EXPECT_TRUE(download(&failed));
     EXPECT_EQ(failed.told, std::vector<bool>{false});
     EXPECT_FALSE(loading());
+}
+
+TEST_F(SVGProfileLoaderTest, ALoaderThatCannotBeKeptIsNotStarted)
+{
+    XPString from("http://example.org/linear.icc"), none(""), intent("default");
+    for (int i = 0; i < 25; ++i) {
+        XPString name(("profile " + std::to_string(i)).c_str());
+        EXPECT_TRUE(m_manager->DownloadProfile(&context, name, from, none, intent, nullptr)) << i;
+    }
+    XPString last("profile 25");
+    WaitingElement element;
+    EXPECT_FALSE(m_manager->DownloadProfile(&context, last, from, none, intent, &element));
+    EXPECT_EQ(context.requests.size(), 25u);
+    EXPECT_EQ(element.pending, 0);
+    EXPECT_FALSE(m_manager->IsProfileLoading(last));
 }
 
 TEST_F(SVGProfileLoaderTest, LoadsCanBeAbortedAndLeft)
