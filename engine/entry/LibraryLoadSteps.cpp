@@ -7,6 +7,7 @@
 #include "SVGAtom.h"
 #include "SVGElementTraitTables.h"
 #include "SVGPimColorMgr.h"
+#include "UDirectoryEntry.h"
 #include "XPAtom.h"
 #include "XPOptions.h"
 
@@ -48,6 +49,10 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // they are taken down only after the package has let go of every
     // object (and with it every document).
     {"trait tables", &SVGElementTraitTables::build, &SVGElementTraitTables::release},
+    // How elements reach their entries in the per-element cache directory.
+    // Nothing to take down: the operations are constant data of the
+    // library, and stay usable while the last elements go.
+    {"cache directory", &UDirectoryEntry::installOperations, nullptr},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

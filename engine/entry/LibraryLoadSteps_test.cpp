@@ -8,6 +8,7 @@
 #include "MakerTestJournal.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGZygPortStatics.h"
+#include "UDirectoryOperations.h"
 #include "XPAtom.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST(LibraryLoadSteps, TheLibrarysStepsBuildAndReleaseTheAtomTable)
     const std::size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
     EXPECT_EQ(gLibraryLoadStepCount, completed);
     EXPECT_EQ(746, XPAtom::atomCount());
+    EXPECT_NE(nullptr, UDirectoryOperations::installed());
     runLibraryUnloadSteps(gLibraryLoadSteps, completed);
     EXPECT_FALSE(XPAtom::isInited());
 }

@@ -12,7 +12,7 @@
 #include "SVGExtensionFeature.h"
 #include "SVGPointerStack.h"
 #include "SVGSpriteRecord.h"
-#include "UDirectoryEntryList.h"
+#include "UDirectoryOperations.h"
 #include "XPAtom.h"
 #include "XPZString.h"
 
@@ -117,7 +117,7 @@ SVGElementImpl::~SVGElementImpl()
     delete m_presentationStyle;
     delete m_pointerStacks[0];
     delete m_pointerStacks[1];
-    delete m_udirectoryEntries;
+    deleteUDirectoryEntries();
     delete m_spriteRecord;
 }
 
@@ -322,15 +322,29 @@ void SVGElementImpl::setLayout(const SVGLayout& layout)
 
 UDirectoryEntryList* SVGElementImpl::getUDirectoryEntryList() const
 {
-    if (!m_udirectoryEntries)
-        m_udirectoryEntries = new UDirectoryEntryList();
+    if (!m_udirectoryEntries) {
+        if (const UDirectoryOperations* operations = UDirectoryOperations::installed())
+            m_udirectoryEntries = operations->newEntryList();
+    }
     return m_udirectoryEntries;
 }
 
 void SVGElementImpl::markAsChanged()
 {
+    // A list exists only where operations were installed to make it.
     if (m_udirectoryEntries)
-        m_udirectoryEntries->markAsChanged();
+        UDirectoryOperations::installed()->markEntryListChanged(m_udirectoryEntries);
+}
+
+void SVGElementImpl::deleteUDirectoryEntries()
+{
+    // The list stays the element's while it goes: destroying one entry
+    // (the directory of a use instance) can take another entry of this
+    // element out of it, and must not make a new list.
+    if (m_udirectoryEntries) {
+        UDirectoryOperations::installed()->deleteEntryList(m_udirectoryEntries);
+        m_udirectoryEntries = nullptr;
+    }
 }
 
 // --- Styling -------------------------------------------------------------
@@ -465,9 +479,10 @@ bool SVGElementImpl::transformLayout(SVGPort&, const SVGMatrix&)
     return false;
 }
 
-UDirectoryEntry* SVGElementImpl::createUDirectoryEntry(UDirectory*)
+UDirectoryEntry* SVGElementImpl::createUDirectoryEntry(UDirectory* directory)
 {
-    return nullptr;
+    const UDirectoryOperations* operations = UDirectoryOperations::installed();
+    return operations ? operations->newEntry(directory, this) : nullptr;
 }
 
 void SVGElementImpl::moveUpTheTree(SVGPort*) const {}

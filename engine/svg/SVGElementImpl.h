@@ -9,8 +9,9 @@
 //
 // Not here yet (stand-ins until their issues, see the notes below): the
 // presentation attributes and cascade, attribute changes and event
-// attributes, conditional processing, per-instance cache entries and the
-// drawing, layout and sprite hooks.
+// attributes, conditional processing and the drawing, layout and sprite
+// hooks. The element's per-instance cache entries are the rendering
+// layer's (UDirectoryOperations.h).
 //
 // Also here: the converters from cascaded CSS values into trait values and
 // the storing of one property value (SVGElementCSS*.cpp,
@@ -27,6 +28,7 @@
 #include "SVGCursor.h"
 #include "SVGInt16Point.h"
 #include "SVGLayout.h"
+#include "SVGCacheKey.h"
 #include "SVGPort.h"
 #include "SVGPropertyKeywords.h"
 #include "SVGTraitElement.h"
@@ -151,6 +153,9 @@ public:
     virtual bool isTextSelected(SVGSelectionData*) const { return false; }
     virtual bool isAllowedInsideTextElement() const { return false; }
     virtual bool transformLayout(SVGPort& port, const SVGMatrix& matrix);
+    // A plain entry of this element in the directory (element classes with
+    // drawing state of their own make their own kind); null when none can
+    // be made.
     virtual UDirectoryEntry* createUDirectoryEntry(UDirectory* directory);
     virtual void handleInternalEvent(SVGPort*, const XPEvent&, const HitDetails&) {}
     virtual void moveUpTheTree(SVGPort* port) const;
@@ -269,7 +274,7 @@ public:
     // Clears the bits of `clear`, then sets those of `set`.
     virtual void setDisableFlags(unsigned int clear, unsigned int set);
     virtual bool InstallCachedPaintServer(SVGPort*, bool) const { return false; }
-    virtual bool RecordCachedPaintServer(int, SVGPort*, bool) const { return false; }
+    virtual bool RecordCachedPaintServer(SVGCacheKey, SVGPort*, bool) const { return false; }
 
     // The style-parent role: a script changed the style declaration.
     // Stand-ins until the cascade exists: the text is stored as the style
@@ -345,8 +350,8 @@ public:
     SVGLayoutStatusValue getLayoutStatus() const { return m_layoutStatus; }
     SVGLayout getLayout() const;
     void setLayout(const SVGLayout& layout);
-    // The element's entries in use-element instances, made on first
-    // request.
+    // The element's entries in the cache directory, one per place it is
+    // drawn; made on first request (null when none can be made).
     UDirectoryEntryList* getUDirectoryEntryList() const;
     // Every instance of the element changed.
     void markAsChanged();
@@ -468,6 +473,9 @@ private:
     // required were missing).
     void releaseFollowingContent(SVGElementImpl* candidate);
     void detachFromWaitingDocument();
+    // Deletes the entry list with its entries, which leave their
+    // directories.
+    void deleteUDirectoryEntries();
 
     CSSStyleDeclaration* m_style = nullptr;
     CSSStyleDeclaration* m_presentationStyle = nullptr;

@@ -9,7 +9,6 @@
 #include "SVGChangeBracket.h"
 #include "SVGContext.h"
 #include "SVGDocument.h"
-#include "UDirectoryEntryList.h"
 #include "XPString.h"
 
 namespace {
@@ -111,8 +110,7 @@ void SVGElementImpl::OnRemovalFromDocument()
     }
     // Whatever it waited for, the document no longer waits for it.
     detachFromWaitingDocument();
-    delete m_udirectoryEntries;
-    m_udirectoryEntries = nullptr;
+    deleteUDirectoryEntries();
     CTraitList& values = getTraitList();
     if (!documentGoing) {
         values.OnRemovalFromDocument(this);
@@ -139,7 +137,7 @@ void SVGElementImpl::noteBecameChanged()
     if (m_udirectoryEntries) {
         const XPString* mask = getMask(nullptr);
         if (mask && !mask->empty())
-            m_udirectoryEntries->markAsChanged();
+            markAsChanged();
     }
 }
 
