@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CacheTestSupport.h"
+#include "GrowthCheck.h"
 #include "RecordingSVGContext.h"
 #include "RootUDirectoryEntry.h"
 #include "SVGCache.h"
@@ -421,6 +422,24 @@ TEST_F(Directory, AnEntryThatCannotBeListedTwiceIsListedNowhere)
     // The instance goes first, then the element: nothing dangles.
     root.reset();
     shape.reset();
+}
+
+TEST_F(Directory, LongListsAreLeftWithoutSearchingThem)
+{
+    // One element drawn in many instances (a symbol used everywhere) has
+    // a long list of entries; a document closing takes every entry out of
+    // it one at a time.
+    const auto makeAndDrop = [&](int count) {
+        std::unique_ptr<DirectoryElement> shape(make("rect"));
+        std::vector<std::unique_ptr<SVGUseUDirectoryEntry>> instances;
+        for (int i = 0; i < count; ++i) {
+            instances.emplace_back(new SVGUseUDirectoryEntry(root.get(), nullptr));
+            ASSERT_NE(nullptr, instances.back()->findEntry(shape.get(), 0));
+        }
+        instances.clear();
+        EXPECT_TRUE(held(shape->getUDirectoryEntryList()).empty());
+    };
+    EXPECT_LT(growthcheck::growthRatio(makeAndDrop, 5000), growthcheck::kLinearLimit);
 }
 
 TEST_F(Directory, WithoutInstalledOperationsAnElementHasNoEntries)
