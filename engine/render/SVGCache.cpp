@@ -126,7 +126,8 @@ void SVGCache::RemoveFromLRU(SVGCacheItem* item)
 
 void SVGCache::AddToLRU(SVGCacheItem* item)
 {
-    if (isInLRU(item))
+    // Only this cache's items can be purged from its list.
+    if (item->m_cache != this || isInLRU(item))
         return;
     item->m_older = m_newest;
     item->m_newer = nullptr;
@@ -137,9 +138,12 @@ void SVGCache::AddToLRU(SVGCacheItem* item)
 
 bool SVGCache::CacheFlushLRUItem()
 {
-    if (!m_oldest)
+    SVGCacheItem* oldest = m_oldest;
+    if (!oldest)
         return false;
-    RemoveCacheItem(m_oldest->m_key);
+    // Out of the list first, so that every call shortens it.
+    RemoveFromLRU(oldest);
+    RemoveCacheItem(oldest->m_key);
     return true;
 }
 

@@ -48,7 +48,8 @@ public:
     // least-recently-used list. An unlocked item stays as it is.
     void UnLockCacheItem(SVGCacheKey key);
     // For users that release locks in place (SVGCacheItem::releaseLock).
-    // Each does nothing when the item already is, or is not, in the list.
+    // Each does nothing when the item already is, or is not, in the list;
+    // only the cache's own items enter it.
     void RemoveFromLRU(SVGCacheItem* item);
     void AddToLRU(SVGCacheItem* item);
     // Takes out the item released longest ago; false when no item is

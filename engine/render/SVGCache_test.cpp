@@ -211,7 +211,18 @@ TEST_F(Cache, ReleasingInPlaceAndTwice)
     EXPECT_EQ(0, cache->getLRULength());
     cache->RemoveFromLRU(item);
     EXPECT_EQ(0, cache->getLRULength());
-    EXPECT_TRUE(cache->CacheFlushAll() == 0);
+    EXPECT_EQ(0, cache->CacheFlushAll());
+
+    // An item of no cache, or of another, stays out of the list.
+    CountingItem* stranger = items.make();
+    cache->AddToLRU(stranger);
+    SVGCache other(100, 80);
+    CountingItem* others = items.make();
+    other.UnLockCacheItem(other.AddCacheItem(others, 1));
+    cache->AddToLRU(others);
+    EXPECT_EQ(0, cache->getLRULength());
+    EXPECT_EQ(0, cache->CacheFlushAll());
+    EXPECT_EQ(0, others->removals);
 }
 
 TEST_F(Cache, TheTotalCountsPastThirtyTwoBits)

@@ -52,10 +52,7 @@ void UDirectoryEntry::dropCachedItems()
 
 SVGLayout UDirectoryEntry::getLayout() const
 {
-    SVGLayout layout;
-    layout.rect = m_boundsDev;
-    layout.status = m_layoutStatus;
-    return layout;
+    return SVGLayout{m_boundsDev, m_layoutStatus};
 }
 
 void UDirectoryEntry::setLayout(const SVGLayout& layout)
