@@ -41,6 +41,7 @@ TEST(ChangedAreas, AreasMergeWhenTheirUnionIsSmallEnough)
         const char* name;
         std::vector<R> added;
         std::vector<Entry> expected;
+        bool ignoreFirst = false;
     };
     const Case cases[] = {
         {"side by side", {R(0, 0, 10, 10), R(10, 0, 20, 10)}, {{R(0, 0, 20, 10), 200}}},
@@ -57,11 +58,16 @@ TEST(ChangedAreas, AreasMergeWhenTheirUnionIsSmallEnough)
          {{R(0, 0, 30, 10), 300}}},
         {"left equals right", {R(5, 0, 5, 10)}, {}},
         {"top equals bottom", {R(0, 5, 10, 5)}, {}},
+        {"ignore next",
+         {R(0, 0, 10, 10), R(100, 0, 110, 10)},
+         {{R(100, 0, 110, 10), 100}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChangedAreas areas;
         areas.setVisibleArea(kView);
+        areas.ignoreNextArea(c.ignoreFirst);
         for (const R& rect : c.added)
             areas.addChangedArea(rect);
         expectEntries(c.expected, areas.getChangedList());
@@ -69,21 +75,14 @@ TEST(ChangedAreas, AreasMergeWhenTheirUnionIsSmallEnough)
     }
 }
 
-TEST(ChangedAreas, IgnoreNextDropsOneArea)
+TEST(ChangedAreas, AnEmptyAreaUsesUpTheIgnoreNextFlag)
 {
     ChangedAreas areas;
     areas.setVisibleArea(kView);
     areas.ignoreNextArea(true);
-    areas.addChangedArea(R(0, 0, 10, 10));
-    areas.addChangedArea(R(100, 0, 110, 10));
-    expectEntries({{R(100, 0, 110, 10), 100}}, areas.getChangedList());
-
-    // An empty area does not use up the flag's drop either way: the flag
-    // is cleared by the first area given, empty or not.
-    areas.ignoreNextArea(true);
     areas.addChangedArea(R(5, 5, 5, 5));
     areas.addChangedArea(R(300, 0, 310, 10));
-    EXPECT_EQ(2, areas.getChangedList().count());
+    EXPECT_EQ(1, areas.getChangedList().count());
 }
 
 TEST(ChangedAreas, AreasComeOutLastFirst)
