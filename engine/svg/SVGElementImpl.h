@@ -25,10 +25,10 @@
 
 #include "ExternalResourceObserver.h"
 #include "ICSSStyleParentElement.h"
+#include "SVGCacheKey.h"
 #include "SVGCursor.h"
 #include "SVGInt16Point.h"
 #include "SVGLayout.h"
-#include "SVGCacheKey.h"
 #include "SVGPort.h"
 #include "SVGPropertyKeywords.h"
 #include "SVGTraitElement.h"
