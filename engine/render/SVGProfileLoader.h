@@ -30,7 +30,7 @@ public:
     SVGProfileLoader(const SVGProfileLoader&) = delete;
     SVGProfileLoader& operator=(const SVGProfileLoader&) = delete;
 
-    int onDataAvail(URLConnection*, int*) override { return 0; }
+    unsigned char* onDataAvail(URLConnection*, int*) override { return nullptr; }
     // Keeps the bytes and acts on the connection's status: a failure tells
     // the observers false and removes the loader, the end makes and
     // installs the profile. Answers length.

@@ -2,12 +2,15 @@
 // and answers what a test sets: status texts with their priorities, the
 // title, navigation, layout and repaint requests, after-parse calls,
 // change brackets (with their depth), series of changes, listeners made
-// and given back, evaluated scripts; a settable document URL, media type,
-// languages, resolution, preferences, clock, internet switch, and a
-// scripted getData. Header only: no part of the library.
+// and given back, evaluated scripts, reload requests, debugging alerts;
+// a settable document URL, media type, languages, resolution, preferences
+// (texts and structures), clock, internet and permission switches,
+// platform name, the user's answer to an upgrade offer, and a scripted
+// getData. Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -142,7 +145,11 @@ public:
     XPString getUserSystemLanguage() override { return XPString(languages.c_str()); }
     float getResolution() const override { return resolution; }
     int64_t getSystemTime() override { return clock; }
-    bool internetConnectionIsPresent() override { return internet; }
+    bool internetConnectionIsPresent() override
+    {
+        ++internetQuestions;
+        return internet;
+    }
     SVGDocument* getDocument() override { return document; }
     XPString getPreferenceString(const XPString& section, const XPString& key) const override
     {
@@ -157,6 +164,37 @@ public:
     void clearPreferenceEntry(const XPString& section, const XPString& key) override
     {
         preferences.erase({utf8(section), utf8(key)});
+        structPreferences.erase({utf8(section), utf8(key)});
+    }
+    // A structure entry is read back only into a buffer of its own size.
+    bool getPreferenceStruct(const XPString& section, const XPString& key, void* buffer,
+                             unsigned long size) override
+    {
+        const auto found = structPreferences.find({utf8(section), utf8(key)});
+        if (found == structPreferences.end() || found->second.size() != size)
+            return false;
+        std::memcpy(buffer, found->second.data(), size);
+        return true;
+    }
+    bool setPreferenceStruct(const XPString& section, const XPString& key, void* buffer,
+                             unsigned long size) override
+    {
+        structPreferences[{utf8(section), utf8(key)}] =
+            std::string(static_cast<const char*>(buffer), size);
+        return true;
+    }
+    void reloadDocument(unsigned long how) override { reloads.push_back(how); }
+    void debugModeAlert(const char* text) override { alerts.push_back(text); }
+    XPString getAutoUpdatePlatformString() override { return XPString(platform.c_str()); }
+    bool autoUpdateIsPermittedOnHostInThisSituation() override
+    {
+        ++permissionQuestions;
+        return autoUpdatePermitted;
+    }
+    bool queryUserToUpgrade() override
+    {
+        ++upgradeQuestions;
+        return upgradeAnswer;
     }
     URLConnection* getData(const XPString& requested, URLReceiver* receiver) override
     {
@@ -203,6 +241,15 @@ public:
     bool internet = false;
     SVGDocument* document = nullptr;
     std::map<std::pair<std::string, std::string>, std::string> preferences;
+    std::map<std::pair<std::string, std::string>, std::string> structPreferences;
+    std::vector<unsigned long> reloads;
+    std::vector<std::string> alerts;
+    std::string platform = "linux";
+    bool autoUpdatePermitted = true;
+    bool upgradeAnswer = false;
+    int permissionQuestions = 0;
+    int internetQuestions = 0;
+    int upgradeQuestions = 0;
 };
 
 } // namespace svgtest

@@ -123,6 +123,8 @@ public:
     virtual SVGURLManager* getSVGURLManager() = 0;
     // The hosted document; every concrete host supplies it.
     virtual SVGDocument* getDocument() = 0;
+    // Parses the document again; the URL manager asks with
+    // kReloadAfterStyleSheets once the style sheets it waited for are in.
     virtual void reloadDocument(unsigned long how) = 0;
     virtual void* getAudioEngine(bool create) = 0;
 
@@ -169,6 +171,10 @@ public:
     // host in lower case and the port, without any user part; a null
     // string for everything else.
     static XPString getDomainOfAbsoluteURL(const XPString& url);
+
+    // The reloadDocument argument of the URL manager: a 32-bit value that
+    // the host compares against this same constant.
+    static constexpr unsigned long kReloadAfterStyleSheets = 0xFFFFFFFEu;
 };
 
 #endif // SVG_CONTEXT_H

@@ -10,7 +10,7 @@ const unsigned short kEmptyStatus[1] = {0};
 
 SVGContextAdapter::SVGContextAdapter()
 {
-    m_urlManager.setOwnerContext(this);
+    m_urlManager.setContext(this);
 }
 
 SVGContextAdapter::~SVGContextAdapter()

@@ -98,7 +98,7 @@ TEST(SVGContextAdapter, DefaultAnswers)
 
     // The adapter owns a URL manager that knows its context.
     ASSERT_NE(nullptr, context.getSVGURLManager());
-    EXPECT_EQ(&context, context.getSVGURLManager()->getOwnerContext());
+    EXPECT_EQ(&context, context.getSVGURLManager()->getContext());
 
     // An anomaly read back leaves the outputs as they were.
     long code = 7;

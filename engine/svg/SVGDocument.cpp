@@ -13,6 +13,7 @@
 #include "SVGFontManager.h"
 #include "SVGIdManager.h"
 #include "SVGURLManager.h"
+#include "URLHolder.h"
 #include "StyleSheet.h"
 #include "StyleSheetList.h"
 #include "XPAtom.h"
@@ -321,7 +322,31 @@ bool SVGDocument::urlIsValidPaintServer(const XPString& url) const
     return element && element->isPaintServer();
 }
 
-void SVGDocument::requestExternalURL(const XPString&, unsigned int) {}
+void SVGDocument::requestExternalURL(const XPString& url, unsigned int type)
+{
+    if (m_urlManager)
+        m_urlManager->request(url, this, type);
+}
+
+bool SVGDocument::externalURLIsAvailable(const XPString& url) const
+{
+    return m_urlManager && m_urlManager->getState(url, this) == URLHolder::kAvailable;
+}
+
+XPString SVGDocument::getExternalURLData(const XPString& url) const
+{
+    return m_urlManager ? m_urlManager->getURLData(url, this) : XPString();
+}
+
+bool SVGDocument::allExternalURLsRequiredBeforeParsingAreAvailable()
+{
+    if (!m_urlManager)
+        return true;
+    if (!m_urlManager->allMatchingURLsAreAvailable(this, kExternalURLRequiredBeforeParsing))
+        return false;
+    m_waitingForExternalStyleSheet = false;
+    return true;
+}
 
 XPString SVGDocument::makeAbsoluteURL(const XPString& url) const
 {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "ExternalObserverObserver.h"
+#include "ExternalURLType.h"
 #include "SVGRectangle.h"
 #include "SVGTraitDocument.h"
 #include "XPDocument.h"
@@ -32,12 +33,6 @@ class StyleSheet;
 class StyleSheetList;
 class XPParser;
 class XPZString;
-
-// Which part of loading a URL holds up (bits; a URL may carry both).
-enum ExternalURLType : unsigned int {
-    kExternalURLRequiredBeforeParsing = 1,
-    kExternalURLRequiredBeforeOnload = 2
-};
 
 class SVGDocument : public XPDocument,
                     public ExternalObserverObserver,
@@ -166,9 +161,16 @@ public:
     // load event needs is missing.
     void externalResourceHasArrived();
     void scriptHasArrived() { externalResourceHasArrived(); }
-    // Asks the URL manager for the URL on this document's behalf; the
-    // stand-in manager fetches nothing.
+    // Asks the URL manager for the URL on this document's behalf (nothing
+    // without a manager).
     void requestExternalURL(const XPString& url, unsigned int type);
+    // Whether the URL manager holds all of the URL's bytes.
+    bool externalURLIsAvailable(const XPString& url) const;
+    // The URL's bytes once available, else an empty string.
+    XPString getExternalURLData(const XPString& url) const;
+    // Whether every style sheet the parse needs has settled; clears the
+    // waiting flag when it has. True without a manager.
+    bool allExternalURLsRequiredBeforeParsingAreAvailable();
     // "data:", "http:" and "ftp:" URLs as they are; the host resolves
     // every other one.
     XPString makeAbsoluteURL(const XPString& url) const;

@@ -1,0 +1,144 @@
+#include "SVGLocalFileRoot.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "XPCharClasses.h"
+#include "XPStringUtils.h"
+
+namespace {
+
+// The canonical form of an existing path, or an empty string.
+XPString resolvedPath(const XPString& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return XPString();
+    XPString result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool startsWithIgnoringCase(const XPString& text, const char* prefix)
+{
+    XPString::size_type i = 0;
+    for (; prefix[i]; ++i) {
+        char c = i < text.length() ? text[i] : '\0';
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether the reference starts with a scheme (a letter, then letters,
+// digits, "+", "-" or ".", then ":").
+bool hasScheme(const XPString& url)
+{
+    if (url.empty() || !XPIsASCIILetter(url[0]))
+        return false;
+    for (XPString::size_type i = 1; i < url.length(); ++i) {
+        const char c = url[i];
+        if (c == ':')
+            return true;
+        if (!XPIsASCIILetter(c) && !XPIsASCIIDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+// Decodes percent escapes; false when one stands for a NUL.
+bool percentDecoded(const XPString& text, XPString& decoded)
+{
+    decoded = XPString::emptyNonNullXPString();
+    for (XPString::size_type i = 0; i < text.length(); ++i) {
+        char c = text[i];
+        if (c == '%' && text.length() - i > 2) {
+            const int high = XPStringUtils::hexDigitValue(text[i + 1]);
+            const int low = XPStringUtils::hexDigitValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                c = static_cast<char>(high << 4 | low);
+                i += 2;
+            }
+        }
+        if (c == '\0')
+            return false;
+        decoded += c;
+    }
+    return true;
+}
+
+} // namespace
+
+SVGLocalFileRoot::SVGLocalFileRoot(const XPString& directory)
+    : m_directory(directory.empty() ? XPString() : resolvedPath(directory))
+{
+}
+
+bool SVGLocalFileRoot::pathOfURL(const XPString& url, XPString& path, bool& absolute)
+{
+    XPString reference = url.substr(0, url.find_first_of("?#"));
+    absolute = false;
+    if (startsWithIgnoringCase(reference, "file:")) {
+        reference.erase(0, 5);
+        if (reference.compare(0, 2, "//") == 0) {
+            const XPString::size_type slash = reference.find('/', 2);
+            if (slash == XPString::npos)
+                return false;
+            const XPString host = reference.substr(2, slash - 2);
+            const bool local = host.empty()
+                               || (host.length() == 9 && startsWithIgnoringCase(host, "localhost"));
+            if (!local)
+                return false;
+            reference.erase(0, slash);
+        }
+        if (reference.empty() || reference[0] != '/')
+            return false;
+        absolute = true;
+    } else if (hasScheme(reference) || reference.empty() || reference[0] == '/') {
+        return false;
+    }
+    return percentDecoded(reference, path) && !path.empty();
+}
+
+int SVGLocalFileRoot::open(const XPString& url) const
+{
+    XPString path;
+    bool absolute = false;
+    if (m_directory.empty() || !pathOfURL(url, path, absolute))
+        return -1;
+    if (!absolute) {
+        XPString joined(m_directory);
+        joined += '/';
+        joined += path;
+        path = joined;
+    }
+    const XPString resolved = resolvedPath(path);
+    XPString inside(m_directory);
+    if (inside[inside.length() - 1] != '/')
+        inside += '/';
+    if (resolved.length() <= inside.length() || resolved.compare(0, inside.length(), inside) != 0)
+        return -1;
+
+    // Opened without blocking, so that a pipe or device never stalls the
+    // load before the check below turns it away.
+    int fd;
+    do
+        fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
+        || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}

@@ -1,0 +1,5 @@
+#include "URLReceiver.h"
+
+URLReceiver::~URLReceiver() = default;
+
+void URLReceiver::reportHeaderField(const XPString&, const XPString&) {}
