@@ -48,20 +48,6 @@ bool readQuotedString(const char* text, Position length, Position& pos)
     return false;
 }
 
-bool equalsIgnoringCase(const char* text, Position length, const char* word)
-{
-    if (length != std::strlen(word))
-        return false;
-    for (Position i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
 // The next byte of the data part with a percent escape resolved; a "%"
 // that begins no escape stands for itself.
 unsigned char nextDataByte(const char* text, Position length, Position& pos)
@@ -109,7 +95,7 @@ bool DataProtocolDecoder::URLIsDataProtocol(const XPString& url)
     const Position start = pos;
     while (pos < length && (XPIsASCIILetter(text[pos]) || XPIsASCIIDigit(text[pos])))
         ++pos;
-    if (!equalsIgnoringCase(text + start, pos - start, "data"))
+    if (!XPStringUtils::matchesLowerCase(text + start, pos - start, "data"))
         return false;
     skipBlanks(text, length, pos);
     return pos < length && text[pos] == ':';
@@ -137,7 +123,7 @@ bool DataProtocolDecoder::parseHeader(unsigned long* dataStart, bool* base64) co
     *base64 = false;
 
     skipBlanks(text, length, pos);
-    if (!readToken(text, length, pos, &start) || !equalsIgnoringCase(text + start, pos - start, "data"))
+    if (!readToken(text, length, pos, &start) || !XPStringUtils::matchesLowerCase(text + start, pos - start, "data"))
         return false;
     skipBlanks(text, length, pos);
     if (pos >= length || text[pos++] != ':')
@@ -165,7 +151,7 @@ bool DataProtocolDecoder::parseHeader(unsigned long* dataStart, bool* base64) co
         const Position nameLength = pos - start;
         skipBlanks(text, length, pos);
         if (pos < length && text[pos] == ','
-            && equalsIgnoringCase(text + start, nameLength, "base64")) {
+            && XPStringUtils::matchesLowerCase(text + start, nameLength, "base64")) {
             *base64 = true;
             break;
         }

@@ -29,16 +29,6 @@ const long kLongestBackOff = 60;
 // 2^6 days already exceeds the longest back-off.
 const long kLargestBackOffExponent = 6;
 
-bool startsWithIgnoringCase(const XPString& text, const char* prefix)
-{
-    const XPString::size_type length = static_cast<XPString::size_type>(std::strlen(prefix));
-    if (text.length() < length)
-        return false;
-    XPString start = text.substr(0, length);
-    XPStringUtils::tolower(start);
-    return start == XPString(prefix);
-}
-
 // The host of an absolute http or https URL, lower-cased; empty for any
 // other URL, and for one whose authority is more than a host name and a
 // port (a user part, a backslash or blanks could make a browser read
@@ -46,9 +36,9 @@ bool startsWithIgnoringCase(const XPString& text, const char* prefix)
 XPString webHost(const XPString& url)
 {
     XPString::size_type start;
-    if (startsWithIgnoringCase(url, "http://"))
+    if (XPStringUtils::startsWithLowerCase(url, "http://"))
         start = 7;
-    else if (startsWithIgnoringCase(url, "https://"))
+    else if (XPStringUtils::startsWithLowerCase(url, "https://"))
         start = 8;
     else
         return XPString();
@@ -85,17 +75,7 @@ bool SVGAutoUpdate::s_autoUpdateCompletedOrDisabled = false;
 
 SVGAutoUpdate::~SVGAutoUpdate()
 {
-    endConnection();
-}
-
-void SVGAutoUpdate::endConnection()
-{
-    URLConnection* connection = m_connection;
-    m_connection = nullptr;
-    if (connection) {
-        connection->abort();
-        connection->release();
-    }
+    URLConnection::endAndForget(m_connection);
 }
 
 void SVGAutoUpdate::DisableAutoUpdate()
@@ -299,7 +279,7 @@ void SVGAutoUpdate::FireOffRequestForXMLSnippetAndSupplyCallbackToReceiveString(
     if (!m_context)
         return;
     // A new request starts afresh.
-    endConnection();
+    URLConnection::endAndForget(m_connection);
     m_receivedData = XPString();
     m_state = kRequesting;
     m_connection = m_context->getData(m_queryURL, this);

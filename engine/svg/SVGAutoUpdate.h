@@ -59,7 +59,6 @@ public:
     const XPString& getQueryURL() const { return m_queryURL; }
 
 private:
-    void endConnection();
     XPString preference(const char* key) const;
     void setPreference(const char* key, const XPString& value);
     void clearPreference(const char* key);

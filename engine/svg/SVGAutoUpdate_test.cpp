@@ -114,7 +114,9 @@ TEST_F(AutoUpdate, AFirstRunWritesTheScheduleAndSendsNothing)
     EXPECT_EQ("yes", preference("UseDefaultInterval"));
     EXPECT_EQ("7", preference("Interval"));
     EXPECT_EQ(context.clock, baseTime());
-    EXPECT_EQ(4u, context.preferences.size() - 1 + context.structPreferences.size());
+    // Those four and the server the test named; nothing else.
+    EXPECT_EQ(4u, context.preferences.size());
+    EXPECT_EQ(1u, context.structPreferences.size());
     EXPECT_TRUE(context.requests.empty());
     EXPECT_TRUE(context.alerts.empty());
 

@@ -23,19 +23,6 @@ XPString resolvedPath(const XPString& path)
     return result;
 }
 
-bool startsWithIgnoringCase(const XPString& text, const char* prefix)
-{
-    XPString::size_type i = 0;
-    for (; prefix[i]; ++i) {
-        char c = i < text.length() ? text[i] : '\0';
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 // Whether the reference starts with a scheme (a letter, then letters,
 // digits, "+", "-" or ".", then ":").
 bool hasScheme(const XPString& url)
@@ -84,15 +71,16 @@ bool SVGLocalFileRoot::pathOfURL(const XPString& url, XPString& path, bool& abso
 {
     XPString reference = url.substr(0, url.find_first_of("?#"));
     absolute = false;
-    if (startsWithIgnoringCase(reference, "file:")) {
+    if (XPStringUtils::startsWithLowerCase(reference, "file:")) {
         reference.erase(0, 5);
         if (reference.compare(0, 2, "//") == 0) {
             const XPString::size_type slash = reference.find('/', 2);
             if (slash == XPString::npos)
                 return false;
             const XPString host = reference.substr(2, slash - 2);
-            const bool local = host.empty()
-                               || (host.length() == 9 && startsWithIgnoringCase(host, "localhost"));
+            const bool local =
+                host.empty()
+                || XPStringUtils::matchesLowerCase(host.c_str(), host.length(), "localhost");
             if (!local)
                 return false;
             reference.erase(0, slash);

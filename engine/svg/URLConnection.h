@@ -28,6 +28,18 @@ public:
     virtual bool receiverWillReleaseConnection() = 0;
     virtual ~URLConnection() = default;
 
+    // Aborts and releases the connection, if there is one, and forgets it
+    // first, so that nothing reached from there ends it twice.
+    static void endAndForget(URLConnection*& connection)
+    {
+        URLConnection* ending = connection;
+        connection = nullptr;
+        if (ending) {
+            ending->abort();
+            ending->release();
+        }
+    }
+
     // Whether a status ends the transfer in failure.
     static bool isFailure(int status) { return status == kFailedToOpen || status == kAborted; }
 };

@@ -23,10 +23,7 @@ URLHolder::URLHolder(const XPString& url, SVGContext* context, SVGURLManager* ma
     URLConnection* connection = context->getData(url, this);
     if (m_state != kRequested) {
         // The transfer ended inside getData: nothing more will come.
-        if (connection) {
-            connection->abort();
-            connection->release();
-        }
+        URLConnection::endAndForget(connection);
     } else if (!connection) {
         failed();
     } else {
@@ -36,7 +33,7 @@ URLHolder::URLHolder(const XPString& url, SVGContext* context, SVGURLManager* ma
 
 URLHolder::~URLHolder()
 {
-    endConnection();
+    URLConnection::endAndForget(m_connection);
 }
 
 int URLHolder::onData(URLConnection* connection, unsigned char* data, int length)
@@ -74,7 +71,7 @@ void URLHolder::failed()
     m_state = kFailed;
     m_data = XPString();
     Notify(false);
-    endConnection();
+    URLConnection::endAndForget(m_connection);
     // Only the document the URL was asked for hears of it.
     if (m_context && m_documentURL == m_context->getURL()) {
         const XPUString text(m_url.c_str(), static_cast<long>(m_url.length()));
@@ -83,14 +80,4 @@ void URLHolder::failed()
     // A failed URL ends the document's wait as an arrival would.
     if (m_manager)
         m_manager->notifyDocument(this);
-}
-
-void URLHolder::endConnection()
-{
-    URLConnection* connection = m_connection;
-    m_connection = nullptr;
-    if (connection) {
-        connection->abort();
-        connection->release();
-    }
 }

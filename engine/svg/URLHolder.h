@@ -43,8 +43,6 @@ public:
 private:
     void arrived();
     void failed();
-    // Aborts and releases the connection this holder stores, if any.
-    void endConnection();
 
     XPString m_url;
     XPString m_data;

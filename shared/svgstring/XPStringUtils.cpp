@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "XPCharClasses.h"
 #include "XPNumberReader.h"
@@ -217,6 +218,24 @@ bool XPStringUtils::expandEntities(XPString& text, bool scan, bool useDocument,
 void XPStringUtils::setEntityTextProc(XPEntityTextProc proc)
 {
     s_entityTextProc = proc;
+}
+
+bool XPStringUtils::matchesLowerCase(const char* text, unsigned long length, const char* word)
+{
+    for (unsigned long i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (word[i] == '\0' || c != word[i])
+            return false;
+    }
+    return word[length] == '\0';
+}
+
+bool XPStringUtils::startsWithLowerCase(const XPString& text, const char* word)
+{
+    const unsigned long length = std::strlen(word);
+    return text.length() >= length && matchesLowerCase(text.c_str(), length, word);
 }
 
 int XPStringUtils::hexDigitValue(char c)

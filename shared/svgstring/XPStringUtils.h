@@ -30,6 +30,11 @@ public:
     static void coalesceWhitespace(XPString& text);
     static void tolower(XPString& text);
     static void toupper(XPString& text);
+    // Whether the run of bytes is the lower-case ASCII word, its letters
+    // written in either case (schemes, keywords).
+    static bool matchesLowerCase(const char* text, unsigned long length, const char* word);
+    // Whether the text starts so.
+    static bool startsWithLowerCase(const XPString& text, const char* word);
 
     // Replaces character and entity references. With scan false the whole
     // text is the body of one reference. False on the first malformed

@@ -88,6 +88,17 @@ TEST(XPStringUtilsCase, AsciiOnlyAndCopiesUntouched)
     EXPECT_EQ("AbZ\xC3\x89z", text(original));
 }
 
+TEST(XPStringUtilsCase, LowerCaseWordsMatchInEitherCase)
+{
+    EXPECT_TRUE(XPStringUtils::matchesLowerCase("DaTa", 4, "data"));
+    EXPECT_FALSE(XPStringUtils::matchesLowerCase("data", 3, "data"));
+    EXPECT_FALSE(XPStringUtils::matchesLowerCase("datas", 5, "data"));
+    EXPECT_FALSE(XPStringUtils::matchesLowerCase("d\0ta", 4, "data"));
+    EXPECT_TRUE(XPStringUtils::matchesLowerCase("", 0, ""));
+    EXPECT_TRUE(XPStringUtils::startsWithLowerCase(XPString("HTTPS://h"), "https:"));
+    EXPECT_FALSE(XPStringUtils::startsWithLowerCase(XPString("http"), "https:"));
+}
+
 TEST(XPStringUtilsNumbers, ParseNumber)
 {
     EXPECT_FLOAT_EQ(7.5f, XPStringUtils::parseNumber(XPString(), 7.5f));
