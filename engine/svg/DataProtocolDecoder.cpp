@@ -52,13 +52,10 @@ bool readQuotedString(const char* text, Position length, Position& pos)
 // that begins no escape stands for itself.
 unsigned char nextDataByte(const char* text, Position length, Position& pos)
 {
-    if (text[pos] == '%' && length - pos > 2) {
-        const int high = XPStringUtils::hexDigitValue(text[pos + 1]);
-        const int low = XPStringUtils::hexDigitValue(text[pos + 2]);
-        if (high >= 0 && low >= 0) {
-            pos += 3;
-            return static_cast<unsigned char>(high << 4 | low);
-        }
+    const int escaped = XPStringUtils::percentEscapeValue(text + pos, length - pos);
+    if (escaped >= 0) {
+        pos += 3;
+        return static_cast<unsigned char>(escaped);
     }
     return static_cast<unsigned char>(text[pos++]);
 }

@@ -45,13 +45,10 @@ bool percentDecoded(const XPString& text, XPString& decoded)
     decoded = XPString::emptyNonNullXPString();
     for (XPString::size_type i = 0; i < text.length(); ++i) {
         char c = text[i];
-        if (c == '%' && text.length() - i > 2) {
-            const int high = XPStringUtils::hexDigitValue(text[i + 1]);
-            const int low = XPStringUtils::hexDigitValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                c = static_cast<char>(high << 4 | low);
-                i += 2;
-            }
+        const int escaped = XPStringUtils::percentEscapeValue(text.c_str() + i, text.length() - i);
+        if (escaped >= 0) {
+            c = static_cast<char>(escaped);
+            i += 2;
         }
         if (c == '\0')
             return false;

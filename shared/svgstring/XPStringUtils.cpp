@@ -249,6 +249,15 @@ int XPStringUtils::hexDigitValue(char c)
     return -1;
 }
 
+int XPStringUtils::percentEscapeValue(const char* text, unsigned long length)
+{
+    if (length < 3 || text[0] != '%')
+        return -1;
+    const int high = hexDigitValue(text[1]);
+    const int low = hexDigitValue(text[2]);
+    return high < 0 || low < 0 ? -1 : high << 4 | low;
+}
+
 float XPStringUtils::parseNumber(const XPString& text, float defaultValue)
 {
     if (text.empty())

@@ -47,6 +47,9 @@ public:
 
     // 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
     static int hexDigitValue(char c);
+    // The byte a percent escape ("%" and two hexadecimal digits) at the
+    // start of the run stands for; -1 when the run starts with none.
+    static int percentEscapeValue(const char* text, unsigned long length);
 
     // The default for an empty text, else the number the text starts with
     // (0 when there is none), clamped to the float range.

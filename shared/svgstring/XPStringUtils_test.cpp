@@ -99,6 +99,16 @@ TEST(XPStringUtilsCase, LowerCaseWordsMatchInEitherCase)
     EXPECT_FALSE(XPStringUtils::startsWithLowerCase(XPString("http"), "https:"));
 }
 
+TEST(XPStringUtilsNumbers, PercentEscapes)
+{
+    EXPECT_EQ(0x20, XPStringUtils::percentEscapeValue("%20", 3));
+    EXPECT_EQ(0xAF, XPStringUtils::percentEscapeValue("%aFx", 4));
+    EXPECT_EQ(0, XPStringUtils::percentEscapeValue("%00", 3));
+    EXPECT_EQ(-1, XPStringUtils::percentEscapeValue("%2", 2));
+    EXPECT_EQ(-1, XPStringUtils::percentEscapeValue("%2G", 3));
+    EXPECT_EQ(-1, XPStringUtils::percentEscapeValue("a20", 3));
+}
+
 TEST(XPStringUtilsNumbers, ParseNumber)
 {
     EXPECT_FLOAT_EQ(7.5f, XPStringUtils::parseNumber(XPString(), 7.5f));
