@@ -23,12 +23,6 @@ private:
     SVGProfileLoader* m_loader;
 };
 
-void endConnection(URLConnection* connection)
-{
-    connection->abort();
-    connection->release();
-}
-
 } // namespace
 
 SVGProfileLoader::SVGProfileLoader(SVGColorMgr* manager, SVGContext* context, const XPString& name,
@@ -59,10 +53,7 @@ void SVGProfileLoader::ReleaseInstance(SVGProfileLoader* loader)
 
 void SVGProfileLoader::releaseConnection()
 {
-    URLConnection* connection = m_connection;
-    m_connection = nullptr;
-    if (connection)
-        endConnection(connection);
+    URLConnection::endAndForget(m_connection);
 }
 
 void SVGProfileLoader::startDownload()
@@ -95,7 +86,7 @@ void SVGProfileLoader::startDownload()
     if (connection->getStatus() == URLConnection::kAborted) {
         if (m_connection == connection)
             m_connection = nullptr;
-        endConnection(connection);
+        URLConnection::endAndForget(connection);
         if (m_status == 0)
             fail();
         return;
