@@ -153,7 +153,8 @@ bool CTraitContainer::testValidCSSValue(const CSSValue&) const
 const void* CTraitContainer::getComputedTraitValue(const SVGTraitElement* element,
                                                    ValuesBlockSelector block, bool isCSS, bool,
                                                    const CParentLink* link,
-                                                   const SVGTraitElement** foundOn) const
+                                                   const SVGTraitElement** foundOn,
+                                                   const CParentLink** remainingLink) const
 {
     // A loop, not a call per level: documents may nest very deeply.
     const SVGTraitElement* current = element;
@@ -167,6 +168,8 @@ const void* CTraitContainer::getComputedTraitValue(const SVGTraitElement* elemen
     }
     if (foundOn)
         *foundOn = current;
+    if (remainingLink)
+        *remainingLink = link;
     if (!current)
         return m_defaultValue;
     const void* value = current->getTraitList().getTraitValuePtr(block, m_traitAtom, isCSS);

@@ -121,10 +121,13 @@ public:
     // trait's inherit bit is set the walk moves to the parent (along
     // `link` while there is one). The container's default when the walk
     // runs past the top or stops at an element without a value of its
-    // own. `foundOn` receives where the walk stopped (null past the top).
+    // own. `foundOn` receives where the walk stopped (null past the top),
+    // `remainingLink` the link that leads on from there (null where the
+    // parent is the element's own).
     const void* getComputedTraitValue(const SVGTraitElement* element, ValuesBlockSelector block,
                                       bool isCSS, bool unused, const CParentLink* link,
-                                      const SVGTraitElement** foundOn) const;
+                                      const SVGTraitElement** foundOn,
+                                      const CParentLink** remainingLink = nullptr) const;
     // Stores the value (the default for null) and clears the inherit bit;
     // false when memory for a new slot runs out.
     bool setValueOpaque(SVGTraitElement* element, ValuesBlockSelector block,

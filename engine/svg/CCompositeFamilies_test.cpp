@@ -38,12 +38,7 @@ protected:
     // The registrations of an element, as "id:type".
     std::vector<std::string> referencesOf(const SVGElementImpl* e)
     {
-        std::vector<std::string> out;
-        for (const auto& entry : document.getIDManager()->getReferencingEntries()) {
-            if (entry.element == static_cast<const Changeable*>(e))
-                out.push_back(str(entry.id) + ":" + std::to_string(entry.type));
-        }
-        return out;
+        return registrationsOf(*document.getIDManager(), e);
     }
 };
 
@@ -158,7 +153,9 @@ TEST_F(CompositeFamilies, PaintsRegisterTheirServerWhileInTheDocument)
     // A server that exists and can paint.
     auto* gradient = new PaintServerElement(XPString("linearGradient"), XPString(), nullptr,
                                             nullptr, &document, t.element);
-    gradient->setAttribute(XPString("id"), XPString("g"));
+    // An element of no namespace does not follow its attributes: the id
+    // is given to it directly.
+    gradient->setId(XPString("g"));
     root->appendChild(gradient);
     SVGElementImpl* circle = make("circle");
     SVGPaint paint;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CSSCascade.h"
 #include "CSSParser.h"
 #include "Decoder.h"
 #include "SVGContext.h"
@@ -159,17 +160,7 @@ XPNode* SVGDocument::cloneNodeShallow() const
 
 XPElement* SVGDocument::getElementById(const XPString& id)
 {
-    if (id.empty())
-        return nullptr;
-    const XPString& idName = XPAtom::atom(kTraitAtomId);
-    for (XPNode* node = getXPFirstChild(); node; node = XPNextInBranch(node, this, true)) {
-        if (node->getXPNodeType() != ELEMENT_NODE)
-            continue;
-        auto* element = static_cast<XPElement*>(node);
-        if (element->getAttribute(idName) == id)
-            return element;
-    }
-    return nullptr;
+    return m_idManager->getElementById(id);
 }
 
 XPElementFactory* SVGDocument::getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
@@ -370,8 +361,23 @@ SVGElementImpl* SVGDocument::getSVGDocumentElement() const
 
 void SVGDocument::elementBeingRemoved(SVGElementImpl* element)
 {
-    if (element && !element->getId().empty())
+    // The registry goes with a document that is going; whoever referred
+    // to the element may be gone already.
+    if (element && !isBeingDestructed() && !element->getId().empty())
         removeNamedElement(element);
+}
+
+void SVGDocument::getSelectingDeclarations(CSSStyleDeclarationContainerList* list,
+                                           const XPElement* element,
+                                           CSSStyleDeclaration* styleDeclaration,
+                                           CSSStyleDeclaration* presentationDeclaration)
+{
+    if (!list)
+        return;
+    const XPString mediaType = m_context ? m_context->getMediaType() : XPString();
+    CSSCascade::appendSelectingDeclarations(*list, element, styleDeclaration,
+                                            presentationDeclaration, m_styleSheets,
+                                            m_userStyleSheet, mediaType);
 }
 
 StyleSheet* SVGDocument::createStyleSheetFromString(const XPString& text)
@@ -481,7 +487,8 @@ void SVGDocument::removeNamedElement(SVGElementImpl* element)
 
 void SVGDocument::changedNamedElement(const XPString& id) const
 {
-    m_idManager->changedNamedElement(id);
+    if (!isBeingDestructed())
+        m_idManager->changedNamedElement(id);
 }
 
 void SVGDocument::addReferencingElement(Changeable* element, const XPString& id, SVGIdType type)

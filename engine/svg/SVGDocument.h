@@ -5,11 +5,10 @@
 // the link to the host context. Elements waiting for external resources
 // attach to it (its ExternalObserverObserver part).
 //
-// Not here yet (stand-ins until their issues): the id registry (the
-// document finds ids by walking its tree, see SVGIdManager.h), the view
-// box and aspect-ratio questions (answered as for a document without a
-// root svg element), the cascade's declarations, font faces, colour
-// profiles and load completion (onAfterParse does nothing).
+// Not here yet (stand-ins until their issues): the view box and
+// aspect-ratio questions (answered as for a document without a root svg
+// element), font faces, colour profiles and load completion (onAfterParse
+// does nothing).
 #ifndef SVG_DOCUMENT_H
 #define SVG_DOCUMENT_H
 
@@ -22,6 +21,8 @@
 #include "XPDocument.h"
 
 class CAnimationCallback;
+class CSSStyleDeclaration;
+class CSSStyleDeclarationContainerList;
 class CSSStyleSheet;
 class Decoder;
 class SVGContext;
@@ -104,7 +105,16 @@ public:
     virtual const unsigned short* getErrorString();
 
     virtual SVGElementImpl* getSVGDocumentElement() const;
+    // The element leaves the id registry.
     virtual void elementBeingRemoved(SVGElementImpl* element);
+    // Appends what the cascade weighs for the element: the presentation
+    // declaration, the matching rules of the document's sheets (in order)
+    // and of the user sheet for the host's medium, then the style
+    // attribute's declaration.
+    virtual void getSelectingDeclarations(CSSStyleDeclarationContainerList* list,
+                                          const XPElement* element,
+                                          CSSStyleDeclaration* styleDeclaration,
+                                          CSSStyleDeclaration* presentationDeclaration);
     // Parses a sheet (not added to the document); the parser's complaint
     // goes to the status line at priority 10.
     virtual StyleSheet* createStyleSheetFromString(const XPString& text);

@@ -11,12 +11,16 @@ enum SVGDocumentAtom : int {
     kAtomExtensionNamespace3URI = 56,
     // The target of the options processing instruction.
     kAtomKelvoVistane = 57,
+    kAtomClass = 120,
     // The feature identifier of the maker's SVG extensions.
     kAtomExtensionFeature = 136,
     kAtomExternalResourcesRequired = 199,
+    kAtomRequiredExtensions = 503,
+    kAtomRequiredFeatures = 504,
     kAtomStyle = 582,
     kAtomSvg = 588,
     kAtomSymbol = 598,
+    kAtomSystemLanguage = 599,
     kAtomTitle = 629,
     // The SVG namespace of the stylable draft of 2000-03-03, and SVG 1.0.
     kAtomSVGStylableNamespaceURI = 590,

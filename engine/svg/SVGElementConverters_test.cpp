@@ -220,8 +220,7 @@ TEST_F(Converters, ColoursAndPaints)
     const SVGPaint& fill = get<SVGPaint>(e, kTraitAtomFill, true);
     EXPECT_EQ("#g", str(fill.getPaintServer()));
     EXPECT_EQ(255, fill.getRed());
-    ASSERT_EQ(1u, document.getIDManager()->getReferencingEntries().size());
-    EXPECT_EQ(kSVGIdTypeFill, document.getIDManager()->getReferencingEntries()[0].type);
+    EXPECT_EQ(std::vector<std::string>{"g:3"}, registrationsOf(*document.getIDManager(), e));
 }
 
 TEST_F(Converters, ListsDecorationsAndReferences)

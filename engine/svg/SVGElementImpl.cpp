@@ -78,11 +78,6 @@ struct InstallAtLoad {
     InstallAtLoad() { SVGElementConverters::install(&gElementConverters); }
 } gInstallAtLoad;
 
-// Style-attribute and presentation-attribute problems go to the status
-// line at this priority.
-const unsigned long kAttributeErrorPriority = 10;
-
-
 } // namespace
 
 SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix,
@@ -92,6 +87,7 @@ SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix
 {
     m_id = getAttribute(XPAtom::atom(kTraitAtomId));
     parseStyleAttribute();
+    parseEventHandlers();
 }
 
 SVGElementImpl::SVGElementImpl(const SVGElementImpl& other)
@@ -254,36 +250,6 @@ void SVGElementImpl::removeNamedElement()
         document->removeNamedElement(this);
 }
 
-void SVGElementImpl::setId(const XPString& id)
-{
-    if (id == m_id)
-        return;
-    const bool registered = isInDocument();
-    if (registered && !m_id.empty())
-        removeNamedElement();
-    m_id = id;
-    if (registered && !m_id.empty())
-        addNamedElement();
-    setElementChanged(true, true);
-}
-
-void SVGElementImpl::setIdAttribute(const XPString& id)
-{
-    setAttribute(XPAtom::atom(kTraitAtomId), id);
-}
-
-void SVGElementImpl::attributeChangedNS(const XPNamespace* ns, const XPString& name,
-                                        const XPString& value, bool removed)
-{
-    if (!isInAnySVGOrDerizEDINamespace())
-        return;
-    const bool noNamespace = !ns || ns->getType() == kNamespaceTypeAnonymous;
-    if (noNamespace && name == XPAtom::atom(kTraitAtomId)) {
-        SVGChangeBracket bracket(getSVGContext());
-        setId(removed ? XPString::emptyNonNullXPString() : value);
-    }
-}
-
 // --- Flags, layout and sprites -------------------------------------------
 
 void SVGElementImpl::setFlagBaseValueChanged()
@@ -347,91 +313,13 @@ void SVGElementImpl::deleteUDirectoryEntries()
     }
 }
 
-// --- Styling -------------------------------------------------------------
-
-CSSStyleDeclaration* SVGElementImpl::getStyle()
-{
-    if (!m_style)
-        m_style = makeStyleDeclaration(nullptr);
-    return m_style;
-}
-
-const CSSStyleDeclaration* SVGElementImpl::getStyle() const
-{
-    return const_cast<SVGElementImpl*>(this)->getStyle();
-}
-
-void SVGElementImpl::parseStyleAttribute()
-{
-    if (m_style && m_style->getLength() > 0) {
-        m_style->deleteListEntries();
-        getTraitList().setAllPropertyDefaults(this);
-        setElementChanged(true, true);
-    }
-    const XPString text = getAttribute(XPAtom::atom(kAtomStyle));
-    if (text.empty())
-        return;
-    XPZString error;
-    CSSStyleDeclaration* parsed = CSSParser::parseStyleAttribute(text, error);
-    if (!error.xp_string().empty())
-        setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
-    if (!parsed)
-        return;
-    if (parsed->getLength() > 0) {
-        if (!m_style) {
-            parsed->setStyleParentElement(this);
-            parsed->setXPOwnerElement(this);
-            m_style = parsed;
-            return;
-        }
-        m_style->transferAllPropertyDeclarationsFrom(parsed);
-    }
-    delete parsed;
-}
-
-void SVGElementImpl::setAndParseAllowedPresentationAttributes(unsigned long allowedGroups)
-{
-    m_presentationAttributeFlags = allowedGroups;
-    setPresentationStyle(nullptr);
-}
-
-void SVGElementImpl::setPresentationStyle(CSSStyleDeclaration* declaration)
-{
-    if (declaration == m_presentationStyle)
-        return;
-    delete m_presentationStyle;
-    m_presentationStyle = declaration;
-    if (m_presentationStyle) {
-        m_presentationStyle->setStyleParentElement(nullptr);
-        m_presentationStyle->setXPOwnerElement(this);
-    }
-}
-
-void SVGElementImpl::setStyleAttribute(const XPString& text)
-{
-    m_inStyleUpdate = true;
-    setElementChanged(true, true);
-    try {
-        setAttribute(XPAtom::atom(kAtomStyle), text);
-    } catch (...) {
-        m_inStyleUpdate = false;
-        throw;
-    }
-    m_inStyleUpdate = false;
-}
-
-void SVGElementImpl::recomputeProperty(const XPString&)
-{
-    if (!m_style)
-        return;
-    setStyleAttribute(m_style->getCSSText());
-}
-
 // --- Values --------------------------------------------------------------
 
 void SVGElementImpl::traitValueChanged(ValuesBlockSelector block, int)
 {
     valuesChanged(block);
+    if (m_flags & kSpriteContent)
+        cancelSprite(nullptr);
     setElementChanged(true, true);
 }
 

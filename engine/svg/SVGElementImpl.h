@@ -8,14 +8,15 @@
 // them.
 //
 // Not here yet (stand-ins until their issues, see the notes below): the
-// presentation attributes and cascade, attribute changes and event
-// attributes, conditional processing and the drawing, layout and sprite
-// hooks. The element's per-instance cache entries are the rendering
-// layer's (UDirectoryOperations.h).
+// drawing, layout and sprite hooks. The element's per-instance cache
+// entries are the rendering layer's (UDirectoryOperations.h).
 //
-// Also here: the converters from cascaded CSS values into trait values and
-// the storing of one property value (SVGElementCSS*.cpp,
-// SVGElementProperties.cpp), the transform-list, unit and angle parsers
+// Also here: the presentation attributes, style attribute and cascade
+// (SVGElementCascade.cpp), the converters from cascaded CSS values into
+// trait values and the storing of one property value (SVGElementCSS*.cpp,
+// SVGElementProperties.cpp), attribute changes and event attributes
+// (SVGElementAttributes.cpp), conditional processing
+// (SVGElementConditions.cpp), the transform-list, unit and angle parsers
 // with length conversion (SVGElementTransforms.cpp, SVGElementGeometry.cpp)
 // and the computed property getters (SVGElementPropertyGetters.cpp).
 #ifndef SVG_ELEMENT_IMPL_H
@@ -36,9 +37,14 @@
 struct CEnableBackground;
 struct CParentLink;
 class ChangedAreas;
+class CSSExtendedPropertyDeclarationList;
+class CSSPropertyDeclaration;
 class CSSRGBColor;
 class CSSStyleDeclaration;
+class CSSStyleDeclarationContainer;
+class CSSStyleDeclarationContainerList;
 class CSSValue;
+class CTraitContainer;
 class HitDetails;
 class SVGCache;
 class SVGDashArray;
@@ -115,8 +121,9 @@ public:
     void removeFromParent() override;
     void OnInsertionInDocument() override;
     void OnRemovalFromDocument() override;
-    // Stand-in until attribute changes exist: only a change of id is
-    // taken up.
+    // Keeps the element in step with a changed attribute: presentation
+    // attributes, the style attribute, id and class, the conditions, event
+    // attributes and the element's own traits.
     void attributeChangedNS(const XPNamespace* ns, const XPString& name, const XPString& value,
                             bool removed) override;
     // The declaration of the style attribute, made on first request.
@@ -133,7 +140,8 @@ public:
     // Whether the element is a gradient or pattern that can paint.
     virtual bool isPaintServer() const { return false; }
     virtual int getOptimizationFlags(SVGPort* port, int flags);
-    // Calls valuesChanged and marks the element changed.
+    // Calls valuesChanged, drops a sprite the element is drawn in and
+    // marks the element changed.
     void traitValueChanged(ValuesBlockSelector block, int atom) override;
     void valuesChanged(ValuesBlockSelector) override {}
     virtual SVGLayout doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block,
@@ -175,6 +183,13 @@ public:
     // default when the converter rejects the value; inherit marks the
     // property inherited. False for an atom that is no property.
     bool setInternalProperty(long id, const CSSValue& value);
+    // The same by the property's name.
+    bool setInternalProperty(const XPString& name, const CSSValue& value);
+    // The atom of a property name: a plain name, else a name of the
+    // extension namespace; -1 for neither.
+    static long getPropertyStringID(const XPString& name);
+    // The descriptor of the CSS property with that atom, or null.
+    static const CTraitContainer* getPropertyDescriptor(long id);
     // Resets the property and marks it inherited; false when it already
     // was, or is no property.
     bool setPropertyToBeInherited(long id);
@@ -276,10 +291,11 @@ public:
     virtual bool InstallCachedPaintServer(SVGPort*, bool) const { return false; }
     virtual bool RecordCachedPaintServer(SVGCacheKey, SVGPort*, bool) const { return false; }
 
-    // The style-parent role: a script changed the style declaration.
-    // Stand-ins until the cascade exists: the text is stored as the style
-    // attribute without being parsed again, and the element is marked
-    // changed; no property is recomputed.
+    // The style-parent role: a script changed the style declaration. The
+    // style attribute takes the declaration's text without parsing it
+    // again. A whole new text recascades the element and its descendants
+    // (selectors may test the attribute); one changed property is
+    // recomputed alone.
     void setStyleAttribute(const XPString& text) override;
     void recomputeProperty(const XPString& name) override;
 
@@ -321,8 +337,8 @@ public:
     bool myNamespaceIsBefore(int id) const;
     void addNamedElement();
     void removeNamedElement();
-    // Stand-in until attribute changes exist: the id the element is
-    // registered under follows the attribute.
+    // The id the element is registered under while in a document; a new
+    // one marks the element changed.
     void setId(const XPString& id);
     XPString getId() const { return m_id; }
     // The script-visible id: sets the attribute.
@@ -360,15 +376,58 @@ public:
     void invalidateSprite(void* argument);
     void cancelSprite(void* argument);
 
-    // Styling: the declarations of the style attribute and of the
-    // presentation attributes. Stand-ins until the cascade exists: the
-    // presentation groups are recorded but no declaration is built from
-    // the attributes, and cascading stores nothing.
+    // Styling. The style attribute's declaration; a changed text resets
+    // every property first.
     void parseStyleAttribute();
+    // Records the presentation-attribute groups the element type accepts
+    // and builds the presentation declaration from the attributes. Each
+    // attribute is parsed alone as the value of its own property: a value
+    // that would close it or start another declaration is refused.
     void setAndParseAllowedPresentationAttributes(unsigned long allowedGroups);
     const CSSStyleDeclaration* getPresentationStyle() const { return m_presentationStyle; }
-    void setCascadedProperties() {}
-    void recascadeSelfAndChildrenWithoutMarkingAsChanged() {}
+    // The cascade's winners for one property (with its shorthand or
+    // longhands), or for all when `property` is null.
+    void getCascadedPropertyDeclarations(CSSExtendedPropertyDeclarationList* result,
+                                         const XPString* property) const;
+    // The winning value of one property, or null.
+    const CSSValue* getCascadedPropertyCSSValue(CSSExtendedPropertyDeclarationList& result,
+                                                const XPString& property) const;
+    // Weighs the declarations of the list, visited in order; a shorthand
+    // enters as its longhands (which the result keeps).
+    static void executeCascade(CSSStyleDeclarationContainerList& list,
+                               CSSExtendedPropertyDeclarationList* result,
+                               const XPString* property);
+    static void executeOnePropertyCascade(CSSExtendedPropertyDeclarationList* result,
+                                          CSSStyleDeclarationContainer* container,
+                                          const XPString& property,
+                                          CSSPropertyDeclaration* declaration);
+    // Recomputes every property of the element.
+    void setCascadedProperties();
+    void resetAllPropertiesToDefaultValues();
+    // setCascadedProperties on every SVG element of the branch, walked
+    // without one nested call per level.
+    void recascadeSelfAndChildrenWithoutMarkingAsChanged();
+    // Recomputes one property (a shorthand: all it covers).
+    void recomputePropertyWithoutModifyingStyleAttribute(const XPString& name);
+
+    // Event attributes: installs those present at construction.
+    void parseEventHandlers();
+    // Installs the attribute's (no namespace) script for the event type
+    // when it is not empty.
+    void parseEventHandler(const XPString& attribute, const XPString& eventType);
+    // The host's listener for the script becomes the element's default
+    // listener of the type; an empty script removes it. A listener the
+    // host does not make changes nothing.
+    void setEventHandler(const XPString& eventType, const XPString& script);
+
+    // Conditional processing: an empty list fails.
+    // Every token is an SVG 1.0 feature string.
+    static bool isRequiredFeaturesSupported(const XPString& features);
+    // Every token names the extension namespace.
+    static bool isRequiredExtensionsSupported(const XPString& extensions);
+    // Some language of the list is one of the user's, or a region of it.
+    // Fails without a host.
+    bool isSystemLanguageSupported(const XPString& languages) const;
 
     // Computed values of the animated block, with inheritance (along the
     // use-instance links when given). `foundOn` receives the element the
@@ -445,6 +504,10 @@ public:
     const XPString* getMarkerMid(const CParentLink* link) const;
     const XPString* getMarkerEnd(const CParentLink* link) const;
     const CEnableBackground* getEnableBackground(const CParentLink* link) const;
+    // The computed weight and stretch: bolder, lighter, narrower and wider
+    // resolved against the parent's computed value.
+    SVGFontWeight getFontWeight(const CParentLink* link) const;
+    SVGFontStretch getFontStretch(const CParentLink* link) const;
     // The paint is not of type none.
     bool isFill(const SVGPaint& paint) const;
     // The width is above 0 and the paint not of type none.
@@ -459,10 +522,49 @@ protected:
     void setSimpleElementChanged(bool changed, bool notifyParent);
 
 private:
+    // The CSS property a presentation attribute of this element sets.
+    struct PresentationAttribute {
+        long id;
+        XPString property;
+        const CTraitContainer* descriptor;
+    };
+
     // Converts the value for the property and stores it (its default when
     // the converter rejects it); false when the id is no property the
     // element base stores.
     bool convertAndStoreProperty(long id, const CSSValue& value, bool* changed);
+    // A stored property value changed: the element is marked changed.
+    void storedPropertyChanged(long id);
+    // Stores the cascaded value of the property, or its default without
+    // one.
+    void storeCascadedValue(long id, const CSSValue* value);
+    // Whether an attribute (by namespace type, qualified name and, for no
+    // namespace, its atom when known) is a presentation attribute the
+    // element accepts.
+    bool findPresentationAttribute(ENamespaceType type, const XPString& name, long atom,
+                                   PresentationAttribute& out) const;
+    // The attribute's value parsed as the property's declaration; null,
+    // with the reason on the status line, when it is no single valid
+    // declaration.
+    CSSPropertyDeclaration* parsePresentationAttribute(const XPString& property,
+                                                       const XPString& value) const;
+    // The attribute changed to `value` (empty: removed); false when
+    // nothing needed doing.
+    bool presentationAttributeChanged(const PresentationAttribute& attribute,
+                                      const XPString& value);
+    bool plainAttributeChanged(const XPString& name, long atom, const XPString& value,
+                               bool removed);
+    bool namespacedAttributeChanged(ENamespaceType type, const XPString& localName, long atom,
+                                    const XPString& value);
+    // Selectors may match through the element: it and its descendants are
+    // cascaded again and marked changed.
+    void recascadeBranch();
+    // Whether the value fails the condition whose failed bit is given.
+    bool conditionFails(unsigned int bit, const XPString& value) const;
+    // Sets the bit when the value fails its condition, else clears it.
+    void updateConditionFlag(unsigned int bit, const XPString& value, bool removed);
+    // Sets the bit of each condition attribute the element fails.
+    void testConditionsOnInsertion();
     // A new declaration whose parent links are this element.
     CSSStyleDeclaration* makeStyleDeclaration(const CSSStyleDeclaration* copyOf) const;
     // The false-to-true step of a change: the layout status goes and

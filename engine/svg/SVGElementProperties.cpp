@@ -7,6 +7,7 @@
 #include "CGeometryTraitContainers.h"
 #include "CSSValue.h"
 #include "CTraitContainer.h"
+#include "SVGChangeBracket.h"
 #include "SVGColor.h"
 #include "SVGDashArray.h"
 #include "SVGElementValues.h"
@@ -17,14 +18,6 @@
 #include "TraitAtoms.h"
 
 namespace {
-
-const CTraitContainer* propertyContainer(long id)
-{
-    if (id < 0 || id >= SVGAtom::kAtomCount)
-        return nullptr;
-    const CTraitContainer* container = CTraitContainer::m_pGlobalTraitContainers[id];
-    return container && container->traitIsCSSProperty() ? container : nullptr;
-}
 
 // Converts into a value of type T and stores it, or the default when the
 // converter rejects the value (or memory runs out); true when the stored
@@ -47,9 +40,17 @@ bool convertAndStore(SVGElementImpl* element, const CTraitContainer* container,
 
 } // namespace
 
+const CTraitContainer* SVGElementImpl::getPropertyDescriptor(long id)
+{
+    if (id < 0 || id >= SVGAtom::kAtomCount)
+        return nullptr;
+    const CTraitContainer* container = CTraitContainer::m_pGlobalTraitContainers[id];
+    return container && container->traitIsCSSProperty() ? container : nullptr;
+}
+
 bool SVGElementImpl::convertAndStoreProperty(long id, const CSSValue& value, bool* changed)
 {
-    const CTraitContainer* c = propertyContainer(id);
+    const CTraitContainer* c = getPropertyDescriptor(id);
     if (!c)
         return false;
     SVGElementImpl* e = this;
@@ -217,30 +218,42 @@ bool SVGElementImpl::setInternalProperty(long id, const CSSValue& value)
         setPropertyToBeInherited(id);
         return true;
     }
+    SVGChangeBracket bracket(getSVGContext());
     bool changed = false;
     if (!convertAndStoreProperty(id, value, &changed)) {
         setElementChanged(true, true);
         return false;
     }
-    if (!changed)
-        return true;
+    if (changed)
+        storedPropertyChanged(id);
+    return true;
+}
+
+bool SVGElementImpl::setInternalProperty(const XPString& name, const CSSValue& value)
+{
+    const long id = getPropertyStringID(name);
+    return id >= 0 && setInternalProperty(id, value);
+}
+
+void SVGElementImpl::storedPropertyChanged(long id)
+{
     // Where the pointer reacts changes no drawing.
     if (id != kTraitAtomPointerEvents)
         setElementChanged(true, true);
     if (getTraitList().isAnimated())
         setFlagBaseValueChanged();
-    return true;
 }
 
 bool SVGElementImpl::setPropertyToBeInherited(long id)
 {
-    const CTraitContainer* container = propertyContainer(id);
+    const CTraitContainer* container = getPropertyDescriptor(id);
     if (!container)
         return false;
-    SVGElementValues* base = getTraitList().getValuesBlock(kBaseValues);
-    if (container->isInherited(base))
+    SVGChangeBracket bracket(getSVGContext());
+    if (container->isInherited(getTraitList().getValuesBlock(kBaseValues)))
         return false;
     container->setDefault(this, kBaseValues);
+    // Fetched again: a value slot added by the reset may move the block.
     container->setInherited(getTraitList().getValuesBlock(kBaseValues));
     setElementChanged(true, true);
     return true;

@@ -3,6 +3,9 @@
 // says so, and the property's default past the top.
 #include "SVGElementImpl.h"
 
+#include <vector>
+
+#include "CParentLink.h"
 #include "CTraitContainer.h"
 #include "SVGLength.h"
 #include "SVGPaint.h"
@@ -23,7 +26,81 @@ const T* computedPointer(const SVGElementImpl* element, int atom, const CParentL
     return static_cast<const T*>(element->getComputedTraitValue(atom, link, true, false));
 }
 
+// A keyword property whose relative keywords (bolder, wider) are resolved
+// against the parent's computed value: climbs to the first absolute
+// value, or past the top where `topCode` holds, then applies the relative
+// keywords met on the way from the outermost in. A loop, not a call per
+// level: relative keywords may nest as deep as the document.
+template <class Absolute, class Relative>
+int32_t resolvedKeyword(const SVGElementImpl* element, int atom, const CParentLink* link,
+                        int32_t topCode, Absolute absoluteCode, Relative applyRelative)
+{
+    const CTraitContainer* container = CTraitContainer::m_pGlobalTraitContainers[atom];
+    std::vector<int32_t> relative;
+    int32_t code = topCode;
+    const SVGTraitElement* current = element;
+    while (current) {
+        const SVGTraitElement* found = nullptr;
+        const CParentLink* next = nullptr;
+        const auto* value = static_cast<const int32_t*>(container->getComputedTraitValue(
+            current, kAnimatedValues, true, false, link, &found, &next));
+        int32_t absolute = 0;
+        if (!value || absoluteCode(*value, &absolute)) {
+            code = value ? absolute : topCode;
+            break;
+        }
+        relative.push_back(*value);
+        if (!found)
+            break;
+        current = next ? next->parent : found->getParentTraitElement();
+        link = next ? next->next : nullptr;
+    }
+    for (auto keyword = relative.rbegin(); keyword != relative.rend(); ++keyword)
+        code = applyRelative(*keyword, code);
+    return code;
+}
+
 } // namespace
+
+SVGFontWeight SVGElementImpl::getFontWeight(const CParentLink* link) const
+{
+    const auto absolute = [](int32_t stored, int32_t* out) {
+        if (stored == kSVGFontWeightBolder || stored == kSVGFontWeightLighter)
+            return false;
+        if (stored == kSVGFontWeightNormal)
+            *out = kSVGFontWeight400;
+        else if (stored == kSVGFontWeightBold)
+            *out = kSVGFontWeight700;
+        else
+            *out = stored;
+        return true;
+    };
+    // Three steps of 100 up or down, within 100 to 900.
+    const auto relative = [](int32_t keyword, int32_t parent) -> int32_t {
+        const int32_t weight500 = kSVGFontWeight400 + 1;
+        const int32_t weight600 = kSVGFontWeight400 + 2;
+        if (keyword == kSVGFontWeightBolder)
+            return parent < weight600 ? parent + 3 : kSVGFontWeight900;
+        return parent < weight500 ? kSVGFontWeight100 : parent - 3;
+    };
+    return static_cast<SVGFontWeight>(resolvedKeyword(this, kTraitAtomFontWeight, link,
+                                                      kSVGFontWeight400, absolute, relative));
+}
+
+SVGFontStretch SVGElementImpl::getFontStretch(const CParentLink* link) const
+{
+    const auto absolute = [](int32_t stored, int32_t* out) {
+        *out = stored;
+        return stored != kSVGFontStretchNarrower && stored != kSVGFontStretchWider;
+    };
+    const auto relative = [](int32_t keyword, int32_t parent) -> int32_t {
+        if (keyword == kSVGFontStretchNarrower)
+            return parent > kSVGFontStretchUltraCondensed ? parent - 1 : parent;
+        return parent < kSVGFontStretchUltraExpanded ? parent + 1 : parent;
+    };
+    return static_cast<SVGFontStretch>(resolvedKeyword(this, kTraitAtomFontStretch, link,
+                                                       kSVGFontStretchNormal, absolute, relative));
+}
 
 const void* SVGElementImpl::getComputedTraitValue(int atom, const CParentLink* link, bool isCSS,
                                                   bool unused) const

@@ -92,6 +92,8 @@ void SVGElementImpl::OnInsertionInDocument()
     }
     if (parent && (parent->m_flags & kDisabledByAncestor))
         m_flags |= kDisabledByAncestor;
+    // Bits are only set here; a later change of an attribute clears them.
+    testConditionsOnInsertion();
 
     getTraitList().parseAllTraits(this);
     setCascadedProperties();

@@ -402,6 +402,27 @@ inline std::string str(const XPString& text)
     return std::string(text.c_str(), text.length());
 }
 
+// Where the element is registered as referring to an id, as "id:type",
+// once per registration.
+inline std::vector<std::string> registrationsOf(const SVGIdManager& registry,
+                                                const Changeable* element)
+{
+    std::vector<std::string> out;
+    for (unsigned long slot = 0; slot < registry.getSize(); ++slot) {
+        const auto* tracker = static_cast<const SVGIdTracker*>(registry.getValue(slot));
+        if (!tracker)
+            continue;
+        const SVGIdTracker::TrackerArray& entries = tracker->getReferencingEntries();
+        for (int32_t i = 0; i < entries.count; ++i) {
+            if (entries.nodes[i].element != element)
+                continue;
+            for (int32_t n = 0; n < entries.nodes[i].count; ++n)
+                out.push_back(str(tracker->getId()) + ":" + std::to_string(entries.nodes[i].type));
+        }
+    }
+    return out;
+}
+
 } // namespace familytest
 
 #endif // TRAIT_FAMILY_TEST_SUPPORT_H

@@ -1,0 +1,388 @@
+// The element's CSS properties from their four sources: the presentation
+// attributes and the style attribute (turned into declarations here), the
+// document's author sheets and the user sheet. The cascade weighs them
+// and each winning value is stored through the property's converter.
+#include "SVGElementImpl.h"
+
+#include <memory>
+
+#include "CSSCascade.h"
+#include "CSSCascadeRecords.h"
+#include "CSSParser.h"
+#include "CSSParserState.h"
+#include "CSSPropertyDeclaration.h"
+#include "CSSStyleDeclaration.h"
+#include "CTraitContainer.h"
+#include "SVGChangeBracket.h"
+#include "SVGDocument.h"
+#include "SVGDocumentAtoms.h"
+#include "XPAtom.h"
+#include "XPBranchWalk.h"
+#include "XPNamedNodeMap.h"
+#include "XPStringUtils.h"
+#include "XPZString.h"
+
+namespace {
+
+// Style-attribute and presentation-attribute problems go to the status
+// line at this priority.
+const unsigned long kAttributeErrorPriority = 10;
+
+XPString lowerCased(const XPString& text)
+{
+    XPString lowered(text);
+    XPStringUtils::tolower(lowered);
+    return lowered;
+}
+
+bool startsWithURL(const XPString& text, XPString::size_type at)
+{
+    if (at + 4 > text.length() || text[at + 3] != '(')
+        return false;
+    return (text[at] | 0x20) == 'u' && (text[at + 1] | 0x20) == 'r' && (text[at + 2] | 0x20) == 'l';
+}
+
+// Whether a presentation attribute's value would end its declaration or
+// block: a ";", "{" or "}" outside a string, an unquoted url() and an
+// escape. Such a value could carry declarations of other properties.
+bool holdsDeclarationBreak(const XPString& value)
+{
+    const XPString::size_type length = value.length();
+    for (XPString::size_type i = 0; i < length; ++i) {
+        const char c = value[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < length && value[i] != c; ++i) {
+                if (value[i] == '\\')
+                    ++i;
+            }
+        } else if (startsWithURL(value, i)) {
+            XPString::size_type j = value.find_first_not_of(" \t\r\n\f", i + 4);
+            // A quoted address is read as a string by the loop.
+            if (j == XPString::npos || value[j] == '"' || value[j] == '\'') {
+                i += 3;
+                continue;
+            }
+            for (; j < length && value[j] != ')'; ++j) {
+                if (value[j] == '\\')
+                    ++j;
+            }
+            i = j;
+        } else if (c == ';' || c == '{' || c == '}') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Clears the guard however the rewrite of the style attribute ends.
+class StyleUpdate {
+public:
+    explicit StyleUpdate(bool& guard) : m_guard(guard) { m_guard = true; }
+    ~StyleUpdate() { m_guard = false; }
+    StyleUpdate(const StyleUpdate&) = delete;
+    StyleUpdate& operator=(const StyleUpdate&) = delete;
+
+private:
+    bool& m_guard;
+};
+
+} // namespace
+
+// --- Declarations -----------------------------------------------------------
+
+CSSStyleDeclaration* SVGElementImpl::getStyle()
+{
+    if (!m_style)
+        m_style = makeStyleDeclaration(nullptr);
+    return m_style;
+}
+
+const CSSStyleDeclaration* SVGElementImpl::getStyle() const
+{
+    return const_cast<SVGElementImpl*>(this)->getStyle();
+}
+
+void SVGElementImpl::parseStyleAttribute()
+{
+    if (m_style && m_style->getLength() > 0) {
+        m_style->deleteListEntries();
+        resetAllPropertiesToDefaultValues();
+        setElementChanged(true, true);
+    }
+    const XPString text = getAttribute(XPAtom::atom(kAtomStyle));
+    if (text.empty())
+        return;
+    XPZString error;
+    std::unique_ptr<CSSStyleDeclaration> parsed(CSSParser::parseStyleAttribute(text, error));
+    if (!error.xp_string().empty())
+        setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
+    if (!parsed || parsed->getLength() == 0)
+        return;
+    if (!m_style) {
+        parsed->setStyleParentElement(this);
+        parsed->setXPOwnerElement(this);
+        m_style = parsed.release();
+        return;
+    }
+    m_style->transferAllPropertyDeclarationsFrom(parsed.get());
+}
+
+bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPString& name,
+                                               long atom, PresentationAttribute& out) const
+{
+    if (type == kNamespaceTypeAnonymous) {
+        out.property = name;
+        out.id = atom >= 0 ? atom : XPAtom::stringID(name);
+    } else if (type == kNamespaceTypeKelvo) {
+        const XPString::size_type colon = name.rfind(':');
+        out.property = colon == XPString::npos ? name : name.substr(colon + 1);
+        out.id = XPAtom::kelvoNSStringID(out.property);
+    } else {
+        return false;
+    }
+    // The shorthands belong to no group: they would hide the longhands'
+    // own attributes.
+    out.descriptor = getPropertyDescriptor(out.id);
+    return out.descriptor && !out.descriptor->traitIsShorthand()
+        && out.descriptor->getNamespaceType() == type
+        && out.descriptor->traitMatchesPresentationAttributeFlags(m_presentationAttributeFlags);
+}
+
+CSSPropertyDeclaration* SVGElementImpl::parsePresentationAttribute(const XPString& property,
+                                                                   const XPString& value) const
+{
+    XPZString error;
+    std::unique_ptr<CSSStyleDeclaration> parsed;
+    if (!holdsDeclarationBreak(value)) {
+        XPString text(property);
+        text += ':';
+        text += value;
+        parsed.reset(CSSParser::parseStyleAttribute(text, error));
+    }
+    const bool accepted = parsed && parsed->getLength() == 1
+        && parsed->getPropertyDeclaration(0ul)->getProperty() == property;
+    if (error.xp_string().empty() && !accepted)
+        error = CSSParser::messageForError(kCSSErrBadDeclaration);
+    if (!error.xp_string().empty())
+        setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
+    return accepted ? parsed->getPropertyDeclaration(0ul, true) : nullptr;
+}
+
+void SVGElementImpl::setAndParseAllowedPresentationAttributes(unsigned long allowedGroups)
+{
+    m_presentationAttributeFlags = allowedGroups;
+    setPresentationStyle(nullptr);
+    const XPNamedNodeMap* attributes = getXPAttributes();
+    if (allowedGroups == 0 || !attributes)
+        return;
+    std::unique_ptr<CSSStyleDeclaration> built;
+    XPNamedNodeMapIterator iterator(attributes);
+    for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
+         entry = XPNodeOrNameValuePair()) {
+        entry.fillNameValuePair(false);
+        const ENamespaceType type =
+            entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
+        PresentationAttribute attribute;
+        if (entry.m_value.empty()
+            || !findPresentationAttribute(type, entry.m_name, entry.m_atomID, attribute))
+            continue;
+        std::unique_ptr<CSSPropertyDeclaration> declaration(
+            parsePresentationAttribute(attribute.property, entry.m_value));
+        if (!declaration)
+            continue;
+        if (!built)
+            built.reset(new CSSStyleDeclaration());
+        built->replaceOrAppendPropertyDeclaration(attribute.property, declaration.get());
+        declaration.release();
+    }
+    setPresentationStyle(built.release());
+}
+
+void SVGElementImpl::setPresentationStyle(CSSStyleDeclaration* declaration)
+{
+    if (declaration == m_presentationStyle)
+        return;
+    delete m_presentationStyle;
+    m_presentationStyle = declaration;
+    if (m_presentationStyle) {
+        m_presentationStyle->setStyleParentElement(nullptr);
+        m_presentationStyle->setXPOwnerElement(this);
+    }
+}
+
+// --- The cascade --------------------------------------------------------------
+
+long SVGElementImpl::getPropertyStringID(const XPString& name)
+{
+    const long plain = XPAtom::stringID(name);
+    if (getPropertyDescriptor(plain))
+        return plain;
+    const long extension = XPAtom::kelvoNSStringID(name);
+    if (getPropertyDescriptor(extension))
+        return extension;
+    return plain != XPAtom::kNotAnAtom ? plain : extension;
+}
+
+void SVGElementImpl::getCascadedPropertyDeclarations(CSSExtendedPropertyDeclarationList* result,
+                                                     const XPString* property) const
+{
+    CSSStyleDeclarationContainerList list;
+    if (SVGDocument* document = getSVGOwnerDocument())
+        document->getSelectingDeclarations(&list, this, m_style, m_presentationStyle);
+    else
+        CSSCascade::appendSelectingDeclarations(list, this, m_style, m_presentationStyle, nullptr,
+                                                nullptr, XPString());
+    executeCascade(list, result, property);
+}
+
+const CSSValue* SVGElementImpl::getCascadedPropertyCSSValue(
+    CSSExtendedPropertyDeclarationList& result, const XPString& property) const
+{
+    getCascadedPropertyDeclarations(&result, &property);
+    const CSSExtendedPropertyDeclaration* entry = nullptr;
+    if (result.getLength() == 1)
+        entry = result.item(0ul);
+    else if (result.getLength() > 1)
+        entry = result.item(lowerCased(property));
+    return entry && entry->getDeclaration() ? entry->getDeclaration()->getCSSValue() : nullptr;
+}
+
+void SVGElementImpl::executeCascade(CSSStyleDeclarationContainerList& list,
+                                    CSSExtendedPropertyDeclarationList* result,
+                                    const XPString* property)
+{
+    if (!result)
+        return;
+    const long asked = property ? getPropertyStringID(lowerCased(*property)) : -1;
+    for (unsigned long i = 0; i < list.getLength(); ++i) {
+        CSSStyleDeclarationContainer* container = list.item(i);
+        const CSSStyleDeclaration* block = container->getDeclaration();
+        for (unsigned long j = 0; block && j < block->getLength(); ++j) {
+            CSSPropertyDeclaration* declaration = block->getPropertyDeclaration(j);
+            const CTraitContainer* descriptor =
+                getPropertyDescriptor(getPropertyStringID(declaration->getProperty()));
+            if (property && (!descriptor || !descriptor->affectsPropertyCascade(asked)))
+                continue;
+            if (!descriptor || !descriptor->traitIsShorthand()) {
+                executeOnePropertyCascade(result, container, declaration->getProperty(),
+                                          declaration);
+                continue;
+            }
+            std::unique_ptr<CSSShorthandExpansionList> expansion(
+                descriptor->expandShorthand(declaration));
+            if (!expansion)
+                continue;
+            result->appendExpansion(expansion.get());
+            CSSShorthandExpansionList* longhands = expansion.release();
+            for (unsigned long k = 0; k < longhands->getLength(); ++k)
+                executeOnePropertyCascade(result, container, longhands->item(k)->getProperty(),
+                                          longhands->item(k));
+        }
+    }
+}
+
+void SVGElementImpl::executeOnePropertyCascade(CSSExtendedPropertyDeclarationList* result,
+                                               CSSStyleDeclarationContainer* container,
+                                               const XPString&,
+                                               CSSPropertyDeclaration* declaration)
+{
+    if (result && container)
+        CSSCascade::cascadeDeclaration(*result, *container, declaration);
+}
+
+// --- Storing the winners ----------------------------------------------------
+
+void SVGElementImpl::resetAllPropertiesToDefaultValues()
+{
+    getTraitList().setAllPropertyDefaults(this);
+}
+
+void SVGElementImpl::setCascadedProperties()
+{
+    resetAllPropertiesToDefaultValues();
+    CSSExtendedPropertyDeclarationList result;
+    getCascadedPropertyDeclarations(&result, nullptr);
+    for (unsigned long i = 0; i < result.getLength(); ++i) {
+        const CSSPropertyDeclaration* declaration = result.item(i)->getDeclaration();
+        if (declaration && declaration->getCSSValue())
+            setInternalProperty(declaration->getProperty(), *declaration->getCSSValue());
+    }
+}
+
+void SVGElementImpl::recascadeSelfAndChildrenWithoutMarkingAsChanged()
+{
+    for (XPNode* node = this; node; node = XPNextInBranch(node, this, true)) {
+        if (SVGElementImpl* element = toSVGElementImpl(node))
+            element->setCascadedProperties();
+    }
+}
+
+void SVGElementImpl::recascadeBranch()
+{
+    recascadeSelfAndChildrenWithoutMarkingAsChanged();
+    setElementChanged(true, true);
+}
+
+void SVGElementImpl::storeCascadedValue(long id, const CSSValue* value)
+{
+    if (value) {
+        setInternalProperty(id, *value);
+        return;
+    }
+    const CTraitContainer* descriptor = getPropertyDescriptor(id);
+    if (!descriptor)
+        return;
+    SVGChangeBracket bracket(getSVGContext());
+    if (descriptor->setDefault(this, kBaseValues))
+        storedPropertyChanged(id);
+}
+
+void SVGElementImpl::recomputePropertyWithoutModifyingStyleAttribute(const XPString& name)
+{
+    const XPString property = lowerCased(name);
+    const long id = getPropertyStringID(property);
+    const CTraitContainer* descriptor = getPropertyDescriptor(id);
+    if (!descriptor)
+        return;
+    CSSExtendedPropertyDeclarationList result;
+    if (!descriptor->traitIsShorthand()) {
+        storeCascadedValue(id, getCascadedPropertyCSSValue(result, property));
+        return;
+    }
+    bool reset = false;
+    {
+        SVGChangeBracket bracket(getSVGContext());
+        reset = descriptor->setAllToDefault(this, kBaseValues);
+    }
+    if (reset)
+        setElementChanged(true, true);
+    getCascadedPropertyDeclarations(&result, &property);
+    for (unsigned long i = 0; i < result.getLength(); ++i) {
+        const CSSPropertyDeclaration* declaration = result.item(i)->getDeclaration();
+        if (declaration && declaration->getCSSValue())
+            setInternalProperty(declaration->getProperty(), *declaration->getCSSValue());
+    }
+}
+
+// --- Script changes of the style declaration ---------------------------------
+
+void SVGElementImpl::setStyleAttribute(const XPString& text)
+{
+    {
+        StyleUpdate update(m_inStyleUpdate);
+        setElementChanged(true, true);
+        setAttribute(XPAtom::atom(kAtomStyle), text);
+    }
+    recascadeBranch();
+}
+
+void SVGElementImpl::recomputeProperty(const XPString& name)
+{
+    recomputePropertyWithoutModifyingStyleAttribute(name);
+    if (!m_style)
+        return;
+    StyleUpdate update(m_inStyleUpdate);
+    setAttribute(XPAtom::atom(kAtomStyle), m_style->getCSSText());
+}
