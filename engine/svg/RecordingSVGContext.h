@@ -3,10 +3,10 @@
 // title, navigation, layout and repaint requests, after-parse calls,
 // change brackets (with their depth), series of changes, listeners made
 // and given back, evaluated scripts, reload requests, debugging alerts;
-// a settable document URL, media type, languages, resolution, preferences
-// (texts and structures), clock, internet and permission switches,
-// platform name, the user's answer to an upgrade offer, and a scripted
-// getData. Header only: no part of the library.
+// a settable document URL, media type, languages, user style sheet,
+// resolution, preferences (texts and structures), clock, internet and
+// permission switches, platform name, the user's answer to an upgrade
+// offer, and a scripted getData. Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
@@ -143,6 +143,7 @@ public:
     XPString getURL() const override { return XPString(url.c_str()); }
     XPString getMediaType() const override { return XPString(mediaType.c_str()); }
     XPString getUserSystemLanguage() override { return XPString(languages.c_str()); }
+    CSSStyleSheet* getUserStyleSheet() override { return userStyleSheet; }
     float getResolution() const override { return resolution; }
     int64_t getSystemTime() override { return clock; }
     bool internetConnectionIsPresent() override
@@ -236,6 +237,8 @@ public:
     std::string url;
     std::string mediaType = "screen";
     std::string languages = "en,eng";
+    // Not owned; a document takes it when it is made.
+    CSSStyleSheet* userStyleSheet = nullptr;
     float resolution = kDefaultResolution;
     int64_t clock = 0;
     bool internet = false;

@@ -28,6 +28,11 @@ namespace {
 // line at this priority.
 const unsigned long kAttributeErrorPriority = 10;
 
+// The namespace code of the plain CSS properties; they are written as
+// attributes in no namespace. Extension properties carry the extension
+// namespace's code, as their attributes do.
+const ENamespaceType kCSSPropertyNamespace = static_cast<ENamespaceType>(1);
+
 XPString lowerCased(const XPString& text)
 {
     XPString lowered(text);
@@ -132,9 +137,11 @@ void SVGElementImpl::parseStyleAttribute()
 bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPString& name,
                                                long atom, PresentationAttribute& out) const
 {
+    ENamespaceType propertyNamespace = type;
     if (type == kNamespaceTypeAnonymous) {
         out.property = name;
         out.id = atom >= 0 ? atom : XPAtom::stringID(name);
+        propertyNamespace = kCSSPropertyNamespace;
     } else if (type == kNamespaceTypeKelvo) {
         const XPString::size_type colon = name.rfind(':');
         out.property = colon == XPString::npos ? name : name.substr(colon + 1);
@@ -146,7 +153,7 @@ bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPStri
     // own attributes.
     out.descriptor = getPropertyDescriptor(out.id);
     return out.descriptor && !out.descriptor->traitIsShorthand()
-        && out.descriptor->getNamespaceType() == type
+        && out.descriptor->getNamespaceType() == propertyNamespace
         && out.descriptor->traitMatchesPresentationAttributeFlags(m_presentationAttributeFlags);
 }
 

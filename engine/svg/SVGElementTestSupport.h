@@ -55,6 +55,16 @@ public:
 
     using SVGElementImpl::setPresentationStyle;
 
+    // A member of the form the id registry's walk calls: counts the calls,
+    // and adds one to the int the argument points at.
+    void mark(void* counter)
+    {
+        ++marks;
+        if (counter)
+            ++*static_cast<int*>(counter);
+    }
+    int marks = 0;
+
 private:
     std::vector<std::pair<ValuesBlockSelector, int>> m_traitChanges;
     std::vector<ValuesBlockSelector> m_valuesChanges;

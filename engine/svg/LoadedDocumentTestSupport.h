@@ -1,0 +1,93 @@
+// A fixture for tests of documents read from SVG text: parses a body into
+// an svg root with the given author and user sheets, finds elements by id
+// and reads their computed values as the dump writes them. Header only:
+// no part of the library.
+#ifndef LOADED_DOCUMENT_TEST_SUPPORT_H
+#define LOADED_DOCUMENT_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CSSParser.h"
+#include "RecordingSVGContext.h"
+#include "SVGDocumentDump.h"
+#include "SVGDrawDocument.h"
+#include "SVGTestTables.h"
+#include "StyleSheet.h"
+
+namespace svgtest {
+
+const char kSVGNamespaceURI[] = "http://www.w3.org/2000/svg";
+
+class LoadedDocumentTest : public ::testing::Test {
+protected:
+    LoadedDocumentTest() { buildLibraryTables(); }
+
+    // A new document of the body inside <svg>, the author sheets in order
+    // and the user sheet (when not empty) in force while it is read.
+    void load(const std::string& body, const std::vector<std::string>& authorSheets = {},
+              const std::string& userSheet = std::string())
+    {
+        document.reset();
+        userStyleSheet.reset();
+        sheets.clear();
+        if (!userSheet.empty()) {
+            XPZString ignored;
+            userStyleSheet.reset(CSSParser::parseString(userSheet.c_str(), -1, ignored, nullptr,
+                                                        nullptr, XPString(), XPString(), nullptr));
+        }
+        context.userStyleSheet = userStyleSheet.get();
+        document = std::make_unique<SVGDrawDocument>(&context);
+        context.document = document.get();
+        for (const std::string& text : authorSheets)
+            document->appendStyleSheet(sheet(text.c_str()), true);
+        const std::string text = std::string("<svg xmlns=\"") + kSVGNamespaceURI
+            + "\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">" + body + "</svg>";
+        ASSERT_TRUE(document->createParser());
+        ASSERT_TRUE(document->parse(text.data(), static_cast<int>(text.size()), false)) << body;
+        ASSERT_TRUE(document->parse(text.data(), 0, true)) << body;
+    }
+
+    // A sheet of the text made by the document; the test keeps it.
+    StyleSheet* sheet(const char* text)
+    {
+        sheets.emplace_back(document->createStyleSheetFromString(XPString(text)));
+        return sheets.back().get();
+    }
+
+    SVGElementImpl* byId(const char* id) const
+    {
+        return SVGElementImpl::toSVGElementImpl(document->getElementById(XPString(id)));
+    }
+    // The computed value as the dump writes it ("#ff0000", "12", ...).
+    std::string value(const SVGElementImpl* element, const char* property) const
+    {
+        const std::string text = svgdump::traitText(*element, property);
+        return text.substr(text.find('=') + 1);
+    }
+    std::string value(const char* id, const char* property) const
+    {
+        const SVGElementImpl* element = byId(id);
+        EXPECT_NE(nullptr, element) << id;
+        return element ? value(element, property) : std::string();
+    }
+    // A new element of the SVG namespace, not yet in the tree.
+    SVGElementImpl* create(const char* name) const
+    {
+        return SVGElementImpl::toSVGElementImpl(
+            document->createElementNS(XPString(kSVGNamespaceURI), XPString(name)));
+    }
+
+    RecordingSVGContext context;
+    std::unique_ptr<CSSStyleSheet> userStyleSheet;
+    // A document's sheets belong to whoever put them there.
+    std::vector<std::unique_ptr<StyleSheet>> sheets;
+    std::unique_ptr<SVGDrawDocument> document;
+};
+
+} // namespace svgtest
+
+#endif // LOADED_DOCUMENT_TEST_SUPPORT_H

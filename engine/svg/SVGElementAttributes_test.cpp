@@ -1,0 +1,235 @@
+// Attribute changes after construction: the id, event attributes, the
+// element's own traits, conditional processing; and the computed font
+// weight and stretch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "CParentLink.h"
+#include "LoadedDocumentTestSupport.h"
+#include "SVGDocumentAtoms.h"
+#include "SVGLength.h"
+#include "XPAtom.h"
+
+using svgtest::LoadedDocumentTest;
+
+namespace {
+
+const char kXLinkNamespaceURI[] = "http://www.w3.org/1999/xlink";
+const char kExtensionNamespaceURI[] = "http://ns.kelvo.com/KelvoVistaneExtensions/3.0/";
+
+class Attributes : public LoadedDocumentTest {
+protected:
+    static void settle(SVGElementImpl* element) { element->setElementChanged(false, false); }
+    static void set(SVGElementImpl* element, const char* name, const char* value)
+    {
+        element->setAttribute(XPString(name), XPString(value));
+    }
+    unsigned int failed(const char* id) const
+    {
+        return byId(id)->getFlags() & SVGElementImpl::kDisabledMask;
+    }
+    static const SVGLength& length(const SVGElementImpl* element, const char* name)
+    {
+        return *static_cast<const SVGLength*>(element->getTraitList().getTraitValueOrDefault(
+            kBaseValues, XPAtom::stringID(XPString(name)), false));
+    }
+};
+
+TEST_F(Attributes, TheDocumentAtomsNameTheirTexts)
+{
+    svgtest::buildLibraryTables();
+    const std::pair<int, const char*> named[] = {
+        {kAtomClass, "class"},
+        {kAtomExternalResourcesRequired, "externalResourcesRequired"},
+        {kAtomRequiredExtensions, "requiredExtensions"},
+        {kAtomRequiredFeatures, "requiredFeatures"},
+        {kAtomStyle, "style"},
+        {kAtomSvg, "svg"},
+        {kAtomSymbol, "symbol"},
+        {kAtomSystemLanguage, "systemLanguage"},
+        {kAtomTitle, "title"},
+        {kAtomExtensionNamespace3URI, kExtensionNamespaceURI},
+    };
+    for (const auto& atom : named)
+        EXPECT_EQ(atom.second, svgtest::utf8(XPAtom::atom(atom.first)));
+}
+
+TEST_F(Attributes, TheIdFollowsItsAttribute)
+{
+    load("<rect id='a'/>");
+    SVGElementImpl* rect = byId("a");
+    settle(rect);
+    rect->setId(XPString("a"));
+    EXPECT_FALSE(rect->elementChanged());
+    EXPECT_EQ(rect, byId("a"));
+
+    set(rect, "id", "b");
+    EXPECT_EQ("b", svgtest::utf8(rect->getId()));
+    EXPECT_EQ(nullptr, byId("a"));
+    EXPECT_EQ(rect, byId("b"));
+    EXPECT_TRUE(rect->elementChanged());
+    rect->removeAttribute(XPString("id"));
+    EXPECT_EQ(nullptr, byId("b"));
+    EXPECT_TRUE(rect->getId().empty());
+
+    // Outside the document the id is only remembered.
+    std::unique_ptr<XPNode> detached(rect->getXPParentNode()->removeChild(rect));
+    set(rect, "id", "c");
+    EXPECT_EQ(nullptr, byId("c"));
+    document->getXPDocumentElement()->appendChild(detached.release());
+    EXPECT_EQ(rect, byId("c"));
+}
+
+TEST_F(Attributes, EventAttributesBecomeTheHostsListeners)
+{
+    load("<g id='g' onclick='hit()' onbegin='go()' onkeydown='key()' onactivate=''/>"
+         "<g id='k' xmlns:k='" + std::string(kExtensionNamespaceURI)
+         + "' k:onkeyup='up()' k:onfocusin='in()' k:onclick='no()'/>");
+    SVGElementImpl* group = byId("g");
+    EXPECT_EQ(5u, context.listenersMade.size());
+    XPEventListener* click = group->getDefaultEventListener(XPString("click"));
+    ASSERT_NE(nullptr, click);
+    EXPECT_EQ("hit()", static_cast<svgtest::RecordedListener*>(click)->script);
+    EXPECT_NE(nullptr, group->getDefaultEventListener(XPString("begin")));
+    EXPECT_NE(nullptr, group->getDefaultEventListener(XPString("keydown")));
+    EXPECT_EQ(nullptr, group->getDefaultEventListener(XPString("DOMActivate")));
+    SVGElementImpl* extension = byId("k");
+    EXPECT_NE(nullptr, extension->getDefaultEventListener(XPString("keyup")));
+    EXPECT_NE(nullptr, extension->getDefaultEventListener(XPString("DOMFocusIn")));
+    EXPECT_EQ(nullptr, extension->getDefaultEventListener(XPString("click")));
+
+    // A change replaces the listener; the empty script removes it.
+    const int live = context.liveListeners;
+    set(group, "onclick", "again()");
+    XPEventListener* again = group->getDefaultEventListener(XPString("click"));
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ("again()", static_cast<svgtest::RecordedListener*>(again)->script);
+    EXPECT_EQ(live, context.liveListeners);
+    set(group, "onclick", "");
+    EXPECT_EQ(nullptr, group->getDefaultEventListener(XPString("click")));
+    EXPECT_EQ(live - 1, context.liveListeners);
+    // A listener the host does not make changes nothing.
+    set(group, "onmouseover", "over()");
+    context.makeListeners = false;
+    set(group, "onmouseover", "other()");
+    EXPECT_EQ("over()", static_cast<svgtest::RecordedListener*>(
+                            group->getDefaultEventListener(XPString("mouseover")))
+                            ->script);
+    context.makeListeners = true;
+
+    // Timing events are taken only at construction.
+    const size_t made = context.listenersMade.size();
+    set(group, "onbegin", "later()");
+    set(group, "onend", "later()");
+    EXPECT_EQ(made, context.listenersMade.size());
+    EXPECT_EQ(nullptr, group->getDefaultEventListener(XPString("end")));
+}
+
+TEST_F(Attributes, TheElementsOwnTraitsFollowTheirAttributes)
+{
+    load("<rect id='r' x='1'/><use id='u' xlink:href='#r'/>");
+    SVGElementImpl* rect = byId("r");
+    settle(rect);
+    set(rect, "x", "5");
+    EXPECT_EQ(5, length(rect, "x").value);
+    EXPECT_TRUE(rect->elementChanged());
+    rect->removeAttribute(XPString("x"));
+    EXPECT_EQ(0, length(rect, "x").value);
+
+    // Attributes the element does not define change nothing.
+    settle(rect);
+    set(rect, "frobnicate", "1");
+    set(rect, "stop-color", "red");
+    EXPECT_FALSE(rect->elementChanged());
+    EXPECT_EQ(context.beforeChanges, context.afterChanges);
+
+    // A namespaced trait is read in whichever version gives it.
+    SVGElementImpl* use = byId("u");
+    use->setAttributeNS(XPString(kXLinkNamespaceURI), XPString("xlink:href"), XPString("#s"));
+    const int href = XPAtom::stringID(XPString("href"));
+    EXPECT_EQ("#s", svgtest::utf8(*static_cast<const XPString*>(
+                        use->getTraitList().getTraitValueOrDefault(kBaseValues, href, false))));
+    use->removeAttributeNS(XPString(kXLinkNamespaceURI), XPString("href"));
+    EXPECT_EQ("", svgtest::utf8(*static_cast<const XPString*>(
+                      use->getTraitList().getTraitValueOrDefault(kBaseValues, href, false))));
+}
+
+TEST_F(Attributes, ConditionsDisableTheElement)
+{
+    load("<g id='en' systemLanguage='en-US'/><g id='fr' systemLanguage='fr, de'/>"
+         "<g id='f' requiredFeatures='org.w3c.svg.static org.w3c.svg.dynamic'/>"
+         "<g id='x' requiredExtensions='" + std::string(kExtensionNamespaceURI) + "'/>"
+         "<g id='n' requiredFeatures=''/>");
+    EXPECT_FALSE(byId("en")->elementIsDisabled());
+    EXPECT_EQ(SVGElementImpl::kFailedSystemLanguage, failed("fr"));
+    EXPECT_FALSE(byId("f")->elementIsDisabled());
+    EXPECT_FALSE(byId("x")->elementIsDisabled());
+    EXPECT_EQ(SVGElementImpl::kFailedRequiredFeatures, failed("n"));
+
+    SVGElementImpl* french = byId("fr");
+    french->removeAttribute(XPString("systemLanguage"));
+    EXPECT_FALSE(french->elementIsDisabled());
+    set(french, "systemLanguage", "fr");
+    EXPECT_TRUE(french->elementIsDisabled());
+    set(french, "systemLanguage", "eng");
+    EXPECT_FALSE(french->elementIsDisabled());
+    set(byId("f"), "requiredFeatures", "org.w3c.svg.static org.w3c.svg.frobnicate");
+    EXPECT_EQ(SVGElementImpl::kFailedRequiredFeatures, failed("f"));
+    set(byId("x"), "requiredExtensions", "http://example.com/other");
+    EXPECT_EQ(SVGElementImpl::kFailedRequiredExtensions, failed("x"));
+
+    struct Case {
+        const char* user;
+        const char* value;
+        bool passes;
+    } languages[] = {
+        {"en,eng", "en-US", true},  {"en,eng", "eng", true},    {"en,eng", "fr", false},
+        {"en,eng", "english", false}, {"en-us", "en", false},   {"en-us", "EN-US", true},
+        {"en-us", "en-us-x", true}, {"en, fr ", " de ,FR", true}, {"en", "", false},
+        {"", "en", false},
+    };
+    for (const Case& c : languages) {
+        context.languages = c.user;
+        EXPECT_EQ(c.passes, french->isSystemLanguageSupported(XPString(c.value)))
+            << c.user << " / " << c.value;
+    }
+    for (const char* features : {"", " \t\n", "org.w3c.svg.static x", "org.w3c.svg.Static"})
+        EXPECT_FALSE(SVGElementImpl::isRequiredFeaturesSupported(XPString(features))) << features;
+    EXPECT_TRUE(SVGElementImpl::isRequiredFeaturesSupported(
+        XPString("\torg.w3c.svg org.w3c.svg.all\r\norg.w3c.svg.animation ")));
+
+    // Without a host no language is the user's.
+    SVGDrawDocument alone(nullptr);
+    std::unique_ptr<SVGElementImpl> orphan(SVGElementImpl::toSVGElementImpl(
+        alone.createElementNS(XPString(svgtest::kSVGNamespaceURI), XPString("g"))));
+    EXPECT_FALSE(orphan->isSystemLanguageSupported(XPString("en")));
+}
+
+TEST_F(Attributes, RelativeFontWeightsAndStretchesFollowTheParent)
+{
+    load("<g font-weight='700' font-stretch='ultra-expanded'>"
+         "  <text id='a' font-weight='bolder' font-stretch='wider'/></g>"
+         "<g font-weight='400' font-stretch='ultra-condensed'>"
+         "  <text id='b' font-weight='lighter' font-stretch='narrower'/>"
+         "  <g font-weight='bolder'><g><text id='c' font-weight='bolder'/></g></g></g>"
+         "<text id='d' font-weight='lighter' font-stretch='wider'/>"
+         "<g font-weight='bold'><text id='e'/></g>");
+    EXPECT_EQ(kSVGFontWeight900, byId("a")->getFontWeight(nullptr));
+    EXPECT_EQ(kSVGFontStretchUltraExpanded, byId("a")->getFontStretch(nullptr));
+    EXPECT_EQ(kSVGFontWeight100, byId("b")->getFontWeight(nullptr));
+    EXPECT_EQ(kSVGFontStretchUltraCondensed, byId("b")->getFontStretch(nullptr));
+    // 400, then 700, then 900.
+    EXPECT_EQ(kSVGFontWeight900, byId("c")->getFontWeight(nullptr));
+    EXPECT_EQ(kSVGFontWeight100, byId("d")->getFontWeight(nullptr));
+    EXPECT_EQ(kSVGFontStretchSemiExpanded, byId("d")->getFontStretch(nullptr));
+    EXPECT_EQ(kSVGFontWeight700, byId("e")->getFontWeight(nullptr));
+
+    // Along the links of a use instance the link's parent counts.
+    CParentLink link{byId("a")->getParentSVGElementImpl(), nullptr, nullptr};
+    EXPECT_EQ(kSVGFontWeight400, byId("d")->getFontWeight(&link));
+    EXPECT_EQ(kSVGFontStretchUltraExpanded, byId("d")->getFontStretch(&link));
+}
+
+} // namespace

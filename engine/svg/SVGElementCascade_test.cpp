@@ -1,0 +1,255 @@
+// The cascade over presentation attributes, author and user sheets and the
+// style attribute; presentation attributes that try to carry more than
+// their own value; script changes of attributes and of the style
+// declaration; recascading deep trees.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CSSPropertyDeclaration.h"
+#include "CSSStyleDeclaration.h"
+#include "CSSValue.h"
+#include "LoadedDocumentTestSupport.h"
+#include "TraitAtoms.h"
+
+using svgtest::LoadedDocumentTest;
+
+namespace {
+
+const char kBadDeclaration[] = "bad CSS property or descriptor declaration";
+
+// Runs the work on a thread whose stack holds `bytes`; false when no such
+// thread could be made.
+bool runOnStackOf(size_t bytes, std::function<void()> work)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_t thread;
+    const bool made = pthread_attr_setstacksize(&attributes, bytes) == 0
+        && pthread_create(
+               &thread, &attributes,
+               [](void* argument) -> void* {
+                   (*static_cast<std::function<void()>*>(argument))();
+                   return nullptr;
+               },
+               &work) == 0;
+    pthread_attr_destroy(&attributes);
+    return made && pthread_join(thread, nullptr) == 0;
+}
+
+class Cascade : public LoadedDocumentTest {
+protected:
+    // Marks the element as laid out, so that a later change shows.
+    static void settle(SVGElementImpl* element) { element->setElementChanged(false, false); }
+};
+
+TEST_F(Cascade, SourcesWeighInTheirOrder)
+{
+    struct Case {
+        const char* body;
+        std::vector<std::string> sheets;
+        const char* userSheet;
+        const char* fill;
+    } cases[] = {
+        {"<rect id='r' fill='red' style='fill:blue'/>", {"rect{fill:green}"}, "", "#0000ff"},
+        {"<rect id='r' fill='red'/>", {"rect{fill:green}"}, "", "#008000"},
+        {"<rect id='r' fill='red'/>", {}, "", "#ff0000"},
+        // A rule of specificity 0 still comes after the attributes.
+        {"<rect id='r' fill='red'/>", {"*{fill:green}"}, "", "#008000"},
+        {"<rect id='r' fill='red !important'/>", {"rect{fill:green}"}, "", "#ff0000"},
+        {"<rect id='r' fill='red !important'/>", {"rect{fill:green}"},
+         "rect{fill:yellow !important}", "#ffff00"},
+        // An ordinary user rule loses to the author's.
+        {"<rect id='r'/>", {"rect{fill:green}"}, "rect{fill:yellow}", "#008000"},
+        {"<rect id='r' style='fill:blue'/>", {"rect{fill:green !important}"}, "", "#008000"},
+        // Later rules win ties; an empty attribute is no attribute.
+        {"<rect id='r' fill=''/>", {"rect{fill:green}", "rect{fill:blue}"}, "", "#0000ff"},
+        {"<rect id='r' fill=''/>", {}, "", "#000000"},
+    };
+    for (const Case& c : cases) {
+        load(c.body, c.sheets, c.userSheet);
+        EXPECT_EQ(c.fill, value("r", "fill")) << c.body << " " << c.userSheet;
+    }
+}
+
+TEST_F(Cascade, PresentationAttributesOfOtherGroupsAndShorthands)
+{
+    load("<rect id='r' stop-color='red' fill=''/><rect id='plain'/><stop id='s' stop-color='red'/>"
+         "<g id='g' font-size='20'/><g id='h' font-size='20'/>",
+         {"#g{font:10px serif}"});
+    // A rectangle takes no stop colour; a stop does.
+    EXPECT_EQ(nullptr, byId("r")->getPresentationStyle());
+    EXPECT_EQ(value("plain", "stop-color"), value("r", "stop-color"));
+    EXPECT_EQ("#ff0000", value("s", "stop-color"));
+    // A font rule beats a font-size attribute; without it the attribute
+    // holds.
+    EXPECT_EQ("10px", value("g", "font-size"));
+    EXPECT_EQ("[serif]", value("g", "font-family"));
+    EXPECT_EQ("20", value("h", "font-size"));
+    EXPECT_TRUE(context.statuses.empty());
+}
+
+TEST_F(Cascade, APresentationAttributeCarriesOneValueOnly)
+{
+    struct Case {
+        const char* attributes;
+        const char* property;
+        const char* expected;
+        bool refused;
+    } cases[] = {
+        {"fill='red; display:none'", "fill", "#000000", true},
+        {"fill='red; display:none'", "display", "1", true},
+        {"fill='red;'", "fill", "#000000", true},
+        {"fill='red} g{display:none'", "display", "1", true},
+        {"fill='url(#p;q) red'", "fill", "url(#p;q) #ff0000", false},
+        {"font-family=\"'a;b'\"", "font-family", "[a;b]", false},
+        {"font-family='\"x}y\", serif'", "font-family", "[x}y,serif]", false},
+        {"fill='rgb(' stroke='blue'", "stroke", "#0000ff", true},
+    };
+    for (const Case& c : cases) {
+        load(std::string("<g id='g' ") + c.attributes + "/>");
+        EXPECT_EQ(c.expected, value("g", c.property)) << c.attributes;
+        if (c.refused) {
+            ASSERT_EQ(1u, context.statuses.size()) << c.attributes;
+            EXPECT_EQ(10u, context.statuses[0].priority);
+        } else {
+            EXPECT_TRUE(context.statuses.empty()) << c.attributes;
+        }
+        context.statuses.clear();
+    }
+    load("<g id='g' fill='red;'/>");
+    ASSERT_EQ(1u, context.statuses.size());
+    EXPECT_EQ(kBadDeclaration, context.statuses[0].text);
+
+    // A script setting the attribute is held to the same rule, and the
+    // refused value counts as no attribute.
+    load("<g id='g' fill='green'/>");
+    context.statuses.clear();
+    byId("g")->setAttribute(XPString("fill"), XPString("red; display:none"));
+    EXPECT_EQ("#000000", value("g", "fill"));
+    EXPECT_EQ("1", value("g", "display"));
+    ASSERT_EQ(1u, context.statuses.size());
+    EXPECT_EQ(kBadDeclaration, context.statuses[0].text);
+}
+
+TEST_F(Cascade, ScriptsSetAndRemovePresentationAttributes)
+{
+    load("<rect id='r'/><rect id='s' fill='red !important'/>", {"#s{fill:green}"});
+    SVGElementImpl* rect = byId("r");
+    settle(rect);
+    const int brackets = context.beforeChanges;
+    rect->setAttribute(XPString("fill"), XPString("red"));
+    EXPECT_EQ("#ff0000", value(rect, "fill"));
+    EXPECT_TRUE(rect->elementChanged());
+    EXPECT_LT(brackets, context.beforeChanges);
+    EXPECT_EQ(context.beforeChanges, context.afterChanges);
+    settle(rect);
+    rect->removeAttribute(XPString("fill"));
+    EXPECT_EQ("#000000", value(rect, "fill"));
+    EXPECT_TRUE(rect->elementChanged());
+
+    // Removed, the attribute leaves what the rest of the cascade gives.
+    SVGElementImpl* other = byId("s");
+    EXPECT_EQ("#ff0000", value(other, "fill"));
+    other->removeAttribute(XPString("fill"));
+    EXPECT_EQ("#008000", value(other, "fill"));
+}
+
+TEST_F(Cascade, TheStyleDeclarationRewritesTheAttributeWithoutParsingIt)
+{
+    load("<rect id='r' style='stroke:blue'/>");
+    SVGElementImpl* rect = byId("r");
+    CSSStyleDeclaration* style = rect->getStyle();
+    const CSSPropertyDeclaration* stroke = style->getPropertyDeclaration(0ul);
+    settle(rect);
+    style->setProperty(XPString("fill"), XPString("red"), XPString());
+    EXPECT_EQ("stroke:blue;fill:red;", svgtest::utf8(rect->getAttribute(XPString("style"))));
+    // Parsing the text again would have made new declarations.
+    EXPECT_EQ(style, rect->getStyle());
+    EXPECT_EQ(stroke, style->getPropertyDeclaration(0ul));
+    EXPECT_EQ("#ff0000", value(rect, "fill"));
+    EXPECT_TRUE(rect->elementChanged());
+
+    style->removeProperty(XPString("stroke"));
+    EXPECT_EQ("fill:red;", svgtest::utf8(rect->getAttribute(XPString("style"))));
+    EXPECT_EQ("none", value(rect, "stroke"));
+
+    // Setting the attribute itself parses it and recascades everything.
+    rect->setAttribute(XPString("style"), XPString("stroke:green"));
+    EXPECT_EQ("#008000", value(rect, "stroke"));
+    EXPECT_EQ("#000000", value(rect, "fill"));
+
+    // A whole new text through the declaration takes effect too.
+    rect->getStyle()->setCSSText(XPString("fill:blue"));
+    EXPECT_EQ("fill:blue", svgtest::utf8(rect->getAttribute(XPString("style"))));
+    EXPECT_EQ("#0000ff", value(rect, "fill"));
+    EXPECT_EQ("none", value(rect, "stroke"));
+}
+
+TEST_F(Cascade, InheritChangesTheElementOnce)
+{
+    load("<g fill='red'><rect id='r' fill='blue'/></g>");
+    SVGElementImpl* rect = byId("r");
+    std::unique_ptr<CSSValue> inherit(CSSParser::parseCSSValue(XPString("inherit")));
+    ASSERT_NE(nullptr, inherit);
+    settle(rect);
+    EXPECT_TRUE(rect->setInternalProperty(kTraitAtomFill, *inherit));
+    EXPECT_TRUE(rect->elementChanged());
+    EXPECT_EQ("#ff0000", value(rect, "fill"));
+    settle(rect);
+    EXPECT_TRUE(rect->setInternalProperty(kTraitAtomFill, *inherit));
+    EXPECT_FALSE(rect->elementChanged());
+    EXPECT_FALSE(rect->setPropertyToBeInherited(kTraitAtomFill));
+}
+
+TEST_F(Cascade, SelectorChangesReachTheDescendants)
+{
+    load("<g id='g'><g><rect id='r'/></g></g>",
+         {".on rect{fill:blue}", "#x rect{stroke:red}", "g[style] rect{opacity:0.5}"});
+    SVGElementImpl* group = byId("g");
+    group->setAttribute(XPString("class"), XPString("on"));
+    EXPECT_EQ("#0000ff", value("r", "fill"));
+    group->setAttribute(XPString("id"), XPString("x"));
+    EXPECT_EQ("#ff0000", value("r", "stroke"));
+    group->setAttribute(XPString("style"), XPString("display:inline"));
+    EXPECT_EQ("0.5", value("r", "opacity"));
+    group->removeAttribute(XPString("class"));
+    EXPECT_EQ("#000000", value("r", "fill"));
+}
+
+TEST_F(Cascade, MediaAndSheetChangesRecascadeTheDocument)
+{
+    load("<rect id='r'/>", {"@media print{rect{fill:blue}}"});
+    EXPECT_EQ("#000000", value("r", "fill"));
+    StyleSheet* green = sheet("rect{fill:green}");
+    document->appendStyleSheet(green, false);
+    EXPECT_EQ("#008000", value("r", "fill"));
+    document->removeStyleSheet(green, false);
+    EXPECT_EQ("#000000", value("r", "fill"));
+
+    svgtest::RecordingSVGContext printer;
+    printer.mediaType = "print";
+    document->setSVGContext(&printer, false);
+    EXPECT_EQ("#0000ff", value("r", "fill"));
+    document->setSVGContext(&context, false);
+}
+
+TEST_F(Cascade, DeepTreesRecascadeWithinAFixedStack)
+{
+    load("<g id='top'/>");
+    XPNode* parent = byId("top");
+    const int depth = 30000;
+    for (int i = 0; i < depth; ++i)
+        parent = parent->appendChild(create("g"));
+    // A call per level would need far more than this stack.
+    StyleSheet* red = sheet("g{fill:red}");
+    ASSERT_TRUE(runOnStackOf(256 * 1024, [&] { document->appendStyleSheet(red, false); }));
+    EXPECT_EQ("#ff0000", value(SVGElementImpl::toSVGElementImpl(parent), "fill"));
+}
+
+} // namespace
