@@ -18,7 +18,6 @@
 #include "StyleSheet.h"
 #include "StyleSheetList.h"
 #include "XPAtom.h"
-#include "XPBranchWalk.h"
 #include "XPElementFactory.h"
 #include "XPParser.h"
 #include "XPParserAdapter.h"

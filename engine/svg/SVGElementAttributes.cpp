@@ -3,15 +3,14 @@
 // and event attributes such as onclick turned into DOM listeners.
 #include "SVGElementImpl.h"
 
-#include <cstring>
 #include <memory>
 
 #include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
 #include "CTraitContainer.h"
+#include "SVGAttributeWalk.h"
 #include "SVGChangeBracket.h"
 #include "SVGContext.h"
-#include "SVGDocument.h"
 #include "SVGDocumentAtoms.h"
 #include "TraitAtoms.h"
 #include "XPAtom.h"
@@ -245,24 +244,16 @@ bool SVGElementImpl::namespacedAttributeChanged(ENamespaceType type, const XPStr
 
 void SVGElementImpl::parseEventHandlers()
 {
-    const XPNamedNodeMap* attributes = getXPAttributes();
-    if (!attributes)
-        return;
-    XPNamedNodeMapIterator iterator(attributes);
-    for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
-         entry = XPNodeOrNameValuePair()) {
-        entry.fillNameValuePair(false);
-        const ENamespaceType type =
-            entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
-        if (entry.m_value.empty()
+    SVGVisitAttributes(*this, [this](ENamespaceType type, const XPNameValuePair& attribute) {
+        if (attribute.m_value.empty()
             || (type != kNamespaceTypeAnonymous && type != kNamespaceTypeKelvo))
-            continue;
+            return;
         const bool extension = type == kNamespaceTypeKelvo;
         const EventAttribute* event =
-            findEventAttribute(extension ? localNameOf(entry.m_name) : entry.m_name);
+            findEventAttribute(extension ? localNameOf(attribute.m_name) : attribute.m_name);
         if (event && (extension ? event->extensionAtConstruction : event->atConstruction))
-            setEventHandler(XPString(event->eventType), entry.m_value);
-    }
+            setEventHandler(XPString(event->eventType), attribute.m_value);
+    });
 }
 
 void SVGElementImpl::parseEventHandler(const XPString& attribute, const XPString& eventType)

@@ -13,12 +13,13 @@
 #include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
 #include "CTraitContainer.h"
+#include "SVGAttributeWalk.h"
 #include "SVGChangeBracket.h"
 #include "SVGDocument.h"
 #include "SVGDocumentAtoms.h"
+#include "SVGScopedFlag.h"
 #include "XPAtom.h"
 #include "XPBranchWalk.h"
-#include "XPNamedNodeMap.h"
 #include "XPStringUtils.h"
 #include "XPZString.h"
 
@@ -80,18 +81,6 @@ bool holdsDeclarationBreak(const XPString& value)
     }
     return false;
 }
-
-// Clears the guard however the rewrite of the style attribute ends.
-class StyleUpdate {
-public:
-    explicit StyleUpdate(bool& guard) : m_guard(guard) { m_guard = true; }
-    ~StyleUpdate() { m_guard = false; }
-    StyleUpdate(const StyleUpdate&) = delete;
-    StyleUpdate& operator=(const StyleUpdate&) = delete;
-
-private:
-    bool& m_guard;
-};
 
 } // namespace
 
@@ -181,29 +170,23 @@ void SVGElementImpl::setAndParseAllowedPresentationAttributes(unsigned long allo
 {
     m_presentationAttributeFlags = allowedGroups;
     setPresentationStyle(nullptr);
-    const XPNamedNodeMap* attributes = getXPAttributes();
-    if (allowedGroups == 0 || !attributes)
+    if (allowedGroups == 0)
         return;
     std::unique_ptr<CSSStyleDeclaration> built;
-    XPNamedNodeMapIterator iterator(attributes);
-    for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
-         entry = XPNodeOrNameValuePair()) {
-        entry.fillNameValuePair(false);
-        const ENamespaceType type =
-            entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
+    SVGVisitAttributes(*this, [&](ENamespaceType type, const XPNameValuePair& entry) {
         PresentationAttribute attribute;
         if (entry.m_value.empty()
             || !findPresentationAttribute(type, entry.m_name, entry.m_atomID, attribute))
-            continue;
+            return;
         std::unique_ptr<CSSPropertyDeclaration> declaration(
             parsePresentationAttribute(attribute.property, entry.m_value));
         if (!declaration)
-            continue;
+            return;
         if (!built)
             built.reset(new CSSStyleDeclaration());
         built->replaceOrAppendPropertyDeclaration(attribute.property, declaration.get());
         declaration.release();
-    }
+    });
     setPresentationStyle(built.release());
 }
 
@@ -378,7 +361,7 @@ void SVGElementImpl::recomputePropertyWithoutModifyingStyleAttribute(const XPStr
 void SVGElementImpl::setStyleAttribute(const XPString& text)
 {
     {
-        StyleUpdate update(m_inStyleUpdate);
+        SVGScopedFlag update(m_inStyleUpdate);
         setElementChanged(true, true);
         setAttribute(XPAtom::atom(kAtomStyle), text);
     }
@@ -390,6 +373,6 @@ void SVGElementImpl::recomputeProperty(const XPString& name)
     recomputePropertyWithoutModifyingStyleAttribute(name);
     if (!m_style)
         return;
-    StyleUpdate update(m_inStyleUpdate);
+    SVGScopedFlag update(m_inStyleUpdate);
     setAttribute(XPAtom::atom(kAtomStyle), m_style->getCSSText());
 }

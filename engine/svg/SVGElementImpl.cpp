@@ -1,8 +1,6 @@
 #include "SVGElementImpl.h"
 
-#include "CSSParser.h"
 #include "CSSStyleDeclaration.h"
-#include "SVGChangeBracket.h"
 #include "SVGContext.h"
 #include "SVGDocument.h"
 #include "SVGDocumentAtoms.h"
@@ -14,7 +12,6 @@
 #include "SVGSpriteRecord.h"
 #include "UDirectoryOperations.h"
 #include "XPAtom.h"
-#include "XPZString.h"
 
 namespace {
 

@@ -4,21 +4,10 @@
 
 #include "Changeable.h"
 #include "SVGElementImpl.h"
+#include "SVGScopedFlag.h"
 #include "XPGrowth.h"
 
 namespace {
-
-// Clears the busy flag however the walk ends.
-class BusyWalk {
-public:
-    explicit BusyWalk(bool& busy) : m_busy(busy) { m_busy = true; }
-    ~BusyWalk() { m_busy = false; }
-    BusyWalk(const BusyWalk&) = delete;
-    BusyWalk& operator=(const BusyWalk&) = delete;
-
-private:
-    bool& m_busy;
-};
 
 bool isAnimationReference(SVGIdType type)
 {
@@ -104,7 +93,7 @@ void SVGIdTracker::visitReferencingEntries(Visit visit)
     // A change caused by the walk itself is not walked again.
     if (m_busy)
         return;
-    BusyWalk walk(m_busy);
+    SVGScopedFlag walk(m_busy);
     m_visitEnd = m_referencing.count;
     for (m_visiting = 0; m_visiting < m_visitEnd; ++m_visiting) {
         // A copy: the visit may add entries, and the array move.
