@@ -40,6 +40,24 @@ std::string flatDocument(size_t elements)
     return text + "</svg>\n";
 }
 
+// Flat, each element styled by presentation attributes and a style
+// attribute, under one rule that every element is matched against.
+std::string styledDocument(size_t elements)
+{
+    std::string text = kHeader;
+    text += "<style type=\"text/css\">rect.a { stroke-width: 2 }</style>\n";
+    text.reserve(elements * 96 + 128);
+    char line[160];
+    for (size_t i = 0; i < elements; ++i) {
+        std::snprintf(line, sizeof line,
+                      "<rect x=\"%zu\" width=\"10\" height=\"20\" fill=\"#%06zx\" "
+                      "stroke=\"blue\" opacity=\"0.5\" style=\"fill-opacity:0.8\"/>\n",
+                      i % 1000, i % 0xffffff);
+        text += line;
+    }
+    return text + "</svg>\n";
+}
+
 std::string deepDocument(size_t depth)
 {
     std::string text = kHeader;
@@ -178,7 +196,7 @@ void report(const char* name, const std::string& bytes, int runs)
 int main(int argc, char** argv)
 {
     // [runs] [shape]: best of `runs` (3), only the shape named ("flat",
-    // "deep" or "path") when one is.
+    // "styled", "deep" or "path") when one is.
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
     const std::string only = argc > 2 ? argv[2] : "";
     const auto wanted = [&only](const char* shape) { return only.empty() || only == shape; };
@@ -187,6 +205,10 @@ int main(int argc, char** argv)
     if (wanted("flat")) {
         report("flat 500k elements", flatDocument(500000), runs);
         report("flat 1M elements", flatDocument(1000000), runs);
+    }
+    if (wanted("styled")) {
+        report("styled 250k elements", styledDocument(250000), runs);
+        report("styled 500k elements", styledDocument(500000), runs);
     }
     if (wanted("deep")) {
         report("deep 150k levels", deepDocument(150000), runs);
