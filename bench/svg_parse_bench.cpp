@@ -41,7 +41,8 @@ std::string flatDocument(size_t elements)
 }
 
 // Flat, each element styled by presentation attributes and a style
-// attribute, under one rule that every element is matched against.
+// attribute, after a style element whose rule every element is matched
+// against once style elements take part.
 std::string styledDocument(size_t elements)
 {
     std::string text = kHeader;
