@@ -92,6 +92,15 @@ TEST_F(Cascade, PresentationAttributesOfOtherGroupsAndShorthands)
     EXPECT_EQ("[serif]", value("g", "font-family"));
     EXPECT_EQ("20", value("h", "font-size"));
     EXPECT_TRUE(context.statuses.empty());
+
+    // The extension properties are attributes of the extension namespace.
+    load("<g id='g' xmlns:k='http://ns.kelvo.com/KelvoVistaneExtensions/3.0/'"
+         " k:kelvo-opacity-share='0.25' kelvo-fill-opacity-share='0.5'/>");
+    EXPECT_EQ("0.25", value("g", "kelvo-opacity-share"));
+    EXPECT_EQ("1", value("g", "kelvo-fill-opacity-share"));
+    byId("g")->setAttributeNS(XPString("http://ns.kelvo.com/KelvoVistaneExtensions/3.0/"),
+                              XPString("k:kelvo-opacity-share"), XPString("0.75"));
+    EXPECT_EQ("0.75", value("g", "kelvo-opacity-share"));
 }
 
 TEST_F(Cascade, APresentationAttributeCarriesOneValueOnly)
