@@ -6,6 +6,7 @@
 #include "CTraitContainer.h"
 #include "CTransformTraitAnimators.h"
 #include "SVGElementValues.h"
+#include "SVGScopedFlag.h"
 #include "SVGTraitElement.h"
 #include "XPAtom.h"
 #include "XPMemory.h"
@@ -290,6 +291,7 @@ void CTraitList::installDefaultAttribute(SVGTraitElement* element, const CTraitC
                 text = ns->getURI();
         }
     }
+    SVGScopedFlag writing(element->m_writingDefaultAttribute);
     element->setDefaultAttributeNS(container->getNamespaceType(),
                                    static_cast<int16_t>(container->getTraitAtomID()), text);
 }

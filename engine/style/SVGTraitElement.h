@@ -75,9 +75,17 @@ public:
     // with.
     virtual bool urlIsValidPaintServer(const XPString& uri) const = 0;
 
+    // While the trait list writes a default attribute into the element's
+    // map: that notice is the list's own bookkeeping, not a change the
+    // element reacts to.
+    bool isWritingDefaultAttribute() const { return m_writingDefaultAttribute; }
+
 private:
+    friend class CTraitList;
+
     CTraitList m_traitList;
     SVGTraitElement* m_parentSVGElement;
+    bool m_writingDefaultAttribute = false;
 };
 
 #endif // SVG_TRAIT_ELEMENT_H

@@ -127,7 +127,9 @@ void SVGElementImpl::setIdAttribute(const XPString& id)
 void SVGElementImpl::attributeChangedNS(const XPNamespace* ns, const XPString& name,
                                         const XPString& value, bool removed)
 {
-    if (!isInAnySVGOrDerizEDINamespace())
+    // A default attribute the values write for themselves needs no
+    // answer.
+    if (isWritingDefaultAttribute() || !isInAnySVGOrDerizEDINamespace())
         return;
     SVGChangeBracket bracket(getSVGContext());
     const XPString effective = removed ? XPString::emptyNonNullXPString() : value;

@@ -145,7 +145,22 @@ TEST_F(Attributes, TheElementsOwnTraitsFollowTheirAttributes)
     EXPECT_FALSE(rect->elementChanged());
     EXPECT_EQ(context.beforeChanges, context.afterChanges);
 
+    // A removed attribute with a default text gets it back, in one step:
+    // the values answer their own default attribute themselves.
+    load("<animate id='a' restart='never'/>");
+    SVGElementImpl* animate = byId("a");
+    const int restart = XPAtom::stringID(XPString("restart"));
+    EXPECT_EQ(1, *static_cast<const int32_t*>(
+                     animate->getTraitList().getTraitValueOrDefault(kBaseValues, restart, false)));
+    const int brackets = context.beforeChanges;
+    animate->removeAttribute(XPString("restart"));
+    EXPECT_EQ(brackets + 1, context.beforeChanges);
+    EXPECT_EQ("always", svgtest::utf8(animate->getAttribute(XPString("restart"))));
+    EXPECT_EQ(0, *static_cast<const int32_t*>(
+                     animate->getTraitList().getTraitValueOrDefault(kBaseValues, restart, false)));
+
     // A namespaced trait is read in whichever version gives it.
+    load("<rect id='r'/><use id='u' xlink:href='#r'/>");
     SVGElementImpl* use = byId("u");
     use->setAttributeNS(XPString(kXLinkNamespaceURI), XPString("xlink:href"), XPString("#s"));
     const int href = XPAtom::stringID(XPString("href"));
