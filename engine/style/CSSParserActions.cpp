@@ -284,8 +284,12 @@ void CSSParserActions::appendDeclaration(CSSStyleDeclaration& block,
 Owned<CSSPropertyDeclaration> CSSParserActions::createCSSPropertyDeclaration(
     Owned<CSSParserToken> property, Owned<CSSValue> value, Owned<CSSParserToken> priority)
 {
+    // Property names are not case-sensitive: "FILL" in a sheet is fill,
+    // and the cascade looks names up by their lower-case atoms.
+    XPString name(textOf(property));
+    XPStringUtils::tolower(name);
     Owned<CSSPropertyDeclaration> declaration(
-        new CSSPropertyDeclaration(textOf(property), value.get(), textOf(priority)));
+        new CSSPropertyDeclaration(name, value.get(), textOf(priority)));
     value.release();
     return declaration;
 }

@@ -70,6 +70,10 @@ TEST_F(Cascade, SourcesWeighInTheirOrder)
         // Later rules win ties; an empty attribute is no attribute.
         {"<rect id='r' fill=''/>", {"rect{fill:green}", "rect{fill:blue}"}, "", "#0000ff"},
         {"<rect id='r' fill=''/>", {}, "", "#000000"},
+        // Property names are not case-sensitive, in sheets or in the style
+        // attribute.
+        {"<rect id='r' fill='red'/>", {"rect{FILL:green}"}, "", "#008000"},
+        {"<rect id='r' style='Fill:blue'/>", {"rect{fill:green}"}, "", "#0000ff"},
     };
     for (const Case& c : cases) {
         load(c.body, c.sheets, c.userSheet);
