@@ -128,6 +128,12 @@ bool SVGInt16Rect::intersects(const SVGInt16Rect& r) const
            std::max(top, r.top) < std::min(bottom, r.bottom);
 }
 
+bool SVGInt16Rect::containsCornersOf(const SVGInt16Rect& inner) const
+{
+    const auto inside = [this](int16_t x, int16_t y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    return inside(inner.left, inner.top) && inside(inner.right, inner.bottom);
+}
+
 int32_t SVGInt16Rect::area() const
 {
     if (isEmpty())

@@ -40,6 +40,9 @@ public:
     void unionWith(const SVGInt16Rect& r);
     void intersectWith(const SVGInt16Rect& r);
     bool intersects(const SVGInt16Rect& r) const;
+    // Both corners of the other rectangle lie inside this one, edges
+    // included.
+    bool containsCornersOf(const SVGInt16Rect& inner) const;
     int32_t area() const;
 };
 

@@ -6,6 +6,9 @@
 
 #include "SVGInt16Rect.h"
 
+// The layout status of an element: 0 none to 3 tight.
+typedef uint8_t SVGLayoutStatusValue;
+
 class SVGLayout {
 public:
     static const SVGLayout tightEmptyLayout;

@@ -66,9 +66,6 @@ class XPZString;
 struct SVGLength;
 struct SVGRGBAQuad;
 
-// The layout status of an element: 0 none to 3 tight.
-typedef uint8_t SVGLayoutStatusValue;
-
 class SVGElementImpl : public SVGTraitElement,
                        public ICSSStyleParentElement,
                        public ExternalResourceObserver {

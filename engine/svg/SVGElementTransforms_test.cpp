@@ -6,6 +6,7 @@
 
 #include "CParentLink.h"
 #include "CommaLocaleTestSupport.h"
+#include "SVGPortTestSupport.h"
 #include "SVGScriptableMatrix.h"
 #include "TraitFamilyTestSupport.h"
 #include "XPZString.h"
@@ -152,7 +153,7 @@ TEST_F(Transforms, UnitsOfNumberTexts)
 TEST_F(Transforms, LengthsInUserUnits)
 {
     TestElement* e = make("rect");
-    SVGPort port;
+    svgtest::TestPort port;
     port.setViewRect(SVGRectangle{0, 0, 200, 100});
     struct Case {
         SVGLength length;
