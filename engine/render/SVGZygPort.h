@@ -1,0 +1,282 @@
+// The port that draws through the graphics manager. It holds graphics-
+// manager ports for each kind of target (a window, the host's off-screen
+// surface or bitmap, an image of its own or of the host's) and draws
+// through the current one; while that holds no port object ("no
+// surface"), drawing does nothing and queries give fixed answers.
+//
+// Every port holds one reference on the maker's libraries from
+// construction to destruction, and one on the colour manager. A port is
+// valid once it can be used; the constructors leave it invalid, with no
+// surface, when the libraries, colour management or the graphics manager
+// fail it.
+//
+// Not here yet (stand-ins until the painting half of the port): colour,
+// alpha, blending, gradients and patterns, fills and strokes, text,
+// images, transparency groups on the graphics manager, intermediate
+// images, masks and background merging. They draw nothing, answer null or
+// 0, and beginIntermediateImage makes no sub-port.
+#ifndef SVG_ZYG_PORT_H
+#define SVG_ZYG_PORT_H
+
+#include "CBrixError.h"
+#include "CZygPorts.h"
+#include "SVGColorMgr.h"
+#include "SVGPort.h"
+#include "SVGZygPortStatics.h"
+#include "ZygLocker.h"
+
+class IOffscreenPort;
+
+class SVGZygPort : public SVGPort, public SVGZygPortStatics {
+public:
+    static constexpr float kMaxScale = 16.0f;
+    static constexpr float kMinScale = 0.0625f;
+
+    // A port with no target, for measuring; initPorts gives it one.
+    SVGZygPort();
+    // Draws into a raster port the caller made over its own pixels.
+    SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortTypeRequest request, float gamma);
+    // Draws into a colour image of its own over the device rectangle
+    // (print tiles).
+    SVGZygPort(short left, short top, short right, short bottom, bool withAlpha, bool noOption256,
+               bool drawingPattern, float gamma);
+    // Draws into an image of its own whose kind follows the request.
+    SVGZygPort(short left, short top, short right, short bottom, bool withAlpha, ePortTypeRequest request,
+               bool drawingPattern, float gamma);
+    ~SVGZygPort() override;
+
+    bool InitColorMgmt(bool withAlpha);
+
+    // Paths and clipping.
+    void NewPath() override;
+    void MoveTo(float x, float y) override;
+    void LineTo(float x, float y) override;
+    void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) override;
+    void ClosePath() override;
+    void RectPath(float left, float top, float right, float bottom) override;
+    void Clip() override;
+    void EOClip() override;
+    void RunClip(const void* run) override;
+    void RectClip(short left, short top, short right, short bottom) override;
+    void Mask(SVGMaskServer*) override {}
+
+    // Graphics state and matrix.
+    void GSave() override;
+    void GRestore() override;
+    long CurrentGStateLevel() const override;
+    void Translate(float tx, float ty) override;
+    void Scale(float sx, float sy) override;
+    void Concat(const SVGMatrix* matrix) override;
+    void Rotate(float degrees) override;
+    void GetMatrix(SVGMatrix* out) override;
+    void SetMatrix(const SVGMatrix* matrix) override;
+
+    // Stroke parameters.
+    void SetLineWidth(float width) override;
+    void SetLineDash(float offset, unsigned long count, const float* lengths) override;
+    bool SetStrokeAdjust(bool on) override;
+    void SetLineCap(long cap) override;
+    // The join is kept with or without a surface.
+    void SetLineJoin(long join) override;
+    void SetMiterLimit(float limit) override;
+    void SetVisibility(SVGCSSVisibility) override {}
+    SVGCSSVisibility GetVisibility() const override { return kSVGVisibilityVisible; }
+    long getLineJoin() const { return m_lineJoin; }
+
+    // Colour, alpha and blending (stand-ins).
+    void Set_sRGB_Color(float red, float green, float blue) override;
+    void SetDeviceRGBColor(float red, float green, float blue) override;
+    void SetICCColor(const SVGColorSpace* space, float* components) override;
+    unsigned long SetPortOptions(unsigned long options) override;
+    void SetColorInterpolation(SVGColorInterpolation interpolation) override;
+    void SetAlpha(float alpha, bool flag) override;
+    void SetBlendingMode(SVGBlendingMode mode) override;
+    void SetAlphaServer(void* server, bool flag) override;
+    void* GetAlphaServer(_SVGImageRecord* mask) override;
+    void DestroyAlphaServer(void* server) override;
+    int SetGradient(SVGGradientType type, SVGSpreadMethod spread, const SVGGradient* gradient,
+                    SVGColorInterpolation interpolation, SVGMatrix* gradientMatrix, float g1, float g2,
+                    float g3, float g4, float g5, float g6, SVGCache* cache) override;
+    SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
+                          const SVGRectangle& content) override;
+    int endPattern(SVGCache* cache) override;
+    bool drawingPattern() const override { return m_drawingPattern; }
+    void SetGroupOpacity(bool, bool, float, bool, SVGBlendingMode) override {}
+
+    // Fills, strokes, text and images (stand-ins, except RunFill).
+    // Draws a run made at another origin as a moved copy.
+    bool RunFill(SVGCachedZygRun* run) override;
+    void Fill() override;
+    void FillClip() override;
+    void EOFill() override;
+    void Stroke() override;
+    void Show(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
+              const SVGTextFillAndStroke* policy) override;
+    void UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
+                                      const SVGTextFillAndStroke* policy, SVGInt16Rect* bounds) override;
+    void ImageNoCS(const _SVGImageRecord* image, const SVGMatrix* matrix, long flags) override;
+    void ImageCK(const _SVGImageRecord* image, SVGColorSpace* space, const SVGMatrix* matrix,
+                 _SVGChromaKey* key, long flags) override;
+    void ImageCS(const _SVGImageRecord* image, SVGColorSpace* space, const SVGMatrix* matrix,
+                 long flags) override;
+
+    // Hit tests, bounds and runs.
+    void InitClip() override;
+    bool InFill(SVGInt16Rect* rect) override;
+    bool InEOFill(SVGInt16Rect* rect) override;
+    bool InStroke(SVGInt16Rect* rect) override;
+    // Tests a run made at another origin moved by the difference.
+    bool InRun(SVGCachedZygRun* run, SVGInt16Rect* rect) override;
+    int ClipClassDev(SVGInt16Rect* rect) override;
+    // Empty when there is no path or no surface.
+    void CurrentFillBounds(SVGInt16Rect& out, bool evenOdd) override;
+    void CurrentStrokeBounds(SVGInt16Rect& out) override;
+    // Full when nothing clips.
+    void CurrentClipBounds(SVGInt16Rect& out) override;
+    // Needs no surface; empty for no run.
+    void GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out) override;
+    SVGCachedZygRun* GetCurrentZygRun(bool stroke, bool evenOdd) override;
+    const void* GetCopyOfCurrentClipRun() override;
+    void ReleaseClipRun(const void* run) override;
+    bool GetUnionClipRuns(const void* a, const void* b, const void*& result) override;
+    void SetXORMode(bool on) override;
+    // The glyphs of the graphics manager's fixed text record against the
+    // rectangle.
+    bool InShow(SVGInt16Rect* rect, const _t_ZygFixedTextRecord* text, long mode);
+
+    // Targets. With only, the current port becomes the image port (else
+    // the bitmap port) when there is one; without, the window port.
+    void drawOnlyToOffscreenPort(bool only) override;
+    virtual void initPorts(void* window, IOffscreenPort* offscreen);
+    virtual void overrideToNewTempBitmapPort(IOffscreenPort* offscreen);
+    virtual void releaseTempBitmapPort();
+    virtual bool drawingToWindow();
+    // Also sets the first port's viewport to the size times the scale.
+    virtual void setSize(short width, short height);
+    // Saves the region of the off-screen surface (none in this port, so
+    // false) to put it back with restoreRegion.
+    virtual bool saveRegion(const SVGInt16Rect& region);
+    virtual void restoreRegion();
+    virtual IOffscreenPort* getOffscreenPort() { return nullptr; }
+
+    // Surface geometry.
+    void getSize(short* width, short* height) const override;
+    SVGInt16Point getOrigin() const override { return m_origin; }
+    SVGInt16Rect getClipRect() const override { return m_clipRect; }
+    _SVGImageRecord* getImageRecord() const override { return &m_imageRecord; }
+    void setOrigin(const SVGInt16Point& origin) override;
+    // A scale that is not a finite number above 0 is ignored.
+    void setScale(float scale) override;
+    void setClipRect(const SVGInt16Rect& rect) override { m_clipRect = rect; }
+    void setClipRectIsApplied(bool applied) override { m_clipRectIsApplied = applied; }
+    bool getClipRectIsApplied() const override { return m_clipRectIsApplied; }
+    bool canTightenLayout(const SVGLayout& layout, SVGLayoutStatusValue wanted) const override;
+    float getScale() const override { return m_scale; }
+    float getMinScale() const override { return kMinScale; }
+    float getMaxScale() const override { return kMaxScale; }
+
+    // Groups, masks, intermediate images (stand-ins) and colour spaces.
+    bool mergeBackgroundImages(SVGPort* child) override;
+    SVGPort* beginMask(const SVGInt16Rect& deviceRect) override;
+    _SVGImageRecord* endMask(SVGPort* child) override;
+    SVGColorSpace* GetUncalibratedRGBColorSpace(bool alpha) override;
+    bool setUncalibratedColor(bool uncalibrated) override;
+    float getAAGamma() const override { return m_aaGamma; }
+    SVGPort* beginIntermediateImage(const SVGInt16Rect& deviceRect, ePortTypeRequest request) override;
+    SVGPort* beginIntermediateImage(int width, int height, float tx, float ty, float sx, float sy,
+                                    ePortTypeRequest request) override;
+    // Destroys the child.
+    void endIntermediateImage(SVGPort* child, float opacity, SVGColorInterpolation interpolation,
+                              _SVGImageRecord* mask) override;
+    // Keeps the profile and makes it the destination of every target;
+    // true when the image port and every other target took it.
+    bool SetDstColorProfile(SVGColorProfile* profile) override;
+    bool SetSrcColorSpace(SVGColorSpace* space) override;
+    // Stand-in: keeps the gamma only.
+    void InitLinearizedBlendingFunction(float gamma);
+
+    // Conversions between the engine's and the graphics manager's values.
+    // A null matrix converts as the identity; 32-bit coordinates saturate
+    // at the 16-bit range.
+    static void SVGMatrixToVLMMatrix(_t_VLMMatrix* out, const SVGMatrix* in);
+    static void VLMMatrixToSVGMatrix(SVGMatrix* out, const _t_VLMMatrix* in);
+    static void ConvertSVGInt16RectToVLMInt32Rect(_t_VLMInt32Rect* out, const SVGInt16Rect* in);
+    static void ConvertVLMInt32RectToSVGInt16Rect(SVGInt16Rect* out, const _t_VLMInt32Rect* in);
+    static void ConvertSVGInt16RectToVLMInt16Rect(_t_VLMInt16Rect* out, const SVGInt16Rect* in);
+    static void ConvertVLMInt16RectToSVGInt16Rect(SVGInt16Rect* out, const _t_VLMInt16Rect* in);
+
+    // The font engine's UTF-16 encoding in host byte order, asked once.
+    static WynEncodingObj* getNativeUnicodeEncoding();
+
+private:
+    // Common start of every constructor: the libraries' reference.
+    void startLibraries();
+    // Fills the image record from an image (format flags given).
+    void describeImage(const CZygImage& image, uint16_t format);
+    // A rectangle constructor's image, image port and current port.
+    void makeOwnImage(short left, short top, short right, short bottom, bool withAlpha, bool gray,
+                      unsigned long option, uint16_t format);
+    // Leaves the port invalid with no surface.
+    void fail();
+    bool colorManagementOn() const { return m_colorMgr && !m_colorMgr->CMSDisabled(); }
+    // Null without a surface.
+    ZygPort* surface() const { return m_currentPort.getObject(); }
+    const _t_ZygPortInterface& methods() const { return *m_currentPort.getMethods(); }
+    const _t_ZygGStatePortInterface& gstate() const { return *m_currentPort.getGStateProcs(); }
+    const _t_ZygRasterPortInterface& raster() const { return *m_currentPort.getRasterProcs(); }
+    // Calls the current port's method with the arguments; nothing without
+    // a surface.
+    template <auto Method, class... Args>
+    void onSurface(Args... args) const
+    {
+        ZygLocker lock;
+        if (surface())
+            (methods().*Method)(surface(), args...);
+    }
+    // The same for a method that answers an error, which is dropped.
+    template <auto Method>
+    void onSurfaceDroppingError() const
+    {
+        ZygLocker lock;
+        if (surface())
+            BrixCallHandleError((methods().*Method)(surface()));
+    }
+    // A raster procedure's answer about a rectangle of this port's pixels;
+    // `none` without a surface or rectangle.
+    template <auto Procedure, class... Extra>
+    int32_t askAboutRect(SVGInt16Rect* rect, int32_t none, Extra... extra) const;
+    // An uncalibrated space of the colour manager with the device space
+    // attached, one reference taken; null when none is made.
+    SVGColorSpace* uncalibratedSpace(const char* name, const CZygColorSpace& device);
+
+    bool m_holdsLibraries = false;
+    CZygRasterPort m_currentPort;
+    CZygRasterPort m_offscreenPort;
+    CZygRasterPort m_windowPort;
+    CZygRasterPort m_bitmapPort;
+    CZygRasterPort m_imagePort;
+    CZygRasterPort m_savedCurrentPort;
+    short m_width;
+    short m_height;
+    SVGInt16Rect m_clipRect;
+    bool m_clipRectIsApplied = false;
+    SVGInt16Point m_origin;
+    float m_scale = 1.0f;
+    CZygImage m_ownImage;
+    mutable _SVGImageRecord m_imageRecord;
+    SVGInt16Rect m_savedRegionRect;
+    IOffscreenPort* m_savedRegion = nullptr;
+    bool m_drawingPattern;
+    long m_lineJoin = 0;
+    CZygColorSpace m_deviceRGB;
+    CZygColorSpace m_deviceARGB;
+    CZygColorSpace m_defaultRGBSpace;
+    CZygColorSpace m_defaultARGBSpace;
+    SVGColorSpace* m_uncalibratedRGB = nullptr;
+    SVGColorSpace* m_uncalibratedARGB = nullptr;
+    float m_aaGamma = 1.0f;
+    unsigned long m_portOptions = 0;
+    bool m_sRGBBlending = true;
+};
+
+#endif // SVG_ZYG_PORT_H
