@@ -42,6 +42,13 @@ public:
     // it is.
     bool releaseLock();
 
+protected:
+    // An item its maker holds from the start: locked once, a lock the
+    // maker gives back with releaseLock (also after the cache has added
+    // its own).
+    enum HeldByMaker { kHeldByMaker };
+    explicit SVGCacheItem(HeldByMaker) : m_lockCount(1) {}
+
 private:
     friend class SVGCache;
     friend class SVGCacheEntryData;

@@ -119,12 +119,11 @@ void SVGZygPort::Scale(float sx, float sy)
 
 void SVGZygPort::Concat(const SVGMatrix* matrix)
 {
-    ZygLocker lock;
-    if (!surface() || !matrix)
+    if (!matrix)
         return;
     _t_VLMMatrix converted;
     SVGMatrixToVLMMatrix(&converted, matrix);
-    methods().Concat(surface(), &converted);
+    onSurface<&_t_ZygPortInterface::Concat>(static_cast<const _t_VLMMatrix*>(&converted));
 }
 
 void SVGZygPort::Rotate(float degrees)

@@ -1,5 +1,7 @@
 // Paths, clipping, the graphics state, hit tests, bounds and runs of the
 // graphics-manager port over host pixels.
+#include "CZygUtils.h"
+#include "SVGCache.h"
 #include "SVGCachedZygRun.h"
 #include "ZygPortTestSupport.h"
 
@@ -222,6 +224,30 @@ TEST_F(PathsTest, RunBoundsAndRectanglesBeyondSixteenBitsSaturate)
     EXPECT_EQ(identity.a, 1);
     EXPECT_EQ(identity.d, 1);
     EXPECT_EQ(identity.tx, 0);
+}
+
+TEST_F(PathsTest, ARunIsLockedForItsMakerAndRestsInTheCacheOnceReleased)
+{
+    m_port->RectPath(10, 10, 20, 20);
+    SVGCachedZygRun* kept = m_port->GetCurrentZygRun(false, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getLockCount(), 1);
+    {
+        SVGCache cache(1 << 20, 1 << 19);
+        const SVGCacheKey key = cache.AddCacheItem(kept, int32_t(CZygUtils::GetRunSize(kept->getRun())));
+        EXPECT_NE(key, SVGCacheKey::kNone);
+        EXPECT_EQ(kept->getLockCount(), 2);
+        EXPECT_FALSE(kept->releaseLock());
+        EXPECT_FALSE(kept->releaseLock());
+        EXPECT_EQ(cache.getLRULength(), 1);
+        // The cache going frees the unlocked run.
+    }
+
+    // A run that never enters a cache is freed by its last release.
+    SVGCachedZygRun* loose = m_port->GetCurrentZygRun(false, false);
+    ASSERT_NE(loose, nullptr);
+    ASSERT_TRUE(loose->releaseLock());
+    delete loose;
 }
 
 TEST_F(PathsTest, AStrokeRunCoversTheStroke)

@@ -58,6 +58,8 @@ TEST_F(ZygPortTest, ADefaultPortHasNoSurface)
 {
     SVGZygPort port;
     EXPECT_TRUE(port.IsValid());
+    EXPECT_EQ(port.getGroupCounter(), 1);
+    EXPECT_EQ(*port.getViewRect(), (SVGRectangle{0, 0, 0, 0}));
     short width = 0;
     short height = 0;
     port.getSize(&width, &height);

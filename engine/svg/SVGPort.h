@@ -211,8 +211,8 @@ public:
     virtual void CurrentStrokeBounds(SVGInt16Rect& out) = 0;
     virtual void CurrentClipBounds(SVGInt16Rect& out) = 0;
     virtual void GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out) = 0;
-    // A new cache item holding the coverage run of the current path, or
-    // null.
+    // A new cache item holding the coverage run of the current path,
+    // locked once for the caller; null for none.
     virtual SVGCachedZygRun* GetCurrentZygRun(bool stroke, bool evenOdd) = 0;
     // The caller releases the run with ReleaseClipRun.
     virtual const void* GetCopyOfCurrentClipRun() = 0;

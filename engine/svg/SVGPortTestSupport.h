@@ -147,9 +147,12 @@ public:
     float getMinScale() const override { return 0.0625f; }
     float getMaxScale() const override { return 16; }
 
-    bool mergeBackgroundImages(SVGPort*) override
+    // Records the child's matrix at the time.
+    bool mergeBackgroundImages(SVGPort* child) override
     {
-        ++m_merges;
+        SVGMatrix m = SVGMatrix::identity;
+        child->GetMatrix(&m);
+        m_merges.push_back(m);
         return true;
     }
     SVGPort* beginMask(const SVGInt16Rect&) override { return nullptr; }
@@ -184,7 +187,7 @@ public:
     // What the tests look at and set.
     const std::vector<ImageRequest>& requests() const { return m_requests; }
     const std::vector<float>& composited() const { return m_composited; }
-    int merges() const { return m_merges; }
+    const std::vector<SVGMatrix>& merges() const { return m_merges; }
     void refuseImages() { m_refuseImages = true; }
     // Pixels for buildBackgroundImage.
     void setPixels(void* pixels, int16_t width, int16_t height, int32_t rowBytes)
@@ -206,7 +209,7 @@ private:
     mutable _SVGImageRecord m_image;
     std::vector<ImageRequest> m_requests;
     std::vector<float> m_composited;
-    int m_merges = 0;
+    std::vector<SVGMatrix> m_merges;
     bool m_refuseImages = false;
 };
 

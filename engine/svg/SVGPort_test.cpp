@@ -250,6 +250,20 @@ TEST(SVGPort, TransformsThatCannotBeInvertedGiveTheEmptyRectangle)
     sub->popPort();
 }
 
+TEST(SVGPort, DeviceRectanglesThatAreNotNumbersAreEmpty)
+{
+    TestPort port;
+    const float nan = std::nanf("");
+    const SVGMatrix broken{nan, 0, 0, 1, 0, 0};
+    port.SetMatrix(&broken);
+    SVGPort* sub = port.pushPort(1, kSVGColorInterpolationSRGB, false, 10, 10, 0, 0, 1, 1);
+    ASSERT_NE(sub, nullptr);
+    SVGInt16Rect r(0, 0, 10, 10);
+    sub->transformCurrentDeviceToOriginalDevice(r);
+    expectRect(r, 32767, 32767, -32768, -32768);
+    sub->popPort();
+}
+
 TEST(SVGPort, DeviceRectanglesSaturateAndEmptyOnesStayEmpty)
 {
     TestPort port;
@@ -291,7 +305,7 @@ TEST(SVGPort, BackgroundImageClearsThePixelsAndMergesUpToABoundary)
     static_cast<TestPort*>(plain)->setPixels(pixels.data(), 4, 3, 16);
     EXPECT_TRUE(plain->buildBackgroundImage());
     EXPECT_EQ(pixels, std::vector<uint8_t>(4 * 4 * 3, 0));
-    EXPECT_EQ(port.merges(), 0);
+    EXPECT_TRUE(port.merges().empty());
 
     // A boundary below: the parent merges under the identity matrix, and
     // the matrix is back afterwards.
@@ -300,7 +314,7 @@ TEST(SVGPort, BackgroundImageClearsThePixelsAndMergesUpToABoundary)
     static_cast<TestPort*>(top)->setPixels(pixels.data(), 4, 3, 16);
     top->Scale(3, 3);
     EXPECT_TRUE(top->buildBackgroundImage());
-    EXPECT_EQ(static_cast<TestPort*>(bounded)->merges(), 1);
+    EXPECT_EQ(static_cast<TestPort*>(bounded)->merges(), std::vector<SVGMatrix>{SVGMatrix::identity});
     EXPECT_EQ(currentMatrixOf(*top), (SVGMatrix{3, 0, 0, 3, 0, 0}));
     EXPECT_EQ(top->CurrentGStateLevel(), 0);
     top->popPort();
