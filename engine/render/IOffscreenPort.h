@@ -22,7 +22,8 @@ public:
     virtual IOffscreenPort* newOffscreenPort(short width, short height) = 0;
     // Copies the rectangle of this surface into the other with its
     // top-left corner at the point.
-    virtual void copyRect(const SVGInt16Rect& rect, IOffscreenPort& destination, const SVGInt16Point& at) = 0;
+    virtual void copyRect(const SVGInt16Rect& rect, IOffscreenPort& destination,
+                          const SVGInt16Point& at) = 0;
     virtual ~IOffscreenPort() = default;
 };
 

@@ -19,8 +19,7 @@ public:
     // Takes over the run.
     SVGCachedZygRun(const ZygRun* run, SVGInt16Point origin)
         : SVGCacheItem(kHeldByMaker), m_run(run), m_origin(origin)
-    {
-    }
+    {}
     ~SVGCachedZygRun() override;
 
     void onRemovalFromCache() override;

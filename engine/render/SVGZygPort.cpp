@@ -34,9 +34,10 @@ SVGZygPort::SVGZygPort() : m_width(-1), m_height(-1), m_drawingPattern(false)
     InitLinearizedBlendingFunction(1.0f);
 }
 
-SVGZygPort::SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortTypeRequest request, float gamma)
-    : m_currentPort(target), m_offscreenPort(target), m_imagePort(target), m_width(-1), m_height(-1),
-      m_drawingPattern(drawingPattern)
+SVGZygPort::SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortTypeRequest request,
+                       float gamma)
+    : m_currentPort(target), m_offscreenPort(target), m_imagePort(target), m_width(-1),
+      m_height(-1), m_drawingPattern(drawingPattern)
 {
     startLibraries();
     if (!m_holdsLibraries || !target.isValid()) {
@@ -64,9 +65,10 @@ SVGZygPort::SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortT
     InitLinearizedBlendingFunction(gamma);
 }
 
-SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool withAlpha, bool noOption256,
-                       bool drawingPattern, float gamma)
-    : m_width(extentBetween(left, right)), m_height(extentBetween(top, bottom)), m_drawingPattern(drawingPattern)
+SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool withAlpha,
+                       bool noOption256, bool drawingPattern, float gamma)
+    : m_width(extentBetween(left, right)), m_height(extentBetween(top, bottom)),
+      m_drawingPattern(drawingPattern)
 {
     startLibraries();
     if (!m_holdsLibraries || !InitColorMgmt(withAlpha))
@@ -81,14 +83,17 @@ SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool wi
 
 SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool withAlpha,
                        ePortTypeRequest request, bool drawingPattern, float gamma)
-    : m_width(extentBetween(left, right)), m_height(extentBetween(top, bottom)), m_drawingPattern(drawingPattern)
+    : m_width(extentBetween(left, right)), m_height(extentBetween(top, bottom)),
+      m_drawingPattern(drawingPattern)
 {
     startLibraries();
     if (!m_holdsLibraries || !InitColorMgmt(withAlpha))
         return;
     const bool gray = request == kPortTypeGray;
-    const unsigned long option = gray || withAlpha || request == kPortTypeColorRedFirst ? 0 : kOption256;
-    const uint16_t format = uint16_t((gray ? 0 : kFormatColor) | (withAlpha ? _SVGImageRecord::kAlpha : option));
+    const unsigned long option =
+        gray || withAlpha || request == kPortTypeColorRedFirst ? 0 : kOption256;
+    const uint16_t format =
+        uint16_t((gray ? 0 : kFormatColor) | (withAlpha ? _SVGImageRecord::kAlpha : option));
     makeOwnImage(left, top, right, bottom, withAlpha, gray, option, format);
     if (!surface())
         return;
@@ -117,8 +122,8 @@ SVGZygPort::~SVGZygPort()
     m_deviceARGB = CZygColorSpace();
     m_deviceRGB = CZygColorSpace();
     m_ownImage = CZygImage();
-    for (CZygRasterPort* port :
-         {&m_savedCurrentPort, &m_imagePort, &m_bitmapPort, &m_windowPort, &m_offscreenPort, &m_currentPort})
+    for (CZygRasterPort* port : {&m_savedCurrentPort, &m_imagePort, &m_bitmapPort, &m_windowPort,
+                                 &m_offscreenPort, &m_currentPort})
         *port = CZygRasterPort();
     if (m_holdsLibraries)
         CleanupZygAndFontane();
@@ -147,21 +152,22 @@ void SVGZygPort::describeImage(const CZygImage& image, uint16_t format)
     m_imageRecord.bitsPerPixel = int16_t(m.GetBitsPerPixel(image.getObject()));
 }
 
-void SVGZygPort::makeOwnImage(short left, short top, short right, short bottom, bool withAlpha, bool gray,
-                              unsigned long option, uint16_t format)
+void SVGZygPort::makeOwnImage(short left, short top, short right, short bottom, bool withAlpha,
+                              bool gray, unsigned long option, uint16_t format)
 {
     ZygLocker lock;
     CZygColorSpace space;
     if (gray)
-        space = CZygColorSpace(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyGray, withAlpha, true));
+        space =
+            CZygColorSpace(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyGray, withAlpha, true));
     else if (colorManagementOn())
         space = withAlpha ? m_defaultARGBSpace : m_defaultRGBSpace;
     else
         space = withAlpha ? m_deviceARGB : m_deviceRGB;
     const unsigned long bitsPerPixel = gray ? (withAlpha ? 16 : 8) : (withAlpha ? 32 : 24);
     const _t_VLMInt32Rect bounds = {left, top, right, bottom};
-    m_ownImage = CZygImage(CZygNewImage::NewImageAlloc(space, bounds, bitsPerPixel, 0, option, nullptr, nullptr,
-                                                       CZygOPI(), nullptr));
+    m_ownImage = CZygImage(CZygNewImage::NewImageAlloc(space, bounds, bitsPerPixel, 0, option,
+                                                       nullptr, nullptr, CZygOPI(), nullptr));
     if (!m_ownImage.isValid())
         return;
     describeImage(m_ownImage, format);

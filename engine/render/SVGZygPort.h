@@ -35,14 +35,15 @@ public:
     // A port with no target, for measuring; initPorts gives it one.
     SVGZygPort();
     // Draws into a raster port the caller made over its own pixels.
-    SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortTypeRequest request, float gamma);
+    SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortTypeRequest request,
+               float gamma);
     // Draws into a colour image of its own over the device rectangle
     // (print tiles).
     SVGZygPort(short left, short top, short right, short bottom, bool withAlpha, bool noOption256,
                bool drawingPattern, float gamma);
     // Draws into an image of its own whose kind follows the request.
-    SVGZygPort(short left, short top, short right, short bottom, bool withAlpha, ePortTypeRequest request,
-               bool drawingPattern, float gamma);
+    SVGZygPort(short left, short top, short right, short bottom, bool withAlpha,
+               ePortTypeRequest request, bool drawingPattern, float gamma);
     ~SVGZygPort() override;
 
     bool InitColorMgmt(bool withAlpha);
@@ -95,8 +96,8 @@ public:
     void* GetAlphaServer(_SVGImageRecord* mask) override;
     void DestroyAlphaServer(void* server) override;
     int SetGradient(SVGGradientType type, SVGSpreadMethod spread, const SVGGradient* gradient,
-                    SVGColorInterpolation interpolation, SVGMatrix* gradientMatrix, float g1, float g2,
-                    float g3, float g4, float g5, float g6, SVGCache* cache) override;
+                    SVGColorInterpolation interpolation, SVGMatrix* gradientMatrix, float g1,
+                    float g2, float g3, float g4, float g5, float g6, SVGCache* cache) override;
     SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
                           const SVGRectangle& content) override;
     int endPattern(SVGCache* cache) override;
@@ -112,8 +113,10 @@ public:
     void Stroke() override;
     void Show(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
               const SVGTextFillAndStroke* policy) override;
-    void UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
-                                      const SVGTextFillAndStroke* policy, SVGInt16Rect* bounds) override;
+    void UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record,
+                                      const CTextParentTree& tree,
+                                      const SVGTextFillAndStroke* policy,
+                                      SVGInt16Rect* bounds) override;
     void ImageNoCS(const _SVGImageRecord* image, const SVGMatrix* matrix, long flags) override;
     void ImageCK(const _SVGImageRecord* image, SVGColorSpace* space, const SVGMatrix* matrix,
                  _SVGChromaKey* key, long flags) override;
@@ -182,7 +185,8 @@ public:
     SVGColorSpace* GetUncalibratedRGBColorSpace(bool alpha) override;
     bool setUncalibratedColor(bool uncalibrated) override;
     float getAAGamma() const override { return m_aaGamma; }
-    SVGPort* beginIntermediateImage(const SVGInt16Rect& deviceRect, ePortTypeRequest request) override;
+    SVGPort* beginIntermediateImage(const SVGInt16Rect& deviceRect,
+                                    ePortTypeRequest request) override;
     SVGPort* beginIntermediateImage(int width, int height, float tx, float ty, float sx, float sy,
                                     ePortTypeRequest request) override;
     // Destroys the child.

@@ -61,7 +61,8 @@ bool SVGZygPort::canTightenLayout(const SVGLayout& layout, SVGLayoutStatusValue 
         return false;
     if (!m_clipRectIsApplied || layout.status == 0)
         return true;
-    return layout.rect.isEmpty() || m_clipRect.isFull() || m_clipRect.containsCornersOf(layout.rect);
+    return layout.rect.isEmpty() || m_clipRect.isFull() ||
+           m_clipRect.containsCornersOf(layout.rect);
 }
 
 void SVGZygPort::initPorts(void* window, IOffscreenPort* offscreen)
@@ -80,7 +81,8 @@ void SVGZygPort::initPorts(void* window, IOffscreenPort* offscreen)
             m_imagePort = CZygRasterPort(CZygNewRasterPort::NewImagePort(image));
             m_offscreenPort = m_imagePort;
         } else {
-            m_bitmapPort = CZygRasterPort(CZygNewRasterPort::NewBitmapPort(0, offscreen->getPlatformBitmap()));
+            m_bitmapPort =
+                CZygRasterPort(CZygNewRasterPort::NewBitmapPort(0, offscreen->getPlatformBitmap()));
             m_offscreenPort = m_bitmapPort;
         }
     }
@@ -111,8 +113,10 @@ void SVGZygPort::drawOnlyToOffscreenPort(bool only)
 void SVGZygPort::overrideToNewTempBitmapPort(IOffscreenPort* offscreen)
 {
     ZygLocker lock;
-    m_bitmapPort = offscreen ? CZygRasterPort(CZygNewRasterPort::NewBitmapPort(0, offscreen->getPlatformBitmap()))
-                             : CZygRasterPort();
+    m_bitmapPort =
+        offscreen
+            ? CZygRasterPort(CZygNewRasterPort::NewBitmapPort(0, offscreen->getPlatformBitmap()))
+            : CZygRasterPort();
     m_savedCurrentPort = m_currentPort;
     m_currentPort = m_bitmapPort;
 }
@@ -133,7 +137,8 @@ bool SVGZygPort::saveRegion(const SVGInt16Rect& region)
                       saturated(region.right - m_origin.x), saturated(region.bottom - m_origin.y));
     if (area.isEmpty())
         return false;
-    IOffscreenPort* copy = offscreen->newOffscreenPort(short(area.right - area.left), short(area.bottom - area.top));
+    IOffscreenPort* copy =
+        offscreen->newOffscreenPort(short(area.right - area.left), short(area.bottom - area.top));
     if (!copy)
         return false;
     offscreen->copyRect(area, *copy, SVGInt16Point());
@@ -150,7 +155,8 @@ void SVGZygPort::restoreRegion()
     if (offscreen) {
         const SVGInt16Rect whole(0, 0, short(m_savedRegionRect.right - m_savedRegionRect.left),
                                  short(m_savedRegionRect.bottom - m_savedRegionRect.top));
-        m_savedRegion->copyRect(whole, *offscreen, SVGInt16Point{m_savedRegionRect.left, m_savedRegionRect.top});
+        m_savedRegion->copyRect(whole, *offscreen,
+                                SVGInt16Point{m_savedRegionRect.left, m_savedRegionRect.top});
     }
     delete m_savedRegion;
     m_savedRegion = nullptr;
@@ -175,7 +181,8 @@ void SVGZygPort::ConvertSVGInt16RectToVLMInt32Rect(_t_VLMInt32Rect* out, const S
 
 void SVGZygPort::ConvertVLMInt32RectToSVGInt16Rect(SVGInt16Rect* out, const _t_VLMInt32Rect* in)
 {
-    *out = SVGInt16Rect(saturated(in->left), saturated(in->top), saturated(in->right), saturated(in->bottom));
+    *out = SVGInt16Rect(saturated(in->left), saturated(in->top), saturated(in->right),
+                        saturated(in->bottom));
 }
 
 void SVGZygPort::ConvertSVGInt16RectToVLMInt16Rect(_t_VLMInt16Rect* out, const SVGInt16Rect* in)

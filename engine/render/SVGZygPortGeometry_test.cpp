@@ -26,7 +26,8 @@ TEST_F(GeometryTest, OriginScaleAndSizeKeepTheViewportInStep)
     EXPECT_EQ(*m_port->getViewRect(), (SVGRectangle{-20, -40, 200, 200}));
     m_port->setScale(2);
     EXPECT_EQ(*m_port->getViewRect(), (SVGRectangle{-20, -40, 200, 200}));
-    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity()})
         m_port->setScale(bad);
     EXPECT_EQ(m_port->getScale(), 2);
     EXPECT_EQ(*m_port->getViewRect(), (SVGRectangle{-20, -40, 200, 200}));
@@ -90,7 +91,8 @@ public:
     SVGPort* beginIntermediateImage(const SVGInt16Rect& rect, ePortTypeRequest request) override
     {
         asked.push_back(rect);
-        return new SVGZygPort(rect.left, rect.top, rect.right, rect.bottom, true, request, false, 1.0f);
+        return new SVGZygPort(rect.left, rect.top, rect.right, rect.bottom, true, request, false,
+                              1.0f);
     }
 
     std::vector<SVGInt16Rect> asked;
@@ -104,7 +106,8 @@ TEST_F(GeometryTest, PushPortOutsideTheClipAsksForOnePixel)
     port.setPassNumber(SVGPort::kPrePass);
     port.beginMarker();
     const SVGInt16Rect outside(200, 200, 300, 300);
-    SVGPort* sub = port.pushPort(0.25f, kSVGColorInterpolationSRGB, false, &outside, SVGPort::kPortTypeColor);
+    SVGPort* sub =
+        port.pushPort(0.25f, kSVGColorInterpolationSRGB, false, &outside, SVGPort::kPortTypeColor);
     ASSERT_NE(sub, nullptr);
     ASSERT_EQ(port.asked.size(), 1u);
     expectRect(port.asked[0], 0, 0, 1, 1);
@@ -117,7 +120,9 @@ TEST_F(GeometryTest, PushPortOutsideTheClipAsksForOnePixel)
     EXPECT_EQ(sub->popPort(), &port);
 
     // The port's own stand-in makes no intermediate image.
-    EXPECT_EQ(m_port->pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor), nullptr);
+    EXPECT_EQ(
+        m_port->pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor),
+        nullptr);
 }
 
 TEST_F(GeometryTest, ADrawingPortExportsNothing)
@@ -125,8 +130,8 @@ TEST_F(GeometryTest, ADrawingPortExportsNothing)
     SVGPort& port = *m_port;
     EXPECT_FALSE(port.isImport());
     EXPECT_EQ(port.commentNode(nullptr), 0);
-    EXPECT_EQ(port.beginSVGElement(nullptr, 0, 0, 1, 1, SVGRectangle{0, 0, 1, 1}, SVGPreserveAspectRatioAlign(0),
-                                   SVGMeetMode(0)),
+    EXPECT_EQ(port.beginSVGElement(nullptr, 0, 0, 1, 1, SVGRectangle{0, 0, 1, 1},
+                                   SVGPreserveAspectRatioAlign(0), SVGMeetMode(0)),
               0);
     EXPECT_EQ(port.beginImageElement(nullptr, 0, 0, 1, 1, "a.png", SVGMatrix::identity), 0);
     port.endImageElement();

@@ -14,7 +14,8 @@ unsigned long SVGZygPort::SetPortOptions(unsigned long options)
 {
     const unsigned long previous = m_portOptions;
     m_portOptions = options;
-    onSurface<&_t_ZygPortInterface::PortOptions>(1, uint32_t(options | (m_sRGBBlending ? 0x2000 : 0)));
+    const uint32_t withBlending = uint32_t(options | (m_sRGBBlending ? 0x2000 : 0));
+    onSurface<&_t_ZygPortInterface::PortOptions>(1, withBlending);
     return previous;
 }
 
@@ -30,8 +31,9 @@ void* SVGZygPort::GetAlphaServer(_SVGImageRecord*)
 
 void SVGZygPort::DestroyAlphaServer(void*) {}
 
-int SVGZygPort::SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*, SVGColorInterpolation,
-                            SVGMatrix*, float, float, float, float, float, float, SVGCache*)
+int SVGZygPort::SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*,
+                            SVGColorInterpolation, SVGMatrix*, float, float, float, float, float,
+                            float, SVGCache*)
 {
     return 0;
 }
@@ -50,7 +52,10 @@ void SVGZygPort::Fill() {}
 void SVGZygPort::FillClip() {}
 void SVGZygPort::EOFill() {}
 void SVGZygPort::Stroke() {}
-void SVGZygPort::Show(const _SVGFloatTextRecord*, const CTextParentTree&, const SVGTextFillAndStroke*) {}
+void SVGZygPort::Show(const _SVGFloatTextRecord*, const CTextParentTree&,
+                      const SVGTextFillAndStroke*)
+{
+}
 
 void SVGZygPort::UnionWithIrregularShowBounds(const _SVGFloatTextRecord*, const CTextParentTree&,
                                               const SVGTextFillAndStroke*, SVGInt16Rect*)
@@ -58,7 +63,10 @@ void SVGZygPort::UnionWithIrregularShowBounds(const _SVGFloatTextRecord*, const 
 }
 
 void SVGZygPort::ImageNoCS(const _SVGImageRecord*, const SVGMatrix*, long) {}
-void SVGZygPort::ImageCK(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, _SVGChromaKey*, long) {}
+void SVGZygPort::ImageCK(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, _SVGChromaKey*,
+                         long)
+{
+}
 void SVGZygPort::ImageCS(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, long) {}
 
 bool SVGZygPort::mergeBackgroundImages(SVGPort*)
@@ -86,7 +94,8 @@ SVGPort* SVGZygPort::beginIntermediateImage(int, int, float, float, float, float
     return nullptr;
 }
 
-void SVGZygPort::endIntermediateImage(SVGPort* child, float, SVGColorInterpolation, _SVGImageRecord*)
+void SVGZygPort::endIntermediateImage(SVGPort* child, float, SVGColorInterpolation,
+                                      _SVGImageRecord*)
 {
     if (child != this)
         delete child;

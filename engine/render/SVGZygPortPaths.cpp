@@ -175,8 +175,8 @@ bool SVGZygPort::SetStrokeAdjust(bool on)
     int32_t dashCount = 0;
     const float* dashes = nullptr;
     int32_t adjust = 0;
-    gstate().GetStrokeParams(surface(), &width, &cap, &join, &miterLimit, &dashOffset, &dashCount, &dashes,
-                             &adjust);
+    gstate().GetStrokeParams(surface(), &width, &cap, &join, &miterLimit, &dashOffset, &dashCount,
+                             &dashes, &adjust);
     methods().SetStrokeAdjust(surface(), on ? 1 : 0);
     return adjust != 0;
 }
@@ -244,8 +244,8 @@ int SVGZygPort::ClipClassDev(SVGInt16Rect* rect)
 void SVGZygPort::CurrentFillBounds(SVGInt16Rect& out, bool evenOdd)
 {
     ZygLocker lock;
-    const _t_VLMInt16Rect* bounds = surface() ? raster().CurrentFillRunBounds(surface(), evenOdd ? 1 : 0, 1)
-                                              : nullptr;
+    const _t_VLMInt16Rect* bounds =
+        surface() ? raster().CurrentFillRunBounds(surface(), evenOdd ? 1 : 0, 1) : nullptr;
     if (bounds)
         ConvertVLMInt16RectToSVGInt16Rect(&out, bounds);
     else
@@ -255,7 +255,8 @@ void SVGZygPort::CurrentFillBounds(SVGInt16Rect& out, bool evenOdd)
 void SVGZygPort::CurrentStrokeBounds(SVGInt16Rect& out)
 {
     ZygLocker lock;
-    const _t_VLMInt16Rect* bounds = surface() ? raster().CurrentStrokeRunBounds(surface(), 1) : nullptr;
+    const _t_VLMInt16Rect* bounds =
+        surface() ? raster().CurrentStrokeRunBounds(surface(), 1) : nullptr;
     if (bounds)
         ConvertVLMInt16RectToSVGInt16Rect(&out, bounds);
     else

@@ -234,7 +234,8 @@ TEST_F(PathsTest, ARunIsLockedForItsMakerAndRestsInTheCacheOnceReleased)
     EXPECT_EQ(kept->getLockCount(), 1);
     {
         SVGCache cache(1 << 20, 1 << 19);
-        const SVGCacheKey key = cache.AddCacheItem(kept, int32_t(CZygUtils::GetRunSize(kept->getRun())));
+        const SVGCacheKey key =
+            cache.AddCacheItem(kept, int32_t(CZygUtils::GetRunSize(kept->getRun())));
         EXPECT_NE(key, SVGCacheKey::kNone);
         EXPECT_EQ(kept->getLockCount(), 2);
         EXPECT_FALSE(kept->releaseLock());

@@ -100,9 +100,12 @@ TEST_F(ZygPortTest, RequestedPortsHaveThePixelsAsked)
         int bitsPerPixel;
         int format;
     } cases[] = {
-        {SVGPort::kPortTypeGray, true, 16, 0x10},         {SVGPort::kPortTypeGray, false, 8, 0},
-        {SVGPort::kPortTypeColor, false, 24, 0x101},      {SVGPort::kPortTypeColorRedFirst, false, 24, 1},
-        {SVGPort::kPortTypeColor, true, 32, 0x11},        {SVGPort::kPortTypeDisplay, false, 24, 0x101},
+        {SVGPort::kPortTypeGray, true, 16, 0x10},
+        {SVGPort::kPortTypeGray, false, 8, 0},
+        {SVGPort::kPortTypeColor, false, 24, 0x101},
+        {SVGPort::kPortTypeColorRedFirst, false, 24, 1},
+        {SVGPort::kPortTypeColor, true, 32, 0x11},
+        {SVGPort::kPortTypeDisplay, false, 24, 0x101},
     };
     for (const Case& c : cases) {
         SVGZygPort port(10, 20, 50, 40, c.alpha, c.request, false, 1.8f);

@@ -130,7 +130,9 @@ bool SVGInt16Rect::intersects(const SVGInt16Rect& r) const
 
 bool SVGInt16Rect::containsCornersOf(const SVGInt16Rect& inner) const
 {
-    const auto inside = [this](int16_t x, int16_t y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    const auto inside = [this](int16_t x, int16_t y) {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    };
     return inside(inner.left, inner.top) && inside(inner.right, inner.bottom);
 }
 

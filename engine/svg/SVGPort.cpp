@@ -144,8 +144,8 @@ SVGRectangle& SVGPort::currentViewRect() const
     return topViewport()->view;
 }
 
-void SVGPort::StartTransparencyGroup(const SVGInt16Rect*, bool isolated, bool knockout, float, float,
-                                     SVGBlendingMode, SVGColorInterpolation)
+void SVGPort::StartTransparencyGroup(const SVGInt16Rect*, bool isolated, bool knockout, float,
+                                     float, SVGBlendingMode, SVGColorInterpolation)
 {
     GroupRecord* record = new GroupRecord();
     record->isolated = isolated;
@@ -205,7 +205,8 @@ bool SVGPort::InitBaseColorSpaces()
         return false;
     if (m_colorMgr->CMSDisabled())
         return true;
-    keepDefaultColorSpaces(m_colorMgr->GetDefaultColorSpace(false), m_colorMgr->GetDefaultColorSpace(true));
+    keepDefaultColorSpaces(m_colorMgr->GetDefaultColorSpace(false),
+                           m_colorMgr->GetDefaultColorSpace(true));
     return m_defaultRGB && m_defaultARGB;
 }
 

@@ -166,9 +166,10 @@ public:
 
     // Paint servers and group opacity. The int answers are render-cache
     // keys of the installed server, 0 for none.
-    virtual int SetGradient(SVGGradientType type, SVGSpreadMethod spread, const SVGGradient* gradient,
-                            SVGColorInterpolation interpolation, SVGMatrix* gradientMatrix, float g1,
-                            float g2, float g3, float g4, float g5, float g6, SVGCache* cache) = 0;
+    virtual int SetGradient(SVGGradientType type, SVGSpreadMethod spread,
+                            const SVGGradient* gradient, SVGColorInterpolation interpolation,
+                            SVGMatrix* gradientMatrix, float g1, float g2, float g3, float g4,
+                            float g5, float g6, SVGCache* cache) = 0;
     // No pattern is cached by name here.
     virtual bool SetPattern(const char* key, const SVGMatrix& matrix, const SVGRectangle& tile,
                             const SVGRectangle& content);
@@ -190,13 +191,15 @@ public:
     // Without a fill-and-stroke policy the glyphs are added to the clip.
     virtual void Show(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
                       const SVGTextFillAndStroke* policy) = 0;
-    virtual void UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
-                                              const SVGTextFillAndStroke* policy, SVGInt16Rect* bounds) = 0;
+    virtual void UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record,
+                                              const CTextParentTree& tree,
+                                              const SVGTextFillAndStroke* policy,
+                                              SVGInt16Rect* bounds) = 0;
     virtual void ImageNoCS(const _SVGImageRecord* image, const SVGMatrix* matrix, long flags) = 0;
-    virtual void ImageCK(const _SVGImageRecord* image, SVGColorSpace* space, const SVGMatrix* matrix,
-                         _SVGChromaKey* key, long flags) = 0;
-    virtual void ImageCS(const _SVGImageRecord* image, SVGColorSpace* space, const SVGMatrix* matrix,
-                         long flags) = 0;
+    virtual void ImageCK(const _SVGImageRecord* image, SVGColorSpace* space,
+                         const SVGMatrix* matrix, _SVGChromaKey* key, long flags) = 0;
+    virtual void ImageCS(const _SVGImageRecord* image, SVGColorSpace* space,
+                         const SVGMatrix* matrix, long flags) = 0;
 
     // Hit tests, bounds and runs, in this port's device pixels.
     virtual void InitClip() = 0;
@@ -256,7 +259,8 @@ public:
     virtual void endGroupElement();
     virtual int beginUnknownElement(const XPNode* node);
     virtual void endUnknownElement();
-    virtual int beginPathElement(const XPNode* node, const PathOp* operations, const float* coordinates);
+    virtual int beginPathElement(const XPNode* node, const PathOp* operations,
+                                 const float* coordinates);
     virtual void endPathElement();
     virtual int beginRectElement(const XPNode* node, float x, float y, float width, float height);
     virtual void endRectElement();
@@ -266,9 +270,11 @@ public:
     virtual void endEllipseElement();
     virtual int beginLineElement(const XPNode* node, float x1, float y1, float x2, float y2);
     virtual void endLineElement();
-    virtual int beginPolylineElement(const XPNode* node, unsigned long count, const float* coordinates);
+    virtual int beginPolylineElement(const XPNode* node, unsigned long count,
+                                     const float* coordinates);
     virtual void endPolylineElement();
-    virtual int beginPolygonElement(const XPNode* node, unsigned long count, const float* coordinates);
+    virtual int beginPolygonElement(const XPNode* node, unsigned long count,
+                                    const float* coordinates);
     virtual void endPolygonElement();
     virtual int beginImageElement(const XPNode* node, float x, float y, float width, float height,
                                   const char* reference, const SVGMatrix& matrix);
@@ -282,33 +288,37 @@ public:
     virtual void endScriptElement();
     virtual int beginSwitchElement(const XPNode* node, const SVGMatrix& matrix);
     virtual void endSwitchElement();
-    virtual int beginFilterElement(const XPNode* node, SVGFilterUnits filterUnits, SVGFilterUnits primitiveUnits,
-                                   float x, float y, float width, float height, float resolutionX,
-                                   float resolutionY);
+    virtual int beginFilterElement(const XPNode* node, SVGFilterUnits filterUnits,
+                                   SVGFilterUnits primitiveUnits, float x, float y, float width,
+                                   float height, float resolutionX, float resolutionY);
     virtual void endFilterElement();
-    virtual int beginMaskElement(const XPNode* node, SVGMaskUnits maskUnits, SVGMaskUnits contentUnits, float x,
-                                 float y, float width, float height);
+    virtual int beginMaskElement(const XPNode* node, SVGMaskUnits maskUnits,
+                                 SVGMaskUnits contentUnits, float x, float y, float width,
+                                 float height);
     virtual void endMaskElement();
-    virtual int beginLinearGradientElement(const XPNode* node, SVGGradientUnits units, float x1, float y1,
-                                           float x2, float y2, const SVGMatrix& matrix, SVGSpreadMethod spread);
-    virtual void endLinearGradientElement();
-    virtual int beginRadialGradientElement(const XPNode* node, SVGGradientUnits units, float cx, float cy,
-                                           float r, float fx, float fy, const SVGMatrix& matrix,
+    virtual int beginLinearGradientElement(const XPNode* node, SVGGradientUnits units, float x1,
+                                           float y1, float x2, float y2, const SVGMatrix& matrix,
                                            SVGSpreadMethod spread);
+    virtual void endLinearGradientElement();
+    virtual int beginRadialGradientElement(const XPNode* node, SVGGradientUnits units, float cx,
+                                           float cy, float r, float fx, float fy,
+                                           const SVGMatrix& matrix, SVGSpreadMethod spread);
     virtual void endRadialGradientElement();
-    virtual int beginGradientStopElement(const XPNode* node, float offset, const SVGColor& color, float opacity);
+    virtual int beginGradientStopElement(const XPNode* node, float offset, const SVGColor& color,
+                                         float opacity);
     virtual void endGradientStopElement();
-    virtual int beginPatternElement(const XPNode* node, SVGPatternUnits units, float x, float y, float width,
-                                    float height, const SVGMatrix& matrix, SVGPatternUnits contentUnits,
-                                    const SVGRectangle& viewBox, SVGPreserveAspectRatioAlign align,
-                                    SVGMeetMode meet);
+    virtual int beginPatternElement(const XPNode* node, SVGPatternUnits units, float x, float y,
+                                    float width, float height, const SVGMatrix& matrix,
+                                    SVGPatternUnits contentUnits, const SVGRectangle& viewBox,
+                                    SVGPreserveAspectRatioAlign align, SVGMeetMode meet);
     virtual void endPatternElement();
     virtual int beginSymbolElement(const XPNode* node, const SVGRectangle& viewBox,
                                    SVGPreserveAspectRatioAlign align, SVGMeetMode meet);
     virtual void endSymbolElement();
-    virtual int beginMarkerElement(const XPNode* node, int units, float refX, float refY, float width,
-                                   float height, float angle, const SVGRectangle& viewBox,
-                                   SVGPreserveAspectRatioAlign align, SVGMeetMode meet);
+    virtual int beginMarkerElement(const XPNode* node, int units, float refX, float refY,
+                                   float width, float height, float angle,
+                                   const SVGRectangle& viewBox, SVGPreserveAspectRatioAlign align,
+                                   SVGMeetMode meet);
     virtual void endMarkerElement();
     virtual int beginAElement(const XPNode* node, const SVGMatrix& matrix, const XPString& target);
     virtual void endAElement();
@@ -358,8 +368,9 @@ public:
     virtual ~SVGPort();
 
     // Transparency groups: a record with the flags and the current matrix.
-    virtual void StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolated, bool knockout, float opacity,
-                                        float second, SVGBlendingMode mode, SVGColorInterpolation interpolation);
+    virtual void StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolated, bool knockout,
+                                        float opacity, float second, SVGBlendingMode mode,
+                                        SVGColorInterpolation interpolation);
     virtual void EndTransparencyGroup();
 
     // Masks, intermediate images and colour spaces.
@@ -376,10 +387,12 @@ public:
     virtual float getAAGamma() const;
     // A new sub-port with pixels of its own, or null; endIntermediateImage
     // composites the child into this port and destroys it.
-    virtual SVGPort* beginIntermediateImage(const SVGInt16Rect& deviceRect, ePortTypeRequest request) = 0;
-    virtual SVGPort* beginIntermediateImage(int width, int height, float tx, float ty, float sx, float sy,
+    virtual SVGPort* beginIntermediateImage(const SVGInt16Rect& deviceRect,
                                             ePortTypeRequest request) = 0;
-    virtual void endIntermediateImage(SVGPort* child, float opacity, SVGColorInterpolation interpolation,
+    virtual SVGPort* beginIntermediateImage(int width, int height, float tx, float ty, float sx,
+                                            float sy, ePortTypeRequest request) = 0;
+    virtual void endIntermediateImage(SVGPort* child, float opacity,
+                                      SVGColorInterpolation interpolation,
                                       _SVGImageRecord* mask) = 0;
     virtual bool SetDstColorProfile(SVGColorProfile* profile) = 0;
     virtual bool SetSrcColorSpace(SVGColorSpace* space) = 0;
@@ -394,11 +407,11 @@ public:
     // (tx, ty) and (sx, sy) in user space. Null when none can be made.
     SVGPort* pushPort(float opacity, SVGColorInterpolation interpolation, bool boundary,
                       const SVGInt16Rect* deviceRect, ePortTypeRequest request);
-    SVGPort* pushPort(float opacity, SVGColorInterpolation interpolation, bool boundary, int width, int height,
-                      float tx, float ty, float sx, float sy);
+    SVGPort* pushPort(float opacity, SVGColorInterpolation interpolation, bool boundary, int width,
+                      int height, float tx, float ty, float sx, float sy);
     SVGPort* pushPortInternal(float opacity, SVGColorInterpolation interpolation, bool boundary,
-                              const SVGInt16Rect* deviceRect, bool sized, int width, int height, float tx,
-                              float ty, float sx, float sy, ePortTypeRequest request);
+                              const SVGInt16Rect* deviceRect, bool sized, int width, int height,
+                              float tx, float ty, float sx, float sy, ePortTypeRequest request);
     // Called on a sub-port: composites it into its parent, which destroys
     // it; answers the parent.
     SVGPort* popPort();
@@ -423,7 +436,10 @@ public:
     void transformUserSpaceToOriginalDevice(const SVGRectangle& in, SVGRectangle* out);
     SVGInt16Rect getClipRectInOriginalDeviceCoords() const;
     SVGRectangle getViewRectInPhysicalCoords();
-    const SVGMatrix& getCurrentDeviceToOriginalDeviceTransform() const { return m_currentToOriginal; }
+    const SVGMatrix& getCurrentDeviceToOriginalDeviceTransform() const
+    {
+        return m_currentToOriginal;
+    }
 
     // Depths of marker, marker-layout and filter drawing.
     void beginMarker() { ++m_markerDepth; }

@@ -29,7 +29,8 @@ void SVGPort::transformCurrentDeviceToOriginalDevice(SVGInt16Rect& rect) const
         rect.makeEmpty();
         return;
     }
-    const SVGRectangle box = cornersBox(m_currentToOriginal, rect.left, rect.top, rect.right, rect.bottom);
+    const SVGRectangle box =
+        cornersBox(m_currentToOriginal, rect.left, rect.top, rect.right, rect.bottom);
     rect = SVGInt16Rect(moved(box, m_firstPort->getOrigin()));
 }
 
@@ -41,8 +42,9 @@ void SVGPort::transformOriginalDeviceToCurrentDevice(SVGInt16Rect& rect) const
         return;
     }
     const SVGInt16Point origin = m_firstPort->getOrigin();
-    const SVGRectangle box = cornersBox(inverse, float(rect.left - origin.x), float(rect.top - origin.y),
-                                        float(rect.right - origin.x), float(rect.bottom - origin.y));
+    const SVGRectangle box =
+        cornersBox(inverse, float(rect.left - origin.x), float(rect.top - origin.y),
+                   float(rect.right - origin.x), float(rect.bottom - origin.y));
     rect = SVGInt16Rect(box);
 }
 

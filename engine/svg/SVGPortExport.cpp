@@ -31,12 +31,16 @@ int SVGPort::beginPolylineElement(const XPNode*, unsigned long, const float*) { 
 void SVGPort::endPolylineElement() {}
 int SVGPort::beginPolygonElement(const XPNode*, unsigned long, const float*) { return 0; }
 void SVGPort::endPolygonElement() {}
-int SVGPort::beginImageElement(const XPNode*, float, float, float, float, const char*, const SVGMatrix&)
+int SVGPort::beginImageElement(const XPNode*, float, float, float, float, const char*,
+                               const SVGMatrix&)
 {
     return 0;
 }
 void SVGPort::endImageElement() {}
-int SVGPort::beginUseElement(const XPNode*, float, float, float, float, const SVGMatrix&) { return 0; }
+int SVGPort::beginUseElement(const XPNode*, float, float, float, float, const SVGMatrix&)
+{
+    return 0;
+}
 void SVGPort::endUseElement() {}
 int SVGPort::beginDefsElement(const XPNode*) { return 0; }
 void SVGPort::endDefsElement() {}
@@ -44,8 +48,8 @@ int SVGPort::beginScriptElement(const XPNode*) { return 0; }
 void SVGPort::endScriptElement() {}
 int SVGPort::beginSwitchElement(const XPNode*, const SVGMatrix&) { return 0; }
 void SVGPort::endSwitchElement() {}
-int SVGPort::beginFilterElement(const XPNode*, SVGFilterUnits, SVGFilterUnits, float, float, float, float,
-                                float, float)
+int SVGPort::beginFilterElement(const XPNode*, SVGFilterUnits, SVGFilterUnits, float, float,
+                                float, float, float, float)
 {
     return 0;
 }
@@ -61,27 +65,29 @@ int SVGPort::beginLinearGradientElement(const XPNode*, SVGGradientUnits, float, 
     return 0;
 }
 void SVGPort::endLinearGradientElement() {}
-int SVGPort::beginRadialGradientElement(const XPNode*, SVGGradientUnits, float, float, float, float, float,
-                                        const SVGMatrix&, SVGSpreadMethod)
+int SVGPort::beginRadialGradientElement(const XPNode*, SVGGradientUnits, float, float, float,
+                                        float, float, const SVGMatrix&, SVGSpreadMethod)
 {
     return 0;
 }
 void SVGPort::endRadialGradientElement() {}
 int SVGPort::beginGradientStopElement(const XPNode*, float, const SVGColor&, float) { return 0; }
 void SVGPort::endGradientStopElement() {}
-int SVGPort::beginPatternElement(const XPNode*, SVGPatternUnits, float, float, float, float, const SVGMatrix&,
-                                 SVGPatternUnits, const SVGRectangle&, SVGPreserveAspectRatioAlign, SVGMeetMode)
+int SVGPort::beginPatternElement(const XPNode*, SVGPatternUnits, float, float, float, float,
+                                 const SVGMatrix&, SVGPatternUnits, const SVGRectangle&,
+                                 SVGPreserveAspectRatioAlign, SVGMeetMode)
 {
     return 0;
 }
 void SVGPort::endPatternElement() {}
-int SVGPort::beginSymbolElement(const XPNode*, const SVGRectangle&, SVGPreserveAspectRatioAlign, SVGMeetMode)
+int SVGPort::beginSymbolElement(const XPNode*, const SVGRectangle&, SVGPreserveAspectRatioAlign,
+                                SVGMeetMode)
 {
     return 0;
 }
 void SVGPort::endSymbolElement() {}
-int SVGPort::beginMarkerElement(const XPNode*, int, float, float, float, float, float, const SVGRectangle&,
-                                SVGPreserveAspectRatioAlign, SVGMeetMode)
+int SVGPort::beginMarkerElement(const XPNode*, int, float, float, float, float, float,
+                                const SVGRectangle&, SVGPreserveAspectRatioAlign, SVGMeetMode)
 {
     return 0;
 }

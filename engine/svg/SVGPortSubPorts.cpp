@@ -7,19 +7,21 @@
 SVGPort* SVGPort::pushPort(float opacity, SVGColorInterpolation interpolation, bool boundary,
                            const SVGInt16Rect* deviceRect, ePortTypeRequest request)
 {
-    return pushPortInternal(opacity, interpolation, boundary, deviceRect, false, 0, 0, 0, 0, 1, 1, request);
+    return pushPortInternal(opacity, interpolation, boundary, deviceRect, false, 0, 0, 0, 0, 1, 1,
+                            request);
 }
 
-SVGPort* SVGPort::pushPort(float opacity, SVGColorInterpolation interpolation, bool boundary, int width,
-                           int height, float tx, float ty, float sx, float sy)
+SVGPort* SVGPort::pushPort(float opacity, SVGColorInterpolation interpolation, bool boundary,
+                           int width, int height, float tx, float ty, float sx, float sy)
 {
-    return pushPortInternal(opacity, interpolation, boundary, nullptr, true, width, height, tx, ty, sx, sy,
-                            kPortTypeColor);
+    return pushPortInternal(opacity, interpolation, boundary, nullptr, true, width, height, tx, ty,
+                            sx, sy, kPortTypeColor);
 }
 
-SVGPort* SVGPort::pushPortInternal(float opacity, SVGColorInterpolation interpolation, bool boundary,
-                                   const SVGInt16Rect* deviceRect, bool sized, int width, int height,
-                                   float tx, float ty, float sx, float sy, ePortTypeRequest request)
+SVGPort* SVGPort::pushPortInternal(float opacity, SVGColorInterpolation interpolation,
+                                   bool boundary, const SVGInt16Rect* deviceRect, bool sized,
+                                   int width, int height, float tx, float ty, float sx, float sy,
+                                   ePortTypeRequest request)
 {
     SVGPort* sub = nullptr;
     if (sized) {

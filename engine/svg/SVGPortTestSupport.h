@@ -79,8 +79,8 @@ public:
     void SetAlphaServer(void*, bool) override {}
     void* GetAlphaServer(_SVGImageRecord*) override { return nullptr; }
     void DestroyAlphaServer(void*) override {}
-    int SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*, SVGColorInterpolation, SVGMatrix*,
-                    float, float, float, float, float, float, SVGCache*) override
+    int SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*, SVGColorInterpolation,
+                    SVGMatrix*, float, float, float, float, float, float, SVGCache*) override
     {
         return 0;
     }
@@ -97,13 +97,16 @@ public:
     void FillClip() override {}
     void EOFill() override {}
     void Stroke() override {}
-    void Show(const _SVGFloatTextRecord*, const CTextParentTree&, const SVGTextFillAndStroke*) override {}
+    void Show(const _SVGFloatTextRecord*, const CTextParentTree&,
+              const SVGTextFillAndStroke*) override
+    {}
     void UnionWithIrregularShowBounds(const _SVGFloatTextRecord*, const CTextParentTree&,
                                       const SVGTextFillAndStroke*, SVGInt16Rect*) override
-    {
-    }
+    {}
     void ImageNoCS(const _SVGImageRecord*, const SVGMatrix*, long) override {}
-    void ImageCK(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, _SVGChromaKey*, long) override {}
+    void ImageCK(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, _SVGChromaKey*,
+                 long) override
+    {}
     void ImageCS(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, long) override {}
 
     void InitClip() override {}
@@ -175,7 +178,8 @@ public:
         m_requests.push_back({true, SVGInt16Rect(), width, height, tx, ty, sx, sy, request});
         return m_refuseImages ? nullptr : new TestPort();
     }
-    void endIntermediateImage(SVGPort* child, float opacity, SVGColorInterpolation, _SVGImageRecord*) override
+    void endIntermediateImage(SVGPort* child, float opacity, SVGColorInterpolation,
+                              _SVGImageRecord*) override
     {
         m_composited.push_back(opacity);
         if (child != this)

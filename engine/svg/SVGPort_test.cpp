@@ -43,7 +43,8 @@ TEST(SVGPort, FreshPortStartsAtItsDefaults)
     EXPECT_TRUE(port.usingUncalibratedColor());
     EXPECT_FALSE(port.hasShapeChannel());
     EXPECT_EQ(port.getCurrentDeviceToOriginalDeviceTransform(), SVGMatrix::identity);
-    for (SVGPort::LengthType type : {SVGPort::kLengthDiagonal, SVGPort::kLengthHorizontal, SVGPort::kLengthVertical})
+    for (SVGPort::LengthType type :
+         {SVGPort::kLengthDiagonal, SVGPort::kLengthHorizontal, SVGPort::kLengthVertical})
         EXPECT_EQ(port.getPixelInUserUnits(type), 1.0f);
 
     // What layout, filters and printing keep in the port.
@@ -107,9 +108,11 @@ TEST(SVGPort, EndViewportPutsBackTheExactMatrixEvenAfterASingularOne)
 TEST(SVGPort, KnockoutAnywhereGivesAShapeChannelButOnlyTheInnermostGroupCounts)
 {
     TestPort port;
-    port.StartTransparencyGroup(nullptr, false, true, 1, 0, SVGBlendingMode(0), kSVGColorInterpolationSRGB);
+    port.StartTransparencyGroup(nullptr, false, true, 1, 0, SVGBlendingMode(0),
+                                kSVGColorInterpolationSRGB);
     EXPECT_TRUE(port.isInKnockoutGroup());
-    port.StartTransparencyGroup(nullptr, true, false, 1, 0, SVGBlendingMode(0), kSVGColorInterpolationSRGB);
+    port.StartTransparencyGroup(nullptr, true, false, 1, 0, SVGBlendingMode(0),
+                                kSVGColorInterpolationSRGB);
     EXPECT_TRUE(port.hasShapeChannel());
     EXPECT_FALSE(port.isInKnockoutGroup());
     port.EndTransparencyGroup();
@@ -118,7 +121,8 @@ TEST(SVGPort, KnockoutAnywhereGivesAShapeChannelButOnlyTheInnermostGroupCounts)
     EXPECT_FALSE(port.hasShapeChannel());
     port.EndTransparencyGroup();
     // A group left open goes with the port.
-    port.StartTransparencyGroup(nullptr, true, true, 1, 0, SVGBlendingMode(0), kSVGColorInterpolationSRGB);
+    port.StartTransparencyGroup(nullptr, true, true, 1, 0, SVGBlendingMode(0),
+                                kSVGColorInterpolationSRGB);
 }
 
 TEST(SVGPort, PushPortOutsideTheClipAsksForOnePixelAndHandsItsStateOn)
@@ -147,7 +151,8 @@ TEST(SVGPort, PushPortOutsideTheClipAsksForOnePixelAndHandsItsStateOn)
     port.setOtherUDirectory(reinterpret_cast<UDirectory*>(&directories[1]));
 
     const SVGInt16Rect outside(300, 300, 400, 400);
-    SVGPort* sub = port.pushPort(0.5f, kSVGColorInterpolationLinearRGB, true, &outside, SVGPort::kPortTypeGray);
+    SVGPort* sub = port.pushPort(0.5f, kSVGColorInterpolationLinearRGB, true, &outside,
+                                 SVGPort::kPortTypeGray);
     ASSERT_NE(sub, nullptr);
     ASSERT_EQ(port.requests().size(), 1u);
     EXPECT_FALSE(port.requests()[0].sized);
@@ -193,14 +198,16 @@ TEST(SVGPort, PushPortLimitsTheRectangleToTheClipInCurrentPixels)
     port.setClipRect(SVGInt16Rect(0, 0, 100, 100));
     const SVGInt16Rect inside(30, 30, 300, 60);
     port.popPort(); // not a sub-port: nothing happens
-    SVGPort* sub = port.pushPort(1, kSVGColorInterpolationSRGB, false, &inside, SVGPort::kPortTypeColor);
+    SVGPort* sub =
+        port.pushPort(1, kSVGColorInterpolationSRGB, false, &inside, SVGPort::kPortTypeColor);
     ASSERT_NE(sub, nullptr);
     expectRect(port.requests()[0].rect, 20, 10, 100, 40);
     sub->popPort();
 
     // Without a rectangle the clip is asked for; a refusal gives no port.
     port.refuseImages();
-    EXPECT_EQ(port.pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor), nullptr);
+    EXPECT_EQ(port.pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor),
+              nullptr);
     expectRect(port.requests()[1].rect, 0, 0, 100, 100);
 }
 
@@ -300,7 +307,8 @@ TEST(SVGPort, BackgroundImageClearsThePixelsAndMergesUpToABoundary)
     EXPECT_FALSE(port.buildBackgroundImage());
 
     // Without a boundary below, the background stays transparent.
-    SVGPort* plain = port.pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor);
+    SVGPort* plain =
+        port.pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor);
     std::vector<uint8_t> pixels(4 * 4 * 3, 0xAB);
     static_cast<TestPort*>(plain)->setPixels(pixels.data(), 4, 3, 16);
     EXPECT_TRUE(plain->buildBackgroundImage());
@@ -309,12 +317,15 @@ TEST(SVGPort, BackgroundImageClearsThePixelsAndMergesUpToABoundary)
 
     // A boundary below: the parent merges under the identity matrix, and
     // the matrix is back afterwards.
-    SVGPort* bounded = plain->pushPort(1, kSVGColorInterpolationSRGB, true, nullptr, SVGPort::kPortTypeColor);
-    SVGPort* top = bounded->pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor);
+    SVGPort* bounded =
+        plain->pushPort(1, kSVGColorInterpolationSRGB, true, nullptr, SVGPort::kPortTypeColor);
+    SVGPort* top =
+        bounded->pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor);
     static_cast<TestPort*>(top)->setPixels(pixels.data(), 4, 3, 16);
     top->Scale(3, 3);
     EXPECT_TRUE(top->buildBackgroundImage());
-    EXPECT_EQ(static_cast<TestPort*>(bounded)->merges(), std::vector<SVGMatrix>{SVGMatrix::identity});
+    EXPECT_EQ(static_cast<TestPort*>(bounded)->merges(),
+              std::vector<SVGMatrix>{SVGMatrix::identity});
     EXPECT_EQ(currentMatrixOf(*top), (SVGMatrix{3, 0, 0, 3, 0, 0}));
     EXPECT_EQ(top->CurrentGStateLevel(), 0);
     top->popPort();
