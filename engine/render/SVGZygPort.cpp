@@ -12,9 +12,9 @@
 
 namespace {
 
-// Option 256 of a new image: colour pixels laid out blue first.
-constexpr unsigned long kOption256 = 256;
-constexpr uint16_t kFormatColor = 0x1;
+// Option 256 of a new image: colour pixels laid out blue first, as the
+// image record's format says with the same bit.
+constexpr unsigned long kOption256 = _SVGImageRecord::kBlueFirst;
 
 short extentBetween(short low, short high)
 {
@@ -53,7 +53,7 @@ SVGZygPort::SVGZygPort(const CZygRasterPort& target, bool drawingPattern, ePortT
         return;
     }
     if (image.isValid()) {
-        describeImage(image, kFormatColor);
+        describeImage(image, _SVGImageRecord::kColor);
         setSize(extentBetween(m_imageRecord.bounds.left, m_imageRecord.bounds.right),
                 extentBetween(m_imageRecord.bounds.top, m_imageRecord.bounds.bottom));
         setOrigin(SVGInt16Point());
@@ -70,15 +70,9 @@ SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool wi
     : m_width(extentBetween(left, right)), m_height(extentBetween(top, bottom)),
       m_drawingPattern(drawingPattern)
 {
-    startLibraries();
-    if (!m_holdsLibraries || !InitColorMgmt(withAlpha))
-        return;
     const unsigned long option = withAlpha || noOption256 ? 0 : kOption256;
-    makeOwnImage(left, top, right, bottom, withAlpha, false, option, kFormatColor);
-    if (!surface())
-        return;
-    SetIsValid(true);
-    InitLinearizedBlendingFunction(gamma);
+    startOverOwnImage(SVGInt16Rect(left, top, right, bottom), withAlpha, false, option,
+                      _SVGImageRecord::kColor, false, gamma);
 }
 
 SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool withAlpha,
@@ -86,32 +80,21 @@ SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool wi
     : m_width(extentBetween(left, right)), m_height(extentBetween(top, bottom)),
       m_drawingPattern(drawingPattern)
 {
-    startLibraries();
-    if (!m_holdsLibraries || !InitColorMgmt(withAlpha))
-        return;
     const bool gray = request == kPortTypeGray;
     const unsigned long option =
         gray || withAlpha || request == kPortTypeColorRedFirst ? 0 : kOption256;
-    const uint16_t format =
-        uint16_t((gray ? 0 : kFormatColor) | (withAlpha ? _SVGImageRecord::kAlpha : option));
-    makeOwnImage(left, top, right, bottom, withAlpha, gray, option, format);
-    if (!surface())
-        return;
-    if (colorManagementOn() && request == kPortTypeDisplay)
-        SetDstColorProfile(m_colorMgr->GetDisplayProfile());
-    SetIsValid(true);
-    InitLinearizedBlendingFunction(gamma);
+    const uint16_t format = uint16_t((gray ? 0 : _SVGImageRecord::kColor) |
+                                     (withAlpha ? _SVGImageRecord::kAlpha : option));
+    startOverOwnImage(SVGInt16Rect(left, top, right, bottom), withAlpha, gray, option, format,
+                      request == kPortTypeDisplay, gamma);
 }
 
 SVGZygPort::~SVGZygPort()
 {
     ZygLocker lock;
     disposeColorState();
-    for (SVGColorSpace** space : {&m_uncalibratedRGB, &m_uncalibratedARGB}) {
-        if (*space && m_colorMgr)
-            m_colorMgr->DisposeColorSpace(*space);
-        *space = nullptr;
-    }
+    giveBack(m_uncalibratedRGB);
+    giveBack(m_uncalibratedARGB);
     if (m_colorMgr) {
         m_colorMgr = nullptr;
         SVGColorMgr::ReleaseInstance();
@@ -152,9 +135,13 @@ void SVGZygPort::describeImage(const CZygImage& image, uint16_t format)
     m_imageRecord.bitsPerPixel = int16_t(m.GetBitsPerPixel(image.getObject()));
 }
 
-void SVGZygPort::makeOwnImage(short left, short top, short right, short bottom, bool withAlpha,
-                              bool gray, unsigned long option, uint16_t format)
+void SVGZygPort::startOverOwnImage(const SVGInt16Rect& rect, bool withAlpha, bool gray,
+                                   unsigned long option, uint16_t format, bool displayProfile,
+                                   float gamma)
 {
+    startLibraries();
+    if (!m_holdsLibraries || !InitColorMgmt(withAlpha))
+        return;
     ZygLocker lock;
     CZygColorSpace space;
     if (gray)
@@ -165,7 +152,8 @@ void SVGZygPort::makeOwnImage(short left, short top, short right, short bottom, 
     else
         space = withAlpha ? m_deviceARGB : m_deviceRGB;
     const unsigned long bitsPerPixel = gray ? (withAlpha ? 16 : 8) : (withAlpha ? 32 : 24);
-    const _t_VLMInt32Rect bounds = {left, top, right, bottom};
+    _t_VLMInt32Rect bounds;
+    ConvertSVGInt16RectToVLMInt32Rect(&bounds, &rect);
     m_ownImage = CZygImage(CZygNewImage::NewImageAlloc(space, bounds, bitsPerPixel, 0, option,
                                                        nullptr, nullptr, CZygOPI(), nullptr));
     if (!m_ownImage.isValid())
@@ -178,6 +166,10 @@ void SVGZygPort::makeOwnImage(short left, short top, short right, short bottom, 
         return;
     }
     m_currentPort = m_imagePort;
+    if (displayProfile && colorManagementOn())
+        SetDstColorProfile(m_colorMgr->GetDisplayProfile());
+    SetIsValid(true);
+    InitLinearizedBlendingFunction(gamma);
 }
 
 SVGColorSpace* SVGZygPort::uncalibratedSpace(const char* name, const CZygColorSpace& device)
@@ -208,10 +200,8 @@ bool SVGZygPort::InitColorMgmt(bool withAlpha)
         SVGColorSpace* argb = uncalibratedSpace("DeviceARGB", m_deviceARGB);
         keepDefaultColorSpaces(rgb, argb);
         // The kept spaces hold references of their own.
-        for (SVGColorSpace* space : {rgb, argb}) {
-            if (space)
-                m_colorMgr->DisposeColorSpace(space);
-        }
+        giveBack(rgb);
+        giveBack(argb);
     } else {
         if (!InitBaseColorSpaces())
             return false;
@@ -254,8 +244,7 @@ bool SVGZygPort::SetSrcColorSpace(SVGColorSpace* space)
     }
     if (space)
         space->AddRef();
-    if (m_sourceColorSpace)
-        m_colorMgr->DisposeColorSpace(m_sourceColorSpace);
+    giveBack(m_sourceColorSpace);
     m_sourceColorSpace = space;
     return true;
 }
@@ -267,12 +256,7 @@ bool SVGZygPort::SetDstColorProfile(SVGColorProfile* profile)
     ZygLocker lock;
     if (profile != m_outputProfile) {
         profile->AddRef();
-        if (m_outputProfile) {
-            if (m_colorMgr)
-                m_colorMgr->DisposeColorProfile(m_outputProfile);
-            else
-                SVGColorProfile::ReleaseInstance(m_outputProfile);
-        }
+        giveBack(m_outputProfile);
         m_outputProfile = profile;
     }
     ZygColorProfile* platform = profile->GetPlatformProfile();

@@ -217,9 +217,11 @@ private:
     void startLibraries();
     // Fills the image record from an image (format flags given).
     void describeImage(const CZygImage& image, uint16_t format);
-    // A rectangle constructor's image, image port and current port.
-    void makeOwnImage(short left, short top, short right, short bottom, bool withAlpha, bool gray,
-                      unsigned long option, uint16_t format);
+    // The rectangle constructors once the pixel kind is chosen: the
+    // libraries, colour management, the own image, its port as the current
+    // port and, when asked, the display as destination.
+    void startOverOwnImage(const SVGInt16Rect& rect, bool withAlpha, bool gray,
+                           unsigned long option, uint16_t format, bool displayProfile, float gamma);
     // Leaves the port invalid with no surface.
     void fail();
     bool colorManagementOn() const { return m_colorMgr && !m_colorMgr->CMSDisabled(); }

@@ -24,6 +24,17 @@ _t_VLMInt16Rect inRunPixels(const SVGInt16Rect& rect, int32_t dx, int32_t dy)
             saturated(rect.bottom - dy)};
 }
 
+// The graphics manager's bounds, or else the empty or the full rectangle.
+void copyBounds(SVGInt16Rect& out, const _t_VLMInt16Rect* bounds, bool fullWithout)
+{
+    if (bounds)
+        SVGZygPort::ConvertVLMInt16RectToSVGInt16Rect(&out, bounds);
+    else if (fullWithout)
+        out.makeFull();
+    else
+        out.makeEmpty();
+}
+
 } // namespace
 
 template <auto Procedure, class... Extra>
@@ -244,33 +255,21 @@ int SVGZygPort::ClipClassDev(SVGInt16Rect* rect)
 void SVGZygPort::CurrentFillBounds(SVGInt16Rect& out, bool evenOdd)
 {
     ZygLocker lock;
-    const _t_VLMInt16Rect* bounds =
-        surface() ? raster().CurrentFillRunBounds(surface(), evenOdd ? 1 : 0, 1) : nullptr;
-    if (bounds)
-        ConvertVLMInt16RectToSVGInt16Rect(&out, bounds);
-    else
-        out.makeEmpty();
+    copyBounds(out,
+               surface() ? raster().CurrentFillRunBounds(surface(), evenOdd ? 1 : 0, 1) : nullptr,
+               false);
 }
 
 void SVGZygPort::CurrentStrokeBounds(SVGInt16Rect& out)
 {
     ZygLocker lock;
-    const _t_VLMInt16Rect* bounds =
-        surface() ? raster().CurrentStrokeRunBounds(surface(), 1) : nullptr;
-    if (bounds)
-        ConvertVLMInt16RectToSVGInt16Rect(&out, bounds);
-    else
-        out.makeEmpty();
+    copyBounds(out, surface() ? raster().CurrentStrokeRunBounds(surface(), 1) : nullptr, false);
 }
 
 void SVGZygPort::CurrentClipBounds(SVGInt16Rect& out)
 {
     ZygLocker lock;
-    const _t_VLMInt16Rect* bounds = surface() ? raster().CurrentClipRunBounds(surface()) : nullptr;
-    if (bounds)
-        ConvertVLMInt16RectToSVGInt16Rect(&out, bounds);
-    else
-        out.makeFull();
+    copyBounds(out, surface() ? raster().CurrentClipRunBounds(surface()) : nullptr, true);
 }
 
 void SVGZygPort::GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out)
@@ -278,11 +277,7 @@ void SVGZygPort::GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out)
     if (!out)
         return;
     ZygLocker lock;
-    const _t_VLMInt16Rect* bounds = run ? CZygUtils::GetRunBounds(run->getRun()) : nullptr;
-    if (bounds)
-        ConvertVLMInt16RectToSVGInt16Rect(out, bounds);
-    else
-        out->makeEmpty();
+    copyBounds(*out, run ? CZygUtils::GetRunBounds(run->getRun()) : nullptr, false);
 }
 
 SVGCachedZygRun* SVGZygPort::GetCurrentZygRun(bool stroke, bool evenOdd)

@@ -27,7 +27,9 @@ struct _SVGImageRecord {
     uint8_t* palette = nullptr;
 
     static constexpr uint16_t kFamilyMask = 0x000F;
+    static constexpr uint16_t kColor = 0x0001;
     static constexpr uint16_t kAlpha = 0x0010;
+    static constexpr uint16_t kBlueFirst = 0x0100;
 };
 
 #endif // SVG_IMAGE_RECORD_H

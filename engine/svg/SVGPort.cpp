@@ -210,19 +210,23 @@ bool SVGPort::InitBaseColorSpaces()
     return m_defaultRGB && m_defaultARGB;
 }
 
-namespace {
-
-void releaseSpace(SVGColorMgr* manager, SVGColorSpace* space)
+void SVGPort::giveBack(SVGColorSpace*& space) const
 {
-    if (!space)
-        return;
-    if (manager)
-        manager->DisposeColorSpace(space);
+    if (space && m_colorMgr)
+        m_colorMgr->DisposeColorSpace(space);
     else
         SVGColorSpace::ReleaseInstance(space);
+    space = nullptr;
 }
 
-} // namespace
+void SVGPort::giveBack(SVGColorProfile*& profile) const
+{
+    if (profile && m_colorMgr)
+        m_colorMgr->DisposeColorProfile(profile);
+    else
+        SVGColorProfile::ReleaseInstance(profile);
+    profile = nullptr;
+}
 
 void SVGPort::keepDefaultColorSpaces(SVGColorSpace* rgb, SVGColorSpace* argb)
 {
@@ -231,25 +235,18 @@ void SVGPort::keepDefaultColorSpaces(SVGColorSpace* rgb, SVGColorSpace* argb)
         if (space)
             space->AddRef();
     }
-    releaseSpace(m_colorMgr, m_defaultRGB);
-    releaseSpace(m_colorMgr, m_defaultARGB);
+    giveBack(m_defaultRGB);
+    giveBack(m_defaultARGB);
     m_defaultRGB = rgb;
     m_defaultARGB = argb;
 }
 
 void SVGPort::disposeColorState()
 {
-    for (SVGColorSpace** space : {&m_sourceColorSpace, &m_defaultRGB, &m_defaultARGB}) {
-        releaseSpace(m_colorMgr, *space);
-        *space = nullptr;
-    }
-    if (!m_outputProfile)
-        return;
-    if (m_colorMgr)
-        m_colorMgr->DisposeColorProfile(m_outputProfile);
-    else
-        SVGColorProfile::ReleaseInstance(m_outputProfile);
-    m_outputProfile = nullptr;
+    giveBack(m_sourceColorSpace);
+    giveBack(m_defaultRGB);
+    giveBack(m_defaultARGB);
+    giveBack(m_outputProfile);
 }
 
 void SVGPort::setParentLinks(const CParentLink* drawTree, const CParentLink* cssInherit)

@@ -527,6 +527,10 @@ protected:
     // Gives the colour state's references back through the colour manager
     // (which stays) and forgets it.
     void disposeColorState();
+    // Gives one reference back, through the colour manager when there is
+    // one, and forgets the pointer; null does nothing.
+    void giveBack(SVGColorSpace*& space) const;
+    void giveBack(SVGColorProfile*& profile) const;
     // The first port's current viewport rectangle, which the concrete port
     // keeps in step with its size, origin and scale.
     SVGRectangle& currentViewRect() const;
