@@ -244,6 +244,19 @@ TEST_F(PathsTest, ARunIsLockedForItsMakerAndRestsInTheCacheOnceReleased)
         // The cache going frees the unlocked run.
     }
 
+    // A run still locked when the cache lets go of it is its user's to
+    // free.
+    SVGCachedZygRun* held = m_port->GetCurrentZygRun(false, false);
+    ASSERT_NE(held, nullptr);
+    {
+        SVGCache cache(1 << 20, 1 << 19);
+        cache.AddCacheItem(held, 100);
+        EXPECT_FALSE(held->releaseLock());
+    }
+    EXPECT_EQ(held->getCache(), nullptr);
+    ASSERT_TRUE(held->releaseLock());
+    delete held;
+
     // A run that never enters a cache is freed by its last release.
     SVGCachedZygRun* loose = m_port->GetCurrentZygRun(false, false);
     ASSERT_NE(loose, nullptr);
