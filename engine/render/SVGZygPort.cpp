@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CZygFactories.h"
+#include "CZygUtils.h"
 #include "SVGColorMgr.h"
 #include "SVGColorProfile.h"
 #include "SVGPimColorSpace.h"
@@ -92,6 +93,9 @@ SVGZygPort::SVGZygPort(short left, short top, short right, short bottom, bool wi
 SVGZygPort::~SVGZygPort()
 {
     ZygLocker lock;
+    dropPattern();
+    if (m_gradient)
+        CZygUtils::ZygGradientRelease(m_gradient);
     disposeColorState();
     giveBack(m_uncalibratedRGB);
     giveBack(m_uncalibratedARGB);
@@ -100,6 +104,9 @@ SVGZygPort::~SVGZygPort()
         SVGColorMgr::ReleaseInstance();
     }
     // The graphics manager's objects go while it still runs.
+    m_linearRGBFunction = CZygFunction();
+    m_sRGBFunction = CZygFunction();
+    m_gradientPaint = CZygPaint();
     m_defaultARGBSpace = CZygColorSpace();
     m_defaultRGBSpace = CZygColorSpace();
     m_deviceARGB = CZygColorSpace();

@@ -10,11 +10,9 @@
 // surface, when the libraries, colour management or the graphics manager
 // fail it.
 //
-// Not here yet (stand-ins until the painting half of the port): colour,
-// alpha, blending, gradients and patterns, fills and strokes, text,
-// images, transparency groups on the graphics manager, intermediate
-// images, masks and background merging. They draw nothing, answer null or
-// 0, and beginIntermediateImage makes no sub-port.
+// Failures of the graphics manager never reach the callers as errors:
+// what cannot be made is not drawn (or paints black, for gradients), and
+// operations that make something answer null or kNone.
 #ifndef SVG_ZYG_PORT_H
 #define SVG_ZYG_PORT_H
 
@@ -26,6 +24,7 @@
 #include "ZygLocker.h"
 
 class IOffscreenPort;
+class SVGCacheItem;
 
 class SVGZygPort : public SVGPort, public SVGZygPortStatics {
 public:
@@ -84,35 +83,61 @@ public:
     SVGCSSVisibility GetVisibility() const override { return kSVGVisibilityVisible; }
     long getLineJoin() const { return m_lineJoin; }
 
-    // Colour, alpha and blending (stand-ins).
+    // Colour, alpha and blending.
     void Set_sRGB_Color(float red, float green, float blue) override;
     void SetDeviceRGBColor(float red, float green, float blue) override;
     void SetICCColor(const SVGColorSpace* space, float* components) override;
     unsigned long SetPortOptions(unsigned long options) override;
     void SetColorInterpolation(SVGColorInterpolation interpolation) override;
+    // An alpha that is not a number is opaque; others are clamped to 0..1.
     void SetAlpha(float alpha, bool flag) override;
     void SetBlendingMode(SVGBlendingMode mode) override;
     void SetAlphaServer(void* server, bool flag) override;
+    // A new CZygPaint holding an image server over the mask's pixels (kept
+    // alive by the caller while it is used), or null; needs no surface.
     void* GetAlphaServer(_SVGImageRecord* mask) override;
     void DestroyAlphaServer(void* server) override;
-    int SetGradient(SVGGradientType type, SVGSpreadMethod spread, const SVGGradient* gradient,
-                    SVGColorInterpolation interpolation, SVGMatrix* gradientMatrix, float g1,
-                    float g2, float g3, float g4, float g5, float g6, SVGCache* cache) override;
+    void SetZygColorServer(const CZygPaint& paint);
+    // Installs the paint of a cached paint server; false for another item.
+    bool SetZygColorServer(const SVGCacheItem& item);
+    // The blending functions and the antialiasing gamma.
+    void InitLinearizedBlendingFunction(float gamma);
+
+    // Gradients: black without stops, a solid colour with one, a cached
+    // gradient server with more.
+    SVGCacheKey SetGradient(SVGGradientType type, SVGSpreadMethod spread,
+                            const SVGGradient* gradient, SVGColorInterpolation interpolation,
+                            SVGMatrix* gradientMatrix, float g1, float g2, float g3, float g4,
+                            float g5, float g6, SVGCache* cache) override;
+    // Makes the current gradient object from the stops; none when it
+    // cannot be made.
+    void resetGradient(SVGGradientType type, SVGSpreadMethod spread, const SVGGradient* gradient);
+    ZygGradient* getCurrentGradient() const { return m_gradient; }
+    // Patterns: a sub-port of this port draws the tile; endPattern installs
+    // the repeated tile (and caches it) and destroys the sub-port.
     SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
                           const SVGRectangle& content) override;
-    int endPattern(SVGCache* cache) override;
+    SVGCacheKey endPattern(SVGCache* cache) override;
     bool drawingPattern() const override { return m_drawingPattern; }
     void SetGroupOpacity(bool, bool, float, bool, SVGBlendingMode) override {}
 
-    // Fills, strokes, text and images (stand-ins, except RunFill).
+    // Fills, strokes, text and images.
     // Draws a run made at another origin as a moved copy.
     bool RunFill(SVGCachedZygRun* run) override;
     void Fill() override;
     void FillClip() override;
     void EOFill() override;
     void Stroke() override;
+    // Records whose positions are not all finite are not drawn.
     void Show(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
               const SVGTextFillAndStroke* policy) override;
+    // Text placed far from the origin: drawn from positions moved to
+    // (x0, y0) and scaled down by scale, under a matrix that undoes both.
+    void ShowFallback(const _t_ZygFloatTextRecord& text, const _SVGFloatTextRecord* record,
+                      const CTextParentTree& tree, const SVGTextFillAndStroke* policy,
+                      float scale, float x0, float y0);
+    // Replaces bounds with the device bounds of the stroked run (outside
+    // marker drawing).
     void UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record,
                                       const CTextParentTree& tree,
                                       const SVGTextFillAndStroke* policy,
@@ -122,6 +147,7 @@ public:
                  _SVGChromaKey* key, long flags) override;
     void ImageCS(const _SVGImageRecord* image, SVGColorSpace* space, const SVGMatrix* matrix,
                  long flags) override;
+    void Image(const CZygImage& image, const _t_VLMMatrix* matrix, long flags);
 
     // Hit tests, bounds and runs.
     void InitClip() override;
@@ -178,26 +204,38 @@ public:
     float getMinScale() const override { return kMinScale; }
     float getMaxScale() const override { return kMaxScale; }
 
-    // Groups, masks, intermediate images (stand-ins) and colour spaces.
+    // Groups, masks, intermediate images, background and colour spaces.
+    // The opacity of a group is taken as SetAlpha takes it.
+    void StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolated, bool knockout,
+                                float opacity, float second, SVGBlendingMode mode,
+                                SVGColorInterpolation interpolation) override;
+    void EndTransparencyGroup() override;
+    // False without a surface or under a matrix that cannot be inverted.
     bool mergeBackgroundImages(SVGPort* child) override;
     SVGPort* beginMask(const SVGInt16Rect& deviceRect) override;
+    // Null when no mask can be made; the child is destroyed in any case.
     _SVGImageRecord* endMask(SVGPort* child) override;
+    void SetMask(_SVGImageRecord* mask, bool flag) override;
     SVGColorSpace* GetUncalibratedRGBColorSpace(bool alpha) override;
     bool setUncalibratedColor(bool uncalibrated) override;
     float getAAGamma() const override { return m_aaGamma; }
     SVGPort* beginIntermediateImage(const SVGInt16Rect& deviceRect,
                                     ePortTypeRequest request) override;
+    // Null for a size outside 1..32767, a scale of 0 or not a number, or
+    // a matrix that cannot be inverted.
     SVGPort* beginIntermediateImage(int width, int height, float tx, float ty, float sx, float sy,
                                     ePortTypeRequest request) override;
-    // Destroys the child.
+    // Composites the child at the opacity (taken as SetAlpha takes it),
+    // or through the mask, and destroys it.
     void endIntermediateImage(SVGPort* child, float opacity, SVGColorInterpolation interpolation,
                               _SVGImageRecord* mask) override;
+    // Converts the pixels of the image port (within the area when given)
+    // to the display's profile, in place.
+    void convertToDisplay(const SVGInt16Rect* area);
     // Keeps the profile and makes it the destination of every target;
     // true when the image port and every other target took it.
     bool SetDstColorProfile(SVGColorProfile* profile) override;
     bool SetSrcColorSpace(SVGColorSpace* space) override;
-    // Stand-in: keeps the gamma only.
-    void InitLinearizedBlendingFunction(float gamma);
 
     // Conversions between the engine's and the graphics manager's values.
     // A null matrix converts as the identity; 32-bit coordinates saturate
@@ -208,6 +246,7 @@ public:
     static void ConvertVLMInt32RectToSVGInt16Rect(SVGInt16Rect* out, const _t_VLMInt32Rect* in);
     static void ConvertSVGInt16RectToVLMInt16Rect(_t_VLMInt16Rect* out, const SVGInt16Rect* in);
     static void ConvertVLMInt16RectToSVGInt16Rect(SVGInt16Rect* out, const _t_VLMInt16Rect* in);
+    static _t_ZygImageRecord zygImageRecordOf(const _SVGImageRecord& record);
 
     // The font engine's UTF-16 encoding in host byte order, asked once.
     static WynEncodingObj* getNativeUnicodeEncoding();
@@ -254,6 +293,31 @@ private:
     // An uncalibrated space of the colour manager with the device space
     // attached, one reference taken; null when none is made.
     SVGColorSpace* uncalibratedSpace(const char* name, const CZygColorSpace& device);
+    // A constant server of the colour, installed and given back.
+    void installColor(const CZygColorSpace& space, const float* components);
+    void paintBlack();
+    // Installs the paint and caches it with the size when there is a
+    // cache.
+    SVGCacheKey installAndCache(const CZygPaint& paint, SVGCache* cache, int32_t size);
+    // The colour space and components (opacity first) of a gradient stop.
+    CZygColorSpace stopColor(const SVGColor& color, float opacity, float components[]) const;
+    // Draws the graphics manager's records with the policy's fill, then
+    // its stroke, as the element of the first record says.
+    void fillAndStroke(const _t_ZygFloatTextRecord* text, const _SVGFloatTextRecord* record,
+                       const CTextParentTree& tree, const SVGTextFillAndStroke* policy);
+    // Clips to the union of each record's own clip.
+    void clipToEachRecord(const _SVGFloatTextRecord* record, const CTextParentTree& tree);
+    // The space an image of pixels of the format is drawn in when it
+    // names none.
+    CZygColorSpace spaceForPixels(uint16_t format) const;
+    // The pattern being recorded goes.
+    void dropPattern();
+    // A sub-port with pixels of its own over the rectangle, cleared, for
+    // an intermediate image; null when it cannot be made.
+    SVGZygPort* newIntermediateImage(const SVGInt16Rect& rect, ePortTypeRequest request);
+    // The 8-bit luminance mask of gray-with-alpha pixels (the caller owns
+    // it, see disposeMask); null when its pixels cannot be allocated.
+    static _SVGImageRecord* luminanceOf(const _SVGImageRecord& source);
 
     bool m_holdsLibraries = false;
     CZygRasterPort m_currentPort;
@@ -280,9 +344,20 @@ private:
     CZygColorSpace m_defaultARGBSpace;
     SVGColorSpace* m_uncalibratedRGB = nullptr;
     SVGColorSpace* m_uncalibratedARGB = nullptr;
+    CZygFunction m_linearRGBFunction;
+    CZygFunction m_sRGBFunction;
     float m_aaGamma = 1.0f;
     unsigned long m_portOptions = 0;
     bool m_sRGBBlending = true;
+    ZygGradient* m_gradient = nullptr;
+    CZygPaint m_gradientPaint;
+    // The pattern being recorded: its tile image, the sub-port drawing it
+    // and what beginPattern was given.
+    CZygImage m_patternTile;
+    SVGZygPort* m_patternPort = nullptr;
+    SVGRectangle m_patternTileRect = {0, 0, 0, 0};
+    SVGRectangle m_patternContent = {0, 0, 0, 0};
+    SVGMatrix m_patternMatrix = SVGMatrix::identity;
 };
 
 #endif // SVG_ZYG_PORT_H

@@ -195,6 +195,23 @@ void SVGZygPort::ConvertVLMInt16RectToSVGInt16Rect(SVGInt16Rect* out, const _t_V
     *out = SVGInt16Rect(in->left, in->top, in->right, in->bottom);
 }
 
+_t_ZygImageRecord SVGZygPort::zygImageRecordOf(const _SVGImageRecord& record)
+{
+    _t_ZygImageRecord out = {};
+    out.left = record.bounds.left;
+    out.top = record.bounds.top;
+    out.right = record.bounds.right;
+    out.bottom = record.bounds.bottom;
+    out.baseAddress = record.baseAddress;
+    out.rowBytes = uint32_t(record.rowBytes);
+    out.colorSpace = record.format;
+    out.bitsPerPixel = record.bitsPerPixel;
+    out.decode = record.decode;
+    out.paletteEntries = record.paletteEntries;
+    out.palette = record.palette;
+    return out;
+}
+
 WynEncodingObj* SVGZygPort::getNativeUnicodeEncoding()
 {
     if (!s_nativeUnicodeEncoding) {

@@ -119,10 +119,12 @@ TEST_F(GeometryTest, PushPortOutsideTheClipAsksForOnePixel)
     EXPECT_EQ(sub->getViewportWidth(), 100);
     EXPECT_EQ(sub->popPort(), &port);
 
-    // The port's own stand-in makes no intermediate image.
-    EXPECT_EQ(
-        m_port->pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor),
-        nullptr);
+    // The port itself makes an intermediate image over its clip.
+    SVGPort* own =
+        m_port->pushPort(1, kSVGColorInterpolationSRGB, false, nullptr, SVGPort::kPortTypeColor);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getParentPort(), m_port);
+    EXPECT_EQ(own->popPort(), m_port);
 }
 
 TEST_F(GeometryTest, ADrawingPortExportsNothing)

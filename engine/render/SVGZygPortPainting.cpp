@@ -1,107 +1,130 @@
-// Stand-ins for the painting half of the graphics-manager port until it is
-// built: colour, gradients, patterns, fills, text, images, background
-// merging, masks and intermediate images draw nothing and answer that
-// nothing was made. Only the bookkeeping callers rely on is kept: the port
-// options, the antialiasing gamma, and the destruction of children handed
-// back.
+// Fills and strokes of the current path, and raster images given as image
+// records, drawn through images of the graphics manager over the record's
+// pixels (never copied).
+#include <cstring>
+
+#include "CZygFactories.h"
+#include "SVGColorProfile.h"
+#include "SVGColorSpace.h"
 #include "SVGZygPort.h"
 
-void SVGZygPort::Set_sRGB_Color(float, float, float) {}
-void SVGZygPort::SetDeviceRGBColor(float, float, float) {}
-void SVGZygPort::SetICCColor(const SVGColorSpace*, float*) {}
+namespace {
 
-unsigned long SVGZygPort::SetPortOptions(unsigned long options)
+// Records the graphics manager can draw: pixels, rows running down, and a
+// place on the device.
+bool drawable(const _SVGImageRecord* record)
 {
-    const unsigned long previous = m_portOptions;
-    m_portOptions = options;
-    const uint32_t withBlending = uint32_t(options | (m_sRGBBlending ? 0x2000 : 0));
-    onSurface<&_t_ZygPortInterface::PortOptions>(1, withBlending);
-    return previous;
+    return record && !record->bounds.isEmpty() && record->baseAddress && record->rowBytes > 0;
 }
 
-void SVGZygPort::SetColorInterpolation(SVGColorInterpolation) {}
-void SVGZygPort::SetAlpha(float, bool) {}
-void SVGZygPort::SetBlendingMode(SVGBlendingMode) {}
-void SVGZygPort::SetAlphaServer(void*, bool) {}
-
-void* SVGZygPort::GetAlphaServer(_SVGImageRecord*)
+// The record's pixel layout, handed to the image apart from its family and
+// alpha.
+unsigned long layoutOf(const _SVGImageRecord& record)
 {
-    return nullptr;
+    return record.format & ~0xFFu;
 }
 
-void SVGZygPort::DestroyAlphaServer(void*) {}
-
-int SVGZygPort::SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*,
-                            SVGColorInterpolation, SVGMatrix*, float, float, float, float, float,
-                            float, SVGCache*)
+// The graphics manager's space of one of the port's spaces, or the
+// fallback when there is none.
+CZygColorSpace zygSpaceOr(SVGColorSpace* space, const CZygColorSpace& fallback)
 {
-    return 0;
+    const CZygColorSpace zyg(space ? space->GetColorSpaceData() : nullptr);
+    return zyg.isValid() ? zyg : fallback;
 }
 
-SVGPort* SVGZygPort::beginPattern(const SVGMatrix&, const SVGRectangle&, const SVGRectangle&)
+} // namespace
+
+CZygColorSpace SVGZygPort::spaceForPixels(uint16_t format) const
 {
-    return nullptr;
+    const uint16_t kind = format & 0xFF;
+    if (kind == _SVGImageRecord::kColor)
+        return zygSpaceOr(GetDefaultRGBColorSpace(), m_deviceRGB);
+    if (kind == (_SVGImageRecord::kColor | _SVGImageRecord::kAlpha))
+        return zygSpaceOr(GetDefaultARGBColorSpace(), m_deviceARGB);
+    // The family from the colour bit alone: any other bits of the format
+    // would name no family.
+    const ZygColorSpaceFamily family =
+        (format & _SVGImageRecord::kColor) ? kZygFamilyRGB : kZygFamilyGray;
+    return CZygColorSpace(CZygNewColorSpace::NewBaseColorSpace(
+        family, (format & _SVGImageRecord::kAlpha) != 0, true));
 }
 
-int SVGZygPort::endPattern(SVGCache*)
+void SVGZygPort::Fill()
 {
-    return 0;
+    onSurfaceDroppingError<&_t_ZygPortInterface::Fill>();
 }
 
-void SVGZygPort::Fill() {}
-void SVGZygPort::FillClip() {}
-void SVGZygPort::EOFill() {}
-void SVGZygPort::Stroke() {}
-void SVGZygPort::Show(const _SVGFloatTextRecord*, const CTextParentTree&,
-                      const SVGTextFillAndStroke*)
+void SVGZygPort::FillClip()
 {
+    onSurfaceDroppingError<&_t_ZygPortInterface::FillClip>();
 }
 
-void SVGZygPort::UnionWithIrregularShowBounds(const _SVGFloatTextRecord*, const CTextParentTree&,
-                                              const SVGTextFillAndStroke*, SVGInt16Rect*)
+void SVGZygPort::EOFill()
 {
+    onSurfaceDroppingError<&_t_ZygPortInterface::EOFill>();
 }
 
-void SVGZygPort::ImageNoCS(const _SVGImageRecord*, const SVGMatrix*, long) {}
-void SVGZygPort::ImageCK(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, _SVGChromaKey*,
-                         long)
+void SVGZygPort::Stroke()
 {
-}
-void SVGZygPort::ImageCS(const _SVGImageRecord*, SVGColorSpace*, const SVGMatrix*, long) {}
-
-bool SVGZygPort::mergeBackgroundImages(SVGPort*)
-{
-    return false;
+    onSurfaceDroppingError<&_t_ZygPortInterface::Stroke>();
 }
 
-SVGPort* SVGZygPort::beginMask(const SVGInt16Rect&)
+void SVGZygPort::Image(const CZygImage& image, const _t_VLMMatrix* matrix, long flags)
 {
-    return nullptr;
+    ZygLocker lock;
+    if (surface() && image.isValid())
+        BrixCallHandleError(
+            methods().Image(surface(), image.getObject(), matrix, int32_t(flags)));
 }
 
-_SVGImageRecord* SVGZygPort::endMask(SVGPort*)
+void SVGZygPort::ImageNoCS(const _SVGImageRecord* record, const SVGMatrix* matrix, long flags)
 {
-    return nullptr;
+    if (!drawable(record) || !surface())
+        return;
+    ZygLocker lock;
+    CZygColorProfile profile;
+    SVGColorSpace* rgb = GetDefaultRGBColorSpace();
+    SVGColorProfile* tagged = rgb ? rgb->GetColorProfile() : nullptr;
+    if (tagged && (record->format & _SVGImageRecord::kColor))
+        profile = CZygColorProfile(tagged->GetPlatformProfile());
+    const _t_ZygImageRecord pixels = zygImageRecordOf(*record);
+    _t_VLMMatrix placed;
+    SVGMatrixToVLMMatrix(&placed, matrix);
+    Image(CZygImage(CZygNewImage::NewImageImageRec(&pixels, profile, CZygOPI())), &placed, flags);
 }
 
-SVGPort* SVGZygPort::beginIntermediateImage(const SVGInt16Rect&, ePortTypeRequest)
+void SVGZygPort::ImageCS(const _SVGImageRecord* record, SVGColorSpace* space,
+                         const SVGMatrix* matrix, long flags)
 {
-    return nullptr;
+    if (!space) {
+        ImageNoCS(record, matrix, flags);
+        return;
+    }
+    ImageCK(record, space, matrix, nullptr, flags);
 }
 
-SVGPort* SVGZygPort::beginIntermediateImage(int, int, float, float, float, float, ePortTypeRequest)
+void SVGZygPort::ImageCK(const _SVGImageRecord* record, SVGColorSpace* space,
+                         const SVGMatrix* matrix, _SVGChromaKey* key, long flags)
 {
-    return nullptr;
-}
-
-void SVGZygPort::endIntermediateImage(SVGPort* child, float, SVGColorInterpolation,
-                                      _SVGImageRecord*)
-{
-    if (child != this)
-        delete child;
-}
-
-void SVGZygPort::InitLinearizedBlendingFunction(float gamma)
-{
-    m_aaGamma = gamma;
+    if (!drawable(record) || !surface())
+        return;
+    ZygLocker lock;
+    const CZygColorSpace colors = space ? CZygColorSpace(space->GetColorSpaceData())
+                                        : spaceForPixels(record->format);
+    const int64_t bytes = int64_t(record->bounds.bottom - record->bounds.top) * record->rowBytes;
+    if (!colors.isValid() || bytes > int64_t(UINT32_MAX))
+        return;
+    const TBrixSharedBuffer<unsigned char> pixels(
+        uint32_t(bytes), static_cast<unsigned char*>(record->baseAddress), nullptr);
+    _t_ZygChromaKey packed = {};
+    if (key)
+        std::memcpy(packed.bytes, &key->low, sizeof packed.bytes);
+    const _t_VLMInt32Rect bounds = {record->bounds.left, record->bounds.top,
+                                    record->bounds.right, record->bounds.bottom};
+    const CZygImage image(CZygNewImage::NewImage(
+        colors, bounds, uint32_t(record->bitsPerPixel), pixels, uint32_t(record->rowBytes),
+        layoutOf(*record), nullptr, key ? &packed : nullptr, CZygOPI(), nullptr));
+    _t_VLMMatrix placed;
+    SVGMatrixToVLMMatrix(&placed, matrix);
+    Image(image, &placed, flags);
 }

@@ -1,6 +1,6 @@
-// The description of a port's or an image's pixels. Ports fill it for the
-// pixels they draw into; images decoded with a palette carry it in the last
-// two fields.
+// The description of a port's or an image's pixels, and the key colours
+// of an image. Ports fill the record for the pixels they draw into; images
+// decoded with a palette carry it in the last two fields.
 #ifndef SVG_IMAGE_RECORD_H
 #define SVG_IMAGE_RECORD_H
 
@@ -30,6 +30,16 @@ struct _SVGImageRecord {
     static constexpr uint16_t kColor = 0x0001;
     static constexpr uint16_t kAlpha = 0x0010;
     static constexpr uint16_t kBlueFirst = 0x0100;
+};
+
+// The colours of an image that are not drawn: a range of packed pixel
+// values, each laid out in memory as the graphics manager packs a key
+// colour (255, red, green, blue for colour pixels; the gray value in the
+// first byte, the others 0, for gray ones). Images give one colour as
+// both bounds.
+struct _SVGChromaKey {
+    uint32_t low = 0;
+    uint32_t high = 0;
 };
 
 #endif // SVG_IMAGE_RECORD_H

@@ -55,6 +55,15 @@ bool SVGPort::SetMask(const char*, const SVGInt16Rect&)
     return false;
 }
 
+void SVGPort::disposeMask(_SVGImageRecord* mask)
+{
+    if (!mask)
+        return;
+    svg_free(mask->baseAddress);
+    mask->~_SVGImageRecord();
+    svg_free(mask);
+}
+
 float SVGPort::getAAGamma() const
 {
     return 1.8f;

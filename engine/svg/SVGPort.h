@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "PathOp.h"
+#include "SVGCacheKey.h"
 #include "SVGImageRecord.h"
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
@@ -164,9 +165,9 @@ public:
     virtual void* GetAlphaServer(_SVGImageRecord* mask) = 0;
     virtual void DestroyAlphaServer(void* server) = 0;
 
-    // Paint servers and group opacity. The int answers are render-cache
-    // keys of the installed server, 0 for none.
-    virtual int SetGradient(SVGGradientType type, SVGSpreadMethod spread,
+    // Paint servers and group opacity. The answers are the render-cache
+    // keys of the installed server, kNone for none.
+    virtual SVGCacheKey SetGradient(SVGGradientType type, SVGSpreadMethod spread,
                             const SVGGradient* gradient, SVGColorInterpolation interpolation,
                             SVGMatrix* gradientMatrix, float g1, float g2, float g3, float g4,
                             float g5, float g6, SVGCache* cache) = 0;
@@ -176,7 +177,7 @@ public:
     // The port the tile is drawn on, or null.
     virtual SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
                                   const SVGRectangle& content) = 0;
-    virtual int endPattern(SVGCache* cache) = 0;
+    virtual SVGCacheKey endPattern(SVGCache* cache) = 0;
     // True while a pattern tile is recorded, and in the tile's own port.
     virtual bool drawingPattern() const = 0;
     virtual void SetGroupOpacity(bool flag, bool knockout, float opacity, bool share,
@@ -378,9 +379,12 @@ public:
     virtual bool mergeBackgroundImages(SVGPort* child) = 0;
     virtual bool SetMask(const char* key, const SVGInt16Rect& rect);
     // The sub-port the mask content is drawn into, and the new 8-bit
-    // luminance mask made from it (the caller owns it), or null.
+    // luminance mask made from it, or null. endMask destroys the child;
+    // the caller owns the mask and gives it back with disposeMask.
     virtual SVGPort* beginMask(const SVGInt16Rect& deviceRect) = 0;
     virtual _SVGImageRecord* endMask(SVGPort* child) = 0;
+    // Frees a mask endMask made, pixels and record; null does nothing.
+    static void disposeMask(_SVGImageRecord* mask);
     virtual SVGColorSpace* GetUncalibratedRGBColorSpace(bool alpha) = 0;
     // Answers the previous setting.
     virtual bool setUncalibratedColor(bool uncalibrated) = 0;
@@ -524,6 +528,11 @@ public:
     void restoreUDirectories(const UDirectoryPair& saved);
 
 protected:
+    // Makes sub a sub-port of this port that shares the first port's
+    // viewport stack: its own stack goes.
+    void adoptSubPort(SVGPort& sub);
+    // Whether this port is a background boundary or has an isolated group.
+    bool endsBackgroundSearch() const;
     // Gives the colour state's references back through the colour manager
     // (which stays) and forgets it.
     void disposeColorState();
@@ -555,8 +564,6 @@ private:
     ViewportRecord* topViewport() const;
     // The matrix now, identity without a surface.
     SVGMatrix currentMatrix();
-    // Whether this port is a background boundary or has an isolated group.
-    bool endsBackgroundSearch() const;
 
     float m_opacity = 1.0f;
     SVGColorInterpolation m_colorInterpolation = kSVGColorInterpolationSRGB;

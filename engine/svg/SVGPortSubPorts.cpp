@@ -52,13 +52,7 @@ SVGPort* SVGPort::pushPortInternal(float opacity, SVGColorInterpolation interpol
     sub->m_opacity = opacity;
     sub->m_colorInterpolation = interpolation;
     sub->m_backgroundBoundary = boundary;
-    sub->m_parent = this;
-    sub->m_firstPort = m_firstPort;
-    while (sub->m_viewports) {
-        ViewportRecord* next = sub->m_viewports->next;
-        delete sub->m_viewports;
-        sub->m_viewports = next;
-    }
+    adoptSubPort(*sub);
     sub->m_drawTreeLink = m_drawTreeLink;
     sub->m_cssInheritLink = m_cssInheritLink;
     sub->m_treeTraversalMutex = m_treeTraversalMutex;
@@ -73,6 +67,17 @@ SVGPort* SVGPort::pushPortInternal(float opacity, SVGColorInterpolation interpol
     sub->m_printFlag = m_printFlag;
     sub->m_passNumber = m_passNumber;
     return sub;
+}
+
+void SVGPort::adoptSubPort(SVGPort& sub)
+{
+    sub.m_parent = this;
+    sub.m_firstPort = m_firstPort;
+    while (sub.m_viewports) {
+        ViewportRecord* next = sub.m_viewports->next;
+        delete sub.m_viewports;
+        sub.m_viewports = next;
+    }
 }
 
 SVGPort* SVGPort::popPort()

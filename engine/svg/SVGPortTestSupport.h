@@ -79,16 +79,17 @@ public:
     void SetAlphaServer(void*, bool) override {}
     void* GetAlphaServer(_SVGImageRecord*) override { return nullptr; }
     void DestroyAlphaServer(void*) override {}
-    int SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*, SVGColorInterpolation,
-                    SVGMatrix*, float, float, float, float, float, float, SVGCache*) override
+    SVGCacheKey SetGradient(SVGGradientType, SVGSpreadMethod, const SVGGradient*,
+                            SVGColorInterpolation, SVGMatrix*, float, float, float, float, float,
+                            float, SVGCache*) override
     {
-        return 0;
+        return SVGCacheKey::kNone;
     }
     SVGPort* beginPattern(const SVGMatrix&, const SVGRectangle&, const SVGRectangle&) override
     {
         return nullptr;
     }
-    int endPattern(SVGCache*) override { return 0; }
+    SVGCacheKey endPattern(SVGCache*) override { return SVGCacheKey::kNone; }
     bool drawingPattern() const override { return false; }
     void SetGroupOpacity(bool, bool, float, bool, SVGBlendingMode) override {}
 
