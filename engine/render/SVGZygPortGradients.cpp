@@ -101,7 +101,7 @@ SVGCacheKey SVGZygPort::SetGradient(SVGGradientType type, SVGSpreadMethod spread
                                     SVGMatrix* gradientMatrix, float g1, float g2, float g3,
                                     float g4, float g5, float g6, SVGCache* cache)
 {
-    if (!gradient)
+    if (!gradient || !surface())
         return SVGCacheKey::kNone;
     const short count = gradient->getCount();
     if (count <= 0) {

@@ -91,6 +91,8 @@ SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& t
     m.LineTo(port, 0, float(height));
     m.ClosePath(port);
     BrixCallHandleError(m.Clip(port));
+    // The content starts with no path of its own.
+    m.NewPath(port);
     m.Scale(port, float(width / double(content.width)), float(height / double(content.height)));
     m.Translate(port, -content.x, -content.y);
 

@@ -4,6 +4,9 @@
 #ifndef ZYG_PORT_TEST_SUPPORT_H
 #define ZYG_PORT_TEST_SUPPORT_H
 
+#include <array>
+#include <cstdlib>
+
 #include "ColorMgrTestSupport.h"
 #include "SVGZygPort.h"
 #include "ZygRasterTestSupport.h"
@@ -30,6 +33,50 @@ inline SVGMatrix matrixOf(SVGPort& port)
     port.GetMatrix(&m);
     return m;
 }
+
+// A pixel of A, R, G, B bytes as (red, green, blue, alpha).
+inline std::array<int, 4> rgba(graphicstest::HostPixels& pixels, int x, int y)
+{
+    const uint8_t* p = pixels.at(x, y);
+    return {p[1], p[2], p[3], p[0]};
+}
+
+// Whether each channel lies within tolerance of the one expected.
+inline ::testing::AssertionResult near(const std::array<int, 4>& actual,
+                                       const std::array<int, 4>& expected, int tolerance)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        if (std::abs(actual[i] - expected[i]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", "
+                   << actual[3] << ") is not within " << tolerance << " of (" << expected[0]
+                   << ", " << expected[1] << ", " << expected[2] << ", " << expected[3] << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Replaces one method of every image port's shared method table while it
+// lives, with a function of the test's that may call the original.
+template <class Method>
+class PortMethodSwap {
+public:
+    PortMethodSwap(const CZygRasterPort& port, Method _t_ZygPortInterface::*slot, Method spy)
+        : m_methods(const_cast<_t_ZygPortInterface*>(port.getMethods())), m_slot(slot),
+          m_original(m_methods->*slot)
+    {
+        m_methods->*slot = spy;
+    }
+    ~PortMethodSwap() { m_methods->*m_slot = m_original; }
+    PortMethodSwap(const PortMethodSwap&) = delete;
+    PortMethodSwap& operator=(const PortMethodSwap&) = delete;
+
+    Method original() const { return m_original; }
+
+private:
+    _t_ZygPortInterface* m_methods;
+    Method _t_ZygPortInterface::*m_slot;
+    Method m_original;
+};
 
 // A port over 100 x 100 pixels of the test's own (A, R, G, B, opaque white
 // at first) with the maker's libraries of "zyg/".
