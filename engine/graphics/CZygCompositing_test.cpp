@@ -1,6 +1,7 @@
 // How our own libZyg composites: blend modes against their formulas,
 // transparency groups (alpha, isolation, knockout, their own pixels),
 // linearisation functions and the calculator programs that make them.
+#include "ZygPCItems.h"
 #include "ZygRasterTestSupport.h"
 
 #include <algorithm>
@@ -391,26 +392,9 @@ struct DecodingProgram {
 
 constexpr _t_ZygBounds kUnit = {0, 1};
 
-_t_ZygPCItem real(float value)
-{
-    _t_ZygPCItem item = {kZygPCReal, {}};
-    item.value.real = value;
-    return item;
-}
-
-_t_ZygPCItem op(int32_t code)
-{
-    _t_ZygPCItem item = {kZygPCOperator, {}};
-    item.value.op = code;
-    return item;
-}
-
-_t_ZygPCItem procedure(const _t_ZygPCFunction* program)
-{
-    _t_ZygPCItem item = {kZygPCProcedure, {}};
-    item.value.procedure = program;
-    return item;
-}
+using zygpc::op;
+using zygpc::procedure;
+using zygpc::real;
 
 bool accepted(const _t_ZygPCFunction& program)
 {

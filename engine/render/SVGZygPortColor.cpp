@@ -10,38 +10,22 @@
 #include "SVGColorSpace.h"
 #include "SVGPimColorSpace.h"
 #include "SVGZygPort.h"
+#include "ZygPCItems.h"
 
 namespace {
 
-// The port option that composites with coverage shaped by the
-// linearisation function rather than in linear light.
+// The port option that blends in sRGB, shaped by the linearisation
+// function, rather than in linear light.
 constexpr unsigned long kSRGBBlendingOption = 0x2000;
 
 const _t_ZygBounds kUnitBounds = {0, 1};
 
+using zygpc::op;
+using zygpc::procedure;
+using zygpc::real;
+
 // The sRGB decoding curve as a calculator program:
 // dup 0.04045 le { 12.92 div } { 0.055 add 1.055 div 2.4 exp } ifelse
-_t_ZygPCItem real(float value)
-{
-    _t_ZygPCItem item = {kZygPCReal, {}};
-    item.value.real = value;
-    return item;
-}
-
-_t_ZygPCItem op(int32_t code)
-{
-    _t_ZygPCItem item = {kZygPCOperator, {}};
-    item.value.op = code;
-    return item;
-}
-
-_t_ZygPCItem procedure(const _t_ZygPCFunction* program)
-{
-    _t_ZygPCItem item = {kZygPCProcedure, {}};
-    item.value.procedure = program;
-    return item;
-}
-
 const _t_ZygPCItem kLinearPart[] = {real(12.92f), op(kZygPCOpDiv)};
 const _t_ZygPCItem kCurvedPart[] = {real(0.055f), op(kZygPCOpAdd),  real(1.055f),
                                     op(kZygPCOpDiv), real(2.4f), op(kZygPCOpExp)};

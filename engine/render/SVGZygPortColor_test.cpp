@@ -18,9 +18,9 @@ using rendertest::near;
 using rendertest::PortMethodSwap;
 using rendertest::rgba;
 
-using Rgba = std::array<int, 4>;
-const Rgba kWhite = {255, 255, 255, 255};
-const Rgba kRed = {255, 0, 0, 255};
+using rendertest::kRed;
+using rendertest::kWhite;
+using rendertest::Rgba;
 const Rgba kBlack = {0, 0, 0, 255};
 
 const SVGGradientType kAxial = SVGGradientType(0);

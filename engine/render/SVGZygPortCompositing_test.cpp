@@ -19,8 +19,9 @@ using rendertest::matrixOf;
 using rendertest::near;
 using rendertest::rgba;
 
-using Rgba = std::array<int, 4>;
-const Rgba kWhite = {255, 255, 255, 255};
+using rendertest::kRed;
+using rendertest::kWhite;
+using rendertest::Rgba;
 const Rgba kHalfRed = {255, 128, 128, 255};
 
 class CompositingTest : public HostPortTest {
@@ -70,7 +71,7 @@ TEST_F(CompositingTest, AnIntermediateImageAtOpacityZeroDrawsNothing)
     fillRed(*child, 0, 0, 100, 100);
     m_port->endIntermediateImage(child, std::numeric_limits<float>::quiet_NaN(),
                                  kSVGColorInterpolationSRGB, nullptr);
-    EXPECT_EQ(rgba(m_pixels, 50, 50), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(rgba(m_pixels, 50, 50), kRed);
 }
 
 TEST_F(CompositingTest, AnIntermediateImageComposesThroughAMask)
@@ -245,10 +246,10 @@ TEST_F(CompositingTest, ImagesDrawTheirPixelsWhereTheirBoundsAre)
     record = recordOver(argb, 10, 10, 32, _SVGImageRecord::kColor | _SVGImageRecord::kAlpha);
     placed.e = 50;
     m_port->ImageNoCS(&record, &placed, 0);
-    EXPECT_TRUE(near(rgba(m_pixels, 55, 25), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(near(rgba(m_pixels, 55, 25), kRed, 1));
     placed.e = 70;
     m_port->ImageCS(&record, m_port->GetDefaultARGBColorSpace(), &placed, 0);
-    EXPECT_TRUE(near(rgba(m_pixels, 75, 25), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(near(rgba(m_pixels, 75, 25), kRed, 1));
 
     // Empty bounds draw nothing.
     record.bounds = SVGInt16Rect(0, 0, 0, 10);

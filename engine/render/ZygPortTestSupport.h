@@ -34,16 +34,20 @@ inline SVGMatrix matrixOf(SVGPort& port)
     return m;
 }
 
-// A pixel of A, R, G, B bytes as (red, green, blue, alpha).
-inline std::array<int, 4> rgba(graphicstest::HostPixels& pixels, int x, int y)
+// A pixel as (red, green, blue, alpha).
+using Rgba = std::array<int, 4>;
+inline const Rgba kWhite = {255, 255, 255, 255};
+inline const Rgba kRed = {255, 0, 0, 255};
+
+// A pixel of A, R, G, B bytes.
+inline Rgba rgba(graphicstest::HostPixels& pixels, int x, int y)
 {
     const uint8_t* p = pixels.at(x, y);
     return {p[1], p[2], p[3], p[0]};
 }
 
 // Whether each channel lies within tolerance of the one expected.
-inline ::testing::AssertionResult near(const std::array<int, 4>& actual,
-                                       const std::array<int, 4>& expected, int tolerance)
+inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance)
 {
     for (size_t i = 0; i < 4; ++i) {
         if (std::abs(actual[i] - expected[i]) > tolerance)
