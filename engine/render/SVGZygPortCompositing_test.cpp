@@ -181,6 +181,13 @@ TEST_F(CompositingTest, AGroupComposesItsContentOnce)
     EXPECT_TRUE(near(rgba(m_pixels, 20, 20), kHalfRed, 1));
     EXPECT_EQ(rgba(m_pixels, 50, 50), rgba(m_pixels, 20, 20));
     EXPECT_EQ(rgba(m_pixels, 5, 5), kWhite);
+
+    // An opacity that is not a number is the initial one.
+    m_port->StartTransparencyGroup(nullptr, true, false, std::numeric_limits<float>::quiet_NaN(),
+                                   0, SVGBlendingMode(0), kSVGColorInterpolationSRGB);
+    fillRed(*m_port, 10, 10, 60, 60);
+    m_port->EndTransparencyGroup();
+    EXPECT_EQ(rgba(m_pixels, 20, 20), kRed);
 }
 
 TEST_F(CompositingTest, AGroupOutsideTheClipDrawsNothing)
