@@ -1,5 +1,5 @@
 // What every tokenizer callback reaches through the tokenizer's user data:
-// the tokenizer itself, the handler of the parse, the namespace bindings in
+// the tokenizer itself and the feed of its input, the handler of the parse, the namespace bindings in
 // scope (the front end resolves prefixes itself, see XMLParserCallbacks.cpp)
 // and the first handler failure of the parse.
 #ifndef XML_CALLBACK_RECORD_H
@@ -11,6 +11,7 @@
 
 #include <expat.h>
 
+#include "XMLTokenizerFeed.h"
 #include "XPHashIndex.h"
 #include "XPParser.h"
 
@@ -35,6 +36,8 @@ public:
     XML_Parser parser;
     XMLDocumentHandler* handler;
     XPParserDamage damage;
+    // The way input bytes reach the tokenizer.
+    XMLTokenizerFeed feed;
 
     // The URI bound to the prefix (the bytes prefix[0, length)), or null.
     const std::string* boundURI(const char* prefix, std::size_t length) const;

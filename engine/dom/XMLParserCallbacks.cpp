@@ -225,6 +225,7 @@ XMLCallbackRecord::XMLCallbackRecord(XML_Parser tokenizer, XMLDocumentHandler* r
     : parser(tokenizer)
     , handler(receiver)
     , damage{false, 0, 0, 0}
+    , feed(tokenizer)
 {
     pushBinding("xml", kXMLPrefixURI);
 }

@@ -1,6 +1,7 @@
 // Large inputs cost time in proportion to their size: each case times its
 // input and one four times larger, and checks that the work grows about as
 // much as the input (see GrowthCheck.h). Quadratic work grows sixteenfold.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,31 @@ TEST(XPLargeInput, ParsingManyNestedPrefixesOrEntitiesIsLinear)
               },
                          6000),
               growthcheck::kLinearLimit);
+}
+
+// A token that spans many input blocks is not scanned again from its start
+// for every block.
+TEST(XPLargeInput, OneLongTokenFedInBlocksIsLinear)
+{
+    const auto blockRatio = [](const char* open, const char* close, int n) {
+        return growthcheck::growthRatio(
+            [&](int size) {
+                const std::string text = std::string("<r>") + open + std::string(static_cast<size_t>(size), 'x')
+                    + close + "</r>";
+                TestDocument document;
+                XPParser parser(&document, XPString());
+                const size_t block = 64 * 1024;
+                for (size_t at = 0; at < text.size(); at += block) {
+                    const size_t count = std::min(block, text.size() - at);
+                    ASSERT_TRUE(parser.parse(text.data() + at, static_cast<int32_t>(count),
+                                             at + count == text.size()));
+                }
+            },
+            n);
+    };
+    EXPECT_LT(blockRatio("<p d='", "'/>", 2 << 20), growthcheck::kLinearLimit);
+    EXPECT_LT(blockRatio("<!--", "-->", 2 << 20), growthcheck::kLinearLimit);
+    EXPECT_LT(blockRatio("<?pi ", "?>", 2 << 20), growthcheck::kLinearLimit);
 }
 
 TEST(XPLargeInput, PrintingManySiblingsOrEscapesIsLinear)

@@ -129,21 +129,19 @@ bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
 {
     if (!readyToParse() || length < 0 || (!bytes && length > 0))
         return false;
-    const XML_Status status = XML_Parse(m_record->parser, bytes, length, isFinal ? 1 : 0);
-    return finishParse(status == XML_STATUS_OK);
+    return finishParse(m_record->feed.parse(bytes, static_cast<size_t>(length), isFinal));
 }
 
 void* XPParser::getBuffer(int32_t size)
 {
-    return size < 0 ? nullptr : XML_GetBuffer(m_record->parser, size);
+    return m_record->feed.getBuffer(size);
 }
 
 bool XPParser::parseBuffer(int32_t length, bool isFinal)
 {
     if (!readyToParse() || length < 0)
         return false;
-    const XML_Status status = XML_ParseBuffer(m_record->parser, length, isFinal ? 1 : 0);
-    return finishParse(status == XML_STATUS_OK);
+    return finishParse(m_record->feed.parseBuffer(length, isFinal));
 }
 
 bool XPParser::finishParse(bool libraryResult)
@@ -166,6 +164,10 @@ void XPParser::setAbortParsingError(int32_t code, int32_t line, int32_t column, 
 
 void XPParser::abortParse()
 {
+    // Bytes the feed kept back had been handed over by the caller: they
+    // count as parsed before the open elements are closed.
+    if (m_record->feed.heldBytes() != 0 && getErrorCode() == 0)
+        m_record->feed.flush();
     while (m_currentNode && m_currentNode->getXPNodeType() == ELEMENT_NODE) {
         XPNode* element = m_currentNode;
         const XPString prefix = element->getPrefix();

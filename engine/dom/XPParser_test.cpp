@@ -1,6 +1,7 @@
 // The XML parser front end over a small document class whose root-element
 // namespace is SVG's.
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,6 +325,60 @@ TEST(XMLParser, AbortClosesOpenElementsInnermostFirst)
     EXPECT_TRUE(into.parse("<a/>", 4, false));
     EXPECT_EQ("a", str(fragment->getXPFirstChild()->getNodeName()));
     EXPECT_EQ(nullptr, owner.getDocumentElement());
+}
+
+// Tokens long enough that the feed keeps bytes back while they are
+// incomplete (a value, a comment and a processing instruction of some
+// kilobytes) give the same tree, errors and end hooks however the bytes are
+// cut, through parse and through the tokenizer's own buffer.
+TEST(XMLParser, LongTokensGiveTheSameResultWhateverTheBlocks)
+{
+    const std::string value(5000, 'v');
+    const std::string good = "<svg><a d='" + value + "'/><!--" + std::string(3000, 'c') + "--><?pi "
+        + std::string(2500, 'p') + "?><b>t</b>" + std::string(1500, ' ') + "<c/></svg>";
+    const std::string bad = "<svg><a d='" + value + "'/>\n<b></c></svg>";
+    for (const std::string& text : {good, bad}) {
+        Parsed whole(text);
+        const std::string tree = whole.tree();
+        for (bool useBuffer : {false, true}) {
+            for (size_t block : {size_t(1), size_t(7), size_t(1000), size_t(2048)}) {
+                SVGLikeDocument document;
+                XPParser parser(&document, XPString());
+                bool ok = true;
+                for (size_t at = 0; at < text.size() && ok; at += block) {
+                    const size_t n = std::min(block, text.size() - at);
+                    const bool last = at + n == text.size();
+                    if (useBuffer) {
+                        void* buffer = parser.getBuffer(static_cast<int32_t>(n));
+                        ASSERT_NE(nullptr, buffer);
+                        std::memcpy(buffer, text.data() + at, n);
+                        ok = parser.parseBuffer(static_cast<int32_t>(n), last);
+                    } else {
+                        ok = parser.parse(text.data() + at, static_cast<int32_t>(n), last);
+                    }
+                }
+                const std::string how = std::to_string(block) + (useBuffer ? " buffer" : " parse");
+                EXPECT_EQ(whole.ok, ok) << how;
+                EXPECT_EQ(tree, dump(&document)) << how;
+                EXPECT_EQ(whole.parser->getErrorCode(), parser.getErrorCode()) << how;
+                EXPECT_EQ(whole.parser->getErrorLineNumber(), parser.getErrorLineNumber()) << how;
+                EXPECT_EQ(whole.parser->getErrorColumnNumber(), parser.getErrorColumnNumber()) << how;
+                EXPECT_EQ(whole.parser->getErrorByteIndex(), parser.getErrorByteIndex()) << how;
+                EXPECT_EQ(whole.document->factory.ended, document.factory.ended) << how;
+            }
+        }
+    }
+
+    // Bytes that arrived after a long incomplete token are parsed before an
+    // abort closes the open elements.
+    SVGLikeDocument document;
+    XPParser parser(&document, XPString());
+    const std::string head = "<svg><a d='" + value;
+    ASSERT_TRUE(parser.parse(head.data(), static_cast<int32_t>(head.size()), false));
+    ASSERT_TRUE(parser.parse("'/><b>", 6, false));
+    parser.abortParse();
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "svg"}), document.factory.ended);
+    EXPECT_EQ("[svg(64)[a(64){d(3)=" + value + "}, b(64)]]", dump(&document));
 }
 
 // A made-up single-byte encoding: ASCII, 0x80 to 0xFE map to U+0400 up,

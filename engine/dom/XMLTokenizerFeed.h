@@ -1,0 +1,62 @@
+// How input bytes reach the tokenizer (expat).
+//
+// The distribution's expat scans a token that is still incomplete at the
+// end of its input again from its start each time more bytes arrive, so one
+// huge attribute value, comment or processing instruction fed in blocks
+// costs time in the square of its length. While the tokenizer is inside
+// such a token, the feed keeps further bytes back until there are as many
+// of them as the token has so far, and then hands them over in one piece:
+// the token's length at least doubles between two scans of it, so the
+// scanning stays linear in the input. Bytes kept back could not have made
+// an event sooner than the token's end, and they reach the tokenizer in
+// their order, so the events, errors and positions are those of feeding
+// every byte at once.
+#ifndef XML_TOKENIZER_FEED_H
+#define XML_TOKENIZER_FEED_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <expat.h>
+
+class XMLTokenizerFeed {
+public:
+    explicit XMLTokenizerFeed(XML_Parser parser) : m_parser(parser) {}
+    XMLTokenizerFeed(const XMLTokenizerFeed&) = delete;
+    XMLTokenizerFeed& operator=(const XMLTokenizerFeed&) = delete;
+
+    // Hands the bytes over, or keeps them back (see above); the final flag
+    // hands over everything kept. False when the tokenizer failed.
+    bool parse(const char* bytes, std::size_t length, bool isFinal);
+    // The tokenizer's own buffer: fill it, then parseBuffer. Null when it
+    // cannot be had.
+    void* getBuffer(int size);
+    bool parseBuffer(int length, bool isFinal);
+    // Hands over whatever is kept back, without ending the input.
+    bool flush();
+
+    // Bytes kept back so far (for tests).
+    std::size_t heldBytes() const { return m_held.size(); }
+
+    // An incomplete token shorter than this is scanned again as it grows:
+    // every block costs at most this much extra.
+    static constexpr std::size_t kLongToken = 1024;
+
+private:
+    // Gives the bytes to the tokenizer, in pieces its int count can take.
+    bool feed(const char* bytes, std::size_t length, bool isFinal);
+    // Keeps further bytes back while the tokenizer sits in a long token.
+    void watchForLongToken();
+
+    XML_Parser m_parser;
+    // Bytes given to the tokenizer so far.
+    uint64_t m_fed = 0;
+    // Bytes kept back, and how many to gather before they go.
+    std::string m_held;
+    std::size_t m_holdUntil = 0;
+    // The block getBuffer handed out last.
+    void* m_buffer = nullptr;
+};
+
+#endif // XML_TOKENIZER_FEED_H
