@@ -194,8 +194,32 @@ void report(const char* name, const std::string& bytes, int runs)
 
 } // namespace
 
+// One parse in this process, for a profiler: once <flat|deep|path> <size>
+// <expat|dom|svg>.
+int runOnce(char** argv)
+{
+    const std::string shape = argv[2];
+    const size_t size = static_cast<size_t>(std::atol(argv[3]));
+    const std::string kind = argv[4];
+    const std::string bytes = shape == "flat" ? flatDocument(size)
+        : shape == "deep"                     ? deepDocument(size)
+                                              : pathDocument(size);
+    bool ok = false;
+    if (kind == "expat")
+        ok = parseWithBareExpat(bytes);
+    else if (kind == "dom")
+        ok = parseIntoPlainDOM(bytes);
+    else
+        ok = parseIntoSVGDocument(bytes);
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 4 && std::string(argv[1]) == "once") {
+        svgtest::LibraryTables tables;
+        return runOnce(argv);
+    }
     // [runs] [shape]: best of `runs` (3), only the shape named ("flat",
     // "styled", "deep" or "path") when one is.
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
