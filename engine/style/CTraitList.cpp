@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "CTraitContainer.h"
 #include "CTransformTraitAnimators.h"
@@ -29,6 +30,37 @@ uint32_t roundedUp(uint32_t value, uint32_t multiple)
 char* valueIn(SVGElementValues* block, uint32_t offset)
 {
     return reinterpret_cast<char*>(block) + offset;
+}
+
+// Grows a block from the allocator to at least `size` bytes, keeping its
+// bytes; a block with that much room already stays where it is.
+template <typename T>
+bool growToHold(T*& block, size_t size)
+{
+    if (block && mallocBlockSize(block) >= size)
+        return true;
+    auto* grown = static_cast<T*>(svg_realloc(block, size));
+    if (!grown)
+        return false;
+    block = grown;
+    return true;
+}
+
+// Where a new value of the container goes in a block of `blockSize` bytes,
+// and the block's size with it; false when the offset would pass 16 bits.
+bool placeValue(const CTraitContainer* container, uint32_t blockSize, uint32_t& offset,
+                uint32_t& newSize)
+{
+    // Each value starts at a multiple of 4, or of its type's alignment.
+    uint32_t alignment = container->getTraitValueAlignment();
+    if (alignment < 4)
+        alignment = 4;
+    const uint32_t size = container->getTraitValueByteSize();
+    offset = roundedUp(blockSize, alignment);
+    if (offset > kLargestOffset || size > kLargestOffset)
+        return false;
+    newSize = roundedUp(offset + size, 4);
+    return true;
 }
 
 // The atom an attribute is matched by for a container of the given
@@ -203,36 +235,16 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
     // list's own.
     if (!container || !element || &element->getTraitList() != this)
         return 0;
-    // Each value starts at a multiple of 4, or of its type's alignment.
-    uint32_t alignment = container->getTraitValueAlignment();
-    if (alignment < 4)
-        alignment = 4;
-    const uint32_t size = container->getTraitValueByteSize();
-    const uint32_t offset = roundedUp(m_blockByteSize, alignment);
-    if (offset > kLargestOffset || size > kLargestOffset)
+    uint32_t offset = 0;
+    uint32_t newSize = 0;
+    if (!placeValue(container, m_blockByteSize, offset, newSize))
         return 0;
-    const uint32_t newSize = roundedUp(offset + size, 4);
 
     // Each step either succeeds or leaves the list as it was; a block that
     // grew before a later step failed only has unused room at its end.
-    auto* base = static_cast<SVGElementValues*>(svg_realloc(m_baseValues, newSize));
-    if (!base)
+    if (!reserveRoom(newSize, m_slotCount + 1))
         return 0;
     const bool animated = isAnimated();
-    m_baseValues = base;
-    if (!animated) {
-        m_animatedValues = base;
-    } else {
-        auto* grown = static_cast<SVGElementValues*>(svg_realloc(m_animatedValues, newSize));
-        if (!grown)
-            return 0;
-        m_animatedValues = grown;
-    }
-    auto* slots =
-        static_cast<CTraitSlot*>(svg_realloc(m_slots, sizeof(CTraitSlot) * (m_slotCount + 1)));
-    if (!slots)
-        return 0;
-    m_slots = slots;
 
     // CSS properties come first, attributes after them.
     uint32_t index = m_slotCount;
@@ -252,6 +264,18 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
         container->setDefault(element, kAnimatedValues);
     }
     return offset;
+}
+
+bool CTraitList::reserveRoom(uint32_t blockSize, uint32_t slotCount)
+{
+    const bool animated = isAnimated();
+    if (!growToHold(m_baseValues, blockSize))
+        return false;
+    if (!animated)
+        m_animatedValues = m_baseValues;
+    else if (!growToHold(m_animatedValues, blockSize))
+        return false;
+    return growToHold(m_slots, sizeof(CTraitSlot) * slotCount);
 }
 
 bool CTraitList::setTraitValue(SVGTraitElement* element, int atom, bool isCSS, const XPString& text)
@@ -311,49 +335,81 @@ bool CTraitList::traitRemoved(SVGTraitElement* element, int atom, bool isCSS)
 namespace {
 
 // The element's attributes, in the map's order, each with the atom its own
-// namespace type matches it by.
-std::vector<TraitAttribute> traitAttributesOf(const SVGTraitElement* element)
-{
-    std::vector<TraitAttribute> attributes;
-    const XPNamedNodeMap* map = element->getXPAttributes();
-    if (!map)
-        return attributes;
-    attributes.reserve(static_cast<size_t>(map->getPairCount()));
-    XPNamedNodeMapIterator iterator(map);
-    for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
-         entry = XPNodeOrNameValuePair()) {
-        entry.fillNameValuePair(false);
-        const ENamespaceType type =
-            entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
-        const ENamespaceVersion version = entry.m_namespace ? entry.m_namespace->getVersion() : 0;
-        attributes.push_back({type, attributeAtom(entry, type), version, entry.m_value});
+// namespace type matches it by; read once for all the lists. Elements
+// carry a handful, which stay on the stack.
+class TraitAttributes {
+public:
+    explicit TraitAttributes(const SVGTraitElement* element)
+    {
+        const XPNamedNodeMap* map = element->getXPAttributes();
+        if (!map)
+            return;
+        XPNamedNodeMapIterator iterator(map);
+        for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
+             entry = XPNodeOrNameValuePair()) {
+            entry.fillNameValuePair(false);
+            const ENamespaceType type =
+                entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
+            const ENamespaceVersion version =
+                entry.m_namespace ? entry.m_namespace->getVersion() : 0;
+            add({type, attributeAtom(entry, type), version, entry.m_value});
+        }
     }
-    return attributes;
+    const TraitAttribute* data() const { return m_count <= kInline ? m_inline : m_more.data(); }
+    size_t size() const { return m_count; }
+
+private:
+    static constexpr size_t kInline = 12;
+
+    void add(TraitAttribute&& attribute)
+    {
+        if (m_count < kInline) {
+            m_inline[m_count++] = std::move(attribute);
+            return;
+        }
+        if (m_count == kInline)
+            m_more.assign(m_inline, m_inline + kInline);
+        m_more.push_back(std::move(attribute));
+        ++m_count;
+    }
+
+    TraitAttribute m_inline[kInline];
+    std::vector<TraitAttribute> m_more;
+    size_t m_count = 0;
+};
+
+// The attribute a container parses: the first match in no namespace;
+// otherwise the match written in the newest form of its namespace. Null
+// when the element has none.
+const TraitAttribute* attributeFor(const CTraitContainer* container,
+                                   const TraitAttribute* attributes, size_t count)
+{
+    const ENamespaceType type = container->getNamespaceType();
+    const int atom = container->getTraitAtomID();
+    const TraitAttribute* found = nullptr;
+    for (const TraitAttribute* attribute = attributes; attribute != attributes + count;
+         ++attribute) {
+        if (attribute->type != type || attribute->atom != atom)
+            continue;
+        if (found && attribute->version <= found->version)
+            continue;
+        found = attribute;
+        if (type == kNamespaceTypeAnonymous)
+            break;
+    }
+    return found;
 }
 
 } // namespace
 
 void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list,
-                               const std::vector<TraitAttribute>& attributes)
+                               const TraitAttribute* attributes, size_t count)
 {
     for (const CTraitContainer* container = list; container; container = container->getNext()) {
         const unsigned int flags = container->getFlags();
         if (flags & CTraitContainer::kAttribute) {
-            const ENamespaceType type = container->getNamespaceType();
             const int atom = container->getTraitAtomID();
-            // The first match in no namespace; otherwise the match written
-            // in the newest form of its namespace.
-            const TraitAttribute* found = nullptr;
-            for (const TraitAttribute& attribute : attributes) {
-                if (attribute.type != type || attribute.atom != atom)
-                    continue;
-                if (found && attribute.version <= found->version)
-                    continue;
-                found = &attribute;
-                if (type == kNamespaceTypeAnonymous)
-                    break;
-            }
-            if (found) {
+            if (const TraitAttribute* found = attributeFor(container, attributes, count)) {
                 if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom,
                                                            container->traitIsCSSProperty()))
                     parseIntoBase(element, container, location, found->value);
@@ -368,13 +424,40 @@ void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* 
     }
 }
 
+void CTraitList::reserveSlotsFor(const TraitAttribute* attributes, size_t count)
+{
+    uint32_t blockSize = m_blockByteSize;
+    uint32_t slotCount = m_slotCount;
+    const CTraitContainer* const global = SVGElementValues::m_pGlobalAttributeTraitContainerList;
+    // The global list is parsed once when it is the class list.
+    const CTraitContainer* lists[] = {m_classTraitList, global != m_classTraitList ? global : nullptr};
+    for (const CTraitContainer* list : lists) {
+        for (const CTraitContainer* c = list; c; c = c->getNext()) {
+            const bool isCSS = c->traitIsCSSProperty();
+            // (The slot may end up another container's of the same atom:
+            // the room is only a guess, and a wrong one costs a step.)
+            if (!(c->getFlags() & CTraitContainer::kAttribute)
+                || !attributeFor(c, attributes, count) || findSlot(c->getTraitAtomID(), isCSS))
+                continue;
+            uint32_t offset = 0;
+            if (!placeValue(c, blockSize, offset, blockSize))
+                break;
+            ++slotCount;
+        }
+    }
+    // Without the room the slots are added one by one as before.
+    if (slotCount != m_slotCount)
+        reserveRoom(blockSize, slotCount);
+}
+
 void CTraitList::parseAllTraits(SVGTraitElement* element)
 {
-    const std::vector<TraitAttribute> attributes = traitAttributesOf(element);
-    parseTraitsOf(element, m_classTraitList, attributes);
+    const TraitAttributes attributes(element);
+    reserveSlotsFor(attributes.data(), attributes.size());
+    parseTraitsOf(element, m_classTraitList, attributes.data(), attributes.size());
     if (SVGElementValues::m_pGlobalAttributeTraitContainerList != m_classTraitList)
         parseTraitsOf(element, SVGElementValues::m_pGlobalAttributeTraitContainerList,
-                      attributes);
+                      attributes.data(), attributes.size());
     element->traitValueChanged(kBaseValues, kAllTraits);
     if (isAnimated())
         element->setFlagBaseValueChanged();

@@ -10,8 +10,8 @@
 #ifndef C_TRAIT_LIST_H
 #define C_TRAIT_LIST_H
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "ValuesBlockSelector.h"
 #include "XPString.h"
@@ -136,7 +136,14 @@ private:
     SVGElementValues* newBlock() const;
     // `attributes` are the element's, read once for all the lists.
     void parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list,
-                       const std::vector<TraitAttribute>& attributes);
+                       const TraitAttribute* attributes, size_t count);
+    // Makes room at once for the slots that parsing the attributes will
+    // add, so the blocks and the slot table are not grown once per slot.
+    void reserveSlotsFor(const TraitAttribute* attributes, size_t count);
+    // Grows the blocks to hold `blockSize` bytes and the slot table
+    // `slotCount` entries, keeping what they hold; false when memory runs
+    // out (a block may have grown by then, which costs only room).
+    bool reserveRoom(uint32_t blockSize, uint32_t slotCount);
     // Parses an attribute's text into its base value; true when the value
     // or the trait's inherit bit changed.
     bool parseIntoBase(SVGTraitElement* element, const CTraitContainer* container,

@@ -250,7 +250,7 @@ public:
     // The unit code of a number's suffix: 1 none, 2 "%", 3 "em", 4 "ex",
     // 5 "px", 6 "cm", 7 "mm", 8 "in", 9 "pt", 10 "pc", 11 "deg", 12 "rad",
     // 13 "grad", 14 "ms", 15 "s", 16 "hz", 17 "khz", 0 anything else.
-    static unsigned short getUnitsFromString(XPString text);
+    static unsigned short getUnitsFromString(const XPString& text);
     // Degrees; the default for an empty text or an unknown unit.
     static float getAngleFromString(const XPString& text, float defaultValue);
 

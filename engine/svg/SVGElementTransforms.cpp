@@ -245,7 +245,7 @@ bool SVGElementImpl::getMatrixFromTransformString(const XPString& text, SVGMatri
     return false;
 }
 
-unsigned short SVGElementImpl::getUnitsFromString(XPString text)
+unsigned short SVGElementImpl::getUnitsFromString(const XPString& text)
 {
     const XPString::size_type length = text.length();
     XPString::size_type i = skipBlanks(text, 0);
