@@ -370,6 +370,7 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
             return;
         }
     }
+    const XPString valueText = m_values.get(value, std::strlen(value));
     XPString qualifiedName = localName.text;
     if (!attributePrefix.empty()) {
         m_nameScratch.assign(attributePrefix.c_str(), attributePrefix.length());
@@ -380,14 +381,14 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
     if (attributeRecord && !colon && plain) {
         // The tokenizer rejects a start tag that repeats a name: among
         // attributes without a namespace this one is new.
-        map->appendParsedValue(attributeRecord, qualifiedName, localName.atom, XPString(value));
+        map->appendParsedValue(attributeRecord, qualifiedName, localName.atom, valueText);
     } else if (attributeRecord) {
         plain = plain && !colon;
-        map->setParsedValue(attributeRecord, qualifiedName, localName.text, localName.atom, XPString(value));
+        map->setParsedValue(attributeRecord, qualifiedName, localName.text, localName.atom, valueText);
     } else {
         plain = false;
         map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, qualifiedName, attributePrefix,
-                                   localName.text, XPString(value));
+                                   localName.text, valueText);
     }
 }
 

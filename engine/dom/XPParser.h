@@ -20,6 +20,7 @@
 
 #include "XMLDocumentHandler.h"
 #include "XPNameCache.h"
+#include "XPSharedTexts.h"
 #include "XPString.h"
 
 class XMLCallbackRecord;
@@ -145,8 +146,10 @@ private:
     uint64_t m_entityTextBytes;
     // Scratch list of the current start tag's own declarations.
     std::vector<XPNamespace*> m_ownDeclarations;
-    // Element and attribute names as shared strings.
+    // Element and attribute names as shared strings, and short attribute
+    // values.
     XPNameCache m_names;
+    XPSharedTexts<512, 32> m_values;
     std::string m_nameScratch;
     // The factory of each open element, so that its end tag reaches it
     // without a second look-up (null: not known, look it up).

@@ -327,6 +327,21 @@ TEST(XMLParser, AbortClosesOpenElementsInnermostFirst)
     EXPECT_EQ(nullptr, owner.getDocumentElement());
 }
 
+// Elements and text nodes made with equal short texts share buffers; a
+// change through any of them reaches none of the others.
+TEST(XMLParser, EqualTextsOfDifferentNodesStayApart)
+{
+    Parsed parsed("<svg><a x='10' y='10'/>\n<b x='10'/>\n</svg>");
+    ASSERT_TRUE(parsed.ok);
+    XPElement* root = parsed.document->getDocumentElement();
+    auto* a = static_cast<XPElement*>(root->getXPFirstChild());
+    auto* text = static_cast<XPText*>(a->getXPNextSibling());
+    a->setAttribute(XPString("x"), XPString("11"));
+    a->getAttributeNode(XPString("y"))->setValue(XPString("12"));
+    text->appendData(XPString(" "));
+    EXPECT_EQ("[svg(64)[a(64){x(3)=11 y(3)=12}, T'\n ', b(64){x(3)=10}, T'\n']]", parsed.tree());
+}
+
 // Tokens long enough that the feed keeps bytes back while they are
 // incomplete (a value, a comment and a processing instruction of some
 // kilobytes) give the same tree, errors and end hooks however the bytes are

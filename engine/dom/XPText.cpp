@@ -4,7 +4,7 @@
 
 #include "XPDOMException.h"
 #include "XPDocument.h"
-#include "XPHashIndex.h"
+#include "XPSharedTexts.h"
 #include "XPUString.h"
 
 namespace {
@@ -22,24 +22,12 @@ bool isBlank(const char* bytes, size_t n)
 // The white space between the tags of an indented document makes as many
 // text nodes as there are tags, most of them with one of a few texts: those
 // share their strings (a node that changes its text gets its own copy).
-XPString sharedBlankRun(const char* bytes, size_t n)
-{
-    static XPString s_runs[64];
-    const uint32_t slot = XPHashIndex::hash(bytes, n) % 64;
-    XPString& run = s_runs[slot];
-    if (run.length() != n || std::memcmp(run.c_str(), bytes, n) != 0)
-        run.assign(bytes, static_cast<XPString::size_type>(n));
-    return run;
-}
+const size_t kLongestSharedBlankRun = 48;
 
-XPString bytesOf(const char* bytes, int32_t count)
+XPSharedTexts<64, kLongestSharedBlankRun>& blankRuns()
 {
-    if (!bytes)
-        return XPString();
-    const size_t n = count < 0 ? std::strlen(bytes) : static_cast<size_t>(count);
-    if (n != 0 && n <= 48 && isBlank(bytes, n))
-        return sharedBlankRun(bytes, n);
-    return XPString(bytes, static_cast<XPString::size_type>(n));
+    static XPSharedTexts<64, kLongestSharedBlankRun> s_runs;
+    return s_runs;
 }
 
 XPString rangeOf(const XPString& data, uint32_t start, uint32_t count)
@@ -58,8 +46,18 @@ void printCDATA(XPString& output, const XPString& data)
 
 } // namespace
 
+XPString XPText::textOf(const char* bytes, int32_t count)
+{
+    if (!bytes)
+        return XPString();
+    const size_t n = count < 0 ? std::strlen(bytes) : static_cast<size_t>(count);
+    if (n != 0 && n <= kLongestSharedBlankRun && isBlank(bytes, n))
+        return blankRuns().get(bytes, n);
+    return XPString(bytes, static_cast<XPString::size_type>(n));
+}
+
 XPText::XPText(XPDocument* document, const char* bytes, int32_t count)
-    : XPCharacterData(document, TEXT_NODE, bytesOf(bytes, count))
+    : XPCharacterData(document, TEXT_NODE, textOf(bytes, count))
 {
 }
 

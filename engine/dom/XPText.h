@@ -13,6 +13,11 @@ public:
     XPText(const XPText& other);
     ~XPText() override;
 
+    // The text of the first `count` bytes (count -1: up to the NUL; null
+    // bytes give the null string). Short runs of white space share their
+    // buffers with equal runs made before.
+    static XPString textOf(const char* bytes, int32_t count);
+
     int getClass() const override { return getXPNodeType() == CDATA_SECTION_NODE ? 11 : 9; }
     void printNode(XPString& output) const override;
     XPNode* cloneNodeShallow() const override;

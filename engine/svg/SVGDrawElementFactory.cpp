@@ -50,8 +50,7 @@ XPString textOf(const char* data, int32_t count)
 {
     if (!data)
         return XPString::emptyNonNullXPString();
-    return count < 0 ? XPString(data)
-                     : XPString(data, static_cast<XPString::size_type>(count));
+    return XPText::textOf(data, count);
 }
 
 } // namespace
