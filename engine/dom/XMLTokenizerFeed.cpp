@@ -25,7 +25,7 @@ bool XMLTokenizerFeed::feed(const char* bytes, std::size_t length, bool isFinal)
     return true;
 }
 
-void XMLTokenizerFeed::watchForLongToken()
+void XMLTokenizerFeed::watchForLongToken(std::size_t pieceLength)
 {
     // The tokenizer's current position is the start of the token it could
     // not finish; everything after it is that token so far.
@@ -33,7 +33,9 @@ void XMLTokenizerFeed::watchForLongToken()
     if (position < 0 || static_cast<uint64_t>(position) > m_fed)
         return;
     const uint64_t pending = m_fed - static_cast<uint64_t>(position);
-    if (pending >= kLongToken)
+    // A token shorter than the piece that could not finish it costs no
+    // more to scan again than that piece did.
+    if (pending >= kLongToken && pending >= pieceLength)
         m_holdUntil = static_cast<std::size_t>(
             std::min<uint64_t>(pending, std::numeric_limits<std::size_t>::max()));
 }
@@ -49,7 +51,7 @@ bool XMLTokenizerFeed::flush()
     m_holdUntil = 0;
     const bool ok = feed(held.data(), held.size(), false);
     if (ok)
-        watchForLongToken();
+        watchForLongToken(held.size());
     return ok;
 }
 
@@ -66,7 +68,7 @@ bool XMLTokenizerFeed::parse(const char* bytes, std::size_t length, bool isFinal
             m_holdUntil = 0;
             const bool ok = feed(bytes, length, isFinal);
             if (ok && !isFinal)
-                watchForLongToken();
+                watchForLongToken(length);
             return ok;
         }
         if (!isFinal && m_held.size() < m_holdUntil)
@@ -80,7 +82,7 @@ bool XMLTokenizerFeed::parse(const char* bytes, std::size_t length, bool isFinal
     }
     const bool ok = feed(bytes, length, isFinal);
     if (ok && !isFinal)
-        watchForLongToken();
+        watchForLongToken(length);
     return ok;
 }
 
@@ -107,6 +109,6 @@ bool XMLTokenizerFeed::parseBuffer(int length, bool isFinal)
         return false;
     m_fed += static_cast<uint64_t>(length);
     if (!isFinal)
-        watchForLongToken();
+        watchForLongToken(static_cast<std::size_t>(length));
     return true;
 }

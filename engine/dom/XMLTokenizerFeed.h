@@ -4,13 +4,13 @@
 // end of its input again from its start each time more bytes arrive, so one
 // huge attribute value, comment or processing instruction fed in blocks
 // costs time in the square of its length. While the tokenizer is inside
-// such a token, the feed keeps further bytes back until there are as many
-// of them as the token has so far, and then hands them over in one piece:
-// the token's length at least doubles between two scans of it, so the
-// scanning stays linear in the input. Bytes kept back could not have made
-// an event sooner than the token's end, and they reach the tokenizer in
-// their order, so the events, errors and positions are those of feeding
-// every byte at once.
+// such a token (longer than the block that left it incomplete), the feed
+// keeps further bytes back until there are as many of them as the token has
+// so far, and then hands them over in one piece: the token's length at
+// least doubles between two scans of it, so the scanning stays linear in
+// the input. Bytes kept back could not have made an event sooner than the
+// token's end, and they reach the tokenizer in their order, so the events,
+// errors and positions are those of feeding every byte at once.
 #ifndef XML_TOKENIZER_FEED_H
 #define XML_TOKENIZER_FEED_H
 
@@ -39,15 +39,17 @@ public:
     // Bytes kept back so far (for tests).
     std::size_t heldBytes() const { return m_held.size(); }
 
-    // An incomplete token shorter than this is scanned again as it grows:
-    // every block costs at most this much extra.
+    // An incomplete token shorter than this, or than the block that left
+    // it incomplete, is scanned again as it grows: that costs each block at
+    // most its own length or this much extra.
     static constexpr std::size_t kLongToken = 1024;
 
 private:
     // Gives the bytes to the tokenizer, in pieces its int count can take.
     bool feed(const char* bytes, std::size_t length, bool isFinal);
-    // Keeps further bytes back while the tokenizer sits in a long token.
-    void watchForLongToken();
+    // Keeps further bytes back while the tokenizer sits in a token longer
+    // than the piece just given.
+    void watchForLongToken(std::size_t pieceLength);
 
     XML_Parser m_parser;
     // Bytes given to the tokenizer so far.

@@ -389,8 +389,12 @@ TEST(XMLParser, LongTokensGiveTheSameResultWhateverTheBlocks)
     SVGLikeDocument document;
     XPParser parser(&document, XPString());
     const std::string head = "<svg><a d='" + value;
-    ASSERT_TRUE(parser.parse(head.data(), static_cast<int32_t>(head.size()), false));
+    for (size_t at = 0; at < head.size(); at += 1000) {
+        const size_t n = std::min<size_t>(1000, head.size() - at);
+        ASSERT_TRUE(parser.parse(head.data() + at, static_cast<int32_t>(n), false));
+    }
     ASSERT_TRUE(parser.parse("'/><b>", 6, false));
+    EXPECT_TRUE(document.factory.ended.empty());  // a's end is still kept back
     parser.abortParse();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "svg"}), document.factory.ended);
     EXPECT_EQ("[svg(64)[a(64){d(3)=" + value + "}, b(64)]]", dump(&document));
