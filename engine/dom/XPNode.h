@@ -204,6 +204,9 @@ public:
 
 protected:
     void setNodeTypeInPlace(uint16_t nodeType) { m_nodeType = static_cast<uint8_t>(nodeType); }
+    // For node classes that tell their kind by the client word (set once,
+    // in their constructor).
+    void setClientTypeInfo(uint16_t clientTypeInfo) { m_clientTypeInfo = clientTypeInfo; }
     // Appends the markup of each child, then `closing`. Containers print
     // their children through it: a container printed by a running walk
     // hands its children to that walk, so a deep branch prints without one

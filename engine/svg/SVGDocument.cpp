@@ -77,6 +77,7 @@ SVGDocument::SVGDocument(SVGContext* context)
     , m_urlManager(urlManagerOf(context))
     , m_fontManager(new SVGFontManager(this))
 {
+    setClientTypeInfo(kSVGDocumentKind);
     const XPString empty = XPString::emptyNonNullXPString();
     setDoctype(new SVGDocumentType(this, XPAtom::atom(kAtomSvg), empty, empty, empty));
     registerSVGNamespaces();
@@ -97,6 +98,7 @@ SVGDocument::SVGDocument(const SVGDocument& other)
     , m_urlManager(urlManagerOf(other.m_context))
     , m_fontManager(new SVGFontManager(this))
 {
+    setClientTypeInfo(kSVGDocumentKind);
     registerSVGNamespaces();
 }
 
@@ -120,6 +122,9 @@ SVGDocument::~SVGDocument()
     m_fontManager = nullptr;
     delete m_errorString;
     m_errorString = nullptr;
+    // What the document base deletes from here on (its removed nodes) no
+    // longer finds an SVG document, as a dynamic cast would not.
+    setClientTypeInfo(0);
 }
 
 void SVGDocument::registerSVGNamespaces()

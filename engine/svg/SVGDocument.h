@@ -43,6 +43,17 @@ public:
     // extensions.
     static constexpr ENamespaceType kSVGNamespace = kNamespaceTypeRootElement;
     static constexpr ENamespaceType kExtensionNamespace = kNamespaceTypeKelvo;
+    // The client word of every SVG document: asking an element's owner
+    // whether it is one costs a comparison, not a dynamic cast.
+    static constexpr uint16_t kSVGDocumentKind = 0x5644;
+
+    // The document as an SVG document, or null.
+    static SVGDocument* toSVGDocument(XPDocument* document)
+    {
+        return document && document->getClientTypeInfo() == kSVGDocumentKind
+            ? static_cast<SVGDocument*>(document)
+            : nullptr;
+    }
 
     // The context is the host's; the document keeps it without owning it.
     explicit SVGDocument(SVGContext* context);

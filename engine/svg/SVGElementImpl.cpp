@@ -138,7 +138,7 @@ CSSStyleDeclaration* SVGElementImpl::makeStyleDeclaration(const CSSStyleDeclarat
 
 SVGDocument* SVGElementImpl::getSVGOwnerDocument() const
 {
-    return dynamic_cast<SVGDocument*>(getXPOwnerDocument());
+    return SVGDocument::toSVGDocument(getXPOwnerDocument());
 }
 
 SVGContext* SVGElementImpl::getSVGContext() const
