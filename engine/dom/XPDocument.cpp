@@ -225,6 +225,11 @@ XPElementFactory* XPDocument::findXPElementFactory(const XPString& key) const
     return static_cast<XPElementFactory*>(m_factories->get(key));
 }
 
+XPElementFactory* XPDocument::findXPElementFactory(const char* key) const
+{
+    return static_cast<XPElementFactory*>(m_factories->get(key));
+}
+
 XPElementFactory* XPDocument::getXPElementFactory(ENamespaceType type, ENamespaceVersion version,
                                                   const char* name)
 {

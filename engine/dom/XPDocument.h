@@ -100,6 +100,7 @@ public:
                                           const XPString& name);
     // The factory registered under exactly that key, or null.
     XPElementFactory* findXPElementFactory(const XPString& key) const;
+    XPElementFactory* findXPElementFactory(const char* key) const;
     XPElementFactory* getDefaultXPElementFactory() const { return m_defaultFactory; }
     void setDefaultXPElementFactory(XPElementFactory* factory) { m_defaultFactory = factory; }
 

@@ -172,10 +172,14 @@ XPElementFactory* SVGDocument::getXPElementFactory(ENamespaceType type, ENamespa
 {
     if (type == kNamespaceTypeNoRecord)
         return getDefaultXPElementFactory();
-    XPString key;
+    // Elements of the SVG namespace, nearly all of them, are filed under
+    // their bare name.
     if (type == kSVGNamespace) {
-        key = XPString(name ? name : "");
-    } else if (type == kExtensionNamespace) {
+        XPElementFactory* factory = findXPElementFactory(name ? name : "");
+        return factory ? factory : getDefaultXPElementFactory();
+    }
+    XPString key;
+    if (type == kExtensionNamespace) {
         key = XPString(XPAtom::kKelvoNSPrefix);
         key += name ? name : "";
     } else {
