@@ -102,7 +102,13 @@ void* SmallBlockAllocator::allocateSmall(std::size_t units) noexcept
 {
     unsigned char* sizeWord = m_freeLists[units];
     if (sizeWord != nullptr) {
-        m_freeLists[units] = reinterpret_cast<unsigned char*>(loadMeta<Word>(sizeWord) & ~kFreeMark);
+        unsigned char* next = reinterpret_cast<unsigned char*>(loadMeta<Word>(sizeWord) & ~kFreeMark);
+        m_freeLists[units] = next;
+        // Blocks freed with a whole document lie all over the chunks: the
+        // next request of this class finds its block in the cache instead
+        // of waiting for memory.
+        if (next != nullptr)
+            __builtin_prefetch(next, 1);
     } else {
         if (m_currentChunk == nullptr || loadMeta<ChunkHeader>(m_currentChunk, kChunkLinkBytes).uncarvedUnits < units) {
             if (!startChunk()) {
