@@ -194,12 +194,17 @@ bool CTraitContainer::setValueOpaque(SVGTraitElement* element, ValuesBlockSelect
 bool CTraitContainer::setDefault(SVGTraitElement* element, ValuesBlockSelector block) const
 {
     CTraitList& list = element->getTraitList();
+    return setDefaultAt(element, list.getValuesBlock(block),
+                        list.getTraitValuePtr(block, m_traitAtom, traitIsCSSProperty()));
+}
+
+bool CTraitContainer::setDefaultAt(SVGTraitElement* element, SVGElementValues* block,
+                                   void* location) const
+{
     bool changed = false;
-    if (void* location = list.getTraitValuePtr(block, m_traitAtom, traitIsCSSProperty())) {
-        if (m_defaultValue)
-            changed = setValueOpaque(element, location, m_defaultValue);
-    }
-    if (setInheritBit(list.getValuesBlock(block), (m_flags & kInheritedByDefault) != 0))
+    if (location && m_defaultValue)
+        changed = setValueOpaque(element, location, m_defaultValue);
+    if (setInheritBit(block, (m_flags & kInheritedByDefault) != 0))
         changed = true;
     return changed;
 }

@@ -135,6 +135,9 @@ public:
     // Resets a present value to the default and the inherit bit to its
     // default state.
     bool setDefault(SVGTraitElement* element, ValuesBlockSelector block) const;
+    // The same for a caller that knows where the value lies (null: the
+    // element has none).
+    bool setDefaultAt(SVGTraitElement* element, SVGElementValues* block, void* location) const;
     // Copies the base value and inherit bit into the animated block.
     bool copyBaseValue(SVGTraitElement* element) const;
     // Writers of the animators, on the animated block at a value offset.

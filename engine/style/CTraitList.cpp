@@ -258,10 +258,10 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
     m_blockByteSize = newSize;
 
     container->initialize(valueIn(m_baseValues, offset));
-    container->setDefault(element, kBaseValues);
+    container->setDefaultAt(element, m_baseValues, valueIn(m_baseValues, offset));
     if (animated) {
         container->initialize(valueIn(m_animatedValues, offset));
-        container->setDefault(element, kAnimatedValues);
+        container->setDefaultAt(element, m_animatedValues, valueIn(m_animatedValues, offset));
     }
     return offset;
 }
@@ -358,11 +358,35 @@ public:
     const TraitAttribute* data() const { return m_count <= kInline ? m_inline : m_more.data(); }
     size_t size() const { return m_count; }
 
+    // The attribute a container of this namespace type and atom parses:
+    // the first match in no namespace; otherwise the match written in the
+    // newest form of its namespace. Null when the element has none.
+    const TraitAttribute* find(ENamespaceType type, int atom) const
+    {
+        // Most containers find nothing: one bit per atom says so at once.
+        if (!(m_atomBits & atomBit(atom)))
+            return nullptr;
+        const TraitAttribute* found = nullptr;
+        for (const TraitAttribute* attribute = data(); attribute != data() + m_count; ++attribute) {
+            if (attribute->type != type || attribute->atom != atom)
+                continue;
+            if (found && attribute->version <= found->version)
+                continue;
+            found = attribute;
+            if (type == kNamespaceTypeAnonymous)
+                break;
+        }
+        return found;
+    }
+
 private:
     static constexpr size_t kInline = 12;
 
+    static uint64_t atomBit(int atom) { return uint64_t(1) << (static_cast<unsigned>(atom) & 63); }
+
     void add(TraitAttribute&& attribute)
     {
+        m_atomBits |= atomBit(attribute.atom);
         if (m_count < kInline) {
             m_inline[m_count++] = std::move(attribute);
             return;
@@ -376,56 +400,47 @@ private:
     TraitAttribute m_inline[kInline];
     std::vector<TraitAttribute> m_more;
     size_t m_count = 0;
+    uint64_t m_atomBits = 0;
 };
 
-// The attribute a container parses: the first match in no namespace;
-// otherwise the match written in the newest form of its namespace. Null
-// when the element has none.
-const TraitAttribute* attributeFor(const CTraitContainer* container,
-                                   const TraitAttribute* attributes, size_t count)
-{
-    const ENamespaceType type = container->getNamespaceType();
-    const int atom = container->getTraitAtomID();
-    const TraitAttribute* found = nullptr;
-    for (const TraitAttribute* attribute = attributes; attribute != attributes + count;
-         ++attribute) {
-        if (attribute->type != type || attribute->atom != atom)
-            continue;
-        if (found && attribute->version <= found->version)
-            continue;
-        found = attribute;
-        if (type == kNamespaceTypeAnonymous)
-            break;
+struct TraitMatch {
+    const CTraitContainer* container;
+    const TraitAttribute* attribute;
+};
+
+// The containers of an element's lists with their attributes: a few dozen
+// at most, on the stack.
+class TraitMatches {
+public:
+    void add(const TraitMatch& match)
+    {
+        if (m_count < kInline) {
+            m_inline[m_count++] = match;
+            return;
+        }
+        if (m_count == kInline)
+            m_more.assign(m_inline, m_inline + kInline);
+        m_more.push_back(match);
+        ++m_count;
     }
-    return found;
-}
+    const TraitMatch* begin() const { return m_count <= kInline ? m_inline : m_more.data(); }
+    const TraitMatch* end() const { return begin() + m_count; }
+
+private:
+    static constexpr size_t kInline = 48;
+    TraitMatch m_inline[kInline];
+    std::vector<TraitMatch> m_more;
+    size_t m_count = 0;
+};
 
 } // namespace
 
-void CTraitList::parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list,
-                               const TraitAttribute* attributes, size_t count)
+void CTraitList::parseAllTraits(SVGTraitElement* element)
 {
-    for (const CTraitContainer* container = list; container; container = container->getNext()) {
-        const unsigned int flags = container->getFlags();
-        if (flags & CTraitContainer::kAttribute) {
-            const int atom = container->getTraitAtomID();
-            if (const TraitAttribute* found = attributeFor(container, attributes, count)) {
-                if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom,
-                                                           container->traitIsCSSProperty()))
-                    parseIntoBase(element, container, location, found->value);
-            } else {
-                if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
-                    installDefaultAttribute(element, container);
-                container->setDefault(element, kBaseValues);
-            }
-        }
-        if ((flags & CTraitContainer::kCSSProperty) && !(flags & CTraitContainer::kAttribute))
-            container->setInherited(m_baseValues);
-    }
-}
-
-void CTraitList::reserveSlotsFor(const TraitAttribute* attributes, size_t count)
-{
+    const TraitAttributes attributes(element);
+    // Every container of the lists, in order, with the attribute it parses
+    // (null when it has none), and room at once for the slots to come.
+    TraitMatches matches;
     uint32_t blockSize = m_blockByteSize;
     uint32_t slotCount = m_slotCount;
     const CTraitContainer* const global = SVGElementValues::m_pGlobalAttributeTraitContainerList;
@@ -433,31 +448,41 @@ void CTraitList::reserveSlotsFor(const TraitAttribute* attributes, size_t count)
     const CTraitContainer* lists[] = {m_classTraitList, global != m_classTraitList ? global : nullptr};
     for (const CTraitContainer* list : lists) {
         for (const CTraitContainer* c = list; c; c = c->getNext()) {
-            const bool isCSS = c->traitIsCSSProperty();
+            const TraitAttribute* found = (c->getFlags() & CTraitContainer::kAttribute)
+                ? attributes.find(c->getNamespaceType(), c->getTraitAtomID())
+                : nullptr;
+            matches.add({c, found});
+            uint32_t offset = 0;
             // (The slot may end up another container's of the same atom:
             // the room is only a guess, and a wrong one costs a step.)
-            if (!(c->getFlags() & CTraitContainer::kAttribute)
-                || !attributeFor(c, attributes, count) || findSlot(c->getTraitAtomID(), isCSS))
-                continue;
-            uint32_t offset = 0;
-            if (!placeValue(c, blockSize, offset, blockSize))
-                break;
-            ++slotCount;
+            if (found && !findSlot(c->getTraitAtomID(), c->traitIsCSSProperty())
+                && placeValue(c, blockSize, offset, blockSize))
+                ++slotCount;
         }
     }
-    // Without the room the slots are added one by one as before.
+    // Without the room the slots are added one by one.
     if (slotCount != m_slotCount)
         reserveRoom(blockSize, slotCount);
-}
 
-void CTraitList::parseAllTraits(SVGTraitElement* element)
-{
-    const TraitAttributes attributes(element);
-    reserveSlotsFor(attributes.data(), attributes.size());
-    parseTraitsOf(element, m_classTraitList, attributes.data(), attributes.size());
-    if (SVGElementValues::m_pGlobalAttributeTraitContainerList != m_classTraitList)
-        parseTraitsOf(element, SVGElementValues::m_pGlobalAttributeTraitContainerList,
-                      attributes.data(), attributes.size());
+    for (const TraitMatch& match : matches) {
+        const CTraitContainer* container = match.container;
+        const unsigned int flags = container->getFlags();
+        if (flags & CTraitContainer::kAttribute) {
+            const bool isCSS = container->traitIsCSSProperty();
+            const int atom = container->getTraitAtomID();
+            if (match.attribute) {
+                if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom, isCSS))
+                    parseIntoBase(element, container, location, match.attribute->value);
+            } else {
+                if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
+                    installDefaultAttribute(element, container);
+                container->setDefaultAt(element, m_baseValues,
+                                        getTraitValuePtr(kBaseValues, atom, isCSS));
+            }
+        }
+        if ((flags & CTraitContainer::kCSSProperty) && !(flags & CTraitContainer::kAttribute))
+            container->setInherited(m_baseValues);
+    }
     element->traitValueChanged(kBaseValues, kAllTraits);
     if (isAnimated())
         element->setFlagBaseValueChanged();

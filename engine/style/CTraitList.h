@@ -134,12 +134,6 @@ private:
     // A new block of the current size holding the header only; null when
     // memory runs out.
     SVGElementValues* newBlock() const;
-    // `attributes` are the element's, read once for all the lists.
-    void parseTraitsOf(SVGTraitElement* element, const CTraitContainer* list,
-                       const TraitAttribute* attributes, size_t count);
-    // Makes room at once for the slots that parsing the attributes will
-    // add, so the blocks and the slot table are not grown once per slot.
-    void reserveSlotsFor(const TraitAttribute* attributes, size_t count);
     // Grows the blocks to hold `blockSize` bytes and the slot table
     // `slotCount` entries, keeping what they hold; false when memory runs
     // out (a block may have grown by then, which costs only room).
