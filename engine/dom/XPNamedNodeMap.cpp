@@ -126,6 +126,45 @@ XPNamedNodeMap::XPNamedNodeMap(XPDocument* document, XPElement* ownerElement)
 {
 }
 
+XPNamedNodeMap* XPNamedNodeMap::createWithRoom(XPDocument* document, int32_t pairs)
+{
+    if (pairs <= 0)
+        return new XPNamedNodeMap(document);
+    const std::size_t bytes =
+        sizeof(XPNamedNodeMap) + static_cast<std::size_t>(pairs) * sizeof(XPNameValuePair);
+    void* block = svg_malloc(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    // The block is the map's own: deleting the map frees it whole.
+    auto* map = ::new (block) XPNamedNodeMap(document);
+    XPNameValuePair* records = map->inlinePairs();
+    for (int32_t i = 0; i < pairs; ++i)
+        ::new (records + i) XPNameValuePair();
+    map->m_pairs = records;
+    map->m_pairCapacity = pairs;
+    return map;
+}
+
+XPNameValuePair* XPNamedNodeMap::inlinePairs() const
+{
+    static_assert(sizeof(XPNamedNodeMap) % alignof(XPNameValuePair) == 0,
+                  "records follow the map aligned");
+    return reinterpret_cast<XPNameValuePair*>(
+        reinterpret_cast<char*>(const_cast<XPNamedNodeMap*>(this)) + sizeof(XPNamedNodeMap));
+}
+
+void XPNamedNodeMap::releasePairs()
+{
+    if (m_pairs == inlinePairs()) {
+        for (int32_t i = 0; i < m_pairCapacity; ++i)
+            m_pairs[i].~XPNameValuePair();
+    } else {
+        delete[] m_pairs;
+    }
+    m_pairs = nullptr;
+    m_pairCapacity = 0;
+}
+
 XPNamedNodeMap::XPNamedNodeMap(const XPNamedNodeMap& other)
     : SOMObjectImpl(other)
     , m_pairs(nullptr)
@@ -178,7 +217,7 @@ XPNamedNodeMap::~XPNamedNodeMap()
         delete node;
         node = next;
     }
-    delete[] m_pairs;
+    releasePairs();
 }
 
 XPNode* XPNamedNodeMap::getNamedItem(const XPString& name)
@@ -442,7 +481,7 @@ int32_t XPNamedNodeMap::newNameValuePair()
             return -1;
         for (int32_t i = 0; i < m_pairCount; ++i)
             grown[i] = std::move(m_pairs[i]);
-        delete[] m_pairs;
+        releasePairs();
         m_pairs = grown;
         m_pairCapacity = static_cast<int32_t>(capacity);
     }
@@ -505,11 +544,8 @@ void XPNamedNodeMap::convertAllToXPNodes()
     for (int32_t i = m_pairCount - 1; i >= 0; --i)
         convertToXPNode(i);
     // Records that could not become nodes keep the array.
-    if (m_pairCapacity != 0 && m_pairCount == 0) {
-        delete[] m_pairs;
-        m_pairs = nullptr;
-        m_pairCapacity = 0;
-    }
+    if (m_pairCapacity != 0 && m_pairCount == 0)
+        releasePairs();
 }
 
 XPNode* XPNamedNodeMap::findNodeByName(const XPString& name) const
@@ -842,15 +878,6 @@ void XPNamedNodeMap::setParsedValue(const XPNamespace* ns, const XPString& quali
         return;
     }
     addPair(qualifiedName, localAtom, ns, true, value);
-}
-
-void XPNamedNodeMap::reservePairs(int32_t count)
-{
-    if (m_pairCapacity != 0 || count <= 0)
-        return;
-    m_pairs = new (std::nothrow) XPNameValuePair[static_cast<std::size_t>(count)];
-    if (m_pairs)
-        m_pairCapacity = count;
 }
 
 void XPNamedNodeMap::appendParsedValue(const XPNamespace* ns, const XPString& name,

@@ -37,6 +37,9 @@ struct XPNodeOrNameValuePair : XPNameValuePair {
 class XPNamedNodeMap : public SOMObjectImpl, public XPAllocated {
 public:
     explicit XPNamedNodeMap(XPDocument* document);
+    // A map with room for `pairs` records in its own block, as the parser
+    // makes them: one block for a start tag's attributes, not two.
+    static XPNamedNodeMap* createWithRoom(XPDocument* document, int32_t pairs);
     XPNamedNodeMap(XPDocument* document, XPElement* ownerElement);
     // Records copied, nodes deep-cloned; the owner element is left null.
     XPNamedNodeMap(const XPNamedNodeMap& other);
@@ -96,9 +99,6 @@ public:
     // (the atom's own string when the name is an atom).
     void setParsedValue(const XPNamespace* ns, const XPString& qualifiedName,
                         const XPString& localName, int16_t localAtom, const XPString& value);
-    // For a fresh map: room for this many records, so that filling it
-    // never moves them. Nothing when memory runs out (the map grows later).
-    void reservePairs(int32_t count);
     // Adds a record the caller knows to be new: an attribute without a
     // namespace, of a start tag that repeats no name (the tokenizer
     // rejects that), added before any record in a namespace.
@@ -131,6 +131,10 @@ private:
     void addPair(const XPString& name, int16_t atomID, const XPNamespace* ns, bool specified,
                  const XPString& value);
     void removePairAt(int32_t index);
+    // Where createWithRoom puts the records: right after the map.
+    XPNameValuePair* inlinePairs() const;
+    // Destroys the records and gives back their array.
+    void releasePairs();
     void notifyPair(int32_t index);
     const XPNamespace* namespaceRecord(ENamespaceType type, ENamespaceVersion version) const;
 

@@ -452,14 +452,13 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
         record ? record->getType() : kNamespaceTypeNoRecord, record ? record->getVersion() : 1,
         name);
 
-    XPNamedNodeMap* map = new XPNamedNodeMap(m_document);
+    int32_t count = 0;
+    for (const char** a = attributes; a && a[0]; a += 2)
+        ++count;
+    for (const XPNamespace* d = m_appliedNamespaces->getFirstNamespace(); d && !d->isEmitted(); d = d->getNext())
+        ++count;
+    XPNamedNodeMap* map = XPNamedNodeMap::createWithRoom(m_document, count);
     try {
-        int32_t count = 0;
-        for (const char** a = attributes; a && a[0]; a += 2)
-            ++count;
-        for (const XPNamespace* d = m_appliedNamespaces->getFirstNamespace(); d && !d->isEmitted(); d = d->getNext())
-            ++count;
-        map->reservePairs(count);
         bool plain = true;
         for (const char** a = attributes; a && a[0]; a += 2)
             addAttribute(map, a[0], a[1], plain);

@@ -342,6 +342,24 @@ TEST(XMLParser, EqualTextsOfDifferentNodesStayApart)
     EXPECT_EQ("[svg(64)[a(64){x(3)=11 y(3)=12}, T'\n ', b(64){x(3)=10}, T'\n']]", parsed.tree());
 }
 
+// A start tag's records share their map's block; the map still grows,
+// turns records into nodes and lets them go like any other.
+TEST(XMLParser, ParsedAttributesGrowAndBecomeNodes)
+{
+    Parsed parsed("<svg a='1' b='2'><g c='3'/></svg>");
+    ASSERT_TRUE(parsed.ok);
+    XPElement* root = parsed.document->getDocumentElement();
+    for (int i = 0; i < 20; ++i)
+        root->setAttribute(XPString(("n" + std::to_string(i)).c_str()), XPString("v"));
+    root->removeAttribute(XPString("a"));
+    EXPECT_EQ("2", str(root->getAttributeNode(XPString("b"))->getValue()));
+    EXPECT_EQ(21u, root->getXPAttributes()->getLength());
+    auto* g = static_cast<XPElement*>(root->getXPFirstChild());
+    g->getXPAttributes()->convertAllToXPNodes();
+    g->setAttribute(XPString("d"), XPString("4"));
+    EXPECT_EQ("[g(64){d(3)=4 c(3)=3}]", dump(root).substr(dump(root).find("[g")));
+}
+
 // Tokens long enough that the feed keeps bytes back while they are
 // incomplete (a value, a comment and a processing instruction of some
 // kilobytes) give the same tree, errors and end hooks however the bytes are
