@@ -1,6 +1,7 @@
 // Inputs that once took quadratic time, at the sizes that exposed them and
 // at half those sizes: linear work takes about twice as long for twice the
 // input, quadratic work four times as long. Run by hand (bench/size-bench.sh).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -63,6 +64,21 @@ double parseOf(const std::string& markup)
     return bench::bestSecondsOf(3, [&] { parse(markup); });
 }
 
+// The markup fed in 64 KB blocks, as a browser stream brings it.
+double blockParseOf(const std::string& markup)
+{
+    return bench::bestSecondsOf(3, [&] {
+        BenchDocument document;
+        XPParser parser(&document, XPString());
+        const size_t block = 64 * 1024;
+        for (size_t at = 0; at < markup.size(); at += block) {
+            const size_t n = std::min(block, markup.size() - at);
+            if (!parser.parse(markup.data() + at, static_cast<int32_t>(n), at + n == markup.size()))
+                std::fprintf(stderr, "parse failed: error %d\n", parser.getErrorCode());
+        }
+    });
+}
+
 double sheetOf(const std::string& text)
 {
     return bench::bestSecondsOf(3, [&] {
@@ -104,6 +120,10 @@ const Case kCases[] = {
                  CSSCascade::cascadeDeclaration(result, container, block->getPropertyDeclaration(i));
          });
      }},
+    {"parse a value of n bytes in 64 KB blocks", 32 << 20,
+     [](int n) { return blockParseOf("<r><p d='" + std::string(size_t(n), '1') + "'/></r>"); }},
+    {"parse a comment of n bytes in 64 KB blocks", 32 << 20,
+     [](int n) { return blockParseOf("<r><!--" + std::string(size_t(n), 'c') + "--></r>"); }},
     {"parse a media list of n media", 40000,
      [](int n) { return sheetOf("@media " + repeated(n, [](int i) { return (i ? ",m" : "m") + number(i); }) + "{a{fill:red}}"); }},
 };
