@@ -32,12 +32,12 @@ char* valueIn(SVGElementValues* block, uint32_t offset)
     return reinterpret_cast<char*>(block) + offset;
 }
 
-// Grows a block from the allocator to at least `size` bytes, keeping its
-// bytes; a block with that much room already stays where it is.
+// Grows a block from the allocator to `size` bytes, keeping its bytes; with
+// `useRoom` a block with that much room already stays where it is.
 template <typename T>
-bool growToHold(T*& block, size_t size)
+bool growToHold(T*& block, size_t size, bool useRoom)
 {
-    if (block && mallocBlockSize(block) >= size)
+    if (useRoom && block && mallocBlockSize(block) >= size)
         return true;
     auto* grown = static_cast<T*>(svg_realloc(block, size));
     if (!grown)
@@ -230,6 +230,11 @@ bool CTraitList::isValueOffset(unsigned int offset, unsigned int size) const
 
 unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, bool isCSS)
 {
+    return addSlot(element, atom, isCSS, false);
+}
+
+unsigned int CTraitList::addSlot(SVGTraitElement* element, int atom, bool isCSS, bool roomReserved)
+{
     const CTraitContainer* container = getTraitContainer(atom, isCSS);
     // The new value is reset through the element, so it must be this
     // list's own.
@@ -242,7 +247,7 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
 
     // Each step either succeeds or leaves the list as it was; a block that
     // grew before a later step failed only has unused room at its end.
-    if (!reserveRoom(newSize, m_slotCount + 1))
+    if (!reserveRoom(newSize, m_slotCount + 1, roomReserved))
         return 0;
     const bool animated = isAnimated();
 
@@ -266,16 +271,16 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
     return offset;
 }
 
-bool CTraitList::reserveRoom(uint32_t blockSize, uint32_t slotCount)
+bool CTraitList::reserveRoom(uint32_t blockSize, uint32_t slotCount, bool useRoom)
 {
     const bool animated = isAnimated();
-    if (!growToHold(m_baseValues, blockSize))
+    if (!growToHold(m_baseValues, blockSize, useRoom))
         return false;
     if (!animated)
         m_animatedValues = m_baseValues;
-    else if (!growToHold(m_animatedValues, blockSize))
+    else if (!growToHold(m_animatedValues, blockSize, useRoom))
         return false;
-    return growToHold(m_slots, sizeof(CTraitSlot) * slotCount);
+    return growToHold(m_slots, sizeof(CTraitSlot) * slotCount, useRoom);
 }
 
 bool CTraitList::setTraitValue(SVGTraitElement* element, int atom, bool isCSS, const XPString& text)
@@ -461,8 +466,7 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
         }
     }
     // Without the room the slots are added one by one.
-    if (slotCount != m_slotCount)
-        reserveRoom(blockSize, slotCount);
+    const bool roomReserved = slotCount != m_slotCount && reserveRoom(blockSize, slotCount, true);
 
     for (const TraitMatch& match : matches) {
         const CTraitContainer* container = match.container;
@@ -471,7 +475,12 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             const bool isCSS = container->traitIsCSSProperty();
             const int atom = container->getTraitAtomID();
             if (match.attribute) {
-                if (void* location = getOrAddTraitValuePtr(element, kBaseValues, atom, isCSS))
+                void* location = getTraitValuePtr(kBaseValues, atom, isCSS);
+                if (!location) {
+                    if (const unsigned int offset = addSlot(element, atom, isCSS, roomReserved))
+                        location = valueIn(m_baseValues, offset);
+                }
+                if (location)
                     parseIntoBase(element, container, location, match.attribute->value);
             } else {
                 if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)

@@ -136,8 +136,11 @@ private:
     SVGElementValues* newBlock() const;
     // Grows the blocks to hold `blockSize` bytes and the slot table
     // `slotCount` entries, keeping what they hold; false when memory runs
-    // out (a block may have grown by then, which costs only room).
-    bool reserveRoom(uint32_t blockSize, uint32_t slotCount);
+    // out (a block may have grown by then, which costs only room). With
+    // `useRoom`, room a block already has is used instead of a new block.
+    bool reserveRoom(uint32_t blockSize, uint32_t slotCount, bool useRoom);
+    // addTraitValueSlot; `roomReserved` when parsing made room for it.
+    unsigned int addSlot(SVGTraitElement* element, int atom, bool isCSS, bool roomReserved);
     // Parses an attribute's text into its base value; true when the value
     // or the trait's inherit bit changed.
     bool parseIntoBase(SVGTraitElement* element, const CTraitContainer* container,
