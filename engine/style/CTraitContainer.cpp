@@ -193,18 +193,20 @@ bool CTraitContainer::setValueOpaque(SVGTraitElement* element, ValuesBlockSelect
 
 bool CTraitContainer::setDefault(SVGTraitElement* element, ValuesBlockSelector block) const
 {
-    CTraitList& list = element->getTraitList();
-    return setDefaultAt(element, list.getValuesBlock(block),
-                        list.getTraitValuePtr(block, m_traitAtom, traitIsCSSProperty()));
+    return setDefaultAt(element, block,
+                        element->getTraitList().getTraitValuePtr(block, m_traitAtom,
+                                                                 traitIsCSSProperty()));
 }
 
-bool CTraitContainer::setDefaultAt(SVGTraitElement* element, SVGElementValues* block,
+bool CTraitContainer::setDefaultAt(SVGTraitElement* element, ValuesBlockSelector block,
                                    void* location) const
 {
     bool changed = false;
     if (location && m_defaultValue)
         changed = setValueOpaque(element, location, m_defaultValue);
-    if (setInheritBit(block, (m_flags & kInheritedByDefault) != 0))
+    // Asked for afresh: writing the value may have moved the block.
+    if (setInheritBit(element->getTraitList().getValuesBlock(block),
+                      (m_flags & kInheritedByDefault) != 0))
         changed = true;
     return changed;
 }

@@ -137,7 +137,7 @@ public:
     bool setDefault(SVGTraitElement* element, ValuesBlockSelector block) const;
     // The same for a caller that knows where the value lies (null: the
     // element has none).
-    bool setDefaultAt(SVGTraitElement* element, SVGElementValues* block, void* location) const;
+    bool setDefaultAt(SVGTraitElement* element, ValuesBlockSelector block, void* location) const;
     // Copies the base value and inherit bit into the animated block.
     bool copyBaseValue(SVGTraitElement* element) const;
     // Writers of the animators, on the animated block at a value offset.

@@ -263,10 +263,10 @@ unsigned int CTraitList::addSlot(SVGTraitElement* element, int atom, bool isCSS,
     m_blockByteSize = newSize;
 
     container->initialize(valueIn(m_baseValues, offset));
-    container->setDefaultAt(element, m_baseValues, valueIn(m_baseValues, offset));
+    container->setDefaultAt(element, kBaseValues, valueIn(m_baseValues, offset));
     if (animated) {
         container->initialize(valueIn(m_animatedValues, offset));
-        container->setDefaultAt(element, m_animatedValues, valueIn(m_animatedValues, offset));
+        container->setDefaultAt(element, kAnimatedValues, valueIn(m_animatedValues, offset));
     }
     return offset;
 }
@@ -485,8 +485,7 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             } else {
                 if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
                     installDefaultAttribute(element, container);
-                container->setDefaultAt(element, m_baseValues,
-                                        getTraitValuePtr(kBaseValues, atom, isCSS));
+                container->setDefaultAt(element, kBaseValues, valueOf(container, kBaseValues));
             }
         }
         if ((flags & CTraitContainer::kCSSProperty) && !(flags & CTraitContainer::kAttribute))
@@ -504,7 +503,7 @@ void CTraitList::setAllDefaults(SVGTraitElement* element, ValuesBlockSelector bl
                                       SVGElementValues::m_CSSPropertiesTraitContainerList};
     for (const CTraitContainer* list : lists) {
         for (const CTraitContainer* c = list; c; c = c->getNext())
-            c->setDefault(element, block);
+            c->setDefaultAt(element, block, valueOf(c, block));
     }
 }
 
@@ -512,7 +511,17 @@ void CTraitList::setAllPropertyDefaults(SVGTraitElement* element)
 {
     for (const CTraitContainer* c = SVGElementValues::m_CSSPropertiesTraitContainerList; c;
          c = c->getNext())
-        c->setDefault(element, kBaseValues);
+        c->setDefaultAt(element, kBaseValues, valueOf(c, kBaseValues));
+}
+
+void* CTraitList::valueOf(const CTraitContainer* container, ValuesBlockSelector block)
+{
+    // Most elements hold few values: a part of the slot table that is
+    // empty needs no search for each of the dozens of traits.
+    const bool isCSS = container->traitIsCSSProperty();
+    if (isCSS ? m_cssSlotCount == 0 : m_slotCount == m_cssSlotCount)
+        return nullptr;
+    return getTraitValuePtr(block, container->getTraitAtomID(), isCSS);
 }
 
 SVGElementValues* CTraitList::prepareForAnimation(SVGTraitElement* element)

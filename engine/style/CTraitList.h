@@ -131,6 +131,8 @@ public:
 private:
     const CTraitContainer* slotContainer(unsigned int index) const;
     const CTraitSlot* findSlot(int atom, bool isCSS) const;
+    // The container's value in the block, null when the element has none.
+    void* valueOf(const CTraitContainer* container, ValuesBlockSelector block);
     // A new block of the current size holding the header only; null when
     // memory runs out.
     SVGElementValues* newBlock() const;
