@@ -194,14 +194,15 @@ void report(const char* name, const std::string& bytes, int runs)
 
 } // namespace
 
-// One parse in this process, for a profiler: once <flat|deep|path> <size>
-// <expat|dom|svg>.
+// One parse in this process, for a profiler: once <flat|styled|deep|path>
+// <size> <expat|dom|svg>.
 int runOnce(char** argv)
 {
     const std::string shape = argv[2];
     const size_t size = static_cast<size_t>(std::atol(argv[3]));
     const std::string kind = argv[4];
     const std::string bytes = shape == "flat" ? flatDocument(size)
+        : shape == "styled"                   ? styledDocument(size)
         : shape == "deep"                     ? deepDocument(size)
                                               : pathDocument(size);
     bool ok = false;
