@@ -205,10 +205,14 @@ bool CTraitContainer::setDefaultAt(SVGTraitElement* element, ValuesBlockSelector
     if (location && m_defaultValue)
         changed = setValueOpaque(element, location, m_defaultValue);
     // Asked for afresh: writing the value may have moved the block.
-    if (setInheritBit(element->getTraitList().getValuesBlock(block),
-                      (m_flags & kInheritedByDefault) != 0))
+    if (resetInheritBit(element->getTraitList().getValuesBlock(block)))
         changed = true;
     return changed;
+}
+
+bool CTraitContainer::resetInheritBit(SVGElementValues* block) const
+{
+    return setInheritBit(block, (m_flags & kInheritedByDefault) != 0);
 }
 
 bool CTraitContainer::copyBaseValue(SVGTraitElement* element) const

@@ -138,6 +138,9 @@ public:
     // The same for a caller that knows where the value lies (null: the
     // element has none).
     bool setDefaultAt(SVGTraitElement* element, ValuesBlockSelector block, void* location) const;
+    // Puts the inherit bit in the block back to its default state; true
+    // when it changed. (All setDefault does for an element without a value.)
+    bool resetInheritBit(SVGElementValues* block) const;
     // Copies the base value and inherit bit into the animated block.
     bool copyBaseValue(SVGTraitElement* element) const;
     // Writers of the animators, on the animated block at a value offset.

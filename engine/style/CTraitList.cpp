@@ -501,17 +501,30 @@ void CTraitList::setAllDefaults(SVGTraitElement* element, ValuesBlockSelector bl
     const CTraitContainer* lists[] = {m_classTraitList,
                                       SVGElementValues::m_pGlobalAttributeTraitContainerList,
                                       SVGElementValues::m_CSSPropertiesTraitContainerList};
-    for (const CTraitContainer* list : lists) {
-        for (const CTraitContainer* c = list; c; c = c->getNext())
-            c->setDefaultAt(element, block, valueOf(c, block));
-    }
+    for (const CTraitContainer* list : lists)
+        resetAll(element, block, list);
 }
 
 void CTraitList::setAllPropertyDefaults(SVGTraitElement* element)
 {
-    for (const CTraitContainer* c = SVGElementValues::m_CSSPropertiesTraitContainerList; c;
-         c = c->getNext())
-        c->setDefaultAt(element, kBaseValues, valueOf(c, kBaseValues));
+    resetAll(element, kBaseValues, SVGElementValues::m_CSSPropertiesTraitContainerList);
+}
+
+void CTraitList::resetAll(SVGTraitElement* element, ValuesBlockSelector block,
+                          const CTraitContainer* list)
+{
+    // Most of the dozens of containers have no value here: for them only
+    // the inherit bit goes back, without asking the element for its block
+    // each time.
+    SVGElementValues* values = getValuesBlock(block);
+    for (const CTraitContainer* c = list; c; c = c->getNext()) {
+        if (void* location = valueOf(c, block)) {
+            c->setDefaultAt(element, block, location);
+            values = getValuesBlock(block);  // writing a value may move the block
+        } else {
+            c->resetInheritBit(values);
+        }
+    }
 }
 
 void* CTraitList::valueOf(const CTraitContainer* container, ValuesBlockSelector block)

@@ -133,6 +133,9 @@ private:
     const CTraitSlot* findSlot(int atom, bool isCSS) const;
     // The container's value in the block, null when the element has none.
     void* valueOf(const CTraitContainer* container, ValuesBlockSelector block);
+    // setDefault of every container of the list on the block.
+    void resetAll(SVGTraitElement* element, ValuesBlockSelector block,
+                  const CTraitContainer* list);
     // A new block of the current size holding the header only; null when
     // memory runs out.
     SVGElementValues* newBlock() const;

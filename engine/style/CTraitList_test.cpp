@@ -184,6 +184,27 @@ TEST_F(TraitListTest, TheNewestFormOfAnXLinkAttributeWins)
     }
 }
 
+// Resetting every property puts a value that is there back to its default,
+// and every inherit bit, with a value or without, back to its own default.
+TEST_F(TraitListTest, ResettingEveryPropertyRestoresValuesAndInheritBits)
+{
+    auto e = element();
+    CTraitList& list = e->getTraitList();
+    list.setTraitValue(e.get(), kAtomOpacity, true, XPString("0.25"));
+    SVGElementValues* base = list.getValuesBlock(kBaseValues);
+    t.opacity.setInherited(base);
+    t.fill.setNotInherited(base);
+    t.color.setNotInherited(base);
+
+    list.setAllPropertyDefaults(e.get());
+    base = list.getValuesBlock(kBaseValues);
+    EXPECT_EQ(1.0f, floatAt(list.getTraitValuePtr(kBaseValues, kAtomOpacity, true)));
+    EXPECT_FALSE(t.opacity.isInherited(base));
+    EXPECT_TRUE(t.fill.isInherited(base));
+    EXPECT_TRUE(t.color.isInherited(base));
+    EXPECT_EQ(nullptr, list.getTraitValuePtr(kBaseValues, kAtomFill, true)) << "no slot made";
+}
+
 TEST_F(TraitListTest, AnimatedBlockIsACopyMadeOnce)
 {
     auto e = element();
