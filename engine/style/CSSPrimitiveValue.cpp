@@ -88,7 +88,7 @@ XPString CSSFormatFloat(float number)
     else if (std::isinf(number))
         number = number > 0 ? FLT_MAX : -FLT_MAX;
     char buffer[64];
-    const int n = XPWriteNumbers(buffer, sizeof buffer, "%f", static_cast<double>(number));
+    const int n = XPWriteFixedFloat(buffer, sizeof buffer, number);
     if (n < 0)
         return XPString::emptyNonNullXPString();
     return XPString(buffer);

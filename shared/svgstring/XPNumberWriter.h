@@ -11,4 +11,9 @@
 int XPWriteNumbers(char* buffer, std::size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// XPWriteNumbers(buffer, size, "%f", double(number)), bit for bit, without
+// the C library for the numbers documents hold (style values write one for
+// each number they keep).
+int XPWriteFixedFloat(char* buffer, std::size_t size, float number);
+
 #endif // XP_NUMBER_WRITER_H
