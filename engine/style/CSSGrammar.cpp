@@ -107,6 +107,27 @@ CSSStyleSheet* CSSGrammar::parseStyleSheet()
     }
 }
 
+Owned<CSSStyleDeclaration> CSSGrammar::parseLoneBlock()
+{
+    try {
+        if (look() != '{')
+            return nullptr;
+        // The state parseStyleSheet is in when it reaches the first rule.
+        m_state.finished_charset = true;
+        m_state.finished_imports = true;
+        discard();
+        Owned<CSSStyleDeclaration> block = declarationList();
+        expect('}');
+        if (look() != kCSSEndOfInput)
+            return nullptr;
+        return block;
+    } catch (const SyntaxError&) {
+        return nullptr;
+    } catch (const GiveUp&) {
+        return nullptr;
+    }
+}
+
 void CSSGrammar::spacing()
 {
     while (look() == kCSSCDO || look() == kCSSCDC)

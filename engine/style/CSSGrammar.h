@@ -25,6 +25,10 @@ public:
 
     // The sheet of the whole text, or null when the parse gave up.
     CSSStyleSheet* parseStyleSheet();
+    // The declarations of a text that is one block "{...}" and nothing
+    // else, read as parseStyleSheet reads that block; null when the text
+    // is anything else or the parse gives up.
+    Owned<CSSStyleDeclaration> parseLoneBlock();
 
 private:
     struct SyntaxError {};

@@ -85,6 +85,30 @@ XPString emptyText()
     return XPString::emptyNonNullXPString();
 }
 
+// The declarations of a text that is one block "{...}" and nothing else,
+// read without an error; null otherwise. Such a block needs no style sheet
+// and rule around it.
+CSSStyleDeclaration* loneBlockWithoutErrors(const XPString& text)
+{
+    CSSParserLocker locker;
+    ParseInProgress inProgress;
+    if (!inProgress.entered())
+        return nullptr;
+    gParserState.resetCSSParserState();
+    Owned<CSSStyleDeclaration> block;
+    try {
+        CCSSParseTree tree(nullptr, nullptr, emptyText(), emptyText(), nullptr);
+        gParserState.parseTree = &tree;
+        CSSScanner scanner(text.data(), text.length(), gParserState);
+        CSSGrammar grammar(scanner, tree, gParserState);
+        block = grammar.parseLoneBlock();
+    } catch (...) {
+        block.reset();
+    }
+    gParserState.parseTree = nullptr;
+    return gParserState.errorStringID == -1 ? block.release() : nullptr;
+}
+
 } // namespace
 
 XPZString CSSParser::messageForError(int id)
@@ -189,6 +213,12 @@ CSSStyleDeclaration* CSSParser::styleAttributeBlock(const XPString& text, XPZStr
     XPString wrapped("{");
     wrapped += text;
     wrapped += "}";
+    // Nearly every style attribute and presentation attribute is a plain
+    // list of declarations. Whatever else a text holds (an error, more
+    // after the block) is read as a whole style sheet, which gives the
+    // messages and the result that text has always had.
+    if (CSSStyleDeclaration* block = loneBlockWithoutErrors(wrapped))
+        return block;
     std::unique_ptr<CSSStyleSheet> sheet(parseString(wrapped.data(), long(wrapped.length()),
                                                      errorMessage, nullptr, nullptr, emptyText(),
                                                      emptyText(), nullptr));

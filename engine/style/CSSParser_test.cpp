@@ -103,6 +103,43 @@ TEST(CSSParser, StyleAttributeBlocks)
     EXPECT_EQ(str(block->getCSSText()), "fill:red !important;");
 }
 
+// A style attribute that is one plain block is read without a sheet
+// around it; every text gives what reading "{text}" as a sheet and taking
+// its first rule's block gives: declarations, their values and message.
+TEST(CSSParser, StyleAttributesReadAsTheBlockOfASheet)
+{
+    const char* const texts[] = {
+        "", " ", "fill:red", "fill:#123456;stroke:blue;opacity:0.5", "fill: red !important",
+        "font-family:'a;b}c'", "font-family:\"x}b{stroke:red\"", "fill:url(a.svg#g)",
+        "fill:red /* a comment */; stroke:blue", "fill:red /* unclosed", "fill:'unclosed",
+        "fill:red} g{stroke:blue", "fill:red}", "}", "{", "fill:red;}x", "fill:red}<!--",
+        "fill:red} @media print{a{b:c}}", "stroke-width:10dpi", "fill:rgb(1,2,3)",
+        "fill:rgb(1;2); stroke:blue", "fill:red;;;", "fill:red} -->", "fill:red<!--",
+        "stroke-dasharray:1 2 3", "fill:red\\", "@import 'x'; fill:red", "fill:f(((((",
+    };
+    for (const char* text : texts) {
+        const ParsedSheet sheet = parseSheet(std::string("{") + text + "}");
+        const CSSStyleRule* rule = sheet.length() != 0 ? sheet.styleRule(0) : nullptr;
+        std::string expectedText = "<none>";
+        if (rule && rule->getStyle())
+            expectedText = str(rule->getStyle()->getCSSText());
+        std::string expectedMessage = sheet.message;
+        if (!rule && expectedMessage.empty())
+            expectedMessage = kBadSheet;
+        XPZString message;
+        std::unique_ptr<CSSStyleDeclaration> block(CSSParser::parseStyleAttribute(text, message));
+        EXPECT_EQ(expectedText, block ? str(block->getCSSText()) : "<none>") << text;
+        if (rule) {
+            EXPECT_EQ(expectedMessage, str(message)) << text;
+        } else {
+            EXPECT_NE("", str(message)) << text;
+        }
+        if (block) {
+            EXPECT_EQ(nullptr, block->getParentRule()) << text;
+        }
+    }
+}
+
 TEST(CSSParser, BadDeclarationIsDroppedAndTheRestKept)
 {
     struct Case {
