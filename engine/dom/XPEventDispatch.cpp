@@ -7,7 +7,6 @@
 // dispatch level counter reads -1 once the document is gone; every running
 // dispatch checks it after each node's listeners and then leaves without
 // touching a node again.
-#include <memory>
 #include <vector>
 
 #include "XPContainerNode.h"
@@ -15,6 +14,7 @@
 #include "XPDocument.h"
 #include "XPEvent.h"
 #include "XPListenerItem.h"
+#include "XPNodeHold.h"
 
 namespace {
 
@@ -22,37 +22,6 @@ bool documentDestroyed(const int32_t* counter)
 {
     return counter && *counter == -1;
 }
-
-// Keeps a node alive while dispatch walks it, without becoming one of its
-// owners. A listener may take the node out of the tree or drop the last
-// handle to it; letting go of the hold must then not be what deletes it.
-// When the node's owners (frameworks, counted references) held it as the
-// hold was taken and have all let go since, their last release found the
-// node held and could not clean it up: letting go hands it to cleanup()
-// as that release would have. Any other node stays as it is: in the tree,
-// or kept by its document until it is reinstated, deleted or collected.
-class DispatchHold {
-public:
-    explicit DispatchHold(XPNode* node)
-        : m_node(node)
-        , m_hadOwners(node->hasPeers())
-    {
-        SOMAddRef(node);
-    }
-    DispatchHold(const DispatchHold&) = delete;
-    DispatchHold& operator=(const DispatchHold&) = delete;
-
-    // May delete the node (and with a document, its whole tree).
-    void release()
-    {
-        if (SOMDropReference(m_node) && m_hadOwners && !m_node->hasPeers())
-            m_node->cleanup();
-    }
-
-private:
-    XPNode* m_node;
-    bool m_hadOwners;
-};
 
 // Runs the capture listeners of `lowest`'s chain of ancestors, from the top
 // down to `lowest`. The chain is read before the first listener runs; each
@@ -62,10 +31,10 @@ void captureAlong(XPNode* lowest, XPEvent* event, int32_t* counter)
     std::vector<XPNode*> chain;
     for (XPNode* node = lowest; node; node = node->getXPParentNode())
         chain.push_back(node);
-    std::vector<std::unique_ptr<DispatchHold>> holds;
+    std::vector<XPNodeHold> holds;
     holds.reserve(chain.size());
     for (XPNode* node : chain)
-        holds.push_back(std::make_unique<DispatchHold>(node));
+        holds.emplace_back(node);
 
     size_t next = chain.size();
     while (next > 0 && !event->isStopped()) {
@@ -77,7 +46,7 @@ void captureAlong(XPNode* lowest, XPEvent* event, int32_t* counter)
     // Bottom up: letting go of an ancestor may delete its branch, and the
     // nodes below it must be let go of first.
     for (auto& hold : holds)
-        hold->release();
+        hold.release();
 }
 
 // One level of the document's dispatch nesting. The document leaves its
@@ -135,7 +104,7 @@ bool XPContainerNode::dispatchEvent(XPEvent* event)
     DispatchLevel level(document->getEventDispatchLevelCounter());
     // The target is kept alive from the first capture listener on: one of
     // them may take it out of the tree and drop the last handle to it.
-    DispatchHold target(this);
+    XPNodeHold target(this);
 
     event->setEventPhase(CAPTURING_PHASE);
     if (XPNode* parent = getXPParentNode())
@@ -148,7 +117,7 @@ bool XPContainerNode::dispatchEvent(XPEvent* event)
         XPNode* current = this;
         while (current) {
             // Keeps the node alive through its own listeners.
-            DispatchHold hold(current);
+            XPNodeHold hold(current);
             current->fire(event);
             if (level.documentDestroyed())
                 return false;

@@ -15,6 +15,9 @@
 typedef int32_t ENamespaceType;
 typedef int32_t ENamespaceVersion;
 
+// Looks attributes up in every version of their namespace.
+const ENamespaceVersion kAnyNamespaceVersion = -1;
+
 enum : ENamespaceType {
     kNamespaceTypeUnbound = 1,       // a prefix nothing binds; never a record
     kNamespaceTypeNoRecord = 2,      // factory lookup for an element without record

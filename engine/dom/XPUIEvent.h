@@ -45,6 +45,10 @@ public:
     virtual uint16_t getButton() const { return static_cast<uint16_t>(m_button); }
     virtual XPEventTarget* getRelatedTarget() const { return m_relatedTarget; }
 
+    // What the engine's own events carry as detail (-1 for the load and
+    // document events); scripts cannot change it.
+    void setDetail(int32_t detail) { m_detail = detail; }
+
     // The time's first word; the second word goes to `second`.
     long getEventTime(unsigned int& second) const;
 

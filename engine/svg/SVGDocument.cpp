@@ -4,15 +4,17 @@
 
 #include "CSSCascade.h"
 #include "CSSParser.h"
+#include "CTraitContainer.h"
+#include "CTraitList.h"
 #include "Decoder.h"
 #include "SVGContext.h"
 #include "SVGDocumentAtoms.h"
-#include "TraitAtoms.h"
 #include "SVGDocumentType.h"
 #include "SVGElementImpl.h"
 #include "SVGExtensionFeature.h"
 #include "SVGFontManager.h"
 #include "SVGIdManager.h"
+#include "SVGLength.h"
 #include "SVGURLManager.h"
 #include "URLHolder.h"
 #include "StyleSheet.h"
@@ -287,25 +289,75 @@ void SVGDocument::setSVGContext(SVGContext* context, bool noRecascade)
         recascadeEntireDocument();
 }
 
+// --- What the root svg element says -------------------------------------
+
+namespace {
+
+const void* rootValue(const SVGElementImpl* root, int atom)
+{
+    return root->getTraitList().getTraitValueOrDefault(kAnimatedValues, atom, false);
+}
+
+bool isPercentage(const void* length)
+{
+    return length && static_cast<const SVGLength*>(length)->unit == kSVGLengthPercentage;
+}
+
+// preserveAspectRatio's value: the alignment keyword, then the linked
+// meet-or-slice keyword behind it.
+const ProxyEnum* aspectRatioOf(const SVGElementImpl* root)
+{
+    return static_cast<const ProxyEnum*>(rootValue(root, kAtomPreserveAspectRatio));
+}
+
+const ProxyEnum* meetOrSliceOf(const SVGElementImpl* root)
+{
+    const CTraitContainer* container =
+        root->getTraitList().getTraitContainer(kAtomPreserveAspectRatio, false);
+    const CTraitContainer* linked = container ? container->getLinkedTraitContainer() : nullptr;
+    const auto* pair = static_cast<const unsigned char*>(rootValue(root, kAtomPreserveAspectRatio));
+    if (!linked || !pair)
+        return nullptr;
+    const unsigned int offset =
+        container->getTraitValueByteSize() - linked->getTraitValueByteSize();
+    return reinterpret_cast<const ProxyEnum*>(pair + offset);
+}
+
+const ProxyEnum kAlignXMidYMid = 5;
+const ProxyEnum kMeet = 0;
+
+} // namespace
+
 SVGRectangle SVGDocument::getViewBox() const
 {
-    return SVGRectangle{0, 0, 0, 0};
+    const SVGElementImpl* root = getSVGDocumentElement();
+    const void* viewBox = root ? rootValue(root, kAtomViewBox) : nullptr;
+    return viewBox ? *static_cast<const SVGRectangle*>(viewBox) : SVGRectangle{0, 0, 0, 0};
 }
 
 bool SVGDocument::needLayoutOnResize() const
 {
-    return false;
+    const SVGElementImpl* root = getSVGDocumentElement();
+    if (!root)
+        return false;
+    const SVGRectangle viewBox = getViewBox();
+    if (viewBox.width != 0 && viewBox.height != 0)
+        return true;
+    return isPercentage(rootValue(root, kAtomWidth)) || isPercentage(rootValue(root, kAtomHeight));
 }
 
 int SVGDocument::getPreserveAspectRatioAlign() const
 {
-    // xMidYMid.
-    return 5;
+    const SVGElementImpl* root = getSVGDocumentElement();
+    const ProxyEnum* align = root ? aspectRatioOf(root) : nullptr;
+    return align ? *align : kAlignXMidYMid;
 }
 
 bool SVGDocument::getPreserveAspectRatioMeet() const
 {
-    return true;
+    const SVGElementImpl* root = getSVGDocumentElement();
+    const ProxyEnum* meetOrSlice = root ? meetOrSliceOf(root) : nullptr;
+    return !meetOrSlice || *meetOrSlice == kMeet;
 }
 
 XPElement* SVGDocument::getElementByURL(const XPString& url) const
@@ -422,7 +474,17 @@ void SVGDocument::recascadeEntireDocument()
     root->setElementChanged(true, true);
 }
 
-void SVGDocument::onAfterParse(bool) {}
+bool SVGDocument::containsStyleSheet(StyleSheet* sheet) const
+{
+    return m_styleSheets->containsStyleSheet(sheet);
+}
+
+int SVGDocument::getOptimizationFlags(SVGPort* port, int flags)
+{
+    // Printing asks only of a document that has an element to print.
+    SVGElementImpl* root = SVGElementImpl::toSVGElementImpl(getXPDocumentElement());
+    return root ? root->getOptimizationFlags(port, flags) : flags;
+}
 
 // --- External resources -------------------------------------------------
 
@@ -513,16 +575,6 @@ void SVGDocument::removeReferencingElement(Changeable* element, const XPString& 
 bool SVGDocument::isReferencingElement(const Changeable* element, const XPString& id) const
 {
     return !id.empty() && m_idManager->isReferencingElement(element, id);
-}
-
-bool SVGDocument::getColorProfileSRC(const XPString&, XPString&, XPString&, XPString&) const
-{
-    return false;
-}
-
-XPString SVGDocument::getColorProfileIntent(const XPString&) const
-{
-    return XPString();
 }
 
 // --- Parsing ------------------------------------------------------------

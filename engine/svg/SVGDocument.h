@@ -3,12 +3,12 @@
 // from the stream's first two bytes and feeds the XML parser, parse-error
 // texts on the host's status line, the element factories' key rule, and
 // the link to the host context. Elements waiting for external resources
-// attach to it (its ExternalObserverObserver part).
-//
-// Not here yet (stand-ins until their issues): the view box and
-// aspect-ratio questions (answered as for a document without a root svg
-// element), font faces, colour profiles and load completion (onAfterParse
-// does nothing).
+// attach to it (its ExternalObserverObserver part). Once parsed and with
+// every required resource in, it runs its scripts and fires its load
+// events (SVGDocumentLoad.cpp); it answers what its root svg element says
+// of its view box, what its font-face elements and rules register
+// (SVGDocumentFontFaces.cpp) and what its color-profile rules say
+// (SVGDocumentColorProfiles.cpp).
 #ifndef SVG_DOCUMENT_H
 #define SVG_DOCUMENT_H
 
@@ -23,6 +23,7 @@
 class CAnimationCallback;
 class CSSStyleDeclaration;
 class CSSStyleDeclarationContainerList;
+class SVGPort;
 class CSSStyleSheet;
 class Decoder;
 class SVGContext;
@@ -32,6 +33,7 @@ class SVGIdManager;
 class SVGURLManager;
 class StyleSheet;
 class StyleSheetList;
+class XPEvent;
 class XPParser;
 class XPZString;
 
@@ -132,7 +134,21 @@ public:
     virtual void appendStyleSheet(StyleSheet* sheet, bool noRecascade);
     virtual void removeStyleSheet(StyleSheet* sheet, bool noRecascade);
     virtual bool waitingForExternalStyleSheet() const { return m_waitingForExternalStyleSheet; }
+    bool containsStyleSheet(StyleSheet* sheet) const;
+
+    // Load completion. Once the parse is complete, the document not yet
+    // loaded and nothing required pending: runs the scripts and fires the
+    // load events (when told to), then marks the document loaded.
     virtual void onAfterParse(bool runScripts);
+    void performLoadCompletion(bool runScripts);
+    // Evaluates the script elements below the node in document order.
+    void evaluateAllScripts(XPNode* node);
+    // Sends "SVGLoad" to every SVG and extension element below the node,
+    // each after all of its descendants.
+    void fireLoadEvent(XPNode* node);
+    // Sends a bubbling, cancelable event of the type to the root element;
+    // nothing before the document is loaded and its load event has fired.
+    void fireDocumentEvent(const XPString& type);
 
     // The animation clock: nothing in a plain document; the drawing
     // document runs one.
@@ -211,11 +227,25 @@ public:
     // Recomputes the styles of the whole tree and marks it changed.
     void recascadeEntireDocument();
 
-    // What the document's color-profile rules say of a profile name: none
-    // are read yet, so false and the empty intent.
+    // Font faces: those of font-face elements inside font elements below
+    // the node, and (collectFontFaces) those of the document sheets'
+    // @font-face rules, registered with the font manager.
+    void processFontFaceElements(XPNode* node);
+    void collectFontFaces();
+
+    // What the document sheets' @color-profile rules say of a profile
+    // name. The declaration of the first rule that names it, or null.
+    CSSStyleDeclaration* getColorProfileCSSStyleDecl(const XPString& name) const;
+    // Its "rendering-intent" (a string or identifier), else empty.
+    XPString getColorProfileIntent(const XPString& name) const;
+    // Fills in the profile name, URL and local name its "src" gives; false
+    // without a rule, for a src item that is no single value, or when src
+    // gave nothing. A rule without src answers true and fills in nothing.
     bool getColorProfileSRC(const XPString& name, XPString& profileName, XPString& url,
                             XPString& localName) const;
-    XPString getColorProfileIntent(const XPString& name) const;
+
+    // The document element's optimisation flags for printing.
+    int getOptimizationFlags(SVGPort* port, int flags);
 
 private:
     void registerSVGNamespaces();
@@ -224,6 +254,8 @@ private:
     // Drops the decoder chain; the parser stays.
     void dropDecoder();
     void latchErrorPosition();
+    // Sends one "SVGLoad" event to the element, which the caller holds.
+    void dispatchLoadEvent(XPElement* element);
 
     XPParser* m_parser = nullptr;
     SVGIdManager* m_idManager;

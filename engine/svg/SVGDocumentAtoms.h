@@ -15,6 +15,8 @@ enum SVGDocumentAtom : int {
     // The feature identifier of the maker's SVG extensions.
     kAtomExtensionFeature = 136,
     kAtomExternalResourcesRequired = 199,
+    kAtomHeight = 281,
+    kAtomPreserveAspectRatio = 479,
     kAtomRequiredExtensions = 503,
     kAtomRequiredFeatures = 504,
     kAtomStyle = 582,
@@ -22,6 +24,8 @@ enum SVGDocumentAtom : int {
     kAtomSymbol = 598,
     kAtomSystemLanguage = 599,
     kAtomTitle = 629,
+    kAtomViewBox = 666,
+    kAtomWidth = 681,
     // The SVG namespace of the stylable draft of 2000-03-03, and SVG 1.0.
     kAtomSVGStylableNamespaceURI = 590,
     kAtomSVGNamespaceURI = 591,

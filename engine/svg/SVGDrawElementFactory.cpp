@@ -20,9 +20,6 @@ const char kSVGInUnknownNamespace[] = "$$$/Error/SVGDOM_SVGElementInUnknownNames
                                       "element in unknown namespace.  No image drawn.";
 const unsigned long kUnknownNamespacePriority = 20;
 
-// Any version of a namespace, in attribute look-ups.
-const ENamespaceVersion kAnyNamespaceVersion = -1;
-
 // The script kind of the URLs a document asks for.
 const unsigned int kScriptURL = kExternalURLRequiredBeforeOnload;
 

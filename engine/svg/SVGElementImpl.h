@@ -306,7 +306,8 @@ public:
     void baseSetElementChanged(bool changed);
 
     // External resources: the observer count is the number of resources
-    // still pending in the element or below it.
+    // still pending in the element or below it. A load that ends, arrived
+    // or failed, no longer counts.
     void Update(Subject* subject, bool finished) override;
     bool IncrementAncestors() override;
     bool DecrementAncestors() override;

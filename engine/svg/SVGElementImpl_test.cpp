@@ -19,6 +19,7 @@
 #include "TraitAtoms.h"
 #include "XPAtom.h"
 #include "SVGTestTables.h"
+#include "Subject.h"
 #include "XPNamedNodeMap.h"
 
 using svgtest::RecordingSVGContext;
@@ -290,12 +291,17 @@ TEST_F(ElementBase, ContentAfterRequiredResourcesIsReleasedFromTheOutermost)
     EXPECT_FALSE(document->areRequiredExternalResourcesPending());
     EXPECT_EQ(1, context.afterParseRequests);
 
-    // A load that goes on restores the count the subject took.
+    // A load that fails ends the wait as an arrival does: its loader tells
+    // the element false, and the document asks for the after-parse call.
+    Subject loader;
+    loader.Attach(image1);
     image1->IncrementAncestors();
-    const int32_t before = image1->externalResourcesPending();
-    document->Detach(image1);
-    image1->Update(document.get(), false);
-    EXPECT_EQ(before, image1->externalResourcesPending());
+    EXPECT_TRUE(document->areRequiredExternalResourcesPending());
+    loader.Notify(false);
+    EXPECT_EQ(0, image1->externalResourcesPending());
+    EXPECT_EQ(0, outer->externalResourcesPending());
+    EXPECT_FALSE(document->areRequiredExternalResourcesPending());
+    EXPECT_EQ(2, context.afterParseRequests);
 }
 
 TEST_F(ElementBase, AWaitingElementThatLeavesOrGoesIsNoLongerWaitedFor)

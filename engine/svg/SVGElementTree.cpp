@@ -179,13 +179,13 @@ void SVGElementImpl::childElementChanged(const SVGInt16Rect& area)
 
 // --- External resources --------------------------------------------------
 
-void SVGElementImpl::Update(Subject*, bool finished)
+void SVGElementImpl::Update(Subject*, bool)
 {
+    // A load that failed ends the wait as one that arrived: nothing will
+    // ever come, and waiting on would hold the document's load event and
+    // its scripts back for good.
     SVGChangeBracket bracket(getSVGContext());
-    if (!finished)
-        addToObservedCount(1);
-    else
-        DecrementAncestors();
+    DecrementAncestors();
     if (m_flags & kSpriteContent)
         invalidateSprite(nullptr);
 }

@@ -1,11 +1,37 @@
 // Stand-in for the per-document font table until text and fonts exist: it
-// belongs to its document and registers no faces.
+// belongs to its document and keeps the faces registered with it, from
+// font elements, font files and local fonts. Nothing looks fonts up in it
+// yet. Its table is built from the document on the first look-up after it
+// was made or marked for update.
 #ifndef SVG_FONT_MANAGER_H
 #define SVG_FONT_MANAGER_H
 
+#include <vector>
+
 #include "XPMemory.h"
+#include "XPString.h"
 
 class SVGDocument;
+class SVGFontElementImpl;
+
+// The style, variant, weight and stretch codes of a face (the keyword
+// codes of the font-* properties).
+struct SVGFontProperties {
+    int style;
+    int variant;
+    int weight;
+    int stretch;
+};
+
+// One registered face: from an SVG font element (no URL, no local name), a
+// font file (the absolute URL) or a local font (its name).
+struct SVGFontFace {
+    XPString family;
+    SVGFontProperties properties;
+    XPString url;
+    XPString localName;
+    SVGFontElementImpl* fontElement;
+};
 
 class SVGFontManager : public XPAllocated {
 public:
@@ -14,11 +40,19 @@ public:
     SVGFontManager& operator=(const SVGFontManager&) = delete;
 
     SVGDocument* getDocument() const { return m_document; }
-    // The table is built on demand from the document; there is none yet.
-    void markForUpdate() {}
+    // Drops the table: the next look-up builds it again (style sheets may
+    // hold font-face rules).
+    void markForUpdate();
+    void addFontFace(const XPString& family, const SVGFontProperties& properties,
+                     const XPString& url, const XPString& localName,
+                     SVGFontElementImpl* fontElement);
+    // The faces, the table built first when it is out of date.
+    const std::vector<SVGFontFace>& getFontFaces();
 
 private:
     SVGDocument* m_document;
+    std::vector<SVGFontFace> m_faces;
+    bool m_upToDate = false;
 };
 
 #endif // SVG_FONT_MANAGER_H

@@ -31,11 +31,41 @@ private:
     int m_classNumber;
 };
 
-#define SVG_PLACEHOLDER_CLASS(name, groups, flags, type, classNumber)          \
-    class name final : public SVGPlaceholderElement {                          \
-    public:                                                                    \
-        using SVGPlaceholderElement::SVGPlaceholderElement;                    \
-        XPNode* cloneNodeShallow() const override { return new name(*this); } \
+// Stand-in behaviour a placeholder needs before its class's own layer
+// exists: the script placeholder evaluates its inline code when the
+// document runs its scripts.
+class SVGScriptPlaceholder : public SVGPlaceholderElement {
+public:
+    using SVGPlaceholderElement::SVGPlaceholderElement;
+
+    // The code: with no href, the data of every text, CDATA and comment
+    // child in order. Nothing is fetched yet, so a script with an href has
+    // none.
+    XPString getText() const;
+    // The "type" attribute ("text/ecmascript" when empty), then "; " and
+    // the extension-namespace scriptImplementation when there is one (the
+    // root svg element's when the script has neither of its own).
+    XPString getScriptType() const;
+    // Has the host evaluate the code; false when there is none.
+    bool evaluateScript();
+};
+
+// The base of each placeholder class: the plain placeholder unless the
+// class needs stand-in behaviour.
+template <SVGElementClassId>
+struct SVGPlaceholderBase {
+    typedef SVGPlaceholderElement Type;
+};
+template <>
+struct SVGPlaceholderBase<SVGElementClassId::SVGScriptElementImpl> {
+    typedef SVGScriptPlaceholder Type;
+};
+
+#define SVG_PLACEHOLDER_CLASS(name, groups, flags, type, classNumber)                   \
+    class name final : public SVGPlaceholderBase<SVGElementClassId::name>::Type {       \
+    public:                                                                             \
+        using SVGPlaceholderBase<SVGElementClassId::name>::Type::Type;                  \
+        XPNode* cloneNodeShallow() const override { return new name(*this); }          \
     };
 SVG_ELEMENT_CLASS_LIST(SVG_PLACEHOLDER_CLASS)
 #undef SVG_PLACEHOLDER_CLASS
