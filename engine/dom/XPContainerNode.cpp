@@ -130,10 +130,25 @@ void XPContainerNode::addEventListener(const XPString& type, XPEventListener* li
     if (!m_listeners) {
         XPContext* context = m_ownerDocument ? m_ownerDocument->getXPContext() : nullptr;
         m_listeners = XPListenerItem::createList(context, type, listener, useCapture, false);
-        return;
-    }
-    if (XPListenerItem* head = m_listeners->add(type, listener, useCapture, false))
+    } else if (XPListenerItem* head = m_listeners->add(type, listener, useCapture, false)) {
         m_listeners = head;
+    }
+    if (useCapture)
+        noteCaptureListeners();
+}
+
+void XPContainerNode::noteCaptureListeners()
+{
+    XPDocument* document = getXPNodeType() == DOCUMENT_NODE ? static_cast<XPDocument*>(this)
+                                                             : m_ownerDocument;
+    if (!document || document->mayHaveCaptureListeners())
+        return;
+    for (const XPListenerItem* item = m_listeners; item; item = item->getNext()) {
+        if (item->isCapture()) {
+            document->noteCaptureListener();
+            return;
+        }
+    }
 }
 
 void XPContainerNode::removeEventListener(const XPString& type, XPEventListener* listener,
@@ -375,6 +390,7 @@ void XPContainerNode::setXPOwnerDocument(XPDocument* document)
     if (m_attributes)
         m_attributes->setXPOwnerDocument(document);
     XPNode::setXPOwnerDocument(document);
+    noteCaptureListeners();
 }
 
 void XPContainerNode::changeContext(XPContext*)

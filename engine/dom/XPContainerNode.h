@@ -79,7 +79,11 @@ public:
 
     bool hasChildElement() const;
     XPListenerItem* getListeners() const { return m_listeners; }
-    void setListeners(XPListenerItem* listeners) { m_listeners = listeners; }
+    void setListeners(XPListenerItem* listeners)
+    {
+        m_listeners = listeners;
+        noteCaptureListeners();
+    }
 
 protected:
     void setNamespace(const XPNamespace* ns) { m_namespace = ns; }
@@ -91,6 +95,9 @@ protected:
 private:
     // The base behaviour of cleanupChildrenAndDelete for one container.
     void releaseChildrenAndDelete();
+    // Tells the document this node belongs to (itself for a document) when
+    // the node has a capture listener.
+    void noteCaptureListeners();
 
     XPString m_nodeName;
     XPString m_nodeValue;

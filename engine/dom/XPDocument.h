@@ -135,6 +135,12 @@ public:
     bool isBeingDestructed() const { return m_beingDestroyed; }
     int32_t* getEventDispatchLevelCounter() const { return m_dispatchLevel; }
     bool isDispatchingEvent() const { return m_dispatchLevel && *m_dispatchLevel != 0; }
+    // Whether a node of this document was ever given a capture listener.
+    // Only then does dispatch walk a target's ancestors before the target:
+    // in a deep tree that walk is what a dispatch costs. Never cleared, so
+    // a listener removed since costs a walk, never a missed call.
+    bool mayHaveCaptureListeners() const { return m_captureListenersAdded; }
+    void noteCaptureListener() { m_captureListenersAdded = true; }
     bool isAcceptAny() const { return m_acceptAny; }
     void setAcceptAny(bool acceptAny) { m_acceptAny = acceptAny; }
 
@@ -163,6 +169,7 @@ private:
     int32_t* m_dispatchLevel;
     bool m_acceptAny;
     bool m_ownedByFrameworks = false;
+    bool m_captureListenersAdded = false;
     XPString m_version;
     XPString m_encoding;
     XPString m_actualEncoding;

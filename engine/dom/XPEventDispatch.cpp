@@ -107,7 +107,8 @@ bool XPContainerNode::dispatchEvent(XPEvent* event)
     XPNodeHold target(this);
 
     event->setEventPhase(CAPTURING_PHASE);
-    if (XPNode* parent = getXPParentNode())
+    XPNode* parent = getXPParentNode();
+    if (parent && document->mayHaveCaptureListeners())
         captureAlong(parent, event, level.counter());
     if (level.documentDestroyed())
         return false;  // the target died with the document

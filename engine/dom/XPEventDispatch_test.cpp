@@ -206,6 +206,38 @@ TEST_F(EventDispatch, CaptureRunsTopDownThenTargetThenBubblesNewestFirst)
               log);
 }
 
+TEST_F(EventDispatch, CaptureListenersAreHeardHoweverTheyJoinedTheDocument)
+{
+    // A document none of whose nodes ever had a capture listener skips the
+    // walk over the target's ancestors.
+    EXPECT_FALSE(document->mayHaveCaptureListeners());
+    parent->addEventListener(click, listener("bubble"), false);
+    EXPECT_TRUE(dispatch(target, "click"));
+    EXPECT_FALSE(document->mayHaveCaptureListeners());
+
+    // Added later, and removed again: heard, then the walk stays on.
+    Listener* added = listener("added");
+    root->addEventListener(click, added, true);
+    EXPECT_TRUE(dispatch(target, "click"));
+    root->removeEventListener(click, added, true, false);
+    EXPECT_TRUE(document->mayHaveCaptureListeners());
+
+    // A node that brings one from another document.
+    domtest::TestDocument other;
+    XPElement* stranger = other.createElement(XPString("stranger"));
+    stranger->addEventListener(click, listener("stranger"), true);
+    EXPECT_TRUE(other.mayHaveCaptureListeners());
+    domtest::TestDocument fresh;
+    stranger->setXPOwnerDocument(&fresh);
+    EXPECT_TRUE(fresh.mayHaveCaptureListeners());
+    stranger->removeEventListener(click, listeners.back().get(), true, false);
+    stranger->setXPOwnerDocument(&other);
+
+    EXPECT_EQ((std::vector<std::string>{"bubble@parent:bubble", "added@root:capture",
+                                        "bubble@parent:bubble"}),
+              log);
+}
+
 TEST_F(EventDispatch, SameListenerTwiceForOnePhaseIsOneItem)
 {
     Listener* a = listener("A");

@@ -6,7 +6,9 @@
 #define LOADED_DOCUMENT_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,27 @@
 namespace svgtest {
 
 const char kSVGNamespaceURI[] = "http://www.w3.org/2000/svg";
+
+// Runs the work on a thread whose stack holds `bytes`; false when no such
+// thread could be made. A walk that took a call per tree level would need
+// far more stack than the deep-tree tests give it.
+inline bool runOnStackOf(size_t bytes, std::function<void()> work)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_t thread;
+    const bool made = pthread_attr_setstacksize(&attributes, bytes) == 0
+        && pthread_create(
+               &thread, &attributes,
+               [](void* argument) -> void* {
+                   (*static_cast<std::function<void()>*>(argument))();
+                   return nullptr;
+               },
+               &work) == 0;
+    pthread_attr_destroy(&attributes);
+    return made && pthread_join(thread, nullptr) == 0;
+}
 
 class LoadedDocumentTest : public ::testing::Test {
 protected:

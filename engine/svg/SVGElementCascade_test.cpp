@@ -3,9 +3,7 @@
 // their own value; script changes of attributes and of the style
 // declaration; recascading deep trees.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,30 +15,11 @@
 #include "TraitAtoms.h"
 
 using svgtest::LoadedDocumentTest;
+using svgtest::runOnStackOf;
 
 namespace {
 
 const char kBadDeclaration[] = "bad CSS property or descriptor declaration";
-
-// Runs the work on a thread whose stack holds `bytes`; false when no such
-// thread could be made.
-bool runOnStackOf(size_t bytes, std::function<void()> work)
-{
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return false;
-    pthread_t thread;
-    const bool made = pthread_attr_setstacksize(&attributes, bytes) == 0
-        && pthread_create(
-               &thread, &attributes,
-               [](void* argument) -> void* {
-                   (*static_cast<std::function<void()>*>(argument))();
-                   return nullptr;
-               },
-               &work) == 0;
-    pthread_attr_destroy(&attributes);
-    return made && pthread_join(thread, nullptr) == 0;
-}
 
 class Cascade : public LoadedDocumentTest {
 protected:
