@@ -49,8 +49,9 @@ class LoadedDocumentTest : public ::testing::Test {
 protected:
     LoadedDocumentTest() { buildLibraryTables(); }
 
-    // A new document of the body inside <svg>, the author sheets in order
-    // and the user sheet (when not empty) in force while it is read.
+    // A new document of the body inside <svg> (with rootAttributes), the
+    // author sheets in order and the user sheet (when not empty) in force
+    // while it is read.
     void load(const std::string& body, const std::vector<std::string>& authorSheets = {},
               const std::string& userSheet = std::string())
     {
@@ -68,7 +69,8 @@ protected:
         for (const std::string& text : authorSheets)
             document->appendStyleSheet(sheet(text.c_str()), true);
         const std::string text = std::string("<svg xmlns=\"") + kSVGNamespaceURI
-            + "\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">" + body + "</svg>";
+            + "\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + rootAttributes + ">" + body
+            + "</svg>";
         ASSERT_TRUE(document->createParser());
         ASSERT_TRUE(document->parse(text.data(), static_cast<int>(text.size()), false)) << body;
         ASSERT_TRUE(document->parse(text.data(), 0, true)) << body;
@@ -104,6 +106,8 @@ protected:
             document->createElementNS(XPString(kSVGNamespaceURI), XPString(name)));
     }
 
+    // Written into the svg start tag by load.
+    std::string rootAttributes;
     RecordingSVGContext context;
     std::unique_ptr<CSSStyleSheet> userStyleSheet;
     // A document's sheets belong to whoever put them there.

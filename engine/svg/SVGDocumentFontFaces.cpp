@@ -159,10 +159,16 @@ void SVGDocument::processFontFaceElements(XPNode* node)
         if (!families || families->IsEmpty())
             continue;
         const SVGFontProperties properties = elementProperties(*face);
-        for (auto* position = families->GetHeadPosition(); position;) {
-            const auto* family = static_cast<const XPString*>(families->GetNext(position));
-            if (family)
-                m_fontManager->addFontFace(*family, properties, XPString(), XPString(), font);
+        for (auto* position = families->GetHeadPosition(); position;
+             families->GetNext(position)) {
+            const XPString* name = families->GetStringAt(position);
+            if (!name)
+                continue;
+            // "A, B" names B after its blank.
+            XPString family = *name;
+            XPStringUtils::stripBlanks(family, true, true);
+            if (!family.empty())
+                m_fontManager->addFontFace(family, properties, XPString(), XPString(), font);
         }
     }
 }

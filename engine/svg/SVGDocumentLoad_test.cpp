@@ -288,15 +288,10 @@ TEST_F(DocumentLoad, AScriptPlaceholderHandsItsInlineCodeAndTypeToTheHost)
         {"", "<script id='s' xlink:href='s.js'>x</script>", "", "text/ecmascript"},
     };
     for (const Case& c : cases) {
-        document.reset();
-        document = std::make_unique<SVGDrawDocument>(&context);
-        context.document = document.get();
+        rootAttributes = c.rootAttributes;
         context.scripts.clear();
-        const std::string text = std::string("<svg xmlns='") + svgtest::kSVGNamespaceURI
-            + "' xmlns:xlink='http://www.w3.org/1999/xlink' " + c.rootAttributes + ">"
-            + c.script + "</svg>";
-        ASSERT_TRUE(document->createParser());
-        ASSERT_TRUE(document->parse(text.data(), static_cast<int>(text.size()), true)) << text;
+        load(c.script);
+        const std::string text = c.rootAttributes + " " + c.script;
         auto* script = dynamic_cast<SVGScriptPlaceholder*>(byId("s"));
         ASSERT_NE(nullptr, script) << text;
         EXPECT_EQ(c.text, utf8(script->getText())) << text;
