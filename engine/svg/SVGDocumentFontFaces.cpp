@@ -10,9 +10,9 @@
 #include "CTraitContainer.h"
 #include "CTraitList.h"
 #include "SVGDocument.h"
+#include "SVGElementImpl.h"
 #include "SVGFontManager.h"
 #include "SVGHeldElements.h"
-#include "SVGPlaceholderElements.h"
 #include "SVGSheetRules.h"
 #include "SVGStringList.h"
 #include "TraitAtoms.h"
@@ -65,9 +65,17 @@ int codeOf(const XPString& word, const KeywordCode (&table)[N], int fallback)
 
 // --- Font-face elements --------------------------------------------------
 
+// Elements of these names are made by the font-face and font factories.
+bool isSVGElementNamed(const XPNode* node, const char* name)
+{
+    return node && node->getXPNodeType() == ELEMENT_NODE
+        && node->isInNamespace(SVGDocument::kSVGNamespace)
+        && node->isLocalNameEqual(XPString(name));
+}
+
 bool isFontFaceElement(const XPElement& element)
 {
-    return dynamic_cast<const SVGFontFaceElementImpl*>(&element) != nullptr;
+    return isSVGElementNamed(&element, "font-face") && SVGElementImpl::toSVGElementImpl(&element);
 }
 
 int keywordOf(const SVGElementImpl& element, int atom, int fallback)
@@ -149,8 +157,10 @@ void SVGDocument::processFontFaceElements(XPNode* node)
 {
     const SVGHeldElements faces(node, SVGHeldElements::kParentsFirst, &isFontFaceElement);
     for (size_t i = 0; i < faces.size(); ++i) {
-        const auto* face = static_cast<const SVGElementImpl*>(faces.at(i));
-        auto* font = face ? dynamic_cast<SVGFontElementImpl*>(face->getXPParentNode()) : nullptr;
+        const SVGElementImpl* face = SVGElementImpl::toSVGElementImpl(faces.at(i));
+        XPNode* parent = face ? face->getXPParentNode() : nullptr;
+        SVGElementImpl* font =
+            isSVGElementNamed(parent, "font") ? SVGElementImpl::toSVGElementImpl(parent) : nullptr;
         if (!font)
             continue;
         const auto* families = static_cast<const SVGStringList*>(

@@ -60,7 +60,7 @@ void SVGDocument::evaluateAllScripts(XPNode* node)
 {
     const SVGHeldElements scripts(node, SVGHeldElements::kChildrenFirst, &isScriptElement);
     for (size_t i = 0; i < scripts.size(); ++i) {
-        if (auto* script = dynamic_cast<SVGScriptElementImpl*>(scripts.at(i)))
+        if (auto* script = dynamic_cast<SVGScriptPlaceholder*>(scripts.at(i)))
             script->evaluateScript();
     }
 }

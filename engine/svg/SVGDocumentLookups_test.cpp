@@ -11,7 +11,6 @@
 #include "LoadedDocumentTestSupport.h"
 #include "MediaList.h"
 #include "SVGFontManager.h"
-#include "SVGPlaceholderElements.h"
 
 using svgtest::LoadedDocumentTest;
 using svgtest::RecordingSVGContext;
@@ -188,8 +187,7 @@ TEST_F(DocumentLookups, FontFaceElementsRegisterAFacePerFamilyInsideFontElements
     EXPECT_EQ((std::vector<std::string>{"A  10 1 0 6 font", "B  10 1 0 6 font",
                                         "C  7 0 0 6 font"}),
               faces());
-    EXPECT_EQ(byId("f"), static_cast<SVGElementImpl*>(
-                             document->getFontManager()->getFontFaces()[0].fontElement));
+    EXPECT_EQ(byId("f"), document->getFontManager()->getFontFaces()[0].fontElement);
 
     // The table is built once until it is marked for update.
     document->getFontManager()->markForUpdate();

@@ -10,7 +10,7 @@ void SVGFontManager::markForUpdate()
 
 void SVGFontManager::addFontFace(const XPString& family, const SVGFontProperties& properties,
                                  const XPString& url, const XPString& localName,
-                                 SVGFontElementImpl* fontElement)
+                                 SVGElementImpl* fontElement)
 {
     m_faces.push_back(SVGFontFace{family, properties, url, localName, fontElement});
 }

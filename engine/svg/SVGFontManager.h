@@ -12,7 +12,7 @@
 #include "XPString.h"
 
 class SVGDocument;
-class SVGFontElementImpl;
+class SVGElementImpl;
 
 // The style, variant, weight and stretch codes of a face (the keyword
 // codes of the font-* properties).
@@ -24,13 +24,14 @@ struct SVGFontProperties {
 };
 
 // One registered face: from an SVG font element (no URL, no local name), a
-// font file (the absolute URL) or a local font (its name).
+// font file (the absolute URL) or a local font (its name). Until the font
+// element has a class of its own, the element base names it.
 struct SVGFontFace {
     XPString family;
     SVGFontProperties properties;
     XPString url;
     XPString localName;
-    SVGFontElementImpl* fontElement;
+    SVGElementImpl* fontElement;
 };
 
 class SVGFontManager : public XPAllocated {
@@ -45,7 +46,7 @@ public:
     void markForUpdate();
     void addFontFace(const XPString& family, const SVGFontProperties& properties,
                      const XPString& url, const XPString& localName,
-                     SVGFontElementImpl* fontElement);
+                     SVGElementImpl* fontElement);
     // The faces, the table built first when it is out of date.
     const std::vector<SVGFontFace>& getFontFaces();
 
