@@ -50,6 +50,10 @@ std::string className(const T& object)
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
+    // A placeholder goes by the name of the class it stands for.
+    const std::string placeholder = "svgplaceholder::";
+    if (name.compare(0, placeholder.size(), placeholder) == 0)
+        name.erase(0, placeholder.size());
     return name;
 }
 

@@ -122,7 +122,7 @@ XPElement* SVGDrawTableElementFactory::createElement(const XPString& localName,
 void SVGDrawScriptElementFactory::endElement(XPElement* element)
 {
     SVGDrawTableElementFactory::endElement(element);
-    if (!dynamic_cast<SVGScriptElementImpl*>(element))
+    if (!dynamic_cast<svgplaceholder::SVGScriptElementImpl*>(element))
         return;
     const XPString href = element->getAttributeNS(kNamespaceTypeXLink, kAnyNamespaceVersion,
                                                   XPString("href"), nullptr);

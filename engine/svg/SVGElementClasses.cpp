@@ -10,7 +10,7 @@ template <class Placeholder>
 SVGElementImpl* makePlaceholder(const SVGElementArguments& arguments,
                                 SVGPlaceholderTraits traits)
 {
-    if (std::is_same<Placeholder, SVGDrawTextContainerElement>::value)
+    if (std::is_same<Placeholder, svgplaceholder::SVGDrawTextContainerElement>::value)
         traits.presentationGroups = SVGTextContainerPresentationGroups(arguments.name);
     return new Placeholder(arguments, traits);
 }
@@ -23,7 +23,7 @@ struct ClassRow {
 
 const ClassRow kClassRows[] = {
 #define SVG_CLASS_ROW(name, groups, flags, type, classNumber) \
-    {#name, &makePlaceholder<name>, {groups, flags, type, classNumber}},
+    {#name, &makePlaceholder<svgplaceholder::name>, {groups, flags, type, classNumber}},
     SVG_ELEMENT_CLASS_LIST(SVG_CLASS_ROW)
 #undef SVG_CLASS_ROW
 };

@@ -3,7 +3,8 @@
 // the presentation-attribute groups, flag bits, element type and class
 // number its class gives itself. A placeholder draws, lays out and
 // animates nothing. The layer that builds a class registers its maker
-// (SVGElementClasses.h) and removes the placeholder of that name.
+// (SVGElementClasses.h); the placeholders live in a namespace of their own,
+// so that the real class takes the name.
 #ifndef SVG_PLACEHOLDER_ELEMENTS_H
 #define SVG_PLACEHOLDER_ELEMENTS_H
 
@@ -61,6 +62,8 @@ struct SVGPlaceholderBase<SVGElementClassId::SVGScriptElementImpl> {
     typedef SVGScriptPlaceholder Type;
 };
 
+namespace svgplaceholder {
+
 #define SVG_PLACEHOLDER_CLASS(name, groups, flags, type, classNumber)                   \
     class name final : public SVGPlaceholderBase<SVGElementClassId::name>::Type {       \
     public:                                                                             \
@@ -69,6 +72,8 @@ struct SVGPlaceholderBase<SVGElementClassId::SVGScriptElementImpl> {
     };
 SVG_ELEMENT_CLASS_LIST(SVG_PLACEHOLDER_CLASS)
 #undef SVG_PLACEHOLDER_CLASS
+
+} // namespace svgplaceholder
 
 // The groups a text-container element accepts depend on its name: all
 // text groups for "text", those of spans for the others.
