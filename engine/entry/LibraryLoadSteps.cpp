@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "DrawUtils.h"
 #include "SOMPackage.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGAtom.h"
+#include "SVGDrawFilterElement.h"
+#include "SVGDrawMaskElement.h"
 #include "SVGElementTraitTables.h"
 #include "SVGPimColorMgr.h"
 #include "UDirectoryEntry.h"
@@ -27,6 +30,12 @@ void releaseAtomTable()
 void forgetColorManagerFactory()
 {
     SVGColorMgr::setFactory(nullptr);
+}
+
+void registerFilterElementStandIns()
+{
+    SVGDrawMaskElement::registerMaker();
+    SVGDrawFilterElement::registerMaker();
 }
 
 void report(const char* what, const LibraryLoadStep& step)
@@ -53,6 +62,11 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // Nothing to take down: the operations are constant data of the
     // library, and stay usable while the last elements go.
     {"cache directory", &UDirectoryEntry::installOperations, nullptr},
+    // How the element layer reaches the render cache, the drawing frame's
+    // helpers and a measuring port; constant data, like the directory's.
+    {"drawing operations", &DrawUtils::installOperations, nullptr},
+    // The mask and filter elements the factories make.
+    {"mask and filter elements", &registerFilterElementStandIns, nullptr},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

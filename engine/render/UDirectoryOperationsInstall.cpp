@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "RootUDirectoryEntry.h"
+#include "SVGUseUDirectoryEntry.h"
 #include "UDirectoryEntryList.h"
 #include "UDirectoryOperations.h"
 
@@ -29,8 +31,50 @@ UDirectoryEntry* newEntry(UDirectory* directory, SVGElementImpl* element)
     return new (std::nothrow) UDirectoryEntry(directory, element);
 }
 
-const UDirectoryOperations s_operations = {&newEntryList, &deleteEntryList, &markEntryListChanged,
-                                           &newEntry};
+UDirectory* newRootDirectory(SVGDrawDocument* document)
+{
+    return new (std::nothrow) RootUDirectoryEntry(document);
+}
+
+void deleteDirectory(UDirectory* directory)
+{
+    delete directory;
+}
+
+UDirectoryEntry* findEntry(UDirectory* directory, const SVGElementImpl* element, bool create)
+{
+    return directory->findEntry(element, create ? UDirectory::kCreate : 0);
+}
+
+UDirectory* parentOf(const UDirectory* directory)
+{
+    return directory->getParent();
+}
+
+SVGElementImpl* drawNodeOf(const UDirectory* directory)
+{
+    return directory->getDrawNode();
+}
+
+SVGLayout layoutOf(const UDirectoryEntry* entry)
+{
+    return entry->getLayout();
+}
+
+void setLayoutOf(UDirectoryEntry* entry, const SVGLayout& layout)
+{
+    entry->setLayout(layout);
+}
+
+UDirectory* maskDirectoryOf(UDirectoryEntry* entry)
+{
+    return entry->getMaskUDirectory();
+}
+
+const UDirectoryOperations s_operations = {
+    &newEntryList, &deleteEntryList, &markEntryListChanged, &newEntry,   &newRootDirectory,
+    &deleteDirectory, &findEntry,   &parentOf,           &drawNodeOf, &layoutOf,
+    &setLayoutOf,     &maskDirectoryOf};
 
 } // namespace
 

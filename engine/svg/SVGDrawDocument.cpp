@@ -1,21 +1,90 @@
 #include "SVGDrawDocument.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "SVGColorMgr.h"
+#include "SVGContext.h"
+#include "SVGDecimalText.h"
 #include "SVGDrawElementFactory.h"
+#include "SVGDrawingOperations.h"
+#include "SVGElementImpl.h"
+#include "SVGPort.h"
+#include "SVGSelectionData.h"
+#include "SVGSpriteRecord.h"
+#include "UDirectoryOperations.h"
+
+int32_t SVGDrawDocument::s_numDocumentsInUse = 0;
+SVGCache* SVGDrawDocument::s_svgCache = nullptr;
+
+namespace {
+
+// A cache size of the preferences: its leading decimal number when that
+// is above 0 (a number beyond 32 bits counts as the largest 32-bit one),
+// else the default.
+int32_t cacheSizePreference(const SVGContext* context, const char* key, int32_t fallback)
+{
+    const XPString text = context->getPreferenceString(XPString("Cache"), XPString(key));
+    if (text.empty())
+        return fallback;
+    const long size = SVGReadLong(text);
+    if (size <= 0)
+        return fallback;
+    return static_cast<int32_t>(std::min<long>(size, INT32_MAX));
+}
+
+} // namespace
 
 SVGDrawDocument::SVGDrawDocument(SVGContext* context)
     : SVGDocument(context)
-    , m_animatorList(new CDocumentAnimatorList())
-    , m_elementFactory(nullptr)
 {
-    m_elementFactory = new SVGDrawElementFactory(this);
+    m_animatorList = new CDocumentAnimatorList();
+    if (s_numDocumentsInUse == 0)
+        createRenderCache(context);
+    joinProcessState();
 }
 
 SVGDrawDocument::SVGDrawDocument(const SVGDrawDocument& other)
     : SVGDocument(other)
-    , m_animatorList(new CDocumentAnimatorList())
-    , m_elementFactory(nullptr)
+    , m_paused(other.m_paused)
+    , m_muted(other.m_muted)
 {
-    m_elementFactory = new SVGDrawElementFactory(this);
+    m_animatorList = new CDocumentAnimatorList();
+    joinProcessState();
+}
+
+void SVGDrawDocument::joinProcessState()
+{
+    ++s_numDocumentsInUse;
+    m_colorMgr = SVGColorMgr::GetInstance();
+    try {
+        m_elementFactory = new SVGDrawElementFactory(this);
+    } catch (...) {
+        // The destructor does not run for a document that was never made.
+        if (m_colorMgr)
+            SVGColorMgr::ReleaseInstance();
+        --s_numDocumentsInUse;
+        delete m_animatorList;
+        throw;
+    }
+}
+
+void SVGDrawDocument::createRenderCache(SVGContext* context)
+{
+    const SVGDrawingOperations* operations = SVGDrawingOperations::installed();
+    if (!operations || !context)
+        return;
+    // Only exactly "no" turns caching off; an absent preference reads as
+    // empty.
+    const XPString enable =
+        context->getPreferenceString(XPString("DebugPreferences"), XPString("EnableCaching"));
+    if (enable == "no")
+        return;
+    const int32_t maxSize = cacheSizePreference(context, "MaxCacheSize", kDefaultMaxCacheSize);
+    const int32_t afterPurge =
+        cacheSizePreference(context, "AfterPurgeSize", kDefaultAfterPurgeSize);
+    s_svgCache = operations->newRenderCache(maxSize, afterPurge);
 }
 
 SVGDrawDocument::~SVGDrawDocument()
@@ -23,8 +92,24 @@ SVGDrawDocument::~SVGDrawDocument()
     // From here on no framework reaches this object (SOMDeleteNotices.h).
     retirePeers();
     markBeingDestructed();
-    // The elements leave while the drawing document is whole.
+    m_selection = nullptr;
+    m_cursorElement = nullptr;
+    delete m_selectionData;
+    m_selectionData = nullptr;
+    // The elements leave while the drawing document, its directory and
+    // the render cache are whole: their entries leave the directory and
+    // take their items out of the cache.
     removeAndDeleteAllChildren();
+    if (m_directoryRoot)
+        UDirectoryOperations::installed()->deleteDirectory(m_directoryRoot);
+    m_directoryRoot = nullptr;
+    if (--s_numDocumentsInUse == 0 && s_svgCache) {
+        SVGDrawingOperations::installed()->deleteRenderCache(s_svgCache);
+        s_svgCache = nullptr;
+    }
+    if (m_colorMgr)
+        SVGColorMgr::ReleaseInstance();
+    m_colorMgr = nullptr;
     delete m_animatorList;
     m_animatorList = nullptr;
     delete m_elementFactory;
@@ -36,6 +121,35 @@ XPNode* SVGDrawDocument::cloneNodeShallow() const
     return new SVGDrawDocument(*this);
 }
 
+XPNode* SVGDrawDocument::insertXPBefore(XPNode* newChild, XPNode* refChild)
+{
+    XPNode* inserted = SVGDocument::insertXPBefore(newChild, refChild);
+    if (inserted && getDrawDocumentElement() && !waitingForExternalStyleSheet()) {
+        if (SVGContext* context = getSVGContext())
+            context->requestLayout();
+    }
+    return inserted;
+}
+
+void SVGDrawDocument::elementBeingRemoved(SVGElementImpl* element)
+{
+    if (m_elementAtMouse == element)
+        m_elementAtMouse = nullptr;
+    if (m_cursorElement == element)
+        m_cursorElement = nullptr;
+    if (m_selection == element)
+        setSelection(nullptr, nullptr);
+    SVGDocument::elementBeingRemoved(element);
+}
+
+void SVGDrawDocument::setSelection(SVGElementImpl* element, SVGSelectionData* data)
+{
+    if (data != m_selectionData)
+        delete m_selectionData;
+    m_selection = element;
+    m_selectionData = data;
+}
+
 void SVGDrawDocument::documentLoaded()
 {
     SVGDocument::documentLoaded();
@@ -45,4 +159,127 @@ void SVGDrawDocument::documentLoaded()
 int32_t SVGDrawDocument::getMainTimelineTime() const
 {
     return m_animatorList->getMainTimelineTime();
+}
+
+// --- Layout and drawing -------------------------------------------------------
+
+SVGLayout SVGDrawDocument::doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block,
+                                    SVGLayoutStatusValue status)
+{
+    SVGElementImpl* root = getDrawDocumentElement();
+    if (waitingForExternalStyleSheet() || !port || port->isImport() || !root)
+        return SVGLayout::tightEmptyLayout;
+    const SVGDrawingOperations* operations = SVGDrawingOperations::installed();
+    const SVGInt16Point origin = port->getOrigin();
+    if (areas && operations)
+        operations->setAreasOrigin(areas, origin.x, origin.y);
+
+    port->GSave();
+    SVGLayout layout = root->doLayout(port, areas, block, false, status);
+    port->GRestore();
+
+    if (areas && operations) {
+        operations->setAreasOrigin(areas, 0, 0);
+        operations->ignoreNextArea(areas, false);
+    }
+    if (!layout.rect.isEmpty())
+        layout.rect.offset(static_cast<short>(-origin.x), static_cast<short>(-origin.y));
+    return layout;
+}
+
+void SVGDrawDocument::draw(SVGPort* port, ValuesBlockSelector block)
+{
+    SVGElementImpl* root = getDrawDocumentElement();
+    if (!port)
+        return;
+    if (!waitingForExternalStyleSheet() && root) {
+        port->GSave();
+        SVGContext* context = getSVGContext();
+        const SVGInt16Rect clip = port->getClipRect();
+        if (context && clip != context->getVisibleRect(1.0f) && !root->elementChanged()) {
+            port->RectClip(clip.left, clip.top, clip.right, clip.bottom);
+            port->setClipRectIsApplied(true);
+        }
+        if (const SVGDrawingOperations* operations = SVGDrawingOperations::installed()) {
+            operations->doConcat(*root, port, block);
+            operations->doClip(*root, port, block);
+        }
+        root->draw(port, block);
+        port->GRestore();
+    }
+    port->setClipRectIsApplied(false);
+}
+
+void SVGDrawDocument::drawEmbeddedImageDocument(SVGPort* port, ValuesBlockSelector block)
+{
+    SVGElementImpl* root = getDrawDocumentElement();
+    if (!port)
+        return;
+    if (!waitingForExternalStyleSheet() && root) {
+        port->GSave();
+        if (const SVGDrawingOperations* operations = SVGDrawingOperations::installed())
+            operations->doClip(*root, port, block);
+        root->draw(port, block);
+        port->GRestore();
+    }
+    port->setClipRectIsApplied(false);
+}
+
+void SVGDrawDocument::drawSelection(SVGPort* port, bool highlight) const
+{
+    if (!m_selection || !port)
+        return;
+    port->GSave();
+    unsigned long previousOptions = 0;
+    if (highlight) {
+        previousOptions = port->SetPortOptions(512);
+        port->SetXORMode(true);
+    }
+    m_selection->drawSelected(port, m_selectionData, highlight);
+    if (highlight)
+        port->SetPortOptions(previousOptions);
+    port->GRestore();
+}
+
+bool SVGDrawDocument::transformLayout(SVGPort& port, const SVGMatrix& matrix)
+{
+    SVGElementImpl* root = getDrawDocumentElement();
+    return root && root->transformLayout(port, matrix);
+}
+
+void SVGDrawDocument::resetDevInfo()
+{
+    if (SVGElementImpl* root = getDrawDocumentElement())
+        root->setElementChanged(true, true);
+}
+
+UDirectory* SVGDrawDocument::getUDirectoryRoot()
+{
+    if (!m_directoryRoot) {
+        if (const UDirectoryOperations* operations = UDirectoryOperations::installed())
+            m_directoryRoot = operations->newRootDirectory(this);
+    }
+    return m_directoryRoot;
+}
+
+void SVGDrawDocument::resetAllSprites()
+{
+    // Document order without a call per level; only elements that hold
+    // animated content can hold sprites below them.
+    std::vector<XPNode*> pending;
+    if (XPNode* root = getXPDocumentElement())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        XPNode* node = pending.back();
+        pending.pop_back();
+        SVGElementImpl* element = SVGElementImpl::toSVGElementImpl(node);
+        if (!element)
+            continue;
+        if (element->getSpriteRecord())
+            element->setSpriteRecord(nullptr);
+        if (!(element->getFlags() & SVGElementImpl::kHasAnimatedContents))
+            continue;
+        for (XPNode* child = node->getXPLastChild(); child; child = child->getXPPreviousSibling())
+            pending.push_back(child);
+    }
 }

@@ -1,44 +1,151 @@
 // The document class made for every viewed image: an SVG document that
-// owns its animation timeline and the element factories that build its
-// elements.
+// lays out and draws into a rendering port, owns its animation timeline,
+// element factories, selection and per-element cache directory, and
+// shares the process-wide render cache and colour manager with every other
+// drawing document.
 //
-// Least form until layout and drawing exist: no render cache (the cache
-// is null), no cache directory, selection, input or drawing; the
-// animation-clock operations keep the plain document's answers.
+// Not here yet (stand-ins until their issues): input events, zoom, pan,
+// links, selection and find, and the animation clock's forwarders (the
+// plain document's answers hold); the viewport rectangle of the root svg
+// element.
 #ifndef SVG_DRAW_DOCUMENT_H
 #define SVG_DRAW_DOCUMENT_H
 
+#include <cstdint>
+
 #include "CDocumentAnimatorList.h"
 #include "SVGDocument.h"
+#include "SVGLayout.h"
+#include "ValuesBlockSelector.h"
 
+class ChangedAreas;
 class SVGCache;
+class SVGColorMgr;
 class SVGDrawElementFactory;
+class SVGElementImpl;
+class SVGMatrix;
+class SVGPort;
+class SVGSelectionData;
+class UDirectory;
 
 class SVGDrawDocument : public SVGDocument {
 public:
+    // The render cache's sizes when the preferences give none.
+    static const int32_t kDefaultMaxCacheSize = 5242880;
+    static const int32_t kDefaultAfterPurgeSize = 4194304;
+
+    // The first drawing document of the process reads the cache
+    // preferences and makes the render cache.
     explicit SVGDrawDocument(SVGContext* context);
-    // For cloneNodeShallow: a fresh timeline and factory set.
+    // For cloneNodeShallow: a fresh timeline and factory set; counted as a
+    // live document without making a render cache.
     SVGDrawDocument(const SVGDrawDocument& other);
     SVGDrawDocument& operator=(const SVGDrawDocument&) = delete;
+    // The last live drawing document takes the render cache with it.
     ~SVGDrawDocument() override;
 
     int getClass() const override { return 51; }
     XPNode* cloneNodeShallow() const override;
+    // A new root svg element asks the host for a layout.
+    XPNode* insertXPBefore(XPNode* newChild, XPNode* refChild) override;
+    // Forgets the element as mouse, cursor and selection element.
+    void elementBeingRemoved(SVGElementImpl* element) override;
     // Also starts the main timeline at 0.
     void documentLoaded() override;
     int32_t getMainTimelineTime() const override;
 
+    // Layout and drawing. Nothing is laid out or drawn without a root svg
+    // element or while an external style sheet is awaited.
+    // The device bounds (relative to the port's origin) and status of
+    // what was laid out; changed areas go to the list when one is given.
+    virtual SVGLayout doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block,
+                               SVGLayoutStatusValue status);
+    virtual void draw(SVGPort* port, ValuesBlockSelector block);
+    // As draw, for a document shown by an image element of another one:
+    // no clip rectangle and no root transform.
+    virtual void drawEmbeddedImageDocument(SVGPort* port, ValuesBlockSelector block);
+    // The selection element draws its selection, in XOR when highlighting.
+    virtual void drawSelection(SVGPort* port, bool highlight) const;
+    // The defaults come from the host context: these do nothing.
+    virtual void setDefaultTextAntiAliasing(bool) {}
+    virtual void setDefaultShapeAntiAliasing(bool) {}
+    virtual void setDefaultImageAntiAliasing(bool) {}
+    // Marks the whole tree changed, so that the next layout recomputes it.
+    virtual void resetDevInfo();
+    // The process-wide render cache; null while caching is off.
+    virtual SVGCache* getSVGCache() const { return s_svgCache; }
+
+    // The root element when it is an svg element, else null.
+    SVGElementImpl* getDrawDocumentElement() const { return getSVGDocumentElement(); }
+    // The root element's layout shortcut; false without a root.
+    bool transformLayout(SVGPort& port, const SVGMatrix& matrix);
+    // The root of the cache directory, made on first request (null when
+    // the rendering layer is not there or memory runs out).
+    UDirectory* getUDirectoryRoot();
+    // Frees the sprite of every element that holds one, below the elements
+    // that hold animated content.
+    void resetAllSprites();
+
     CDocumentAnimatorList* getDocumentAnimatorList() const { return m_animatorList; }
     SVGDrawElementFactory* getElementFactory() const { return m_elementFactory; }
-    // The process-wide render cache; none yet.
-    SVGCache* getSVGCache() const { return nullptr; }
-    // Frees the cached pictures (sprites) of every element that holds one;
-    // no element draws through sprites yet, so there is none to free.
-    void resetAllSprites() {}
+    SVGColorMgr* getColorMgr() const { return m_colorMgr; }
+
+    // The selection: the element holding it and its range (owned).
+    SVGElementImpl* getSelection() const { return m_selection; }
+    SVGSelectionData* getSelectionData() const { return m_selectionData; }
+    // Takes over the data; a previous one is freed.
+    void setSelection(SVGElementImpl* element, SVGSelectionData* data);
+    SVGElementImpl* getElementAtMouse() const { return m_elementAtMouse; }
+    void setElementAtMouse(SVGElementImpl* element) { m_elementAtMouse = element; }
+    SVGElementImpl* getCursorElement() const { return m_cursorElement; }
+    void setCursorElement(SVGElementImpl* element) { m_cursorElement = element; }
+    bool getHasFocus() const { return m_hasFocus; }
+    void setHasFocus(bool focus) { m_hasFocus = focus; }
+    // Moves both points of the drag.
+    void offsetDragCoords(int dx, int dy)
+    {
+        m_dragStartX += dx;
+        m_dragCurrentX += dx;
+        m_dragStartY += dy;
+        m_dragCurrentY += dy;
+    }
+    // Whether a press is in progress, with the point it started at.
+    bool isMouseDragged(int* x, int* y) const
+    {
+        *x = m_dragStartX;
+        *y = m_dragStartY;
+        return m_buttonDown;
+    }
+
+    // Live drawing documents, clones included.
+    static int32_t numDocumentsInUse() { return s_numDocumentsInUse; }
 
 private:
-    CDocumentAnimatorList* m_animatorList;
-    SVGDrawElementFactory* m_elementFactory;
+    // Reads the cache preferences through the host and makes the render
+    // cache, unless they turn caching off.
+    static void createRenderCache(SVGContext* context);
+    // Counts this document in and takes the colour manager.
+    void joinProcessState();
+
+    SVGElementImpl* m_elementAtMouse = nullptr;
+    SVGElementImpl* m_cursorElement = nullptr;
+    SVGElementImpl* m_selection = nullptr;
+    SVGSelectionData* m_selectionData = nullptr;
+    int32_t m_dragStartX = 0;
+    int32_t m_dragStartY = 0;
+    int32_t m_dragCurrentX = 0;
+    int32_t m_dragCurrentY = 0;
+    bool m_buttonDown = false;
+    bool m_hasFocus = false;
+    UDirectory* m_directoryRoot = nullptr;
+    CDocumentAnimatorList* m_animatorList = nullptr;
+    bool m_paused = false;
+    bool m_muted = false;
+    SVGDrawElementFactory* m_elementFactory = nullptr;
+    SVGColorMgr* m_colorMgr = nullptr;
+
+    static int32_t s_numDocumentsInUse;
+    static SVGCache* s_svgCache;
 };
 
 #endif // SVG_DRAW_DOCUMENT_H

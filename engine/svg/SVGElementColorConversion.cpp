@@ -153,15 +153,25 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
     XPString url;
     XPString localName;
     XPString intent;
+    bool documentNamesProfile = false;
     if (const SVGDocument* document = getSVGOwnerDocument()) {
-        document->getColorProfileSRC(name, profileName, url, localName);
+        documentNamesProfile = document->getColorProfileSRC(name, profileName, url, localName);
         intent = document->getColorProfileIntent(name);
     }
     if (intent.empty())
         intent = "default";
+    // sRGB needs no profile of the document's: it is the manager's own
+    // default space, known by that name from here on.
+    if (!documentNamesProfile && name == "sRGB" && !manager.get()->GetCSByTag(name, true)) {
+        if (SVGColorSpace* space = manager.get()->GetDefaultColorSpace(true))
+            manager.get()->AddCSByTag(name, space);
+    }
     const auto components = static_cast<unsigned short>(parameterCount - 1);
+    // The element waits for a profile still downloading as for any other
+    // external resource.
+    auto* observer = const_cast<SVGElementImpl*>(this);
     std::unique_ptr<SVGICCColor> icc(
-        new SVGICCColor(getSVGContext(), url, name, components, intent, localName, nullptr));
+        new SVGICCColor(getSVGContext(), url, name, components, intent, localName, observer));
     for (unsigned long i = 1; i < parameterCount; ++i) {
         const CSSValue* component = parameters->item(i);
         if (!component || component->getPrimitiveType() != CSS_NUMBER)

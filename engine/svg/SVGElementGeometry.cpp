@@ -1,16 +1,20 @@
-// The element base's geometry that needs no drawing: lengths in user
-// units, the font size, and the element's own transform.
+// The element base's geometry: lengths in user units, the font size, the
+// element's own transform and its script-visible bounding box.
 #include "SVGElementImpl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "CParentLink.h"
+#include "CParentLinkPath.h"
 #include "CTraitContainer.h"
 #include "SVGContext.h"
+#include "SVGDrawingOperations.h"
 #include "SVGLength.h"
 #include "SVGMatrix.h"
 #include "SVGRectangle.h"
 #include "SVGScriptableMatrix.h"
+#include "SVGScriptableRect.h"
 #include "TraitAtoms.h"
 #include "XPStringUtils.h"
 
@@ -187,4 +191,16 @@ SVGScriptableMatrix* SVGElementImpl::getCTM() const
 {
     const SVGMatrix* transform = getTransform();
     return new SVGScriptableMatrix(transform ? *transform : SVGMatrix::identity);
+}
+
+SVGScriptableRect* SVGElementImpl::getBBox() const
+{
+    SVGRectangle box{0, 0, 0, 0};
+    const SVGDrawingOperations* operations = SVGDrawingOperations::installed();
+    std::unique_ptr<SVGPort> port(operations ? operations->newMeasuringPort() : nullptr);
+    if (port) {
+        CParentLinkPath path(port.get(), const_cast<SVGElementImpl*>(this), nullptr);
+        getUserSpaceUnclippedBBox(port.get(), box, kBaseValues);
+    }
+    return new SVGScriptableRect(box);
 }

@@ -328,20 +328,6 @@ bool SVGElementImpl::isExternalResourcesRequired() const
 
 // --- Hooks of the drawing code --------------------------------------------
 
-int SVGElementImpl::getOptimizationFlags(SVGPort*, int flags)
-{
-    return flags;
-}
-
-SVGLayout SVGElementImpl::doLayout(SVGPort*, ChangedAreas*, ValuesBlockSelector, bool,
-                                   SVGLayoutStatusValue)
-{
-    m_layoutStatus = 3;
-    return SVGLayout::tightEmptyLayout;
-}
-
-void SVGElementImpl::draw(SVGPort*, ValuesBlockSelector) {}
-
 bool SVGElementImpl::getUserSpaceUnclippedBBox(SVGPort*, SVGRectangle& box,
                                                ValuesBlockSelector) const
 {
@@ -349,19 +335,12 @@ bool SVGElementImpl::getUserSpaceUnclippedBBox(SVGPort*, SVGRectangle& box,
     return false;
 }
 
-void SVGElementImpl::drawSelected(SVGPort*, SVGSelectionData*, bool) {}
-
 SVGInt16Rect SVGElementImpl::getSelectionBoundsDev(SVGPort*, SVGSelectionData*,
                                                    SVGInt16Point* offset)
 {
     if (offset)
         *offset = SVGInt16Point();
     return m_boundsDev;
-}
-
-bool SVGElementImpl::transformLayout(SVGPort&, const SVGMatrix&)
-{
-    return false;
 }
 
 UDirectoryEntry* SVGElementImpl::createUDirectoryEntry(UDirectory* directory)
@@ -373,8 +352,3 @@ UDirectoryEntry* SVGElementImpl::createUDirectoryEntry(UDirectory* directory)
 void SVGElementImpl::moveUpTheTree(SVGPort*) const {}
 
 void SVGElementImpl::moveDownTheTree(SVGPort*) const {}
-
-SVGLinkDest* SVGElementImpl::getInheritedLinkDest(SVGLinkDest&) const
-{
-    return nullptr;
-}

@@ -7,9 +7,9 @@
 // out, hit-tests, draws, selects and searches; element classes override
 // them.
 //
-// Not here yet (stand-ins until their issues, see the notes below): the
-// drawing, layout and sprite hooks. The element's per-instance cache
-// entries are the rendering layer's (UDirectoryOperations.h).
+// The element's per-instance cache entries are the rendering layer's
+// (UDirectoryOperations.h); the drawing frame reaches the rendering
+// layer's helpers through SVGDrawingOperations.h.
 //
 // Also here: the presentation attributes, style attribute and cascade
 // (SVGElementCascade.cpp), the converters from cascaded CSS values into
@@ -18,7 +18,11 @@
 // (SVGElementAttributes.cpp), conditional processing
 // (SVGElementConditions.cpp), the transform-list, unit and angle parsers
 // with length conversion (SVGElementTransforms.cpp, SVGElementGeometry.cpp)
-// and the computed property getters (SVGElementPropertyGetters.cpp).
+// and the computed property getters (SVGElementPropertyGetters.cpp); the
+// drawing frame and the drawing hooks (SVGElementDrawing.cpp), the
+// questions drawing code asks (SVGElementDrawingQueries.cpp), the sprite
+// marks (SVGElementSprites.cpp) and the export of the DOM structure
+// (SVGElementExport.cpp).
 #ifndef SVG_ELEMENT_IMPL_H
 #define SVG_ELEMENT_IMPL_H
 
@@ -49,10 +53,12 @@ class HitDetails;
 class SVGCache;
 class SVGDashArray;
 class SVGDocument;
+class SVGDrawFilterElement;
 class SVGLinkDest;
 class SVGPointerStack;
 class SVGRectangle;
 class SVGScriptableMatrix;
+class SVGScriptableRect;
 class SVGSelectionData;
 class SVGStringList;
 struct SVGSpriteRecord;
@@ -277,6 +283,9 @@ public:
     // A new script matrix of the element's own base transform (identity
     // without one).
     SVGScriptableMatrix* getCTM() const;
+    // A new script rectangle of the element's unclipped bounding box in
+    // user space, measured on a port of its own.
+    SVGScriptableRect* getBBox() const;
 
     // The end of the element base's table.
     // The nearest enclosing link's destination, written into `dest` and
@@ -369,10 +378,75 @@ public:
     UDirectoryEntryList* getUDirectoryEntryList() const;
     // Every instance of the element changed.
     void markAsChanged();
-    // Stand-ins until sprites are drawn: nothing is cached, so nothing
-    // needs redrawing or dropping.
+
+    // The drawing frame of every element: its transform, clip path, mask
+    // and filter around its own draw. A null port (an earlier allocation
+    // failed) shows the out-of-memory message instead.
+    void drawElement(SVGPort* port, ValuesBlockSelector block);
+    // The transform shortcut over the element children (mask content uses
+    // it too): each child's own, or its filter's.
+    void containerDoTransformLayout(SVGPort& port, const SVGMatrix& matrix);
+    // The element's transform in the block when the block stores one (a
+    // default identity does not count), else null.
+    const SVGMatrix* getStoredTransform(ValuesBlockSelector block) const;
+
+    // Questions drawing code asks, with the use-instance links.
+    // The filter element the computed "filter" names, unless the blending
+    // mode comes from its equivalentFilter attribute.
+    SVGDrawFilterElement* getFilterElement(const CParentLink* link) const;
+    // The computed "kelvo-blending-mode"; without one, the equivalentFilter
+    // of the filter element (0 without it).
+    SVGBlendingMode getBlendingMode(const CParentLink* link) const;
+    bool isShapeRenderingAntiAlias(const CParentLink* link) const;
+    bool isTextRenderingAntiAlias(const CParentLink* link) const;
+    bool isImageRenderingAntiAlias(const CParentLink* link) const;
+    bool isFill(const CParentLink* link) const;
+    bool isStroke(const CParentLink* link) const;
+    // The computed "stroke-dasharray"'s entries (null for none), with their
+    // number.
+    const SVGLength* getStrokeDashArray(const CParentLink* link, unsigned long* count) const;
+    // The xml:space of the element or its nearest SVG ancestor that has
+    // one (0 default, 1 preserve).
+    int32_t getXMLSpace() const;
+
+    // The element's entry in the port's current directory (the document's
+    // root directory when the port has none), made when missing; null
+    // when there is none and none can be made.
+    UDirectoryEntry* getOrCreateUDirectoryEntry(SVGPort* port);
+    // The port's current directory becomes its parent, or none when the
+    // parent is the root.
+    void popUDirectory(SVGPort* port) const;
+
+    // Sprites. Each walk visits an element at most once per call, without
+    // one nested call per tree level or reference, so reference cycles
+    // (a pattern whose content uses the shape it fills) end.
+    // Marks the element, its children that render and everything they
+    // reference as drawn into a sprite.
+    void markSpriteContents(void* argument);
+    // The reverse, stopping at elements still referenced from sprite
+    // content and below a parent that still is sprite content.
+    void unmarkSpriteContents(void* argument);
+    // Counts this element in the int the argument points to when it is
+    // sprite content.
+    void countSpriteReferences(void* argument);
+    // The element's content changed: the sprites drawn from it are drawn
+    // anew.
     void invalidateSprite(void* argument);
+    // The sprite runs the element is drawn in are no longer cached.
     void cancelSprite(void* argument);
+    // The element and its ancestors, and whoever references any of them,
+    // hold animated content.
+    void markAncestorsAnimatedContents(void* argument);
+    // Calls the function on every element the element's values reference
+    // (properties first, then attributes).
+    void callForReferencedElements(void (SVGElementImpl::*function)(void*), void* argument);
+
+    // Export of the DOM structure to an exporting port.
+    void drawNodeAndChildrenForImport(SVGPort* port, ValuesBlockSelector block, XPNode* node);
+    void drawChildrenForImport(SVGPort* port, ValuesBlockSelector block, XPNode* node);
+
+    // "out of memory" on the host's status line at priority 5.
+    void showOutOfMemoryMessage() const;
 
     // Styling. The style attribute's declaration; a changed text resets
     // every property first.
@@ -520,6 +594,14 @@ protected:
     void setSimpleElementChanged(bool changed, bool notifyParent);
 
 private:
+    // Appends the element to the ElementList the argument points to (the
+    // walks' callback).
+    void collectInto(void* list);
+    // Appends what the element's values reference, and who references the
+    // element's id, to the ElementList the argument points to.
+    void collectReferencedElements(void* list);
+    void collectReferencingElements(void* list) const;
+
     // The CSS property a presentation attribute of this element sets.
     struct PresentationAttribute {
         long id;
@@ -590,5 +672,11 @@ private:
     mutable UDirectoryEntryList* m_udirectoryEntries = nullptr;
     SVGSpriteRecord* m_spriteRecord = nullptr;
 };
+
+// Resets the cached bounds of a subtree: when `self` is true the element is
+// marked unchanged with the tight empty layout; then every changed SVG
+// element below it the same way (unchanged ones and their subtrees are
+// left alone).
+void resetBranchBoundsDevAndMarkUnchanged(SVGElementImpl* element, bool self);
 
 #endif // SVG_ELEMENT_IMPL_H

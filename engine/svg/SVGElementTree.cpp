@@ -125,8 +125,6 @@ void SVGElementImpl::OnRemovalFromDocument()
     SVGTraitElement::OnRemovalFromDocument();
 }
 
-void SVGElementImpl::cancelSprite(void*) {}
-
 // --- Change propagation ----------------------------------------------------
 
 void SVGElementImpl::noteBecameChanged()
@@ -189,8 +187,6 @@ void SVGElementImpl::Update(Subject*, bool)
     if (m_flags & kSpriteContent)
         invalidateSprite(nullptr);
 }
-
-void SVGElementImpl::invalidateSprite(void*) {}
 
 bool SVGElementImpl::IncrementAncestors()
 {

@@ -1,0 +1,346 @@
+#include "DrawUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "CParentLink.h"
+#include "Clippable.h"
+#include "SVGDrawMaskElement.h"
+#include "SVGElementImpl.h"
+#include "SVGLayout.h"
+#include "SVGLength.h"
+#include "SVGMatrix.h"
+#include "SVGPort.h"
+#include "SVGRectangle.h"
+#include "UDirectoryOperations.h"
+#include "XPAtom.h"
+
+namespace {
+
+// Attribute atoms of clip paths and masks.
+const int kAtomClipPath = 124;
+const int kAtomClipPathUnits = 125;
+const int kAtomHeight = 281;
+const int kAtomMaskContentUnits = 364;
+const int kAtomMaskUnits = 365;
+const int kAtomWidth = 681;
+const int kAtomX = 685;
+const int kAtomY = 716;
+
+const int32_t kUserSpaceOnUse = 0;
+const int32_t kObjectBoundingBox = 1;
+
+int32_t keywordTrait(const SVGElementImpl& element, int atom)
+{
+    const void* value =
+        element.getTraitList().getTraitValueOrDefault(kAnimatedValues, atom, false);
+    return value ? *static_cast<const int32_t*>(value) : -1;
+}
+
+const SVGLength* lengthTrait(const SVGElementImpl& element, int atom)
+{
+    return static_cast<const SVGLength*>(
+        element.getTraitList().getTraitValueOrDefault(kAnimatedValues, atom, false));
+}
+
+bool validUnits(int32_t units)
+{
+    return units == kUserSpaceOnUse || units == kObjectBoundingBox;
+}
+
+// The element's unclipped bounding box as the matrix that maps the unit
+// square onto it.
+SVGMatrix boundingBoxMatrix(const SVGElementImpl* element, SVGPort* port,
+                            ValuesBlockSelector block, bool* nonEmpty)
+{
+    SVGRectangle box{0, 0, 0, 0};
+    element->getUserSpaceUnclippedBBox(port, box, block);
+    *nonEmpty = box.width > 0 && box.height > 0;
+    return SVGMatrix{box.width, 0, 0, box.height, box.x, box.y};
+}
+
+void concatInverse(SVGPort* port, const SVGMatrix& matrix)
+{
+    SVGMatrix inverse;
+    if (matrix.calculateInverse(&inverse))
+        port->Concat(&inverse);
+}
+
+// While content of another element (a clip path's, a mask's) plays, the
+// draw-tree link names the element it applies to and the content inherits
+// from its own tree.
+class ContentParentLinks {
+public:
+    ContentParentLinks(SVGPort* port, const SVGElementImpl& element)
+        : m_port(port)
+        , m_drawTree(port->getDrawTreeParentLink())
+        , m_cssInherit(port->getCSSPropertyInheritParentLink())
+        , m_link{const_cast<SVGElementImpl*>(&element), port, m_drawTree}
+    {
+        port->setParentLinks(&m_link, nullptr);
+    }
+    ContentParentLinks(const ContentParentLinks&) = delete;
+    ContentParentLinks& operator=(const ContentParentLinks&) = delete;
+    ~ContentParentLinks() { m_port->setParentLinks(m_drawTree, m_cssInherit); }
+
+private:
+    SVGPort* m_port;
+    const CParentLink* m_drawTree;
+    const CParentLink* m_cssInherit;
+    CParentLink m_link;
+};
+
+// A path through the rectangle's corners, clipped to without
+// anti-aliasing.
+void clipToRectangle(SVGPort* port, const SVGRectangle& region)
+{
+    const unsigned long options = port->SetPortOptions(0);
+    port->NewPath();
+    port->MoveTo(region.x, region.y);
+    port->LineTo(region.x + region.width, region.y);
+    port->LineTo(region.x + region.width, region.y + region.height);
+    port->LineTo(region.x, region.y + region.height);
+    port->ClosePath();
+    port->Clip();
+    port->SetPortOptions(options);
+}
+
+// The mask element the reference names when it can mask the element, or
+// null.
+const SVGDrawMaskElement* usableMask(const SVGElementImpl& element, const XPString& uri)
+{
+    auto* mask = dynamic_cast<const SVGDrawMaskElement*>(element.getElementByURL(uri));
+    if (!mask || element.isDescendedFrom(mask))
+        return nullptr;
+    const SVGLength* width = lengthTrait(*mask, kAtomWidth);
+    const SVGLength* height = lengthTrait(*mask, kAtomHeight);
+    if (!width || !height || !(width->value > 0) || !(height->value > 0))
+        return nullptr;
+    return validUnits(keywordTrait(*mask, kAtomMaskUnits)) ? mask : nullptr;
+}
+
+// The mask region in the units given, set up on the port.
+bool setUpRegion(const SVGElementImpl& element, const SVGDrawMaskElement* mask, SVGPort* port,
+                 const SVGMatrix* transform, int32_t units, SVGMatrix& box, SVGRectangle& region,
+                 ValuesBlockSelector block)
+{
+    region = SVGRectangle{0, 0, 1, 1};
+    if (units == kObjectBoundingBox)
+        return DrawUtils::setupMaskBBoxInPort(&element, mask, port, transform, box, region, block);
+    return DrawUtils::setupMaskUserSpaceInPort(&element, mask, port, transform, region);
+}
+
+// Draws the mask's content into a mask port over the device rectangle;
+// the mask record made from it, or null.
+_SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGDrawMaskElement* mask,
+                            SVGPort* port, const SVGInt16Rect& deviceRect,
+                            const SVGRectangle& region, const SVGMatrix* transform, int32_t units,
+                            const SVGMatrix& box, ValuesBlockSelector block)
+{
+    SVGPort* maskPort = port->beginMask(deviceRect);
+    if (!maskPort)
+        return nullptr;
+    clipToRectangle(maskPort, region);
+    SVGElementImpl& masked = const_cast<SVGElementImpl&>(element);
+    UDirectoryEntry* entry = masked.getOrCreateUDirectoryEntry(maskPort);
+    const UDirectoryOperations* directories = UDirectoryOperations::installed();
+    if (entry && directories) {
+        try {
+            maskPort->setUDirectory(directories->maskDirectoryOf(entry));
+        } catch (const std::bad_alloc&) {
+            entry = nullptr;
+        }
+    }
+
+    const int32_t contentUnits = keywordTrait(*mask, kAtomMaskContentUnits);
+    const bool otherContentUnits = contentUnits != units;
+    if (otherContentUnits) {
+        maskPort->GSave();
+        if (transform)
+            concatInverse(maskPort, *transform);
+        if (units == kObjectBoundingBox)
+            concatInverse(maskPort, box);
+        SVGMatrix contentBox = SVGMatrix::identity;
+        SVGRectangle contentRegion;
+        setUpRegion(element, mask, maskPort, transform, contentUnits, contentBox, contentRegion,
+                    block);
+    }
+    {
+        ContentParentLinks links(maskPort, element);
+        const_cast<SVGDrawMaskElement*>(mask)->mask(maskPort, block);
+    }
+    if (otherContentUnits)
+        maskPort->GRestore();
+    if (entry)
+        masked.popUDirectory(maskPort);
+    return port->endMask(maskPort);
+}
+
+} // namespace
+
+void DrawUtils::doConcat(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block)
+{
+    if (const SVGMatrix* transform = element.getStoredTransform(block))
+        port->Concat(transform);
+}
+
+void DrawUtils::doClip(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block)
+{
+    const XPString* uri = element.getClipPath(port->getCSSPropertyInheritParentLink());
+    if (!uri || uri->empty())
+        return;
+    SVGElementImpl* target = SVGElementImpl::toSVGElementImpl(element.getElementByURL(*uri));
+    // Clip path content adds itself to the clip through its clipping role.
+    auto* clipPath = dynamic_cast<Clippable*>(target);
+    const int32_t units = target ? keywordTrait(*target, kAtomClipPathUnits) : -1;
+    if (!clipPath || target == &element || !target->isInAnySVGNamespace()
+        || !target->isLocalNameEqual(XPAtom::atom(kAtomClipPath)) || !validUnits(units)) {
+        port->ClipEverything();
+        return;
+    }
+    bool boxed = false;
+    SVGMatrix box = SVGMatrix::identity;
+    if (units == kObjectBoundingBox) {
+        box = boundingBoxMatrix(&element, port, block, &boxed);
+        if (boxed)
+            port->Concat(&box);
+    }
+    {
+        ContentParentLinks links(port, element);
+        clipPath->clip(port, block);
+    }
+    if (boxed)
+        concatInverse(port, box);
+}
+
+_SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
+                                   ValuesBlockSelector block)
+{
+    const XPString* uri = element.getMask(port->getCSSPropertyInheritParentLink());
+    if (!uri || uri->empty())
+        return nullptr;
+    const SVGDrawMaskElement* mask = usableMask(element, *uri);
+    if (!mask) {
+        port->ClipEverything();
+        return nullptr;
+    }
+    const int32_t units = keywordTrait(*mask, kAtomMaskUnits);
+    const SVGMatrix* transform = element.getStoredTransform(block);
+    SVGMatrix box = SVGMatrix::identity;
+    SVGRectangle region;
+    _SVGImageRecord* record = nullptr;
+    bool clipAll = false;
+
+    port->GSave();
+    setUpRegion(element, mask, port, transform, units, box, region, block);
+    if (region.width <= 0 || region.height <= 0) {
+        clipAll = true;
+    } else {
+        SVGRectangle deviceRegion;
+        port->transformUserSpaceToOriginalDevice(region, &deviceRegion);
+        SVGInt16Rect deviceRect(deviceRegion);
+        deviceRect.intersectWith(port->getClipRectInOriginalDeviceCoords());
+        const bool skip = deviceRect.isEmpty() && units == kObjectBoundingBox;
+        if (!skip && port->isImport() && port->canDoMaskElement()
+            && port->SetMask(mask->getId().c_str(), deviceRect)) {
+            // The exporting port takes the mask element itself.
+        } else if (!skip) {
+            record = renderMask(element, mask, port, deviceRect, region, transform, units, box,
+                                block);
+        }
+        if (transform)
+            concatInverse(port, *transform);
+        if (units == kObjectBoundingBox)
+            concatInverse(port, box);
+    }
+    port->GRestore();
+    // After the restore, so that the clip outlives the mask's own state.
+    if (clipAll)
+        port->ClipEverything();
+    return record;
+}
+
+bool DrawUtils::setupMaskUserSpaceInPort(const SVGElementImpl*, const SVGDrawMaskElement* mask, SVGPort* port,
+                                         const SVGMatrix* transform, SVGRectangle& region)
+{
+    if (!mask)
+        return false;
+    if (transform)
+        port->Concat(transform);
+    const CParentLink* link = port->getCSSPropertyInheritParentLink();
+    region.x = mask->getSVGLengthTrait(port, link, kAtomX, false, SVGPort::kLengthHorizontal);
+    region.y = mask->getSVGLengthTrait(port, link, kAtomY, false, SVGPort::kLengthVertical);
+    region.width =
+        mask->getSVGLengthTrait(port, link, kAtomWidth, false, SVGPort::kLengthHorizontal);
+    region.height =
+        mask->getSVGLengthTrait(port, link, kAtomHeight, false, SVGPort::kLengthVertical);
+    return true;
+}
+
+bool DrawUtils::setupMaskBBoxInPort(const SVGElementImpl* element, const SVGDrawMaskElement* mask,
+                                    SVGPort* port, const SVGMatrix* transform, SVGMatrix& box,
+                                    SVGRectangle& region, ValuesBlockSelector block)
+{
+    if (!mask)
+        return false;
+    bool nonEmpty = false;
+    box = boundingBoxMatrix(element, port, block, &nonEmpty);
+    port->Concat(&box);
+    if (transform)
+        port->Concat(transform);
+    // Numbers are fractions of the box, percentages hundredths; other units
+    // leave the component as it was.
+    float* components[] = {&region.x, &region.y, &region.width, &region.height};
+    const int atoms[] = {kAtomX, kAtomY, kAtomWidth, kAtomHeight};
+    for (int i = 0; i < 4; ++i) {
+        const SVGLength* length = lengthTrait(*mask, atoms[i]);
+        if (!length)
+            continue;
+        if (length->unit == kSVGLengthUserUnits)
+            *components[i] = length->value;
+        else if (length->unit == kSVGLengthPercentage)
+            *components[i] = length->value * 0.01f;
+    }
+    return true;
+}
+
+void DrawUtils::transformLayout(SVGLayout& layout, const SVGMatrix& matrix)
+{
+    const bool tight = layout.status == 3;
+    SVGInt16Rect& rect = layout.rect;
+    const bool leftAtExtreme = rect.left == -32768;
+    const bool topAtExtreme = rect.top == -32768;
+    const bool rightAtExtreme = rect.right == 32767;
+    const bool bottomAtExtreme = rect.bottom == 32767;
+    const int grow = tight ? 1 : 0;
+    const double left = double(rect.left - grow) * matrix.a + matrix.e;
+    const double right = double(rect.right + grow) * matrix.a + matrix.e;
+    const double top = double(rect.top - grow) * matrix.d + matrix.f;
+    const double bottom = double(rect.bottom + grow) * matrix.d + matrix.f;
+
+    // A left or top edge out of range opens the layout to the far left or
+    // top; a right or bottom one to the far right or bottom.
+    const auto nearEdge = [](double value) -> int16_t {
+        const double edge = std::floor(value);
+        if (!(edge > -32768 && edge < 32767))
+            return -32768;
+        return static_cast<int16_t>(edge);
+    };
+    const auto farEdge = [](double value) -> int16_t {
+        const double edge = std::ceil(value);
+        if (!(edge > -32768 && edge <= 32767))
+            return 32767;
+        return static_cast<int16_t>(edge);
+    };
+    if (!leftAtExtreme)
+        rect.left = nearEdge(std::min(left, right));
+    if (!rightAtExtreme)
+        rect.right = farEdge(std::max(left, right));
+    if (!topAtExtreme)
+        rect.top = nearEdge(std::min(top, bottom));
+    if (!bottomAtExtreme)
+        rect.bottom = farEdge(std::max(top, bottom));
+    if (tight)
+        layout.status = 2;
+}

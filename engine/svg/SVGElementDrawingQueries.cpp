@@ -1,0 +1,223 @@
+// What drawing code asks of an element: its filter and blending mode,
+// anti-aliasing, fill and stroke, dashes, xml:space, the link it lies in,
+// the optimisation flags of its subtree and the elements its values
+// reference.
+#include "SVGElementImpl.h"
+
+#include <vector>
+
+#include "CTraitContainer.h"
+#include "CTraitList.h"
+#include "SVGContext.h"
+#include "SVGDashArray.h"
+#include "SVGDocumentAtoms.h"
+#include "SVGDrawFilterElement.h"
+#include "SVGLength.h"
+#include "SVGLinkDest.h"
+#include "SVGPaint.h"
+#include "TraitAtoms.h"
+#include "XPAtom.h"
+
+namespace {
+
+// Attribute atoms read here.
+const int kAtomA = 37;
+const int kAtomEquivalentFilter = 191; // of the extension namespace
+const int kAtomHref = 290;             // of XLink
+const int kAtomSpace = 552;            // of XML
+const int kAtomTarget = 610;
+
+bool hostDefault(const SVGElementImpl* element, bool (SVGContext::*question)() const)
+{
+    const SVGContext* context = element->getSVGContext();
+    return context ? (context->*question)() : true;
+}
+
+// The filter element the URI names, or null.
+SVGDrawFilterElement* filterNamedBy(const SVGElementImpl* element, const XPString* uri)
+{
+    if (!uri || uri->empty())
+        return nullptr;
+    return dynamic_cast<SVGDrawFilterElement*>(element->getElementByURL(*uri));
+}
+
+const int32_t* equivalentFilterOf(const SVGDrawFilterElement* filter)
+{
+    return filter ? static_cast<const int32_t*>(filter->getTraitList().getTraitValuePtr(
+                        kAnimatedValues, kAtomEquivalentFilter, false))
+                  : nullptr;
+}
+
+const XPString& stringTrait(const SVGElementImpl* element, int atom)
+{
+    const void* value = element->getTraitList().getTraitValueOrDefault(kAnimatedValues, atom, false);
+    return value ? *static_cast<const XPString*>(value) : XPAtom::atom(0);
+}
+
+} // namespace
+
+// --- Filter and blending ---------------------------------------------------
+
+SVGDrawFilterElement* SVGElementImpl::getFilterElement(const CParentLink* link) const
+{
+    SVGDrawFilterElement* filter = filterNamedBy(this, getFilter(link));
+    // A filter that stands for a blending mode is no filter to draw
+    // through, when the blending mode comes from it.
+    if (filter && !getComputedTraitValue(kTraitAtomKelvoBlendingMode, link, true, false)
+        && equivalentFilterOf(filter))
+        return nullptr;
+    return filter;
+}
+
+SVGBlendingMode SVGElementImpl::getBlendingMode(const CParentLink* link) const
+{
+    if (const void* mode = getComputedTraitValue(kTraitAtomKelvoBlendingMode, link, true, false))
+        return static_cast<SVGBlendingMode>(*static_cast<const int32_t*>(mode));
+    const int32_t* equivalent = equivalentFilterOf(filterNamedBy(this, getFilter(link)));
+    return static_cast<SVGBlendingMode>(equivalent ? *equivalent : 0);
+}
+
+// --- Anti-aliasing, fill and stroke -------------------------------------------
+
+bool SVGElementImpl::isShapeRenderingAntiAlias(const CParentLink* link) const
+{
+    switch (getShapeRendering(link)) {
+    case kSVGShapeRenderingAuto:
+        return hostDefault(this, &SVGContext::getDefaultShapeAntiAlias);
+    case kSVGShapeRenderingGeometricPrecision:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SVGElementImpl::isTextRenderingAntiAlias(const CParentLink* link) const
+{
+    switch (getTextRendering(link)) {
+    case kSVGTextRenderingAuto:
+        return hostDefault(this, &SVGContext::getDefaultTextAntiAlias);
+    case kSVGTextRenderingGeometricPrecision:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SVGElementImpl::isImageRenderingAntiAlias(const CParentLink* link) const
+{
+    switch (getImageRendering(link)) {
+    case kSVGImageRenderingAuto:
+        return hostDefault(this, &SVGContext::getDefaultImageAntiAlias);
+    case kSVGImageRenderingOptimizeQuality:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SVGElementImpl::isFill(const CParentLink* link) const
+{
+    const SVGPaint* fill = getFill(link);
+    return fill && isFill(*fill);
+}
+
+bool SVGElementImpl::isStroke(const CParentLink* link) const
+{
+    const SVGPaint* stroke = getStroke(link);
+    const SVGLength* width = getStrokeWidth(link);
+    return stroke && width && isStroke(*stroke, *width);
+}
+
+const SVGLength* SVGElementImpl::getStrokeDashArray(const CParentLink* link,
+                                                    unsigned long* count) const
+{
+    const SVGDashArray* dashes = getStrokeDashArray(link);
+    *count = dashes ? dashes->getLength() : 0;
+    return *count ? dashes->getItem(0) : nullptr;
+}
+
+int32_t SVGElementImpl::getXMLSpace() const
+{
+    for (const SVGElementImpl* element = this; element;
+         element = element->getParentSVGElementImpl()) {
+        if (const void* value =
+                element->getTraitList().getTraitValuePtr(kAnimatedValues, kAtomSpace, false))
+            return *static_cast<const int32_t*>(value);
+    }
+    const void* fallback = getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomSpace, false);
+    return fallback ? *static_cast<const int32_t*>(fallback) : 0;
+}
+
+// --- Links ------------------------------------------------------------------------
+
+SVGLinkDest* SVGElementImpl::getInheritedLinkDest(SVGLinkDest& dest) const
+{
+    const XPString& linkName = XPAtom::atom(kAtomA);
+    for (const XPNode* node = this; node && node->getNodeType() == ELEMENT_NODE;
+         node = node->getXPParentNode()) {
+        const SVGElementImpl* element = toSVGElementImpl(node);
+        if (!element || !element->isInAnySVGNamespace() || !element->isLocalNameEqual(linkName))
+            continue;
+        dest.href = stringTrait(element, kAtomHref);
+        dest.target = stringTrait(element, kAtomTarget);
+        return &dest;
+    }
+    return nullptr;
+}
+
+// --- Optimisation flags -------------------------------------------------------
+
+int SVGElementImpl::getOptimizationFlags(SVGPort*, int flags)
+{
+    // The subtree in document order, without a call per level.
+    std::vector<SVGElementImpl*> pending(1, this);
+    while (!pending.empty()) {
+        SVGElementImpl* element = pending.back();
+        pending.pop_back();
+        const XPString* filter = element->getFilter(nullptr);
+        if (filter && !filter->empty())
+            return 0;
+        for (const float opacity : {element->getFillOpacity(nullptr),
+                                    element->getStrokeOpacity(nullptr),
+                                    element->getOpacity(nullptr)}) {
+            if (opacity < 1 && opacity != 0)
+                flags &= ~0x2;
+        }
+        // Last child first, so that the first is asked next.
+        for (XPNode* child = element->getXPLastChild(); child; child = child->getXPPreviousSibling()) {
+            if (SVGElementImpl* svgChild = toSVGElementImpl(child))
+                pending.push_back(svgChild);
+        }
+    }
+    return flags;
+}
+
+// --- References -----------------------------------------------------------------
+
+void SVGElementImpl::callForReferencedElements(void (SVGElementImpl::*function)(void*),
+                                               void* argument)
+{
+    // The slots of CSS properties come first.
+    const CTraitList& values = getTraitList();
+    const CTraitSlot* slots = values.getSlots();
+    const unsigned int cssSlots = values.getCSSSlotCount();
+    std::vector<SVGElementImpl*> referenced;
+    for (unsigned int i = 0; i < values.getSlotCount(); ++i) {
+        const bool isCSS = i < cssSlots;
+        const CTraitContainer* container = values.getTraitContainer(slots[i].atom, isCSS);
+        if (!container || !container->traitCanReferenceElement())
+            continue;
+        const void* value = values.getTraitValuePtr(kAnimatedValues, slots[i].atom, isCSS);
+        if (!value)
+            continue;
+        const XPString& id = container->getReferencedElementId(value);
+        if (id.empty())
+            continue;
+        if (SVGElementImpl* element = toSVGElementImpl(getElementByURL(id)))
+            referenced.push_back(element);
+    }
+    // Called once the walk over the slots is done: the function may change
+    // this element's values.
+    for (SVGElementImpl* element : referenced)
+        (element->*function)(argument);
+}
