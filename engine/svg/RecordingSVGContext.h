@@ -6,7 +6,8 @@
 // a settable document URL, media type, languages, user style sheet,
 // resolution, preferences (texts and structures), clock, internet and
 // permission switches, platform name, the user's answer to an upgrade
-// offer, and a scripted getData. Header only: no part of the library.
+// offer, a scripted getData, the visible rectangle and the default
+// anti-aliasing of shapes, text and images. Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
@@ -145,6 +146,10 @@ public:
     XPString getUserSystemLanguage() override { return XPString(languages.c_str()); }
     CSSStyleSheet* getUserStyleSheet() override { return userStyleSheet; }
     float getResolution() const override { return resolution; }
+    SVGInt16Rect getVisibleRect(float) override { return visibleRect; }
+    bool getDefaultShapeAntiAlias() const override { return shapeAntiAlias; }
+    bool getDefaultTextAntiAlias() const override { return textAntiAlias; }
+    bool getDefaultImageAntiAlias() const override { return imageAntiAlias; }
     int64_t getSystemTime() override { return clock; }
     bool internetConnectionIsPresent() override
     {
@@ -240,6 +245,10 @@ public:
     // Not owned; a document takes it when it is made.
     CSSStyleSheet* userStyleSheet = nullptr;
     float resolution = kDefaultResolution;
+    SVGInt16Rect visibleRect = SVGInt16Rect(0, 0, 0, 0);
+    bool shapeAntiAlias = true;
+    bool textAntiAlias = true;
+    bool imageAntiAlias = true;
     int64_t clock = 0;
     bool internet = false;
     SVGDocument* document = nullptr;

@@ -167,26 +167,64 @@ SVGLinkDest* SVGElementImpl::getInheritedLinkDest(SVGLinkDest& dest) const
 
 // --- Optimisation flags -------------------------------------------------------
 
+namespace {
+
+// An inherited property's computed value on an element whose parent's
+// computed value is known: the parent's while the element inherits it,
+// else the element's own (the default without one). One step, so that a
+// walk down the tree never climbs back up it.
+float inheritedFloat(const SVGElementImpl* element, int atom, float parentValue)
+{
+    const CTraitContainer* container = CTraitContainer::m_pGlobalTraitContainers[atom];
+    const CTraitList& values = element->getTraitList();
+    const SVGElementValues* block = values.getValuesBlock(kAnimatedValues);
+    if (!block)
+        return *static_cast<const float*>(element->getComputedTraitValue(atom, nullptr, true, false));
+    if (container->isInherited(block))
+        return parentValue;
+    const void* own = values.getTraitValuePtr(kAnimatedValues, atom, true);
+    return *static_cast<const float*>(own ? own : container->getDefaultValue());
+}
+
+// Below 1 and not 0: drawing needs the opacity.
+bool partlyTransparent(float opacity)
+{
+    return opacity < 1 && opacity != 0;
+}
+
+} // namespace
+
 int SVGElementImpl::getOptimizationFlags(SVGPort*, int flags)
 {
-    // The subtree in document order, without a call per level.
-    std::vector<SVGElementImpl*> pending(1, this);
+    // The subtree in document order, without a call per level; the
+    // inherited opacities travel down with each element.
+    struct Visit {
+        SVGElementImpl* element;
+        float fillOpacity;
+        float strokeOpacity;
+    };
+    std::vector<Visit> pending(1, Visit{this, getFillOpacity(nullptr), getStrokeOpacity(nullptr)});
+    bool first = true;
     while (!pending.empty()) {
-        SVGElementImpl* element = pending.back();
+        Visit visit = pending.back();
         pending.pop_back();
+        SVGElementImpl* element = visit.element;
+        if (!first) {
+            visit.fillOpacity = inheritedFloat(element, kTraitAtomFillOpacity, visit.fillOpacity);
+            visit.strokeOpacity =
+                inheritedFloat(element, kTraitAtomStrokeOpacity, visit.strokeOpacity);
+        }
+        first = false;
         const XPString* filter = element->getFilter(nullptr);
         if (filter && !filter->empty())
             return 0;
-        for (const float opacity : {element->getFillOpacity(nullptr),
-                                    element->getStrokeOpacity(nullptr),
-                                    element->getOpacity(nullptr)}) {
-            if (opacity < 1 && opacity != 0)
-                flags &= ~0x2;
-        }
+        if (partlyTransparent(visit.fillOpacity) || partlyTransparent(visit.strokeOpacity)
+            || partlyTransparent(element->getOpacity(nullptr)))
+            flags &= ~0x2;
         // Last child first, so that the first is asked next.
         for (XPNode* child = element->getXPLastChild(); child; child = child->getXPPreviousSibling()) {
             if (SVGElementImpl* svgChild = toSVGElementImpl(child))
-                pending.push_back(svgChild);
+                pending.push_back(Visit{svgChild, visit.fillOpacity, visit.strokeOpacity});
         }
     }
     return flags;

@@ -63,8 +63,11 @@ void SVGElementImpl::removeFromParent()
 {
     // A document that is going tells its host nothing more.
     const XPDocument* owner = getXPOwnerDocument();
-    SVGChangeBracket bracket(owner && owner->isBeingDestructed() ? nullptr : getSVGContext());
-    if (m_flags & kSpriteContent)
+    const bool documentGoing = owner && owner->isBeingDestructed();
+    SVGChangeBracket bracket(documentGoing ? nullptr : getSVGContext());
+    // A document that is going draws no sprite again (and the elements
+    // its registry still names may be gone already).
+    if ((m_flags & kSpriteContent) && !documentGoing)
         cancelSprite(nullptr);
     SVGTraitElement::removeFromParent();
 }
