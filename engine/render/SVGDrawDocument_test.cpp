@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "CAnimationCallback.h"
 #include "ChangedAreas.h"
 #include "DrawUtils.h"
 #include "LoadedDocumentTestSupport.h"
@@ -365,6 +366,67 @@ TEST_F(DrawDocument, ANewRootAsksForALayout)
     waiting.appendChild(waiting.createElementNS(XPString(svgtest::kSVGNamespaceURI),
                                                 XPString("svg")));
     EXPECT_EQ(requests, context.layoutRequests);
+}
+
+// A host that records what the document tells it of its clock.
+class RecordingAnimationHost : public CAnimationCallback {
+public:
+    void animationDurationChanged(bool, long) override {}
+    void pauseStateChanged(bool paused, long time) override
+    {
+        pauses.push_back({paused, time});
+    }
+    void muteStateChanged(bool, long) override {}
+
+    std::vector<std::pair<bool, long>> pauses;
+};
+
+TEST_F(DrawDocument, PausingTellsTheHostOnlyOfChanges)
+{
+    load("<rect/>");
+    RecordingAnimationHost host;
+    document->setHost(&host);
+    EXPECT_EQ(&host, document->getAnimationCallback());
+    EXPECT_EQ(&host, document->getDocumentAnimatorList()->getHost());
+    document->setAnimationClockTime(250, 0, 0, false);
+
+    document->pauseDocument(true, false, true);
+    document->pauseDocument(true, false, true);
+    EXPECT_TRUE(document->isPaused());
+    EXPECT_TRUE(document->getDocumentAnimatorList()->isPaused());
+    ASSERT_EQ(1u, host.pauses.size());
+    EXPECT_EQ(std::make_pair(true, 250L), host.pauses[0]);
+    // The clock's own pause tells no host.
+    document->pauseAnimationClock(false);
+    EXPECT_FALSE(document->isPaused());
+    EXPECT_EQ(1u, host.pauses.size());
+
+    document->muteDocument(true);
+    EXPECT_TRUE(document->isMuted());
+    // A clone keeps the paused and muted states.
+    document->pauseAnimationClock(true);
+    std::unique_ptr<XPNode> clone(document->cloneNodeShallow());
+    auto* copy = static_cast<SVGDrawDocument*>(clone.get());
+    EXPECT_TRUE(copy->isPaused());
+    EXPECT_TRUE(copy->isMuted());
+    EXPECT_EQ(nullptr, copy->getAnimationCallback());
+
+    // Without animators the duration is 0 and loading animates nothing.
+    EXPECT_EQ(0, document->getAnimationDuration());
+    EXPECT_FALSE(document->hasAnimators());
+    const int series = context.seriesStarted;
+    document->onAfterParse(false);
+    EXPECT_EQ(series, context.seriesStarted);
+}
+
+TEST_F(DrawDocument, ResettingTheDeviceInformationMarksTheTreeChanged)
+{
+    load("<g id='g'><rect id='r'/></g>");
+    RecordingPort port;
+    document->getSVGDocumentElement()->doLayout(&port, nullptr, kAnimatedValues, false, 2);
+    ASSERT_FALSE(byId("r")->elementChanged());
+    document->resetDevInfo();
+    EXPECT_TRUE(document->getSVGDocumentElement()->elementChanged());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // it keeps no animators, only remembers which elements it was told to
 // forget and how often its animators were to be brought up to date, so
 // that the callers' side of the contract can be checked, and its clock
-// stands still at the time it was last set (0 at first).
+// stands still at the time it was last set (0 at first). Without
+// animators its duration is 0, and animating changes nothing but the
+// clock; it remembers its host, its slave mode and its pause state.
 #ifndef C_DOCUMENT_ANIMATOR_LIST_H
 #define C_DOCUMENT_ANIMATOR_LIST_H
 
@@ -11,6 +13,7 @@
 
 #include "XPMemory.h"
 
+class CAnimationCallback;
 class SVGElementImpl;
 
 class CDocumentAnimatorList : public XPAllocated {
@@ -29,10 +32,38 @@ public:
     int32_t getMainTimelineTime() const { return m_time; }
     void setMainTimelineTime(int32_t time) { m_time = time; }
 
+    // The duration of a timeline whose animations never end.
+    static const long kIndefinite = 2147483647;
+
+    bool hasAnimators() const { return false; }
+    void setAnimationClockSlaveMode(bool slave) { m_slaveMode = slave; }
+    bool isSlaveMode() const { return m_slaveMode; }
+    void setHost(CAnimationCallback* host) { m_host = host; }
+    CAnimationCallback* getHost() const { return m_host; }
+    long getDuration() const { return 0; }
+    long getAnimationClockTime() const { return m_time; }
+    long getFrameRenderTime() const { return 0; }
+    long getLastDisplayedTime() const { return m_time; }
+    void setAnimationClockTime(long time, long, long, bool) { m_time = static_cast<int32_t>(time); }
+    void pauseAnimationClock(bool paused, long time)
+    {
+        m_paused = paused;
+        m_time = static_cast<int32_t>(time);
+    }
+    bool isPaused() const { return m_paused; }
+    // Animates the document through the time; there is nothing to animate.
+    void animateThrough(long time) { m_time = static_cast<int32_t>(time); }
+    void animate() {}
+    void updateAnimatorSettings() {}
+    void markAnimationTargets() {}
+
 private:
     std::vector<SVGElementImpl*> m_removedTargets;
     int32_t m_time = 0;
     int m_updateRequests = 0;
+    bool m_slaveMode = false;
+    bool m_paused = false;
+    CAnimationCallback* m_host = nullptr;
 };
 
 #endif // C_DOCUMENT_ANIMATOR_LIST_H

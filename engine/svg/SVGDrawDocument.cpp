@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CAnimationCallback.h"
 #include "SVGColorMgr.h"
 #include "SVGContext.h"
 #include "SVGDecimalText.h"
@@ -159,6 +160,85 @@ void SVGDrawDocument::documentLoaded()
 int32_t SVGDrawDocument::getMainTimelineTime() const
 {
     return m_animatorList->getMainTimelineTime();
+}
+
+void SVGDrawDocument::onAfterParse(bool runScripts)
+{
+    m_animatorList->updateAnimatorSettings();
+    m_animatorList->markAnimationTargets();
+    SVGDocument::onAfterParse(runScripts);
+    if (!hasAnimators())
+        return;
+    SVGContext* context = getSVGContext();
+    if (context)
+        context->startSeriesOfChanges(true);
+    m_animatorList->animate();
+    if (context)
+        context->endSeriesOfChanges();
+}
+
+// --- The animation clock ---------------------------------------------------------
+
+void SVGDrawDocument::setAnimationClockSlaveMode(bool slave)
+{
+    m_animatorList->setAnimationClockSlaveMode(slave);
+}
+
+void SVGDrawDocument::setHost(CAnimationCallback* host)
+{
+    m_animatorList->setHost(host);
+    m_animationHost = host;
+}
+
+long SVGDrawDocument::getAnimationDuration()
+{
+    const long duration = m_animatorList->getDuration();
+    return duration == CDocumentAnimatorList::kIndefinite ? -1 : duration;
+}
+
+long SVGDrawDocument::getAnimationClockTime()
+{
+    return m_animatorList->getAnimationClockTime();
+}
+
+long SVGDrawDocument::getAnimationFrameRenderTime()
+{
+    return m_animatorList->getFrameRenderTime();
+}
+
+void SVGDrawDocument::setAnimationClockTime(long time, long a, long b, bool flag)
+{
+    m_animatorList->setAnimationClockTime(time, a, b, flag);
+}
+
+void SVGDrawDocument::pauseAnimationClock(bool pause)
+{
+    pauseDocument(pause, false, false);
+}
+
+void SVGDrawDocument::pauseDocument(bool pause, bool atLastDisplayedTime, bool tellHost)
+{
+    if (pause != m_paused) {
+        m_paused = pause;
+        long time = 0;
+        if (pause && atLastDisplayedTime) {
+            time = m_animatorList->getLastDisplayedTime();
+        } else {
+            time = m_animatorList->getMainTimelineTime();
+            m_animatorList->animateThrough(time);
+        }
+        m_animatorList->pauseAnimationClock(m_paused, time);
+        if (tellHost && m_animationHost)
+            m_animationHost->pauseStateChanged(m_paused, time);
+    }
+    muteDocument(m_muted);
+}
+
+void SVGDrawDocument::muteDocument(bool mute)
+{
+    m_muted = mute;
+    // The audio engine's switch to silence (when muted or paused) belongs
+    // to the audio elements, which do not exist yet.
 }
 
 // --- Layout and drawing -------------------------------------------------------

@@ -5,9 +5,9 @@
 // drawing document.
 //
 // Not here yet (stand-ins until their issues): input events, zoom, pan,
-// links, selection and find, and the animation clock's forwarders (the
-// plain document's answers hold); the viewport rectangle of the root svg
-// element.
+// links, selection and find; the viewport rectangle of the root svg
+// element; the audio engine's silence switch. The animation timeline is
+// the stand-in of CDocumentAnimatorList.h.
 #ifndef SVG_DRAW_DOCUMENT_H
 #define SVG_DRAW_DOCUMENT_H
 
@@ -53,6 +53,29 @@ public:
     // Also starts the main timeline at 0.
     void documentLoaded() override;
     int32_t getMainTimelineTime() const override;
+    // Brings the animators up to date, completes the load and animates
+    // once when there are animators.
+    void onAfterParse(bool runScripts) override;
+
+    // The animation clock, forwarded to the timeline.
+    void setAnimationClockSlaveMode(bool slave) override;
+    // The host stays the caller's.
+    void setHost(CAnimationCallback* host) override;
+    // -1 for a timeline whose animations never end.
+    long getAnimationDuration() override;
+    long getAnimationClockTime() override;
+    long getAnimationFrameRenderTime() override;
+    void setAnimationClockTime(long time, long a, long b, bool flag) override;
+    void pauseAnimationClock(bool pause) override;
+    // Pauses at the last displayed time or at the current time (animated
+    // through), telling the host when asked; the mute state is applied
+    // again in any case.
+    void pauseDocument(bool pause, bool atLastDisplayedTime, bool tellHost);
+    void muteDocument(bool mute);
+    bool isPaused() const { return m_paused; }
+    bool isMuted() const { return m_muted; }
+    bool hasAnimators() const { return m_animatorList && m_animatorList->hasAnimators(); }
+    CAnimationCallback* getAnimationCallback() const { return m_animationHost; }
 
     // Layout and drawing. Nothing is laid out or drawn without a root svg
     // element or while an external style sheet is awaited.
@@ -141,6 +164,7 @@ private:
     CDocumentAnimatorList* m_animatorList = nullptr;
     bool m_paused = false;
     bool m_muted = false;
+    CAnimationCallback* m_animationHost = nullptr;
     SVGDrawElementFactory* m_elementFactory = nullptr;
     SVGColorMgr* m_colorMgr = nullptr;
 
