@@ -6,19 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "CParentLink.h"
 #include "DrawUtils.h"
+#include "DrawingLayerTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
 #include "RecordingPortTestSupport.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
+#include "SVGElementClasses.h"
 #include "SVGElementTestSupport.h"
 #include "SVGLinkDest.h"
 #include "SVGScriptableRect.h"
 #include "SVGSpriteRecord.h"
-#include "UDirectoryEntry.h"
 
 using rendertest::RecordingPort;
 
@@ -28,10 +30,7 @@ class ElementDrawing : public svgtest::LoadedDocumentTest {
 protected:
     void SetUp() override
     {
-        UDirectoryEntry::installOperations();
-        DrawUtils::installOperations();
-        SVGDrawMaskElement::registerMaker();
-        SVGDrawFilterElement::registerMaker();
+        rendertest::installDrawingLayer();
     }
 
     // A port over (0, 0, 100, 100) at the origin (3, 4).
@@ -83,6 +82,43 @@ TEST_F(ElementDrawing, AMaskDrawsInsideOneGroupOverItsRecord)
     EXPECT_EQ(moved, port.groupBounds.back());
     EXPECT_EQ(0, port.CurrentGStateLevel());
     // The record was freed (the leak checker sees it otherwise).
+}
+
+// A rect whose drawing fails as when memory runs out.
+class FailingRect : public SVGElementImpl {
+public:
+    explicit FailingRect(const SVGElementArguments& arguments)
+        : SVGElementImpl(arguments.name, arguments.prefix, arguments.ns, arguments.attributes,
+                         arguments.document, arguments.traitList)
+    {
+        setAndParseAllowedPresentationAttributes(0x89);
+    }
+    FailingRect(const FailingRect& other) = default;
+    XPNode* cloneNodeShallow() const override { return new FailingRect(*this); }
+    void setElementChanged(bool changed, bool notifyParent) override
+    {
+        setSimpleElementChanged(changed, notifyParent);
+    }
+    void draw(SVGPort*, ValuesBlockSelector) override { throw std::bad_alloc(); }
+    static SVGElementImpl* make(const SVGElementArguments& arguments)
+    {
+        return new FailingRect(arguments);
+    }
+};
+
+TEST_F(ElementDrawing, TheMaskRecordIsFreedWhenDrawingFails)
+{
+    SVGRegisterElementMaker(SVGElementClassId::SVGDrawRectElement, &FailingRect::make);
+    load("<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='50' height='40'/>"
+         "<rect id='r' mask='url(#m)'/>");
+    SVGRegisterElementMaker(SVGElementClassId::SVGDrawRectElement, nullptr);
+    RecordingPort port;
+    prepare(port);
+    EXPECT_THROW(byId("r")->drawElement(&port, kAnimatedValues), std::bad_alloc);
+    EXPECT_EQ(1, port.masksMade);
+    // The states are restored, and the record is freed (the leak checker
+    // sees it otherwise).
+    EXPECT_EQ(0, port.CurrentGStateLevel());
 }
 
 TEST_F(ElementDrawing, MasksThatCannotApplyClipEverything)

@@ -11,14 +11,12 @@
 #include "CAnimationCallback.h"
 #include "ChangedAreas.h"
 #include "DrawUtils.h"
+#include "DrawingLayerTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
 #include "RecordingPortTestSupport.h"
 #include "SVGCache.h"
-#include "SVGDrawFilterElement.h"
-#include "SVGDrawMaskElement.h"
 #include "SVGElementClasses.h"
 #include "SVGSelectionData.h"
-#include "UDirectoryEntry.h"
 
 using rendertest::RecordingPort;
 
@@ -84,10 +82,7 @@ class DrawDocument : public svgtest::LoadedDocumentTest {
 protected:
     void SetUp() override
     {
-        UDirectoryEntry::installOperations();
-        DrawUtils::installOperations();
-        SVGDrawMaskElement::registerMaker();
-        SVGDrawFilterElement::registerMaker();
+        rendertest::installDrawingLayer();
     }
     void TearDown() override
     {

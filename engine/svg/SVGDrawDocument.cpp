@@ -269,6 +269,16 @@ SVGLayout SVGDrawDocument::doLayout(SVGPort* port, ChangedAreas* areas, ValuesBl
 
 void SVGDrawDocument::draw(SVGPort* port, ValuesBlockSelector block)
 {
+    drawRoot(port, block, true);
+}
+
+void SVGDrawDocument::drawEmbeddedImageDocument(SVGPort* port, ValuesBlockSelector block)
+{
+    drawRoot(port, block, false);
+}
+
+void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool inView)
+{
     SVGElementImpl* root = getDrawDocumentElement();
     if (!port)
         return;
@@ -276,29 +286,17 @@ void SVGDrawDocument::draw(SVGPort* port, ValuesBlockSelector block)
         port->GSave();
         SVGContext* context = getSVGContext();
         const SVGInt16Rect clip = port->getClipRect();
-        if (context && clip != context->getVisibleRect(1.0f) && !root->elementChanged()) {
+        // Only an update confined to part of the view clips to it.
+        if (inView && context && clip != context->getVisibleRect(1.0f)
+            && !root->elementChanged()) {
             port->RectClip(clip.left, clip.top, clip.right, clip.bottom);
             port->setClipRectIsApplied(true);
         }
         if (const SVGDrawingOperations* operations = SVGDrawingOperations::installed()) {
-            operations->doConcat(*root, port, block);
+            if (inView)
+                operations->doConcat(*root, port, block);
             operations->doClip(*root, port, block);
         }
-        root->draw(port, block);
-        port->GRestore();
-    }
-    port->setClipRectIsApplied(false);
-}
-
-void SVGDrawDocument::drawEmbeddedImageDocument(SVGPort* port, ValuesBlockSelector block)
-{
-    SVGElementImpl* root = getDrawDocumentElement();
-    if (!port)
-        return;
-    if (!waitingForExternalStyleSheet() && root) {
-        port->GSave();
-        if (const SVGDrawingOperations* operations = SVGDrawingOperations::installed())
-            operations->doClip(*root, port, block);
         root->draw(port, block);
         port->GRestore();
     }

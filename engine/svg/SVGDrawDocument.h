@@ -149,6 +149,9 @@ private:
     static void createRenderCache(SVGContext* context);
     // Counts this document in and takes the colour manager.
     void joinProcessState();
+    // The root's draw; in the view, clipped to the port's clip rectangle
+    // when that helps and with the root's transform.
+    void drawRoot(SVGPort* port, ValuesBlockSelector block, bool inView);
 
     SVGElementImpl* m_elementAtMouse = nullptr;
     SVGElementImpl* m_cursorElement = nullptr;

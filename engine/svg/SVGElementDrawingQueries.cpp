@@ -27,10 +27,16 @@ const int kAtomHref = 290;             // of XLink
 const int kAtomSpace = 552;            // of XML
 const int kAtomTarget = 610;
 
-bool hostDefault(const SVGElementImpl* element, bool (SVGContext::*question)() const)
+// A rendering keyword's anti-aliasing: "auto" (0 in every table) asks the
+// host (yes without one), one keyword turns it on, the others off.
+bool antiAliased(const SVGElementImpl* element, int32_t keyword, int32_t onKeyword,
+                 bool (SVGContext::*hostDefault)() const)
 {
-    const SVGContext* context = element->getSVGContext();
-    return context ? (context->*question)() : true;
+    if (keyword == 0) {
+        const SVGContext* context = element->getSVGContext();
+        return context ? (context->*hostDefault)() : true;
+    }
+    return keyword == onKeyword;
 }
 
 // The filter element the URI names, or null.
@@ -81,38 +87,20 @@ SVGBlendingMode SVGElementImpl::getBlendingMode(const CParentLink* link) const
 
 bool SVGElementImpl::isShapeRenderingAntiAlias(const CParentLink* link) const
 {
-    switch (getShapeRendering(link)) {
-    case kSVGShapeRenderingAuto:
-        return hostDefault(this, &SVGContext::getDefaultShapeAntiAlias);
-    case kSVGShapeRenderingGeometricPrecision:
-        return true;
-    default:
-        return false;
-    }
+    return antiAliased(this, getShapeRendering(link), kSVGShapeRenderingGeometricPrecision,
+                       &SVGContext::getDefaultShapeAntiAlias);
 }
 
 bool SVGElementImpl::isTextRenderingAntiAlias(const CParentLink* link) const
 {
-    switch (getTextRendering(link)) {
-    case kSVGTextRenderingAuto:
-        return hostDefault(this, &SVGContext::getDefaultTextAntiAlias);
-    case kSVGTextRenderingGeometricPrecision:
-        return true;
-    default:
-        return false;
-    }
+    return antiAliased(this, getTextRendering(link), kSVGTextRenderingGeometricPrecision,
+                       &SVGContext::getDefaultTextAntiAlias);
 }
 
 bool SVGElementImpl::isImageRenderingAntiAlias(const CParentLink* link) const
 {
-    switch (getImageRendering(link)) {
-    case kSVGImageRenderingAuto:
-        return hostDefault(this, &SVGContext::getDefaultImageAntiAlias);
-    case kSVGImageRenderingOptimizeQuality:
-        return true;
-    default:
-        return false;
-    }
+    return antiAliased(this, getImageRendering(link), kSVGImageRenderingOptimizeQuality,
+                       &SVGContext::getDefaultImageAntiAlias);
 }
 
 bool SVGElementImpl::isFill(const CParentLink* link) const

@@ -601,6 +601,10 @@ private:
     // element's id, to the ElementList the argument points to.
     void collectReferencedElements(void* list);
     void collectReferencingElements(void* list) const;
+    // Calls the function with the head of every sprite run that draws the
+    // element, found through parents and referencing elements.
+    template <class Function>
+    static void forEachSpriteRunDrawing(SVGElementImpl* start, Function onRunHead);
 
     // The CSS property a presentation attribute of this element sets.
     struct PresentationAttribute {

@@ -78,6 +78,27 @@ SVGElementImpl* nextSVGSibling(SVGElementImpl* element)
 
 } // namespace
 
+template <class Function>
+void SVGElementImpl::forEachSpriteRunDrawing(SVGElementImpl* start, Function onRunHead)
+{
+    // From sprite content up to the runs that draw it: through the parents
+    // and through whoever references the content.
+    Walk walk(start);
+    while (SVGElementImpl* element = walk.next()) {
+        if (!(element->m_flags & kSpriteContent))
+            continue;
+        if (element->m_flags & kSpriteRunMember) {
+            if (SVGElementImpl* head = runHeadOf(element))
+                onRunHead(head);
+            continue;
+        }
+        walk.add(element->getParentSVGElementImpl());
+        ElementList referencing;
+        element->collectReferencingElements(&referencing);
+        walk.addAll(referencing);
+    }
+}
+
 void SVGElementImpl::collectInto(void* list)
 {
     static_cast<ElementList*>(list)->push_back(this);
@@ -143,46 +164,22 @@ void SVGElementImpl::countSpriteReferences(void* count)
 
 void SVGElementImpl::invalidateSprite(void*)
 {
-    Walk walk(this);
-    while (SVGElementImpl* element = walk.next()) {
-        if (!(element->m_flags & kSpriteContent))
-            continue;
-        if (element->m_flags & kSpriteRunMember) {
-            // The run is drawn anew from its content.
-            if (SVGElementImpl* head = runHeadOf(element))
-                head->setSpriteRecord(nullptr);
-            continue;
-        }
-        walk.add(element->getParentSVGElementImpl());
-        ElementList referencing;
-        element->collectReferencingElements(&referencing);
-        walk.addAll(referencing);
-    }
+    forEachSpriteRunDrawing(this, [](SVGElementImpl* head) {
+        // The run is drawn anew from its content.
+        head->setSpriteRecord(nullptr);
+    });
 }
 
 void SVGElementImpl::cancelSprite(void*)
 {
-    Walk walk(this);
-    while (SVGElementImpl* element = walk.next()) {
-        if (!(element->m_flags & kSpriteContent))
-            continue;
-        if (element->m_flags & kSpriteRunMember) {
-            SVGElementImpl* head = runHeadOf(element);
-            if (!head)
-                continue;
-            head->setSpriteRecord(nullptr);
-            for (SVGElementImpl* member = head; member && (member->m_flags & kSpriteRunMember);
-                 member = nextSVGSibling(member)) {
-                member->m_flags &= ~(kSpriteRunMember | kSpriteRunHead | kSpriteRunEnd);
-                member->unmarkSpriteContents(nullptr);
-            }
-            continue;
+    forEachSpriteRunDrawing(this, [](SVGElementImpl* head) {
+        head->setSpriteRecord(nullptr);
+        for (SVGElementImpl* member = head; member && (member->m_flags & kSpriteRunMember);
+             member = nextSVGSibling(member)) {
+            member->m_flags &= ~(kSpriteRunMember | kSpriteRunHead | kSpriteRunEnd);
+            member->unmarkSpriteContents(nullptr);
         }
-        walk.add(element->getParentSVGElementImpl());
-        ElementList referencing;
-        element->collectReferencingElements(&referencing);
-        walk.addAll(referencing);
-    }
+    });
 }
 
 void SVGElementImpl::markAncestorsAnimatedContents(void*)
