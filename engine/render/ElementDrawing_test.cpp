@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CParentLink.h"
+#include "CParentLinkPath.h"
 #include "DrawUtils.h"
 #include "DrawingLayerTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
@@ -21,6 +22,7 @@
 #include "SVGLinkDest.h"
 #include "SVGScriptableRect.h"
 #include "SVGSpriteRecord.h"
+#include "SVGUseUDirectoryEntry.h"
 
 using rendertest::RecordingPort;
 
@@ -377,6 +379,36 @@ TEST_F(ElementDrawing, GetBBoxMeasuresOnAPortOfItsOwn)
     EXPECT_EQ(kBaseValues, measured->blockUsed);
     EXPECT_EQ(1, box->getX());
     EXPECT_EQ(4, box->getHeight());
+}
+
+TEST_F(ElementDrawing, AParentLinkPathCrossesIntoTheUseElementOfAnInstance)
+{
+    load("<defs><g id='inst'><rect id='leaf'/></g></defs><g id='holder'><use id='u' "
+         "xlink:href='#inst'/></g>");
+    RecordingPort port;
+    SVGUseUDirectoryEntry instance(document->getUDirectoryRoot(), byId("u"));
+    {
+        CParentLinkPath path(&port, byId("leaf"), &instance);
+        const CParentLink* link = port.getDrawTreeParentLink();
+        ASSERT_EQ(path.getLink(), link);
+        const char* expected[] = {"leaf", "inst", "u", "holder"};
+        for (const char* id : expected) {
+            ASSERT_NE(nullptr, link) << id;
+            EXPECT_EQ(static_cast<SVGTraitElement*>(byId(id)), link->parent) << id;
+            link = link->next;
+        }
+        ASSERT_NE(nullptr, link);
+        EXPECT_EQ(static_cast<SVGTraitElement*>(document->getSVGDocumentElement()),
+                  link->parent);
+        EXPECT_EQ(nullptr, link->next);
+    }
+    // The path takes its links down with it.
+    EXPECT_EQ(nullptr, port.getDrawTreeParentLink());
+    EXPECT_EQ(nullptr, port.getCSSPropertyInheritParentLink());
+
+    // Without a directory the path follows the document tree.
+    CParentLinkPath plain(&port, byId("leaf"), nullptr);
+    EXPECT_EQ(4u, plain.getLength());
 }
 
 // --- Sprites ---------------------------------------------------------------------
