@@ -4,7 +4,7 @@
 // directory of the port.
 #include "SVGElementImpl.h"
 
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "CParentLink.h"
@@ -85,10 +85,10 @@ void SVGElementImpl::drawElement(SVGPort* port, ValuesBlockSelector block)
     const SVGMatrix* transform = getStoredTransform(block);
     const bool needsState = transform || nonEmpty(getClipPath(link)) || nonEmpty(getMask(link));
 
-    std::unique_ptr<SavedState> frameState;
+    std::optional<SavedState> frameState;
     MaskRecordHolder mask;
     if (needsState) {
-        frameState.reset(new SavedState(port));
+        frameState.emplace(port);
         port->Concat(transform);
         if (const SVGDrawingOperations* operations = SVGDrawingOperations::installed()) {
             operations->doClip(*this, port, block);
@@ -96,12 +96,12 @@ void SVGElementImpl::drawElement(SVGPort* port, ValuesBlockSelector block)
         }
     }
 
-    std::unique_ptr<SavedState> maskState;
+    std::optional<SavedState> maskState;
     if (mask.record) {
         SVGInt16Rect bounds = mask.record->bounds;
         const SVGInt16Point origin = port->getOrigin();
         bounds.offset(origin.x, origin.y);
-        maskState.reset(new SavedState(port));
+        maskState.emplace(port);
         const auto* share = static_cast<const float*>(getKelvoOpacityShare(link));
         port->SetMask(mask.record, share && *share == 0);
         port->StartTransparencyGroup(&bounds, false, port->isInKnockoutGroup(), 1.0f, 1.0f,
