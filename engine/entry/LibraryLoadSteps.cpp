@@ -5,6 +5,7 @@
 #include "DrawUtils.h"
 #include "SOMPackage.h"
 #include "SVGScriptableRenderer.h"
+#include "SVGShapeElementMakers.h"
 #include "SVGAtom.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
@@ -67,6 +68,9 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     {"drawing operations", &DrawUtils::installOperations, nullptr},
     // The mask and filter elements the factories make.
     {"mask and filter elements", &registerFilterElementStandIns, nullptr},
+    // The element classes of the rendering layer, which the factories make
+    // from here on instead of placeholders.
+    {"shape elements", &SVGRegisterShapeElementMakers, &SVGUnregisterShapeElementMakers},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

@@ -1,17 +1,29 @@
 // The static helpers every drawable element shares: its transform, clip
 // path and mask applied to a port, the mask region in either unit system,
-// and a cached device layout moved with its element.
+// a cached device layout moved with its element; setting the port up from
+// the element's computed style before a fill or a stroke (paint, opacity,
+// stroke geometry, antialiasing), and the device bounds of the current path
+// or of a cached coverage run.
+//
+// Computed values come from the animated block, inheriting through the
+// parent link the caller passes (the port's CSS-property link when drawing
+// through a use element).
 #ifndef DRAW_UTILS_H
 #define DRAW_UTILS_H
 
+#include "SVGPropertyKeywords.h"
 #include "ValuesBlockSelector.h"
 
+class SVGCachedZygRun;
 class SVGDrawMaskElement;
 class SVGElementImpl;
+class SVGInt16Rect;
 class SVGLayout;
 class SVGMatrix;
+class SVGPaint;
 class SVGPort;
 class SVGRectangle;
+struct CParentLink;
 struct _SVGImageRecord;
 
 class DrawUtils {
@@ -44,6 +56,51 @@ public:
     // by a pixel first and becomes status 2; an edge at its extreme stays,
     // and one that leaves the 16-bit range grows the layout.
     static void transformLayout(SVGLayout& layout, const SVGMatrix& matrix);
+
+    // Installs the computed fill and the fill's opacity and rendering
+    // policy; false (the caller paints no fill) for none or a paint that
+    // cannot be installed.
+    static bool setFillPaint(const SVGElementImpl& element, const CParentLink* link,
+                             SVGPort* port);
+    // The same for the stroke; `lengths` converts the stroke's lengths.
+    // With `skipGeometry` the width, dashes, caps and joins are left alone
+    // (a cached stroke run already has them).
+    static bool setStrokePaint(const SVGElementImpl& element, const CParentLink* link,
+                               const SVGElementImpl& lengths, SVGPort* port, bool skipGeometry);
+    // Installs one paint: its paint server when the reference names one
+    // that installs, else its colour (currentColor taken from "color").
+    // False, with the port untouched, when there is nothing to paint.
+    static bool setFillStrokePaint(const SVGElementImpl& element, const SVGPaint& paint,
+                                   SVGPort* port, bool fill);
+    // Opacity (clamped to 0..1; NaN passes), colour interpolation, normal
+    // blending and the rendering policy, for the fill or the stroke.
+    static void setCommonFillAndStrokeParameters(const SVGElementImpl& element,
+                                                 const CParentLink* link, SVGPort* port,
+                                                 bool fill);
+    // Dashes, width, cap, join and miter limit.
+    static void setStrokeSpecificParameters(const SVGElementImpl& element,
+                                            const CParentLink* link,
+                                            const SVGElementImpl& lengths, SVGPort* port);
+    // The port options of the rendering hints.
+    static void setRenderingPolicy(const SVGElementImpl& element, const CParentLink* link,
+                                   SVGPort* port);
+
+    // Device bounds of a cached run, or of the current path's stroke or
+    // fill, within the current clip, in original device coordinates; the
+    // empty rectangle when nothing of it is left.
+    static void getRunBoundsDev(SVGPort* port, SVGCachedZygRun* run, SVGInt16Rect* out);
+    static void getPathBoundsDev(SVGPort* port, bool stroke, SVGFillRule rule,
+                                 SVGInt16Rect* out);
+
+    // Port option bits the rendering policy sets.
+    enum PortOption : unsigned long {
+        kTextAntialias = 0x1,
+        kShapeAntialias = 0x2,
+        kTextGeometricPrecision = 0x8,
+        kImageSmoothing = 0x10,
+        // Its meaning belongs to the port.
+        kRenderingHint = 0x200
+    };
 
     // Makes the element layer reach these helpers, the render cache and a
     // measuring port (SVGDrawingOperations.h); done once at library load.

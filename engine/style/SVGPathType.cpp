@@ -103,6 +103,18 @@ bool SVGPathType::allocateData(unsigned int dataCount)
     return m_data || dataCount == 0;
 }
 
+bool SVGPathType::setStaticOps(PathOp* ops, unsigned int opCount, unsigned int dataCount)
+{
+    if (!m_borrowsOps)
+        svg_free(m_ops);
+    m_ops = ops;
+    m_opCount = ops ? opCount : 0;
+    m_borrowsOps = true;
+    if (m_data && m_dataCount == dataCount)
+        return true;
+    return allocateData(dataCount);
+}
+
 bool SVGPathType::operator==(const SVGPathType& other) const
 {
     if (m_opCount != other.m_opCount || m_dataCount != other.m_dataCount)

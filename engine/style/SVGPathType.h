@@ -42,6 +42,12 @@ public:
     // operation at opIndex; 0 when no moveto above index 0 precedes it.
     unsigned int getSubpathStartingDataIndex(unsigned int opIndex) const;
 
+    // The operations become a shared constant (borrowed, never freed or
+    // written) with room for exactly dataCount floats, kept when the path
+    // has that many already and zeroed otherwise; false, with no floats,
+    // when memory runs out.
+    bool setStaticOps(PathOp* ops, unsigned int opCount, unsigned int dataCount);
+
     // A new measured path over this path seen through the matrix (none:
     // the identity); the caller deletes it, and this path must outlive it.
     SVGMeasuredPath* getMeasuredPath(const SVGMatrix* matrix) const;

@@ -1,7 +1,7 @@
 #include "SVGRectangle.h"
 
 const SVGRectangle SVGRectangle::emptyRect = {3.4e38f, 3.4e38f, -3.4e38f, -3.4e38f};
-const SVGRectangle SVGRectangle2::emptyRect = {3.4e38f, 3.4e38f, -3.4e38f, -3.4e38f};
+const SVGRectangle2 SVGRectangle2::emptyRect = {3.4e38f, 3.4e38f, -3.4e38f, -3.4e38f};
 
 bool SVGRectangle::operator==(const SVGRectangle& o) const
 {

@@ -19,11 +19,14 @@ public:
     void intersectWith(const SVGRectangle& r);
 };
 
-// The bounding-box accumulator of the text and path code starts from the
-// same inverted rectangle.
+// The bounding-box accumulator of the text and path code: a box by its
+// edges, starting from the same inverted extremes, so that the first point
+// taken into it becomes the box.
 class SVGRectangle2 {
 public:
-    static const SVGRectangle emptyRect;
+    static const SVGRectangle2 emptyRect;
+
+    float minX, minY, maxX, maxY;
 };
 
 #endif // SVG_RECTANGLE_H
