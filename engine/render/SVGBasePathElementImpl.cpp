@@ -281,6 +281,9 @@ void SVGBasePathElementImpl::CacheZygRuns(SVGPort* port, UDirectoryEntry* entry,
         const SVGCacheKey key =
             cache.AddCacheItem(run, int32_t(size > INT32_MAX ? INT32_MAX : size));
         if (key != SVGCacheKey::kNone) {
+            // A run the new one replaces (a layout made tighter) goes.
+            SVGCacheKey replaced = ofStroke ? record.strokeRun() : record.fillRun();
+            dropItem(&cache, replaced);
             ofStroke ? record.setStrokeRun(key) : record.setFillRun(key);
             // The cache's own lock, given back in place: the run rests in
             // the least-recently-used list.

@@ -8,8 +8,8 @@ namespace {
 // What an element without "d" measures: a path of no operations.
 const SVGPathType& emptyPath()
 {
-    static const SVGPathType* path = new SVGPathType();
-    return *path;
+    static const SVGPathType path;
+    return path;
 }
 
 } // namespace

@@ -69,6 +69,16 @@ TEST_F(ShapeLayout, LayoutCapturesRunsThatHitTestsUse)
     EXPECT_EQ(m_recorder->count("InRun"), 2);
     EXPECT_EQ(m_recorder->count("InFill"), 0);
     EXPECT_EQ(m_recorder->count("NewPath"), 0);
+
+    // A layout made tighter replaces the runs rather than adding to them.
+    const SVGCacheKey oldFill = rect->getFillRun();
+    rect->setLayout(SVGLayout{rect->getBoundsDev(), 2});
+    const SVGLayout tighter = layOut(rect);
+    EXPECT_EQ(tighter.rect, SVGLayout::tightEmptyLayout.rect);
+    EXPECT_EQ(rect->getLayoutStatus(), 3);
+    EXPECT_NE(rect->getFillRun(), oldFill);
+    EXPECT_EQ(m_cache.getCacheItemSize(oldFill), 0);
+    EXPECT_EQ(m_cache.getEntryCount(), 2);
 }
 
 TEST_F(ShapeLayout, HitTests)
