@@ -76,7 +76,7 @@ public:
 inline SVGCache* CachedRect::s_cache = nullptr;
 
 // Counts the calls of interest and, as an import port, logs its callbacks.
-class RecordingPort : public SVGZygPort {
+class CountingZygPort : public SVGZygPort {
 public:
     using SVGZygPort::SVGZygPort;
 
@@ -213,7 +213,7 @@ protected:
     {
         HostPortTest::SetUp();
         delete m_port;
-        m_recorder = new RecordingPort(m_pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        m_recorder = new CountingZygPort(m_pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
         m_port = m_recorder;
         m_port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
     }
@@ -251,7 +251,7 @@ protected:
 
     SVGCache m_cache{1 << 24, 1 << 23};
     ShapeDocument m_shapes;
-    RecordingPort* m_recorder = nullptr;
+    CountingZygPort* m_recorder = nullptr;
 };
 
 } // namespace rendertest
