@@ -118,10 +118,13 @@ bool SVGBasePathElementImpl::hitTestContent(SVGPort* port, UDirectoryEntry* entr
                                             short y)
 {
     const SVGInt16Point origin = port->getOrigin();
+    const auto edge = [](int value) {
+        return int16_t(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+    };
     const int px = x - origin.x;
     const int py = y - origin.y;
     // A thin outline is hit from a pixel away.
-    SVGInt16Rect area(int16_t(px - 1), int16_t(py - 1), int16_t(px + 1), int16_t(py + 1));
+    SVGInt16Rect area(edge(px - 1), edge(py - 1), edge(px + 1), edge(py + 1));
     if (port->ClipClassDev(&area) == 2)
         return false;
     const unsigned long savedOptions = port->SetPortOptions(0);

@@ -68,6 +68,9 @@ TEST_F(ShapeDrawing, AnUnchangedShapeRedrawsFromItsCachedRuns)
     EXPECT_EQ(m_recorder->count("Stroke"), 0);
     EXPECT_EQ(at(50, 50), kRed);
     EXPECT_EQ(at(10, 50), (Rgba{0, 0, 255, 255}));
+    // The stroke's run has the stroke's width.
+    EXPECT_EQ(at(8, 50), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(7, 50), kWhite);
 
     // A transform above the shape changes its device geometry: both runs go.
     const SVGCacheKey fillRun = rect->getFillRun();

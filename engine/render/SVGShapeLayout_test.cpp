@@ -107,7 +107,12 @@ TEST_F(ShapeLayout, HitTests)
                                   "fill='red' stroke='blue' stroke-width='6'/>");
     m_recorder->forget();
     HitDetails details;
+    const long level = m_port->CurrentGStateLevel();
+    const unsigned long options = m_port->SetPortOptions(0x12);
     EXPECT_TRUE(both->hitTest(m_port, 10, 50, &details));
+    // The port is left as it was found.
+    EXPECT_EQ(m_port->CurrentGStateLevel(), level);
+    EXPECT_EQ(m_port->SetPortOptions(options), 0x12u);
     EXPECT_EQ(m_recorder->count("InStroke"), 1);
     EXPECT_EQ(m_recorder->count("InFill"), 0);
     EXPECT_EQ(details.element, both);
