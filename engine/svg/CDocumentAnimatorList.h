@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SVGAnimationTime.h"
 #include "XPMemory.h"
 
 class CAnimationCallback;
@@ -56,9 +57,14 @@ public:
     void animate() {}
     void updateAnimatorSettings() {}
     void markAnimationTargets() {}
+    // A key was typed: animations waiting for it as an access key begin or
+    // end. There are none; the characters are kept.
+    void keyPressed(char character, const SVGAnimationTime&) { m_keys.push_back(character); }
+    const std::vector<char>& getKeysPressed() const { return m_keys; }
 
 private:
     std::vector<SVGElementImpl*> m_removedTargets;
+    std::vector<char> m_keys;
     int32_t m_time = 0;
     int m_updateRequests = 0;
     bool m_slaveMode = false;

@@ -143,14 +143,6 @@ void SVGDrawDocument::elementBeingRemoved(SVGElementImpl* element)
     SVGDocument::elementBeingRemoved(element);
 }
 
-void SVGDrawDocument::setSelection(SVGElementImpl* element, SVGSelectionData* data)
-{
-    if (data != m_selectionData)
-        delete m_selectionData;
-    m_selection = element;
-    m_selectionData = data;
-}
-
 void SVGDrawDocument::documentLoaded()
 {
     SVGDocument::documentLoaded();

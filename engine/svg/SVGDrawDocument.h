@@ -4,29 +4,40 @@
 // shares the process-wide render cache and colour manager with every other
 // drawing document.
 //
-// Not here yet (stand-ins until their issues): input events, zoom, pan,
-// links, selection and find; the viewport rectangle of the root svg
-// element; the audio engine's silence switch. The animation timeline is
-// the stand-in of CDocumentAnimatorList.h.
+// The host's mouse, key and focus input becomes DOM events, zoom, pan,
+// links and cursors in SVGDrawDocumentInput.cpp; the selection and the
+// find command are in SVGDrawDocumentFind.cpp.
+//
+// Not here yet (stand-ins until their issues): the viewport rectangle of
+// the root svg element; the audio engine's silence switch. The animation
+// timeline is the stand-in of CDocumentAnimatorList.h.
 #ifndef SVG_DRAW_DOCUMENT_H
 #define SVG_DRAW_DOCUMENT_H
 
 #include <cstdint>
 
 #include "CDocumentAnimatorList.h"
+#include "SVGCursor.h"
 #include "SVGDocument.h"
+#include "SVGInt16Point.h"
+#include "SVGInt16Rect.h"
 #include "SVGLayout.h"
 #include "ValuesBlockSelector.h"
 
 class ChangedAreas;
+class HitDetails;
 class SVGCache;
 class SVGColorMgr;
 class SVGDrawElementFactory;
 class SVGElementImpl;
+class SVGLinkDest;
 class SVGMatrix;
 class SVGPort;
 class SVGSelectionData;
+class SystemClipboard;
 class UDirectory;
+class XPElement;
+class XPUString;
 
 class SVGDrawDocument : public SVGDocument {
 public:
@@ -116,8 +127,84 @@ public:
     // The selection: the element holding it and its range (owned).
     SVGElementImpl* getSelection() const { return m_selection; }
     SVGSelectionData* getSelectionData() const { return m_selectionData; }
-    // Takes over the data; a previous one is freed.
+    // Takes over the data; a previous one is freed. The host hears that
+    // the old selection goes (true when the element stays the same) and
+    // that a new one is to be shown.
     void setSelection(SVGElementImpl* element, SVGSelectionData* data);
+    void copySelectionToClipboard(SystemClipboard* clipboard);
+    bool isTextSelected() const;
+    // The selection's device bounds; the empty rectangle without one.
+    SVGInt16Rect getSelectionBoundsDev(SVGPort* port, SVGInt16Point* offset) const;
+
+    // Find flags, also handed to each element's own text search.
+    enum FindFlag : unsigned int { kFindBackwards = 1, kFindMatchCase = 2, kFindWrap = 8 };
+    // Selects the next match after the current text selection (from the
+    // top without one); true when one was found.
+    bool findAndSelectNext(const XPUString* text, unsigned int flags);
+    // Walks the tree in document order (reverse when backwards) from the
+    // node, directory and position given (the document's start when the
+    // node is null), through use-element instances; true with the match's
+    // node, directory and position written back.
+    bool findInTree(const XPUString* text, unsigned int flags, XPNode** node,
+                    UDirectory** directory, int* position);
+
+    // Input. Every operation takes the port, the host's modifier flags
+    // and device coordinates, and answers the dispatch result bits.
+    enum ModifierFlag : int {
+        kButton1Held = 1,
+        kShiftKey = 8,
+        kControlKey = 16,
+        kAltKey = 32,
+        // No zoom, pan or link following; a press is not a held button.
+        kGesturesOff = 64,
+        // A press pans, arrow-key releases pan, no DOM mouse events.
+        kPanModifier = 128
+    };
+    enum DispatchResult : int { kEventHadTarget = 1, kPropagationStopped = 2, kDefaultPrevented = 4 };
+    // A move of at most this many device pixels on an axis is no move.
+    static const int kDragThreshold = 3;
+
+    // The topmost element under the point, or null.
+    SVGElementImpl* elementAt(SVGPort* port, short x, short y, HitDetails* details) const;
+    // Hit-tests, remembers the element and its handler, and dispatches.
+    int processMouseEvent(const XPString& type, SVGPort* port, int flags, int button, int x,
+                          int y, short detail, long time, unsigned int sequence);
+    int processMouseEvent(XPElement* target, const XPString& type, SVGPort* port, int flags,
+                          int button, int x, int y, short detail, const HitDetails& details,
+                          long time, unsigned int sequence, bool canBubble, bool cancelable,
+                          XPElement* relatedTarget);
+    int mouseDown(SVGPort* port, int flags, int button, int x, int y);
+    int mouseDblClick(SVGPort* port, int flags, int button, int x, int y);
+    // `synthesized`: the host made the release up; it never clicks.
+    int mouseUp(SVGPort* port, int flags, int button, int x, int y, bool synthesized);
+    int mouseMoved(SVGPort* port, int flags, int x, int y);
+    int mouseDragged(SVGPort* port, int flags, int x, int y);
+    void mouseExit(SVGPort* port);
+    int keyPress(SVGPort* port, int flags, int x, int y, unsigned long keyCode,
+                 unsigned long charCode);
+    int keyDown(SVGPort* port, int flags, int x, int y, unsigned long keyCode,
+                unsigned long charCode, bool updateCursorFirst);
+    int keyUp(SVGPort* port, int flags, int x, int y, unsigned long keyCode,
+              unsigned long charCode, bool updateCursorFirst);
+    int processKeyEvent(const XPString& type, SVGPort* port, int flags, int x, int y,
+                        unsigned long keyCode, unsigned long charCode, long time,
+                        unsigned int sequence);
+    int focusIn(SVGPort* port, int flags, int x, int y);
+    int focusOut(SVGPort* port, int flags, int x, int y);
+    // The cursor for the point and modifiers, without motion.
+    void updateCursor(SVGPort* port, int flags, int x, int y);
+    SVGCursor getCursorForFlags(int flags) const;
+    bool allowZoomAndPan() const;
+    void doZoom(SVGPort* port);
+    void doPan(SVGPort* port);
+    void drawDragRect(SVGPort* port);
+    // Follows the link under the pointer (to the target given, else the
+    // link's own).
+    void doLink(const XPString& target);
+    // A fragment naming an animation element starts it; anything else
+    // but a javascript URL goes to the host.
+    void doLink(const XPString& url, const XPString& target);
+    SVGElementImpl* getElementAtMouseAfterEvent() const { return m_elementAtMouse; }
     SVGElementImpl* getElementAtMouse() const { return m_elementAtMouse; }
     void setElementAtMouse(SVGElementImpl* element) { m_elementAtMouse = element; }
     SVGElementImpl* getCursorElement() const { return m_cursorElement; }
@@ -144,6 +231,23 @@ public:
     static int32_t numDocumentsInUse() { return s_numDocumentsInUse; }
 
 private:
+    // One UI event to the target (nothing with the pan modifier or without
+    // a target): heard by listeners once the load event has fired, then,
+    // unless prevented, handled by the hit's handler.
+    int dispatchUIEvent(XPElement* target, const XPString& type, SVGPort* port, int flags,
+                        int button, int x, int y, short detail, const HitDetails& details,
+                        unsigned long keyCode, unsigned long charCode, long time,
+                        unsigned int sequence, bool canBubble, bool cancelable,
+                        XPElement* relatedTarget);
+    // The zoom or pan kind a press with these modifiers starts.
+    SVGCursor zoomOrPanCursor(SVGPort* port, int flags) const;
+    // The pan step of a drag to (x, y), with Shift locking one axis.
+    void panStep(int flags, int x, int y);
+    // A press in progress that zooms or pans.
+    bool zoomOrPanPressed() const;
+    // The link destination of the element, or null.
+    static bool linkDestOf(const SVGElementImpl* element, SVGLinkDest& dest);
+
     // Reads the cache preferences through the host and makes the render
     // cache, unless they turn caching off.
     static void createRenderCache(SVGContext* context);
@@ -161,8 +265,17 @@ private:
     int32_t m_dragStartY = 0;
     int32_t m_dragCurrentX = 0;
     int32_t m_dragCurrentY = 0;
+    int32_t m_mouseMode = kSVGCursorArrow;
+    int32_t m_panState = 0;
     bool m_buttonDown = false;
+    bool m_doubleClick = false;
+    // A listener prevented the press's default: its release follows no
+    // link.
+    bool m_pressPrevented = false;
     bool m_hasFocus = false;
+    // Kept between key events: the pan modifier and Shift of the last one.
+    bool m_keyPanModifier = false;
+    bool m_keyShift = false;
     UDirectory* m_directoryRoot = nullptr;
     CDocumentAnimatorList* m_animatorList = nullptr;
     bool m_paused = false;

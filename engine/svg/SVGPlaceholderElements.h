@@ -51,6 +51,34 @@ public:
     bool evaluateScript();
 };
 
+// The text placeholder searches its own characters for the find command:
+// the data of every text and CDATA node below it, in document order, as
+// one text. Its spans are searched with it, so the search does not enter
+// them.
+class SVGTextPlaceholder : public SVGPlaceholderElement {
+public:
+    using SVGPlaceholderElement::SVGPlaceholderElement;
+
+    // The pattern comes folded to lower case unless the flags ask to match
+    // case (2); flag 1 searches backwards. The position is where the
+    // search starts; a match moves it to the match's first character.
+    bool findNext(SVGPort* port, const XPUString& pattern, unsigned int flags,
+                  int* position) override;
+};
+
+// The animation elements' part in links: a link to one starts it. Until
+// animation exists the placeholder only counts the starts.
+class CAnimationElement : public SVGPlaceholderElement {
+public:
+    using SVGPlaceholderElement::SVGPlaceholderElement;
+
+    void doLink() { ++m_linkStarts; }
+    int linkStartCount() const { return m_linkStarts; }
+
+private:
+    int m_linkStarts = 0;
+};
+
 // The base of each placeholder class: the plain placeholder unless the
 // class needs stand-in behaviour.
 template <SVGElementClassId>
@@ -61,6 +89,22 @@ template <>
 struct SVGPlaceholderBase<SVGElementClassId::SVGScriptElementImpl> {
     typedef SVGScriptPlaceholder Type;
 };
+template <>
+struct SVGPlaceholderBase<SVGElementClassId::SVGDrawTextContainerElement> {
+    typedef SVGTextPlaceholder Type;
+};
+#define SVG_ANIMATION_PLACEHOLDER(name)                 \
+    template <>                                         \
+    struct SVGPlaceholderBase<SVGElementClassId::name> { \
+        typedef CAnimationElement Type;                 \
+    };
+SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateElement)
+SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateColorElement)
+SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateMotionElement)
+SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateTransformElement)
+SVG_ANIMATION_PLACEHOLDER(SVGDrawSetElement)
+SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateClockElement)
+#undef SVG_ANIMATION_PLACEHOLDER
 
 namespace svgplaceholder {
 
