@@ -108,8 +108,18 @@ TEST_F(DrawDocumentFind, TheHostHearsTheSelectionGoAndCome)
     // The element base selects no text of its own.
     EXPECT_FALSE(document->isTextSelected());
 
+    // A plain press of the middle button keeps the selection; of another
+    // button, or with a modifier, only the plain one clears it.
+    document->mouseDown(&port, SVGDrawDocument::kButton1Held, 1, 200, 200);
+    document->mouseDown(&port, SVGDrawDocument::kButton1Held | SVGDrawDocument::kShiftKey, 0,
+                        200, 200);
+    EXPECT_NE(nullptr, document->getSelection());
+    document->mouseDown(&port, SVGDrawDocument::kButton1Held, 0, 200, 200);
+    EXPECT_EQ(nullptr, document->getSelection());
+    ASSERT_TRUE(find("abc", 0));
+
     // Removing the selected element clears the selection.
-    document->getXPDocumentElement()->removeChild(byId("u"));
+    document->getXPDocumentElement()->removeChild(byId("t"));
     EXPECT_EQ(nullptr, document->getSelection());
     EXPECT_EQ(nullptr, document->getSelectionData());
     EXPECT_EQ(SVGInt16Rect::emptyRect, document->getSelectionBoundsDev(&port, nullptr));

@@ -315,6 +315,17 @@ TEST_F(DrawDocumentInput, KeysGoToTheElementUnderThePointAndToTheTimeline)
     EXPECT_EQ((std::vector<char>{13, 'k', 'a'}),
               document->getDocumentAnimatorList()->getKeysPressed());
 
+    // Focus changes reach the element under the point, and the element
+    // at mouse (the last key's).
+    log.entries.clear();
+    document->focusIn(&port, 0, 60, 10);
+    EXPECT_TRUE(document->getHasFocus());
+    document->mouseMoved(&port, 0, 10, 10);
+    document->focusOut(&port, 0, 10, 10);
+    EXPECT_FALSE(document->getHasFocus());
+    EXPECT_EQ((std::vector<std::string>{"DOMFocusIn@b", "mousemove@a", "DOMFocusOut@a"}),
+              log.entries);
+
     // While a zoom press is held, keys do nothing.
     log.entries.clear();
     document->mouseDown(&port, kControl | kButton, 0, 10, 10);
