@@ -4,9 +4,10 @@
 // shares the process-wide render cache and colour manager with every other
 // drawing document.
 //
-// The host's mouse, key and focus input becomes DOM events, zoom, pan,
-// links and cursors in SVGDrawDocumentInput.cpp; the selection and the
-// find command are in SVGDrawDocumentFind.cpp.
+// The host's mouse, key and focus input becomes DOM events and cursors in
+// SVGDrawDocumentInput.cpp, zoom and pan in SVGDrawDocumentZoomPan.cpp,
+// links in SVGDrawDocumentLinks.cpp; the selection and the find command
+// are in SVGDrawDocumentFind.cpp.
 //
 // Not here yet (stand-ins until their issues): the viewport rectangle of
 // the root svg element; the audio engine's silence switch. The animation
@@ -245,8 +246,13 @@ private:
     void panStep(int flags, int x, int y);
     // A press in progress that zooms or pans.
     bool zoomOrPanPressed() const;
-    // The link destination of the element, or null.
+    // The element lies in a link: its destination is written.
     static bool linkDestOf(const SVGElementImpl* element, SVGLinkDest& dest);
+    // A move beyond the drag threshold on one axis.
+    static bool beyondDragThreshold(int64_t extent)
+    {
+        return extent > kDragThreshold || extent < -kDragThreshold;
+    }
 
     // Reads the cache preferences through the host and makes the render
     // cache, unless they turn caching off.

@@ -1,7 +1,7 @@
 // Input: the host's mouse, key and focus events become DOM events for the
-// element under the pointer, its own handling (text selection), and the
-// document's gestures: zoom by click or dragged rectangle, pan by drag or
-// arrow keys, links, and the pointer's shape.
+// element under the pointer, its own handling (text selection), the
+// document's gestures (zoom, pan and links, SVGDrawDocumentZoomPan.cpp and
+// SVGDrawDocumentLinks.cpp) and the pointer's shape.
 //
 // Listeners run inside every dispatch and may change the tree: the target,
 // its handler and any element kept across a dispatch are held for its
@@ -9,21 +9,16 @@
 // document forgets an element that leaves it).
 #include "SVGDrawDocument.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "HitDetails.h"
 #include "SVGContext.h"
+#include "SVGDeviceSteps.h"
 #include "SVGElementImpl.h"
 #include "SVGLinkDest.h"
-#include "SVGLinkScheme.h"
-#include "SVGPlaceholderElements.h"
 #include "SVGPort.h"
 #include "SVGSelectionData.h"
-#include "SVGZoomAndPan.h"
 #include "XPNodeHold.h"
 #include "XPUIEvent.h"
 #include "XPUString.h"
@@ -42,7 +37,6 @@ const char kFocusOut[] = "DOMFocusOut";
 const char kKeyPress[] = "keypress";
 const char kKeyDown[] = "keydown";
 const char kKeyUp[] = "keyup";
-const char kZoomEvent[] = "SVGZoom";
 
 const unsigned long kEnterKey = 13;
 const unsigned long kLeftArrow = 37;
@@ -52,32 +46,9 @@ const unsigned long kDownArrow = 40;
 const int kKeyPanStep = 10;
 const int kKeyPanStepWithShift = 100;
 
-// The zoom of a click; a zoom-in drag's factor is worked out from its
-// rectangle.
-const float kClickZoomIn = 2.0f;
-const float kClickZoomOut = 0.5f;
 // The scale limits when neither port nor host gives any.
 const float kDefaultMinScale = 0.0625f;
 const float kDefaultMaxScale = 16.0f;
-
-// Device coordinates the host passes are ints; origins and scroll steps
-// are 16-bit and saturate rather than wrap.
-short saturateToShort(int64_t value)
-{
-    return static_cast<short>(std::max<int64_t>(INT16_MIN, std::min<int64_t>(INT16_MAX, value)));
-}
-
-short saturateToShort(double value)
-{
-    if (!(value > INT16_MIN))
-        return INT16_MIN;
-    return value < INT16_MAX ? static_cast<short>(value) : static_cast<short>(INT16_MAX);
-}
-
-bool beyondThreshold(int64_t extent)
-{
-    return std::llabs(extent) > SVGDrawDocument::kDragThreshold;
-}
 
 // Holds the nodes of one dispatch (any may be null) and lets go of them
 // in reverse order at the end.
@@ -118,8 +89,8 @@ SVGElementImpl* SVGDrawDocument::elementAt(SVGPort* port, short x, short y,
     HitDetails ownDetails;
     HitDetails* hit = details ? details : &ownDetails;
     const SVGInt16Point origin = port->getOrigin();
-    if (!root->hitTest(port, saturateToShort(int64_t(x) + origin.x),
-                       saturateToShort(int64_t(y) + origin.y), hit))
+    if (!root->hitTest(port, SVGSaturateToShort(int64_t(x) + origin.x),
+                       SVGSaturateToShort(int64_t(y) + origin.y), hit))
         return nullptr;
     return hit->reportedElement ? hit->reportedElement : hit->element;
 }
@@ -129,8 +100,8 @@ int SVGDrawDocument::processMouseEvent(const XPString& type, SVGPort* port, int 
                                        unsigned int sequence)
 {
     HitDetails details;
-    SVGElementImpl* hit = elementAt(port, saturateToShort(int64_t(x)),
-                                    saturateToShort(int64_t(y)), &details);
+    SVGElementImpl* hit = elementAt(port, SVGSaturateToShort(int64_t(x)),
+                                    SVGSaturateToShort(int64_t(y)), &details);
     m_elementAtMouse = hit;
     m_cursorElement = details.handler;
     return processMouseEvent(hit, type, port, flags, button, x, y, detail, details, time,
@@ -240,7 +211,7 @@ int SVGDrawDocument::mouseDragged(SVGPort* port, int flags, int x, int y)
         return mouseMoved(port, flags, x, y);
     case kSVGCursorLink:
         // Dragged away from the link: the release will not follow it.
-        if (beyondThreshold(int64_t(x) - m_dragStartX) || beyondThreshold(int64_t(y) - m_dragStartY)) {
+        if (beyondDragThreshold(int64_t(x) - m_dragStartX) || beyondDragThreshold(int64_t(y) - m_dragStartY)) {
             m_mouseMode = kSVGCursorDrag;
             if (SVGContext* context = getSVGContext())
                 context->setCursor(kSVGCursorDrag);
@@ -298,8 +269,8 @@ int SVGDrawDocument::mouseUp(SVGPort* port, int flags, int button, int x, int y,
         const long time = getMainTimelineTime();
         const short detail = m_doubleClick ? 2 : 1;
         result |= processMouseEvent(XPString(kMouseUp), port, flags, button, x, y, detail, time, 1);
-        const bool inPlace = !beyondThreshold(int64_t(x) - m_dragStartX)
-            && !beyondThreshold(int64_t(y) - m_dragStartY);
+        const bool inPlace = !beyondDragThreshold(int64_t(x) - m_dragStartX)
+            && !beyondDragThreshold(int64_t(y) - m_dragStartY);
         if (inPlace && !synthesized) {
             const int activated = processMouseEvent(XPString(kActivate), port, flags, button, x, y,
                                                     detail, time, 2);
@@ -332,7 +303,7 @@ int SVGDrawDocument::mouseMoved(SVGPort* port, int flags, int x, int y)
         m_cursorElement = m_selection;
         details.setAll(m_selection, m_selectionData ? m_selectionData->getUDirectoryEntry() : nullptr);
     } else {
-        element = elementAt(port, saturateToShort(int64_t(x)), saturateToShort(int64_t(y)),
+        element = elementAt(port, SVGSaturateToShort(int64_t(x)), SVGSaturateToShort(int64_t(y)),
                             &details);
         m_cursorElement = details.handler;
     }
@@ -459,8 +430,8 @@ int SVGDrawDocument::processKeyEvent(const XPString& type, SVGPort* port, int fl
     if (keyCode == 0 && charCode == 0)
         return kEventHadTarget;
     HitDetails details;
-    SVGElementImpl* target = elementAt(port, saturateToShort(int64_t(x)),
-                                       saturateToShort(int64_t(y)), &details);
+    SVGElementImpl* target = elementAt(port, SVGSaturateToShort(int64_t(x)),
+                                       SVGSaturateToShort(int64_t(y)), &details);
     const int result = dispatchUIEvent(target, type, port, flags, 0, x, y, 0, details, keyCode,
                                        charCode, time, sequence, true, true, nullptr);
     m_animatorList->keyPressed(static_cast<char>(charCode),
@@ -507,8 +478,8 @@ int SVGDrawDocument::focusIn(SVGPort* port, int flags, int x, int y)
 {
     m_hasFocus = true;
     HitDetails details;
-    SVGElementImpl* target = elementAt(port, saturateToShort(int64_t(x)),
-                                       saturateToShort(int64_t(y)), &details);
+    SVGElementImpl* target = elementAt(port, SVGSaturateToShort(int64_t(x)),
+                                       SVGSaturateToShort(int64_t(y)), &details);
     return processMouseEvent(target, XPString(kFocusIn), port, flags, 0, x, y, 0, details,
                              getMainTimelineTime(), 1, true, true, nullptr);
 }
@@ -533,8 +504,8 @@ bool SVGDrawDocument::zoomOrPanPressed() const
 void SVGDrawDocument::updateCursor(SVGPort* port, int flags, int x, int y)
 {
     HitDetails details;
-    SVGElementImpl* hit = elementAt(port, saturateToShort(int64_t(x)),
-                                    saturateToShort(int64_t(y)), &details);
+    SVGElementImpl* hit = elementAt(port, SVGSaturateToShort(int64_t(x)),
+                                    SVGSaturateToShort(int64_t(y)), &details);
     m_cursorElement = details.handler;
     const bool selectionDrag = m_buttonDown && m_selection;
     SVGLinkDest dest;
@@ -584,161 +555,4 @@ SVGCursor SVGDrawDocument::zoomOrPanCursor(SVGPort* port, int flags) const
     }
     const float maxScale = port ? port->getMaxScale() : kDefaultMaxScale;
     return scale < maxScale ? kSVGCursorZoomIn : kSVGCursorNoZoom;
-}
-
-bool SVGDrawDocument::allowZoomAndPan() const
-{
-    const SVGElementImpl* root = getDrawDocumentElement();
-    return !root || SVGAllowsZoomAndPan(*root);
-}
-
-// --- Zoom and pan ----------------------------------------------------------------
-
-void SVGDrawDocument::drawDragRect(SVGPort*)
-{
-    SVGContext* context = getSVGContext();
-    if (!context)
-        return;
-    if (m_dragStartX == m_dragCurrentX && m_dragStartY == m_dragCurrentY) {
-        context->setZoomRect(0, 0, -1, -1);
-        return;
-    }
-    context->setZoomRect(std::min(m_dragStartX, m_dragCurrentX),
-                         std::min(m_dragStartY, m_dragCurrentY),
-                         static_cast<int>(std::llabs(int64_t(m_dragCurrentX) - m_dragStartX)),
-                         static_cast<int>(std::llabs(int64_t(m_dragCurrentY) - m_dragStartY)));
-}
-
-void SVGDrawDocument::doZoom(SVGPort* port)
-{
-    SVGContext* context = getSVGContext();
-    if (!context || !port)
-        return;
-    const bool zoomIn = m_mouseMode == kSVGCursorZoomIn;
-    const int64_t dx = std::llabs(int64_t(m_dragCurrentX) - m_dragStartX);
-    const int64_t dy = std::llabs(int64_t(m_dragCurrentY) - m_dragStartY);
-    const SVGInt16Rect visible = context->getVisibleRect(1.0f);
-    const float width = float(visible.right) - float(visible.left);
-    const float height = float(visible.bottom) - float(visible.top);
-    if (!(width > 0) || !(height > 0))
-        return;
-
-    float factor = zoomIn ? kClickZoomIn : kClickZoomOut;
-    const bool click = !beyondThreshold(dx) && !beyondThreshold(dy);
-    if (!click) {
-        // An axis the drag hardly moved on does not limit the zoom.
-        const float byWidth = beyondThreshold(dx) ? (zoomIn ? width / dx : dx / width) : 1.0f;
-        const float byHeight = beyondThreshold(dy) ? (zoomIn ? height / dy : dy / height) : 1.0f;
-        if (zoomIn) {
-            // The dragged rectangle fills the view.
-            factor = std::min(byWidth, byHeight);
-            if (factor < 1.0f)
-                return;
-        } else {
-            // The view shrinks into the dragged rectangle.
-            factor = std::max(byWidth, byHeight);
-            if (factor > 1.0f)
-                return;
-        }
-    }
-    if (factor == 1.0f)
-        return;
-
-    const int64_t centreX = (int64_t(m_dragStartX) + m_dragCurrentX) / 2;
-    const int64_t centreY = (int64_t(m_dragStartY) + m_dragCurrentY) / 2;
-    const float oldScale = context->getViewportScale();
-    if (!(oldScale > 0))
-        return;
-    float scale = factor * oldScale;
-    const float clamped = std::max(context->getMinScale(), std::min(context->getMaxScale(), scale));
-    if (clamped != scale) {
-        scale = clamped;
-        factor = scale / oldScale;
-    }
-    const SVGInt16Point portOrigin = port->getOrigin();
-    const SVGInt16Rect target = context->getVisibleRect(factor);
-    const int64_t halfX = (int64_t(target.left) + target.right) / 2;
-    const int64_t halfY = (int64_t(target.top) + target.bottom) / 2;
-    SVGInt16Point origin;
-    origin.x = saturateToShort(std::trunc(double(factor) * double(portOrigin.x + centreX) - double(halfX)));
-    origin.y = saturateToShort(std::trunc(double(factor) * double(portOrigin.y + centreY) - double(halfY)));
-    context->setViewport(scale, &origin);
-    context->setZoomRect(0, 0, -1, -1);
-    fireDocumentEvent(XPString(kZoomEvent));
-}
-
-void SVGDrawDocument::panStep(int flags, int x, int y)
-{
-    if (!(flags & kShiftKey)) {
-        m_dragCurrentX = x;
-        m_dragCurrentY = y;
-        return;
-    }
-    if (m_panState != 1 && m_panState != 2) {
-        const int64_t dx = std::llabs(int64_t(x) - m_dragStartX);
-        const int64_t dy = std::llabs(int64_t(y) - m_dragStartY);
-        m_panState = dx >= dy ? 1 : 2;
-    }
-    if (m_panState == 1) {
-        m_dragCurrentX = x;
-        m_dragStartY = m_dragCurrentY = y;
-    } else {
-        m_dragStartX = m_dragCurrentX = x;
-        m_dragCurrentY = y;
-    }
-}
-
-void SVGDrawDocument::doPan(SVGPort*)
-{
-    const int64_t dx = int64_t(m_dragCurrentX) - m_dragStartX;
-    const int64_t dy = int64_t(m_dragCurrentY) - m_dragStartY;
-    const bool movesX = beyondThreshold(dx);
-    const bool movesY = beyondThreshold(dy);
-    if (!movesX)
-        m_dragCurrentX = m_dragStartX;
-    if (!movesY)
-        m_dragCurrentY = m_dragStartY;
-    if (!movesX && !movesY)
-        return;
-    if (SVGContext* context = getSVGContext())
-        context->scrollViewport(movesX ? saturateToShort(dx) : 0, movesY ? saturateToShort(dy) : 0);
-    if ((movesX && movesY) || m_panState == 0 || (m_panState == 1 && movesY)
-        || (m_panState == 2 && movesX))
-        m_panState = 3;
-    m_dragStartX = m_dragCurrentX;
-    m_dragStartY = m_dragCurrentY;
-}
-
-// --- Links -----------------------------------------------------------------------
-
-bool SVGDrawDocument::linkDestOf(const SVGElementImpl* element, SVGLinkDest& dest)
-{
-    return element && element->getInheritedLinkDest(dest);
-}
-
-void SVGDrawDocument::doLink(const XPString& target)
-{
-    SVGLinkDest dest;
-    if (!linkDestOf(m_elementAtMouse, dest) || dest.href.empty())
-        return;
-    doLink(dest.href, target.empty() ? dest.target : target);
-}
-
-void SVGDrawDocument::doLink(const XPString& url, const XPString& target)
-{
-    if (!url.empty() && url.c_str()[0] == '#' && (target.empty() || target == "_self")) {
-        if (auto* animation = dynamic_cast<CAnimationElement*>(getElementByURL(url))) {
-            animation->doLink();
-            return;
-        }
-    }
-    // Following a link never runs script.
-    if (SVGIsJavaScriptURL(url))
-        return;
-    SVGContext* context = getSVGContext();
-    if (!context)
-        return;
-    context->clearDefaultStatus();
-    context->showDefaultStatus();
-    context->gotoLocation(url, target);
 }
