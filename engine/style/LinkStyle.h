@@ -1,7 +1,7 @@
 // The style element's role: the sheet its content parsed into. The element
-// sets the sheet, but the document's sheet list owns it: this role never
-// deletes it. The element supplies the object operations besides the class
-// id.
+// sets the sheet and owns it (the document's sheet list only refers to
+// it); this role never deletes it. The element supplies the object
+// operations besides the class id.
 #ifndef LINK_STYLE_H
 #define LINK_STYLE_H
 

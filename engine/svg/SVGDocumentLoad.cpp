@@ -10,7 +10,7 @@
 #include "SVGDocument.h"
 
 #include "SVGHeldElements.h"
-#include "SVGPlaceholderElements.h"
+#include "SVGScriptElementImpl.h"
 #include "XPNodeHold.h"
 #include "XPUIEvent.h"
 
@@ -60,7 +60,7 @@ void SVGDocument::evaluateAllScripts(XPNode* node)
 {
     const SVGHeldElements scripts(node, SVGHeldElements::kChildrenFirst, &isScriptElement);
     for (size_t i = 0; i < scripts.size(); ++i) {
-        if (auto* script = dynamic_cast<SVGScriptPlaceholder*>(scripts.at(i)))
+        if (auto* script = dynamic_cast<SVGScriptElementImpl*>(scripts.at(i)))
             script->evaluateScript();
     }
 }

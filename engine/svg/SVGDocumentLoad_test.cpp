@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "LoadedDocumentTestSupport.h"
-#include "SVGPlaceholderElements.h"
+#include "SVGScriptElementImpl.h"
 #include "Subject.h"
 #include "XPBranchWalk.h"
 #include "XPEventListener.h"
@@ -105,7 +105,8 @@ TEST_F(DocumentLoad, ScriptsRunInOrderThenChildrenHearTheLoadBeforeParentsAndThe
     listenEverywhere();
     document->onAfterParse(true);
 
-    EXPECT_EQ((std::vector<std::string>{"one()", "tw<o>()"}), context.scripts);
+    // A comment is no part of a script.
+    EXPECT_EQ((std::vector<std::string>{"one()", "tw<o>"}), context.scripts);
     EXPECT_EQ((std::vector<std::string>{"SVGLoad@s1", "SVGLoad@c", "SVGLoad@r", "SVGLoad@g",
                                         "SVGLoad@s2", "SVGLoad@svg"}),
               log.entries);
@@ -268,7 +269,7 @@ TEST_F(DocumentLoad, DocumentEventsReachTheRootOnlyOnceTheLoadEventFired)
     EXPECT_EQ(-1, log.events[0].detail);
 }
 
-TEST_F(DocumentLoad, AScriptPlaceholderHandsItsInlineCodeAndTypeToTheHost)
+TEST_F(DocumentLoad, AScriptHandsItsCodeAndTypeToTheHost)
 {
     const std::string extension = "xmlns:k='http://www.kelvo.com/svg10-extensions'";
     struct Case {
@@ -277,14 +278,14 @@ TEST_F(DocumentLoad, AScriptPlaceholderHandsItsInlineCodeAndTypeToTheHost)
         std::string text;
         std::string type;
     } cases[] = {
-        {"", "<script id='s'>a<!--b-->c</script>", "abc", "text/ecmascript"},
+        {"", "<script id='s'>a<!--b-->c</script>", "ac", "text/ecmascript"},
         {extension + " k:scriptImplementation='Kelvo'", "<script id='s'>x</script>", "x",
          "text/ecmascript; Kelvo"},
         {extension + " k:scriptImplementation='Kelvo'",
          "<script id='s' type='text/javascript'>x</script>", "x", "text/javascript"},
         {extension, "<script id='s' type='text/javascript' k:scriptImplementation='J'>x</script>",
          "x", "text/javascript; J"},
-        // Nothing is fetched yet: a script with an href has no code.
+        // The host fetches nothing here: a script with an href has no code.
         {"", "<script id='s' xlink:href='s.js'>x</script>", "", "text/ecmascript"},
     };
     for (const Case& c : cases) {
@@ -292,7 +293,7 @@ TEST_F(DocumentLoad, AScriptPlaceholderHandsItsInlineCodeAndTypeToTheHost)
         context.scripts.clear();
         load(c.script);
         const std::string text = c.rootAttributes + " " + c.script;
-        auto* script = dynamic_cast<SVGScriptPlaceholder*>(byId("s"));
+        auto* script = dynamic_cast<SVGScriptElementImpl*>(byId("s"));
         ASSERT_NE(nullptr, script) << text;
         EXPECT_EQ(c.text, utf8(script->getText())) << text;
         EXPECT_EQ(c.type, utf8(script->getScriptType())) << text;

@@ -7,8 +7,12 @@
 #include "SVGDrawDocument.h"
 #include "SVGDrawTextNode.h"
 #include "SVGElementImpl.h"
+#include "SVGElementTexts.h"
 #include "SVGPlaceholderElements.h"
-#include "SVGProcessingInstructions.h"
+#include "SVGKelvoVistanePIImpl.h"
+#include "SVGScriptElementImpl.h"
+#include "SVGStyleElementImpl.h"
+#include "SVGXMLStyleSheetPIImpl.h"
 #include "SVGUnknownElementImpl.h"
 #include "XPAtom.h"
 #include "XPNamedNodeMap.h"
@@ -122,10 +126,9 @@ XPElement* SVGDrawTableElementFactory::createElement(const XPString& localName,
 void SVGDrawScriptElementFactory::endElement(XPElement* element)
 {
     SVGDrawTableElementFactory::endElement(element);
-    if (!dynamic_cast<svgplaceholder::SVGScriptElementImpl*>(element))
+    if (!dynamic_cast<SVGScriptElementImpl*>(element))
         return;
-    const XPString href = element->getAttributeNS(kNamespaceTypeXLink, kAnyNamespaceVersion,
-                                                  XPString("href"), nullptr);
+    const XPString href = SVGXLinkHref(*element);
     if (!href.empty())
         getDrawDocument()->requestExternalURL(href, kScriptURL);
 }
@@ -133,6 +136,10 @@ void SVGDrawScriptElementFactory::endElement(XPElement* element)
 void SVGDrawStyleElementFactory::endElement(XPElement* element)
 {
     SVGDrawTableElementFactory::endElement(element);
+    if (auto* style = dynamic_cast<SVGStyleElementImpl*>(element)) {
+        style->createStyleSheetFromText();
+        style->createMediaListFromMediaAttribute();
+    }
 }
 
 XPProcessingInstruction* SVGXMLStyleSheetPIFactory::createProcessingInstruction(

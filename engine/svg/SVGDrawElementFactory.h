@@ -96,7 +96,6 @@ public:
 };
 
 // The style factory builds the sheet once the element's text is complete.
-// Stand-in until the style element exists: nothing is built.
 class SVGDrawStyleElementFactory : public SVGDrawTableElementFactory {
 public:
     using SVGDrawTableElementFactory::SVGDrawTableElementFactory;

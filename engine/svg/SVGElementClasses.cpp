@@ -2,7 +2,17 @@
 
 #include <type_traits>
 
+#include "SVGColorProfileElementImpl.h"
+#include "SVGDescElementImpl.h"
+#include "SVGDrawDocument.h"
+#include "SVGMPathElementImpl.h"
 #include "SVGPlaceholderElements.h"
+#include "SVGScriptElementImpl.h"
+#include "SVGStyleElementImpl.h"
+#include "SVGTitleElementImpl.h"
+#include "SVGViewElementImpl.h"
+#include "SVGfeLightSourceElementImpl.h"
+#include "SVGfeMergeNodeElementImpl.h"
 
 namespace {
 
@@ -15,17 +25,28 @@ SVGElementImpl* makePlaceholder(const SVGElementArguments& arguments,
     return new Placeholder(arguments, traits);
 }
 
+template <class Own>
+SVGElementImpl* makeOwn(const SVGElementArguments& arguments, SVGPlaceholderTraits)
+{
+    return new Own(arguments.name, arguments.prefix, arguments.ns, arguments.attributes,
+                   arguments.document, arguments.traitList);
+}
+
 struct ClassRow {
     const char* name;
-    SVGElementImpl* (*placeholder)(const SVGElementArguments&, SVGPlaceholderTraits);
+    // The class of this layer, or the placeholder.
+    SVGElementImpl* (*make)(const SVGElementArguments&, SVGPlaceholderTraits);
     SVGPlaceholderTraits traits;
 };
 
 const ClassRow kClassRows[] = {
-#define SVG_CLASS_ROW(name, groups, flags, type, classNumber) \
+#define SVG_PLACEHOLDER_ROW(name, groups, flags, type, classNumber) \
     {#name, &makePlaceholder<svgplaceholder::name>, {groups, flags, type, classNumber}},
-    SVG_ELEMENT_CLASS_LIST(SVG_CLASS_ROW)
-#undef SVG_CLASS_ROW
+#define SVG_OWN_ROW(name, groups, flags, type, classNumber) \
+    {#name, &makeOwn<name>, {groups, flags, type, classNumber}},
+    SVG_ELEMENT_CLASS_LIST(SVG_PLACEHOLDER_ROW, SVG_OWN_ROW)
+#undef SVG_OWN_ROW
+#undef SVG_PLACEHOLDER_ROW
 };
 
 const int kClassCount = static_cast<int>(SVGElementClassId::kCount);
@@ -57,7 +78,7 @@ SVGElementImpl* SVGMakeElement(SVGElementClassId id, const SVGElementArguments& 
     const int index = static_cast<int>(id);
     if (SVGElementMaker maker = s_makers[index])
         return maker(arguments);
-    return kClassRows[index].placeholder(arguments, kClassRows[index].traits);
+    return kClassRows[index].make(arguments, kClassRows[index].traits);
 }
 
 const char* SVGElementClassName(SVGElementClassId id)

@@ -4,7 +4,8 @@
 // number its class gives itself. A placeholder draws, lays out and
 // animates nothing. The layer that builds a class registers its maker
 // (SVGElementClasses.h); the placeholders live in a namespace of their own,
-// so that the real class takes the name.
+// so that the real class takes the name. Classes of this layer are listed
+// as such and have none.
 #ifndef SVG_PLACEHOLDER_ELEMENTS_H
 #define SVG_PLACEHOLDER_ELEMENTS_H
 
@@ -30,25 +31,6 @@ public:
 private:
     int m_elementType;
     int m_classNumber;
-};
-
-// Stand-in behaviour a placeholder needs before its class's own layer
-// exists: the script placeholder evaluates its inline code when the
-// document runs its scripts.
-class SVGScriptPlaceholder : public SVGPlaceholderElement {
-public:
-    using SVGPlaceholderElement::SVGPlaceholderElement;
-
-    // The code: with no href, the data of every text, CDATA and comment
-    // child in order. Nothing is fetched yet, so a script with an href has
-    // none.
-    XPString getText() const;
-    // The "type" attribute ("text/ecmascript" when empty), then "; " and
-    // the extension-namespace scriptImplementation when there is one (the
-    // root svg element's when the script has neither of its own).
-    XPString getScriptType() const;
-    // Has the host evaluate the code; false when there is none.
-    bool evaluateScript();
 };
 
 // The text placeholder searches its own characters for the find command:
@@ -86,10 +68,6 @@ struct SVGPlaceholderBase {
     typedef SVGPlaceholderElement Type;
 };
 template <>
-struct SVGPlaceholderBase<SVGElementClassId::SVGScriptElementImpl> {
-    typedef SVGScriptPlaceholder Type;
-};
-template <>
 struct SVGPlaceholderBase<SVGElementClassId::SVGDrawTextContainerElement> {
     typedef SVGTextPlaceholder Type;
 };
@@ -114,7 +92,9 @@ namespace svgplaceholder {
         using SVGPlaceholderBase<SVGElementClassId::name>::Type::Type;                  \
         XPNode* cloneNodeShallow() const override { return new name(*this); }          \
     };
-SVG_ELEMENT_CLASS_LIST(SVG_PLACEHOLDER_CLASS)
+#define SVG_OWN_CLASS(name, groups, flags, type, classNumber)
+SVG_ELEMENT_CLASS_LIST(SVG_PLACEHOLDER_CLASS, SVG_OWN_CLASS)
+#undef SVG_OWN_CLASS
 #undef SVG_PLACEHOLDER_CLASS
 
 } // namespace svgplaceholder

@@ -28,6 +28,13 @@ URLContentReceiver::~URLContentReceiver()
         m_recipient->transferComplete(m_text, m_contentType, m_url, m_state == kFinished);
 }
 
+void URLContentReceiver::abandon()
+{
+    if (m_state != kFinished)
+        m_state = kFailed;
+    finish();
+}
+
 void URLContentReceiver::reportHeaderField(const XPString& name, const XPString& value)
 {
     XPString lowered(name);

@@ -24,6 +24,12 @@ public:
     // Tells the recipient: ok when the whole body arrived and decoded.
     ~URLContentReceiver() override;
 
+    // For its user when the transfer will never report its end (getData
+    // answered no connection, or the connection was released first): the
+    // recipient is told of the failure and the receiver deletes itself
+    // with its decoding chain.
+    void abandon();
+
     unsigned char* onDataAvail(URLConnection*, int*) override { return nullptr; }
     // Takes every byte it is given.
     int onData(URLConnection* connection, unsigned char* data, int length) override;

@@ -1,0 +1,156 @@
+#include "SVGColorProfileElementImpl.h"
+
+#include "SVGColorMgr.h"
+#include "SVGDrawDocument.h"
+#include "SVGElementTexts.h"
+
+namespace {
+
+const char kBuiltInProfile[] = "sRGB";
+
+// The colour manager for the length of a scope; null without one.
+class ColorManager {
+public:
+    ColorManager() : m_manager(SVGColorMgr::GetInstance()) {}
+    ~ColorManager()
+    {
+        if (m_manager)
+            SVGColorMgr::ReleaseInstance();
+    }
+    ColorManager(const ColorManager&) = delete;
+    ColorManager& operator=(const ColorManager&) = delete;
+
+    SVGColorMgr* operator->() const { return m_manager; }
+    explicit operator bool() const { return m_manager != nullptr; }
+
+private:
+    SVGColorMgr* m_manager;
+};
+
+} // namespace
+
+SVGColorProfileElementImpl::SVGColorProfileElementImpl(const XPString& localName,
+                                                       const XPString& prefix,
+                                                       const XPNamespace* ns,
+                                                       XPNamedNodeMap* attributes,
+                                                       SVGDocument* document,
+                                                       CTraitContainer* traitList)
+    : SVGElementImpl(localName, prefix, ns, attributes, document, traitList)
+{
+    setFlags(kNonRendering);
+    setAndParseAllowedPresentationAttributes(0);
+}
+
+SVGColorProfileElementImpl::SVGColorProfileElementImpl(const SVGColorProfileElementImpl& other)
+    : SVGElementImpl(other)
+    , m_started(other.m_started)
+{
+}
+
+SVGColorProfileElementImpl::~SVGColorProfileElementImpl()
+{
+    if (m_waitingForProfile) {
+        m_waitingForProfile = false;
+        if (ColorManager manager{})
+            manager->DetachFromProfileLoader(getProfileName(), this);
+    }
+}
+
+XPString SVGColorProfileElementImpl::getProfileName() const
+{
+    return m_profileName.empty() ? getAttribute(XPString("name")) : m_profileName;
+}
+
+void SVGColorProfileElementImpl::resetDevInfo()
+{
+    // Marking the whole tree changed may come back here through this
+    // element's own change.
+    if (m_resettingDevInfo)
+        return;
+    m_resettingDevInfo = true;
+    if (auto* document = dynamic_cast<SVGDrawDocument*>(getSVGOwnerDocument()))
+        document->resetDevInfo();
+    m_resettingDevInfo = false;
+}
+
+void SVGColorProfileElementImpl::OnInsertionInDocument()
+{
+    SVGElementImpl::OnInsertionInDocument();
+    resetDevInfo();
+    startDownload();
+}
+
+void SVGColorProfileElementImpl::startDownload()
+{
+    if (m_started)
+        return;
+    XPString name = getAttribute(XPString("name"));
+    if (name.empty())
+        return;
+    ColorManager manager;
+    if (!manager)
+        return;
+    m_started = true;
+    if (name.compare(kBuiltInProfile) == 0)
+        return;
+    if (manager->GetCSByTag(name, true) || manager->IsProfileLoading(name)) {
+        m_started = false;
+        return;
+    }
+    m_profileName = name;
+    XPString intent = getAttribute(XPString("rendering-intent"));
+    XPString local = getAttribute(XPString("local"));
+    XPString href = SVGXLinkHref(*this);
+    if (href.empty() && local.empty()) {
+        m_started = false;
+        return;
+    }
+    manager->DownloadProfile(getSVGContext(), name, href, local, intent, this);
+}
+
+void SVGColorProfileElementImpl::OnRemovalFromDocument()
+{
+    XPString name = getProfileName();
+    // Only a wait this element is counted in ends here: an element that
+    // found the load running never joined it.
+    if (m_waitingForProfile && !name.empty() && name.compare(kBuiltInProfile) != 0) {
+        ColorManager manager;
+        if (manager && manager->IsProfileLoading(name)) {
+            manager->DetachFromProfileLoader(name, this);
+            Update(nullptr, true);
+        }
+    }
+    SVGElementImpl::OnRemovalFromDocument();
+    resetDevInfo();
+}
+
+bool SVGColorProfileElementImpl::IncrementAncestors()
+{
+    m_waitingForProfile = true;
+    return SVGElementImpl::IncrementAncestors();
+}
+
+void SVGColorProfileElementImpl::Update(Subject* subject, bool finished)
+{
+    m_waitingForProfile = false;
+    SVGElementImpl::Update(subject, finished);
+}
+
+void SVGColorProfileElementImpl::childElementChanged(const SVGInt16Rect& area)
+{
+    SVGElementImpl::childElementChanged(area);
+    resetDevInfo();
+}
+
+void SVGColorProfileElementImpl::setElementChanged(bool changed, bool notifyParent)
+{
+    baseSetElementChanged(changed);
+    if (changed && notifyParent)
+        childElementChanged(SVGInt16Rect::emptyRect);
+}
+
+SVGLayout SVGColorProfileElementImpl::doLayout(SVGPort*, ChangedAreas*, ValuesBlockSelector, bool,
+                                               SVGLayoutStatusValue)
+{
+    return SVGLayout::tightEmptyLayout;
+}
