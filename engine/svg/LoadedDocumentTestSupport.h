@@ -68,12 +68,25 @@ protected:
         context.document = document.get();
         for (const std::string& text : authorSheets)
             document->appendStyleSheet(sheet(text.c_str()), true);
-        const std::string text = std::string("<svg xmlns=\"") + kSVGNamespaceURI
-            + "\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + rootAttributes + ">" + body
-            + "</svg>";
+        parse(std::string("<svg xmlns=\"") + kSVGNamespaceURI
+              + "\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + rootAttributes + ">" + body
+              + "</svg>");
+    }
+
+    // A new document of the whole text, in the context as it is.
+    void loadText(const std::string& text)
+    {
+        document.reset();
+        document = std::make_unique<SVGDrawDocument>(&context);
+        context.document = document.get();
+        parse(text);
+    }
+
+    void parse(const std::string& text)
+    {
         ASSERT_TRUE(document->createParser());
-        ASSERT_TRUE(document->parse(text.data(), static_cast<int>(text.size()), false)) << body;
-        ASSERT_TRUE(document->parse(text.data(), 0, true)) << body;
+        ASSERT_TRUE(document->parse(text.data(), static_cast<int>(text.size()), false)) << text;
+        ASSERT_TRUE(document->parse(text.data(), 0, true)) << text;
     }
 
     // A sheet of the text made by the document; the test keeps it.

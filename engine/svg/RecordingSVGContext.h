@@ -6,8 +6,9 @@
 // a settable document URL, media type, languages, user style sheet,
 // resolution, preferences (texts and structures), clock, internet and
 // permission switches, platform name, the user's answer to an upgrade
-// offer, a scripted getData, the visible rectangle and the default
-// anti-aliasing of shapes, text and images. Header only: no part of the library.
+// offer, whether there is a URL manager, a scripted getData, the visible
+// rectangle and the default anti-aliasing of shapes, text and images.
+// Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
@@ -190,6 +191,11 @@ public:
         return true;
     }
     void reloadDocument(unsigned long how) override { reloads.push_back(how); }
+    // The adapter's manager, or none (as the view object has).
+    SVGURLManager* getSVGURLManager() override
+    {
+        return hasURLManager ? SVGContextAdapter::getSVGURLManager() : nullptr;
+    }
     void debugModeAlert(const char* text) override { alerts.push_back(text); }
     XPString getAutoUpdatePlatformString() override { return XPString(platform.c_str()); }
     bool autoUpdateIsPermittedOnHostInThisSituation() override
@@ -255,6 +261,7 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> preferences;
     std::map<std::pair<std::string, std::string>, std::string> structPreferences;
     std::vector<unsigned long> reloads;
+    bool hasURLManager = true;
     std::vector<std::string> alerts;
     std::string platform = "linux";
     bool autoUpdatePermitted = true;

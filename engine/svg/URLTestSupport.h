@@ -27,6 +27,12 @@ public:
     {
         ++aborts;
         status = kAborted;
+        // As a host may: the end of the transfer reported before abort
+        // returns.
+        if (URLReceiver* receiver = reportAbortTo) {
+            reportAbortTo = nullptr;
+            receiver->onData(this, nullptr, 0);
+        }
     }
     void release() override { ++releases; }
     bool receiverWillReleaseConnection() override { return false; }
@@ -42,6 +48,8 @@ public:
 
     int status;
     std::string url;
+    // The receiver an abort reports the end to, if any.
+    URLReceiver* reportAbortTo = nullptr;
     int aborts = 0;
     int releases = 0;
 };
