@@ -117,7 +117,11 @@ void SVGColorProfileElementImpl::OnRemovalFromDocument()
         ColorManager manager;
         if (manager && manager->IsProfileLoading(name)) {
             manager->DetachFromProfileLoader(name, this);
-            Update(nullptr, true);
+            m_waitingForProfile = false;
+            // A document that is going counts nothing any more.
+            const SVGDocument* document = getSVGOwnerDocument();
+            if (document && !document->isBeingDestructed())
+                Update(nullptr, true);
         }
     }
     SVGElementImpl::OnRemovalFromDocument();
