@@ -136,4 +136,25 @@ private:
     static Factory s_factory;
 };
 
+// The manager for the length of a scope: one reference taken at the
+// start and given back at the end; null when there is no manager.
+class SVGColorMgrReference {
+public:
+    SVGColorMgrReference() : m_manager(SVGColorMgr::GetInstance()) {}
+    ~SVGColorMgrReference()
+    {
+        if (m_manager)
+            SVGColorMgr::ReleaseInstance();
+    }
+    SVGColorMgrReference(const SVGColorMgrReference&) = delete;
+    SVGColorMgrReference& operator=(const SVGColorMgrReference&) = delete;
+
+    SVGColorMgr* get() const { return m_manager; }
+    SVGColorMgr* operator->() const { return m_manager; }
+    explicit operator bool() const { return m_manager != nullptr; }
+
+private:
+    SVGColorMgr* m_manager;
+};
+
 #endif // SVG_COLOR_MGR_H

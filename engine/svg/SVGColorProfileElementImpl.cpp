@@ -8,25 +8,6 @@ namespace {
 
 const char kBuiltInProfile[] = "sRGB";
 
-// The colour manager for the length of a scope; null without one.
-class ColorManager {
-public:
-    ColorManager() : m_manager(SVGColorMgr::GetInstance()) {}
-    ~ColorManager()
-    {
-        if (m_manager)
-            SVGColorMgr::ReleaseInstance();
-    }
-    ColorManager(const ColorManager&) = delete;
-    ColorManager& operator=(const ColorManager&) = delete;
-
-    SVGColorMgr* operator->() const { return m_manager; }
-    explicit operator bool() const { return m_manager != nullptr; }
-
-private:
-    SVGColorMgr* m_manager;
-};
-
 } // namespace
 
 SVGColorProfileElementImpl::SVGColorProfileElementImpl(const XPString& localName,
@@ -51,7 +32,7 @@ SVGColorProfileElementImpl::~SVGColorProfileElementImpl()
 {
     if (m_waitingForProfile) {
         m_waitingForProfile = false;
-        if (ColorManager manager{})
+        if (SVGColorMgrReference manager{})
             manager->DetachFromProfileLoader(getProfileName(), this);
     }
 }
@@ -87,7 +68,7 @@ void SVGColorProfileElementImpl::startDownload()
     XPString name = getAttribute(XPString("name"));
     if (name.empty())
         return;
-    ColorManager manager;
+    SVGColorMgrReference manager;
     if (!manager)
         return;
     m_started = true;
@@ -114,7 +95,7 @@ void SVGColorProfileElementImpl::OnRemovalFromDocument()
     // Only a wait this element is counted in ends here: an element that
     // found the load running never joined it.
     if (m_waitingForProfile && !name.empty() && name.compare(kBuiltInProfile) != 0) {
-        ColorManager manager;
+        SVGColorMgrReference manager;
         if (manager && manager->IsProfileLoading(name)) {
             manager->DetachFromProfileLoader(name, this);
             m_waitingForProfile = false;

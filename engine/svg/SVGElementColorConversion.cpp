@@ -47,23 +47,6 @@ unsigned char roundedComponent(float value)
     return static_cast<unsigned char>(value + 0.5f);
 }
 
-// The colour manager reference a conversion holds while it runs.
-class ColorManagerReference {
-public:
-    ColorManagerReference() : m_manager(SVGColorMgr::GetInstance()) {}
-    ~ColorManagerReference()
-    {
-        if (m_manager)
-            SVGColorMgr::ReleaseInstance();
-    }
-    ColorManagerReference(const ColorManagerReference&) = delete;
-    ColorManagerReference& operator=(const ColorManagerReference&) = delete;
-    SVGColorMgr* get() const { return m_manager; }
-
-private:
-    SVGColorMgr* m_manager;
-};
-
 } // namespace
 
 void SVGElementImpl::getRGBFloatsFromCSSRGBColor(const CSSRGBColor* color, float* r, float* g,
@@ -133,7 +116,7 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
         return true;
 
     // An ICC colour after the sRGB one.
-    ColorManagerReference manager;
+    SVGColorMgrReference manager;
     if (!manager.get())
         return false;
     if (manager.get()->CMSDisabled())
