@@ -1,6 +1,9 @@
 #include "SVGColorProfileElementImpl.h"
 
+#include <memory>
+
 #include "SVGColorMgr.h"
+#include "SVGColorSpace.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementTexts.h"
 
@@ -138,4 +141,34 @@ SVGLayout SVGColorProfileElementImpl::doLayout(SVGPort*, ChangedAreas*, ValuesBl
                                                SVGLayoutStatusValue)
 {
     return SVGLayout::tightEmptyLayout;
+}
+
+void SVGColorProfileElementImpl::resetProfile()
+{
+    XPString name = getProfileName();
+    SVGColorMgrReference manager;
+    if (manager && !name.empty() && name.compare(kBuiltInProfile) != 0) {
+        if (m_waitingForProfile) {
+            // The loader is about to go without telling its observers.
+            manager->DetachFromProfileLoader(name, this);
+            Update(nullptr, true);
+        }
+        std::unique_ptr<XPString> profileName;
+        for (const bool alpha : {true, false}) {
+            SVGColorSpace* space = manager->GetCSByTag(name, alpha);
+            if (!space)
+                continue;
+            // Named first: removing the tag may destroy the space.
+            const std::unique_ptr<XPString> spaceName(manager->FormColorSpaceName(space, alpha));
+            if (alpha)
+                profileName.reset(manager->FormColorProfileName(space->GetColorProfile()));
+            manager->RemoveCSTag(name, alpha);
+            if (spaceName)
+                manager->FlushColorSpace(*spaceName);
+        }
+        if (profileName)
+            manager->FlushColorProfile(*profileName);
+        manager->FlushProfileLoader(name);
+    }
+    m_started = false;
 }

@@ -44,6 +44,12 @@ public:
     // the profile, or neither an href nor a local name says where it is.
     void startDownload();
 
+    // Makes the colour manager forget what it holds under this element's
+    // name (the spaces with and without alpha, the profile, the loader)
+    // and lets a later insertion download the profile again. Nothing for
+    // "sRGB" or without a name.
+    void resetProfile();
+
     bool isStarted() const { return m_started; }
     bool isWaitingForProfile() const { return m_waitingForProfile; }
 

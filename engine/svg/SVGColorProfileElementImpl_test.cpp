@@ -47,11 +47,17 @@ public:
         found->second->Detach(observer);
         return true;
     }
+    void FlushProfileLoader(const XPString& name) override
+    {
+        flushed.push_back(name.c_str());
+        m_loaders.erase(name.c_str());
+    }
     // The loader of the name tells its observers the profile is there.
     void arrive(const std::string& name) { m_loaders.at(name)->Notify(true); }
 
     static LoadingColorMgr* s_current;
     std::vector<std::string> downloads;
+    std::vector<std::string> flushed;
 
 private:
     std::map<std::string, std::unique_ptr<Subject>> m_loaders;
@@ -148,6 +154,23 @@ TEST_F(ColorProfileElementTest, AnArrivedProfileEndsTheWaitOnceAndRemovalChanges
     EXPECT_TRUE(document->hasLoadEventFired());
     delete byId("g")->removeChild(profile("c"));
     EXPECT_EQ(0, pending("g"));
+}
+
+TEST_F(ColorProfileElementTest, ResettingTheProfileForgetsItsLoadAndAllowsAnotherDownload)
+{
+    load("<g id='g'><color-profile id='c' name='p' xlink:href='p.icc'/></g>"
+         "<color-profile id='s' name='sRGB'/>");
+    profile("s")->resetProfile();
+    EXPECT_TRUE(manager->flushed.empty());
+    EXPECT_FALSE(profile("s")->isStarted());
+
+    profile("c")->resetProfile();
+    EXPECT_EQ(std::vector<std::string>{"p"}, manager->flushed);
+    EXPECT_FALSE(profile("c")->isStarted());
+    EXPECT_EQ(0, pending("g"));
+    profile("c")->startDownload();
+    EXPECT_EQ(2u, manager->downloads.size());
+    EXPECT_EQ(1, pending("g"));
 }
 
 TEST_F(ColorProfileElementTest, ADocumentDestroyedWhileAProfileLoadsLeavesNoObserverBehind)
