@@ -7,9 +7,8 @@
 
 #include "DataProtocolConnection.h"
 #include "DataProtocolDecoder.h"
-#include "LoadedDocumentTestSupport.h"
+#include "FetchingDocumentTestSupport.h"
 #include "SVGScriptElementImpl.h"
-#include "URLTestSupport.h"
 
 namespace {
 
@@ -17,30 +16,14 @@ using svgtest::ScriptedConnection;
 
 const char kExtensionNamespace[] = "http://www.kelvo.com/svg10-extensions";
 
-class ScriptElementTest : public svgtest::LoadedDocumentTest {
+class ScriptElementTest : public svgtest::FetchingDocumentTest {
 protected:
-    ScriptElementTest()
-    {
-        // Every fetch is answered by the one connection, unless a test
-        // says otherwise.
-        context.onGetData = [this](const XPString&, URLReceiver* receiver) -> URLConnection* {
-            receivers.push_back(receiver);
-            return &connection;
-        };
-    }
-    // The document goes first: its elements end their transfers with the
-    // connection still there.
-    ~ScriptElementTest() override { document.reset(); }
-
     SVGScriptElementImpl* script(const char* id) const
     {
         return dynamic_cast<SVGScriptElementImpl*>(byId(id));
     }
     // Runs the load completion as the view object does.
     void finishLoading() { document->onAfterParse(true); }
-
-    ScriptedConnection connection;
-    std::vector<URLReceiver*> receivers;
 };
 
 TEST_F(ScriptElementTest, InlineCodeIsTheTextAndCDATAWithoutComments)
@@ -159,11 +142,7 @@ TEST_F(ScriptElementTest, AScriptDeletedInFlightHearsNothingAndTheDocumentLoads)
     for (bool abortReportsTheEnd : {false, true}) {
         SCOPED_TRACE(abortReportsTheEnd ? "the abort reports the end" : "the abort is silent");
         ScriptedConnection flight;
-        context.onGetData = [&](const XPString&, URLReceiver* given) -> URLConnection* {
-            if (abortReportsTheEnd)
-                flight.reportAbortTo = given;
-            return &flight;
-        };
+        answerBy(flight, abortReportsTheEnd);
         load("<script id='s' xlink:href='s.js'/><script>after();</script>");
         SVGScriptElementImpl* element = script("s");
         finishLoading();

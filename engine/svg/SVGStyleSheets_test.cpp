@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "LoadedDocumentTestSupport.h"
+#include "FetchingDocumentTestSupport.h"
 #include "SVGElementTexts.h"
 #include "SVGStyleElementImpl.h"
 #include "SVGXMLStyleSheetPIImpl.h"
 #include "StyleSheetList.h"
-#include "URLTestSupport.h"
 
 namespace {
 
@@ -26,23 +25,8 @@ std::string svgText(const std::string& prolog, const std::string& body,
     return prolog + "<svg xmlns='" + svgtest::kSVGNamespaceURI + "'>" + body + "</svg>" + epilog;
 }
 
-class StyleSheetTest : public svgtest::LoadedDocumentTest {
+class StyleSheetTest : public svgtest::FetchingDocumentTest {
 protected:
-    StyleSheetTest()
-    {
-        context.onGetData = [this](const XPString&, URLReceiver* receiver) -> URLConnection* {
-            receivers.push_back(receiver);
-            return &connection;
-        };
-    }
-    // The document and the URL manager's holders end their transfers
-    // while the connection is still there.
-    ~StyleSheetTest() override
-    {
-        document.reset();
-        context.SVGContextAdapter::getSVGURLManager()->clearOutURLHolders(~0ul);
-    }
-
     unsigned long sheetCount() const { return document->getStyleSheets()->getLength(); }
     SVGStyleElementImpl* style(const char* id) const
     {
@@ -65,9 +49,6 @@ protected:
             return static_cast<URLConnection*>(&connection);
         };
     }
-
-    ScriptedConnection connection;
-    std::vector<URLReceiver*> receivers;
 };
 
 TEST(SVGGatherChildTextTest, ChildTextByMode)
@@ -249,11 +230,7 @@ TEST_F(StyleSheetInstructionTest, AnInstructionDeletedInFlightHearsNothingAndThe
     for (bool abortReportsTheEnd : {false, true}) {
         SCOPED_TRACE(abortReportsTheEnd ? "the abort reports the end" : "the abort is silent");
         ScriptedConnection flight;
-        context.onGetData = [&](const XPString&, URLReceiver* given) -> URLConnection* {
-            if (abortReportsTheEnd)
-                flight.reportAbortTo = given;
-            return &flight;
-        };
+        answerBy(flight, abortReportsTheEnd);
         loadText(svgText(kInstruction, kRect));
         delete document->removeChild(instruction());
         EXPECT_EQ(1, flight.aborts);
