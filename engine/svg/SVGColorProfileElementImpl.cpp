@@ -137,10 +137,16 @@ void SVGColorProfileElementImpl::setElementChanged(bool changed, bool notifyPare
         childElementChanged(SVGInt16Rect::emptyRect);
 }
 
-SVGLayout SVGColorProfileElementImpl::doLayout(SVGPort*, ChangedAreas*, ValuesBlockSelector, bool,
-                                               SVGLayoutStatusValue)
+SVGLayout SVGColorProfileElementImpl::doLayout(SVGPort* port, ChangedAreas*, ValuesBlockSelector,
+                                               bool, SVGLayoutStatusValue)
 {
+    resetBranchIfChanged(port);
     return SVGLayout::tightEmptyLayout;
+}
+
+void SVGColorProfileElementImpl::draw(SVGPort* port, ValuesBlockSelector)
+{
+    resetBranchIfChanged(port);
 }
 
 void SVGColorProfileElementImpl::resetProfile()

@@ -29,10 +29,10 @@ public:
     void OnRemovalFromDocument() override;
     void childElementChanged(const SVGInt16Rect& area) override;
     void setElementChanged(bool changed, bool notifyParent) override;
-    // Nothing to lay out or draw.
+    // Nothing to lay out or draw: a change is forgotten.
     SVGLayout doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block, bool forced,
                        SVGLayoutStatusValue status) override;
-    void draw(SVGPort*, ValuesBlockSelector) override {}
+    void draw(SVGPort* port, ValuesBlockSelector block) override;
 
     // The colour manager counts this element among those waiting for a
     // profile / told it of the end.

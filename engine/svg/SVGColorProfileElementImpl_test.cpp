@@ -173,6 +173,16 @@ TEST_F(ColorProfileElementTest, ResettingTheProfileForgetsItsLoadAndAllowsAnothe
     EXPECT_EQ(1, pending("g"));
 }
 
+TEST_F(ColorProfileElementTest, NothingIsLaidOutAndAChangeIsForgotten)
+{
+    load("<color-profile id='c' name='sRGB'/>");
+    profile("c")->setElementChanged(true, false);
+    const SVGLayout layout = profile("c")->doLayout(nullptr, nullptr, kAnimatedValues, false, 3);
+    EXPECT_EQ(3, layout.status);
+    EXPECT_TRUE(layout.rect.isEmpty());
+    EXPECT_FALSE(profile("c")->elementChanged());
+}
+
 TEST_F(ColorProfileElementTest, ADocumentDestroyedWhileAProfileLoadsLeavesNoObserverBehind)
 {
     load("<color-profile name='p' xlink:href='p.icc'/>");

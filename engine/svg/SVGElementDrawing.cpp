@@ -150,6 +150,11 @@ void SVGElementImpl::draw(SVGPort* port, ValuesBlockSelector block)
             port->endUnknownElement();
         }
     }
+    resetBranchIfChanged(port);
+}
+
+void SVGElementImpl::resetBranchIfChanged(SVGPort* port)
+{
     if (elementChanged() && !(port && port->getUDirectory()))
         resetBranchBoundsDevAndMarkUnchanged(this, true);
 }

@@ -586,6 +586,10 @@ public:
     bool isStroke(const SVGPaint& paint, const SVGLength& width) const;
 
 protected:
+    // A changed element drawn outside any use instance forgets its cached
+    // bounds, and those of its changed descendants, and counts as
+    // unchanged.
+    void resetBranchIfChanged(SVGPort* port);
     // For element classes that build the presentation declaration.
     void setPresentationStyle(CSSStyleDeclaration* declaration);
     // The change rule of the simple element classes: the flag is stored,

@@ -68,6 +68,7 @@ void SVGScriptElementImpl::draw(SVGPort* port, ValuesBlockSelector)
 {
     if (port && port->isImport() && port->beginScriptElement(this) != kSkipElement)
         port->endScriptElement();
+    resetBranchIfChanged(port);
 }
 
 XPString SVGScriptElementImpl::getText() const

@@ -30,7 +30,8 @@ public:
     void setElementChanged(bool changed, bool notifyParent) override;
     // Edits of the code are no change to the drawing.
     void childElementChanged(const SVGInt16Rect&) override {}
-    // Nothing is drawn; an exporting port is told of the element.
+    // Nothing is drawn; an exporting port is told of the element, and a
+    // change is forgotten.
     void draw(SVGPort* port, ValuesBlockSelector block) override;
 
     // The end of the transfer: the code is kept only when it all arrived;

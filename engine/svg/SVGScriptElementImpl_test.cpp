@@ -8,6 +8,7 @@
 #include "DataProtocolConnection.h"
 #include "DataProtocolDecoder.h"
 #include "FetchingDocumentTestSupport.h"
+#include "SVGPortTestSupport.h"
 #include "SVGScriptElementImpl.h"
 
 namespace {
@@ -182,6 +183,37 @@ TEST_F(ScriptElementTest, ACopyNeverDownloads)
     finishLoading();
     // The inline copy runs its own text; the external copy has no code.
     EXPECT_EQ((std::vector<std::string>{"i();", "e();", "i();"}), context.scripts);
+}
+
+// An exporting port that records the script elements it is given.
+class ExportingPort : public svgtest::TestPort {
+public:
+    bool isImport() override { return true; }
+    int beginScriptElement(const XPNode* node) override
+    {
+        calls.push_back(node ? "begin" : "begin null");
+        return answer;
+    }
+    void endScriptElement() override { calls.push_back("end"); }
+
+    int answer = 0;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ScriptElementTest, DrawingAnnouncesTheScriptToAnExportingPortAndForgetsItsChange)
+{
+    load("<script id='s'>a();</script>");
+    SVGScriptElementImpl* element = script("s");
+    element->setElementChanged(true, false);
+    svgtest::TestPort plain;
+    element->draw(&plain, kAnimatedValues);
+    EXPECT_FALSE(element->elementChanged());
+
+    ExportingPort exporting;
+    element->draw(&exporting, kAnimatedValues);
+    exporting.answer = 2;
+    element->draw(&exporting, kAnimatedValues);
+    EXPECT_EQ((std::vector<std::string>{"begin", "end", "begin"}), exporting.calls);
 }
 
 } // namespace
