@@ -11,11 +11,15 @@
 #ifndef DRAW_UTILS_H
 #define DRAW_UTILS_H
 
+#include <cstdint>
+
+#include "SVGMatrix.h"
 #include "SVGPropertyKeywords.h"
 #include "ValuesBlockSelector.h"
 
 class SVGCachedZygRun;
 class SVGDrawMaskElement;
+class XPNode;
 class SVGElementImpl;
 class SVGInt16Rect;
 class SVGLayout;
@@ -30,6 +34,43 @@ class DrawUtils {
 public:
     // Concatenates the element's transform in the block, when it has one.
     static void doConcat(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block);
+    // The product of the transforms of the element and its SVG ancestors,
+    // the outermost applied last.
+    static SVGMatrix getRecursiveConcatMatrix(const SVGElementImpl& element);
+    // The inverse of `in` into `out`; false, with `out` untouched, for a
+    // singular matrix or one with a part that is not finite.
+    static bool ComputeInverseMatrix(SVGMatrix* out, const SVGMatrix* in);
+    // matrix := matrix x other (other acts first).
+    static void ConcatMatrix(SVGMatrix& matrix, const SVGMatrix& other);
+    // The transform that fits the viewBox into the viewport by the
+    // alignment (0 none, 1 xMaxYMax ... 9 xMinYMin) and meet (0) or slice
+    // (1); a side of the viewBox that is not above 0 takes the default
+    // scale, and then neither axis is offset.
+    static void computeAlignAndMeetTransform(SVGMatrix& out, const SVGRectangle& viewport,
+                                             const SVGRectangle& viewBox, float defaultScale,
+                                             int32_t align, int32_t meetOrSlice);
+    // Clips to the viewport unless "overflow" is visible, inset by the
+    // "clip" rectangle; nothing is left of a box the insets cross.
+    static void applyCSSOverflowAndClipProperties(SVGPort* port, const SVGElementImpl& element,
+                                                  const SVGRectangle& viewport);
+    // The clip above, then the port's viewport with its transform.
+    static void startViewport(SVGPort* port, const SVGElementImpl& element,
+                              const SVGRectangle& viewport, const SVGMatrix& transform);
+    // Adds the box of `boxOf` (through the transform of `transformOf`,
+    // when it has one) to the accumulated box; an empty or failing box
+    // adds nothing.
+    static void ExpandBBoxForContainerUserSpaceBBox(SVGElementImpl* boxOf,
+                                                    SVGElementImpl* transformOf, SVGPort* port,
+                                                    SVGRectangle& box, ValuesBlockSelector block);
+    // Draws the parent's children in document order: those changed or
+    // touching the update rectangle (all of them on an export port or
+    // inside a marker or pattern), skipping disabled ones, stopping at a
+    // child that still waits for resources it requires, and drawing runs
+    // of sprite-flagged siblings through a cached picture while the device
+    // scale stays the same.
+    static void groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementImpl* parent,
+                          const SVGInt16Rect* updateRect);
+
     // Plays the element's "clip-path" into the port's clip; a reference to
     // anything but a clip path clips everything.
     static void doClip(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block);

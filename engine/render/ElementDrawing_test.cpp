@@ -485,7 +485,7 @@ TEST_F(ElementDrawing, ResettingAllSpritesFreesEveryRecord)
         byId(id)->setFlags(SVGElementImpl::kHasAnimatedContents);
     for (const char* id : {"r1", "r2", "r3", "b"}) {
         auto* record = new SVGSpriteRecord();
-        record->pixels = new uint8_t[16];
+        record->image.baseAddress = new uint8_t[16];
         byId(id)->setSpriteRecord(record);
     }
     document->resetAllSprites();

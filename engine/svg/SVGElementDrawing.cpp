@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CParentLink.h"
+#include "PushedParentLink.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
@@ -43,31 +44,6 @@ public:
 
 private:
     SVGPort* m_port;
-};
-
-// Both of the port's parent links point at a link naming the element while
-// the object lives; the previous links come back afterwards.
-class PushedParentLink {
-public:
-    PushedParentLink(SVGPort& port, SVGElementImpl* element)
-        : m_port(port)
-        , m_drawTree(port.getDrawTreeParentLink())
-        , m_cssInherit(port.getCSSPropertyInheritParentLink())
-        , m_link{element, &port, m_drawTree}
-    {
-        port.setParentLinks(&m_link, &m_link);
-    }
-    PushedParentLink(const PushedParentLink&) = delete;
-    PushedParentLink& operator=(const PushedParentLink&) = delete;
-    ~PushedParentLink() { m_port.setParentLinks(m_drawTree, m_cssInherit); }
-
-    const CParentLink* link() const { return &m_link; }
-
-private:
-    SVGPort& m_port;
-    const CParentLink* m_drawTree;
-    const CParentLink* m_cssInherit;
-    CParentLink m_link;
 };
 
 } // namespace

@@ -1,0 +1,459 @@
+#include "SVGDrawContainerElement.h"
+
+#include <vector>
+
+#include "ChangedAreas.h"
+#include "DrawUtils.h"
+#include "HitDetails.h"
+#include "PushedParentLink.h"
+#include "SVGContext.h"
+#include "SVGDescentGuard.h"
+#include "CGeometryTraitContainers.h"
+#include "SVGDocument.h"
+#include "SVGDrawDocument.h"
+#include "SVGDrawFilterElement.h"
+#include "SVGRectangle.h"
+#include "TraitAtoms.h"
+#include "UDirectory.h"
+
+namespace {
+
+// The class number of clip path elements, and the element type of text.
+const int kClipPathClass = 88;
+const int kTextElementType = 1;
+
+bool nonEmpty(const XPString* uri)
+{
+    return uri && !uri->empty();
+}
+
+// A layout record: an entry of the port's current directory, or the
+// content element's own fields.
+class LayoutRecord {
+public:
+    LayoutRecord(SVGElementImpl* element, UDirectoryEntry* entry)
+        : m_element(element), m_entry(entry)
+    {
+    }
+    bool changed() const { return m_entry ? m_entry->isChanged() : m_element->elementChanged(); }
+    SVGLayout layout() const { return m_entry ? m_entry->getLayout() : m_element->getLayout(); }
+    // Stores the layout and marks the record unchanged; without an entry
+    // the content element (which may not be the element) is marked.
+    void store(const SVGLayout& layout, SVGElementImpl* content) const
+    {
+        if (m_entry) {
+            m_entry->setLayout(layout);
+            m_entry->markAsUnchanged();
+            return;
+        }
+        m_element->setLayout(layout);
+        content->setElementChanged(false, true);
+    }
+    // Nothing is drawn: the empty layout, unchanged.
+    void empty(SVGElementImpl* content) const
+    {
+        if (m_entry) {
+            if (m_entry->isChanged()) {
+                m_entry->setLayout(SVGLayout::tightEmptyLayout);
+                m_entry->markAsUnchanged();
+            }
+        } else if (content->elementChanged()) {
+            resetBranchBoundsDevAndMarkUnchanged(content, true);
+        }
+    }
+
+private:
+    SVGElementImpl* m_element;
+    UDirectoryEntry* m_entry;
+};
+
+SVGLayout recordOf(const SVGPort* port, SVGElementImpl* element)
+{
+    UDirectory* directory = port->getUDirectory();
+    UDirectoryEntry* entry = directory ? directory->findEntry(element, 0) : nullptr;
+    return entry ? entry->getLayout() : element->getLayout();
+}
+
+bool rectangleIsGiven(const SVGRectangle& rect)
+{
+    return !(rect.x == SVGRectangle::emptyRect.x && rect.y == SVGRectangle::emptyRect.y
+             && rect.width == SVGRectangle::emptyRect.width
+             && rect.height == SVGRectangle::emptyRect.height);
+}
+
+// Whether the clip path the content names is drawn with anti-aliasing, so
+// that the content must be a group to take it.
+bool clipWantsGroup(const SVGElementImpl& content, const CParentLink* link,
+                    ValuesBlockSelector block)
+{
+    const XPString* uri = content.getClipPath(link);
+    if (!nonEmpty(uri))
+        return false;
+    const SVGElementImpl* clip =
+        SVGElementImpl::toSVGElementImpl(content.getElementByURL(*uri));
+    if (!clip || clip == &content || clip->getClass() != kClipPathClass)
+        return false;
+    const auto* shape = static_cast<const int32_t*>(
+        clip->getTraitList().getTraitValuePtr(block, kTraitAtomShapeRendering, true));
+    if (!shape || (*shape != kSVGShapeRenderingOptimizeSpeed
+                   && *shape != kSVGShapeRenderingCrispEdges))
+        return true;
+    const auto* text = static_cast<const int32_t*>(
+        clip->getTraitList().getTraitValuePtr(block, kTraitAtomTextRendering, true));
+    const bool textAntiAlias = !text || *text != kSVGTextRenderingOptimizeSpeed;
+    for (XPNode* node = clip->getXPFirstChild(); node; node = node->getXPNextSibling()) {
+        const SVGElementImpl* child = SVGElementImpl::toSVGElementImpl(node);
+        if (!child)
+            continue;
+        if (child->isUseElement() || child->isShapeRenderingAntiAlias(link))
+            return true;
+        if ((child->getSVGElementType() == kTextElementType && textAntiAlias)
+            || child->isTextRenderingAntiAlias(link))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+SVGDrawContainerElement::SVGDrawContainerElement(const SVGElementArguments& arguments,
+                                                 unsigned long presentationGroups)
+    : SVGElementImpl(arguments.name, arguments.prefix, arguments.ns, arguments.attributes,
+                     arguments.document, arguments.traitList)
+{
+    setFlags(kContainer);
+    setAndParseAllowedPresentationAttributes(presentationGroups);
+}
+
+SVGDrawContainerElement::SVGDrawContainerElement(const SVGDrawContainerElement& other)
+    : SVGElementImpl(other)
+{
+    setFlags(kContainer);
+}
+
+UDirectoryEntry* SVGDrawContainerElement::layoutEntry(const SVGPort* port) const
+{
+    UDirectory* directory = port ? port->getUDirectory() : nullptr;
+    return directory ? directory->findEntry(this, 0) : nullptr;
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* content,
+                                            ValuesBlockSelector block, bool isImport)
+{
+    const CParentLink* link = port->getCSSPropertyInheritParentLink();
+    UDirectoryEntry* entry = layoutEntry(port);
+    const LayoutRecord record(this, entry);
+
+    const bool displayNone = content->getDisplay(link) == kSVGDisplayNone;
+    if (isImport) {
+        port->SetVisibility(displayNone ? kSVGVisibilityHidden : kSVGVisibilityVisible);
+    } else if (displayNone) {
+        record.empty(content);
+        return;
+    }
+
+    float opacity = content->getOpacity(link);
+    bool group = opacity < 1;
+    if (isImport && port->canDoGroupOpacity())
+        group = false;
+    bool isolated = false;
+    bool ownRectangle = false;
+    if (const CEnableBackground* background = content->getEnableBackground(link)) {
+        if (background->isNew) {
+            group = true;
+            isolated = true;
+            ownRectangle = rectangleIsGiven(background->rect);
+        }
+    }
+    const SVGBlendingMode blending = getBlendingMode(link);
+    const auto* knockoutValue = static_cast<const uint8_t*>(getKnockout(link));
+    const bool knockout = knockoutValue && *knockoutValue;
+    const auto* shareValue = static_cast<const float*>(getKelvoOpacityShare(link));
+    const float share = shareValue ? *shareValue : 1.0f;
+    if (isImport && port->canDoGroupOpacity()) {
+        port->SetGroupOpacity(isolated, knockout, opacity, share == 0, blending);
+        opacity = 1;
+    }
+    if (blending != 0 || knockout != port->isInKnockoutGroup())
+        group = true;
+    else if (!group && !port->getNeverAntialiasFlag() && clipWantsGroup(*content, link, block))
+        group = true;
+
+    bool layoutNeeded = record.changed() || port->markerLayoutWhileDraw();
+    SVGLayout working = record.layout();
+    bool haveBounds = false;
+    SVGInt16Rect groupBounds;
+    if (group && !port->drawingSpecial() && !isImport && !ownRectangle) {
+        if (layoutNeeded || port->canTightenLayout(working, 2)) {
+            working = containerInnerDoLayout(port, nullptr, block, content, entry, nullptr, false,
+                                             3);
+            layoutNeeded = false;
+        }
+        groupBounds = working.rect;
+        haveBounds = true;
+    }
+
+    const SVGInt16Rect clip = port->getClipRectInOriginalDeviceCoords();
+    if (!layoutNeeded && !working.rect.intersects(clip) && !port->drawingSpecial())
+        return;
+
+    if (group) {
+        SVGInt16Rect limited = groupBounds;
+        limited.intersectWith(clip);
+        port->StartTransparencyGroup(haveBounds ? &limited : nullptr, isolated, knockout, opacity,
+                                     share, blending, content->getColorInterpolation(link));
+    }
+    DrawUtils::groupDraw(port, block, content, &clip);
+    if (group)
+        port->EndTransparencyGroup();
+
+    if (!layoutNeeded && (port->drawingPattern() || !port->canTightenLayout(working, 3)))
+        return;
+    SVGLayout stored = SVGLayout::tightEmptyLayout;
+    for (XPNode* node = content->getXPFirstChild(); node; node = node->getXPNextSibling()) {
+        SVGElementImpl* child = toSVGElementImpl(node);
+        if (!child)
+            continue;
+        const SVGLayout layout = recordOf(port, child);
+        if (layout.status != 0)
+            stored.unionWith(layout);
+    }
+    record.store(stored, content);
+}
+
+// --- Layout ------------------------------------------------------------------
+
+SVGLayout SVGDrawContainerElement::containerInnerDoLayout(
+    SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block, SVGElementImpl* content,
+    UDirectoryEntry* entry, SVGLayout* accumulated, bool forced, SVGLayoutStatusValue status)
+{
+    SVGDescentGuard guard;
+    SVGLayout total = SVGLayout::tightEmptyLayout;
+    if (guard.allowed()) {
+        PushedParentLink pushed(*port, this);
+        bool childForced = forced;
+        for (XPNode* node = content->getXPFirstChild(); node; node = node->getXPNextSibling()) {
+            SVGElementImpl* child = toSVGElementImpl(node);
+            if (!child)
+                continue;
+            SVGLayout layout = SVGLayout::tightEmptyLayout;
+            bool counts = false;
+            if (child->elementIsDisabled()) {
+                resetBranchBoundsDevAndMarkUnchanged(child, true);
+            } else if (SVGDrawFilterElement* filter = child->getFilterElement(pushed.link())) {
+                filter->doLayoutFilteredElement(child, port, block, layout, childForced, status);
+                counts = true;
+                if (areas)
+                    areas->ignoreNextArea(false);
+            } else {
+                layout = child->doLayout(port, areas, block, childForced, status);
+                counts = true;
+            }
+            if (areas)
+                areas->addChangedArea(layout.rect);
+            if (accumulated && counts) {
+                accumulated->unionWith(layout);
+                if (!layout.rect.isEmpty())
+                    childForced = true;
+            }
+            total.unionWith(recordOf(port, child));
+        }
+    }
+    LayoutRecord(this, entry).store(total, content);
+    return total;
+}
+
+SVGLayout SVGDrawContainerElement::containerDoLayout(SVGPort* port, ChangedAreas* areas,
+                                                     ValuesBlockSelector block,
+                                                     SVGElementImpl* content, bool forced,
+                                                     SVGLayoutStatusValue status)
+{
+    SVGLayout accumulated = SVGLayout::tightEmptyLayout;
+    UDirectoryEntry* entry = layoutEntry(port);
+    const LayoutRecord record(this, entry);
+    const bool needed = record.changed() || port->drawingMarker();
+    if (!needed && !port->canTightenLayout(record.layout(), status))
+        return SVGLayout::tightEmptyLayout;
+
+    const CParentLink* link = port->getCSSPropertyInheritParentLink();
+    if (content->getDisplay(link) == kSVGDisplayNone) {
+        if (entry) {
+            entry->setLayout(SVGLayout::tightEmptyLayout);
+            entry->markAsUnchanged();
+        } else {
+            resetBranchBoundsDevAndMarkUnchanged(content, true);
+        }
+    } else {
+        const SVGMatrix* transform = content->getTransform(kAnimatedValues);
+        const bool saved = transform || nonEmpty(content->getClipPath(link));
+        if (saved) {
+            port->GSave();
+            port->Concat(transform);
+            DrawUtils::doClip(*content, port, block);
+        }
+        containerInnerDoLayout(port, areas, block, content, entry, &accumulated, forced, status);
+        if (saved)
+            port->GRestore();
+    }
+    if (areas)
+        areas->ignoreNextArea(true);
+    return needed ? accumulated : SVGLayout::tightEmptyLayout;
+}
+
+// --- Hit testing, the layout shortcut and boxes ---------------------------------
+
+SVGElementImpl* SVGDrawContainerElement::containerHitTest(SVGPort* port,
+                                                          const SVGElementImpl* content, short x,
+                                                          short y, HitDetails* details)
+{
+    SVGDescentGuard guard;
+    const CParentLink* link = port->getCSSPropertyInheritParentLink();
+    if (!guard.allowed() || content->getDisplay(link) == kSVGDisplayNone)
+        return nullptr;
+    const SVGMatrix* transform = content->getTransform(kAnimatedValues);
+    const bool saved = transform || nonEmpty(content->getClipPath(link));
+    if (saved) {
+        port->GSave();
+        port->Concat(transform);
+        DrawUtils::doClip(*content, port, kAnimatedValues);
+    }
+    SVGElementImpl* hit = nullptr;
+    {
+        PushedParentLink pushed(*port, this);
+        for (XPNode* node = content->getXPLastChild(); node && !hit;
+             node = node->getXPPreviousSibling()) {
+            SVGElementImpl* child = toSVGElementImpl(node);
+            if (!child || child->elementIsDisabled())
+                continue;
+            if (child->hitTest(port, x, y, details))
+                hit = details && details->element ? details->element : child;
+        }
+    }
+    if (saved)
+        port->GRestore();
+    return hit;
+}
+
+bool SVGDrawContainerElement::transformLayout(SVGPort& port, const SVGMatrix& matrix)
+{
+    SVGDescentGuard guard;
+    if (!SVGElementImpl::transformLayout(port, matrix))
+        return false;
+    if (guard.allowed())
+        containerDoTransformLayout(port, matrix);
+    return true;
+}
+
+bool SVGDrawContainerElement::getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
+                                                       ValuesBlockSelector block) const
+{
+    SVGDescentGuard guard;
+    box = SVGRectangle::emptyRect;
+    if (!port || !guard.allowed())
+        return true;
+    auto* self = const_cast<SVGDrawContainerElement*>(this);
+    PushedParentLink pushed(*port, self);
+    for (XPNode* node = getXPFirstChild(); node; node = node->getXPNextSibling()) {
+        SVGElementImpl* child = toSVGElementImpl(node);
+        if (child && !child->elementIsDisabled())
+            DrawUtils::ExpandBBoxForContainerUserSpaceBBox(child, child, port, box, block);
+    }
+    return true;
+}
+
+bool SVGDrawContainerElement::haveToSearchSubtree(XPNode**, UDirectory**)
+{
+    const auto* display = static_cast<const int32_t*>(
+        getTraitList().getTraitValuePtr(kAnimatedValues, kTraitAtomDisplay, true));
+    return !display || *display != kSVGDisplayNone;
+}
+
+// --- Change propagation and disabling ---------------------------------------------
+
+void SVGDrawContainerElement::containerSetElementChanged(bool changed, bool notifyParent,
+                                                         SVGElementImpl* content,
+                                                         bool isDocumentElement)
+{
+    content->baseSetElementChanged(changed);
+    if (!changed)
+        return;
+    markAsChanged();
+    // The subtree is marked through a work list: a container child marks
+    // its own entries and children here rather than in a nested call.
+    std::vector<SVGElementImpl*> pending;
+    for (XPNode* node = content->getXPLastChild(); node; node = node->getXPPreviousSibling()) {
+        if (SVGElementImpl* child = toSVGElementImpl(node))
+            pending.push_back(child);
+    }
+    while (!pending.empty()) {
+        SVGElementImpl* element = pending.back();
+        pending.pop_back();
+        auto* container = dynamic_cast<SVGDrawContainerElement*>(element);
+        if (!container) {
+            element->setElementChanged(true, false);
+            continue;
+        }
+        container->baseSetElementChanged(true);
+        container->markAsChanged();
+        for (XPNode* node = container->getXPLastChild(); node;
+             node = node->getXPPreviousSibling()) {
+            if (SVGElementImpl* child = toSVGElementImpl(node))
+                pending.push_back(child);
+        }
+    }
+    if (!notifyParent)
+        return;
+    if (!isDocumentElement) {
+        if (SVGElementImpl* parent = getParentSVGElementImpl())
+            parent->childElementChanged(getBoundsDev());
+        return;
+    }
+    SVGContext* context = getSVGContext();
+    if (!context)
+        return;
+    SVGInt16Rect old = getBoundsDev();
+    if (!old.isEmpty()) {
+        const SVGInt16Point origin = context->getViewportOrigin();
+        old.offset(static_cast<short>(-origin.x), static_cast<short>(-origin.y));
+        context->invalidateDevRect(&old);
+    }
+    const SVGDocument* document = getSVGOwnerDocument();
+    if (!document || !document->waitingForExternalStyleSheet())
+        context->requestLayout();
+}
+
+void SVGDrawContainerElement::childElementChanged(const SVGInt16Rect& area)
+{
+    SVGInt16Rect united = area;
+    if (nonEmpty(getFilter(nullptr)))
+        united.unionWith(getBoundsDev());
+    SVGElementImpl::childElementChanged(united);
+}
+
+void SVGDrawContainerElement::setDisableFlags(unsigned int clear, unsigned int set)
+{
+    // The whole subtree through a work list; a child with a rule of its own
+    // (the switch) applies it to its own subtree.
+    SVGElementImpl::setDisableFlags(clear, set);
+    std::vector<SVGElementImpl*> pending;
+    for (XPNode* node = getXPLastChild(); node; node = node->getXPPreviousSibling()) {
+        if (SVGElementImpl* child = toSVGElementImpl(node))
+            pending.push_back(child);
+    }
+    while (!pending.empty()) {
+        SVGElementImpl* element = pending.back();
+        pending.pop_back();
+        auto* container = dynamic_cast<SVGDrawContainerElement*>(element);
+        if (!container || !container->disablesWholeSubtree()) {
+            element->setDisableFlags(clear, set);
+            continue;
+        }
+        element->SVGElementImpl::setDisableFlags(clear, set);
+        for (XPNode* node = element->getXPLastChild(); node; node = node->getXPPreviousSibling()) {
+            if (SVGElementImpl* child = toSVGElementImpl(node))
+                pending.push_back(child);
+        }
+    }
+}
