@@ -6,6 +6,7 @@
 #include "SOMPackage.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGShapeElementMakers.h"
+#include "SVGStructureElementMakers.h"
 #include "SVGAtom.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
@@ -71,6 +72,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // The element classes of the rendering layer, which the factories make
     // from here on instead of placeholders.
     {"shape elements", &SVGRegisterShapeElementMakers, &SVGUnregisterShapeElementMakers},
+    {"structure elements", &SVGRegisterStructureElementMakers,
+     &SVGUnregisterStructureElementMakers},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.
