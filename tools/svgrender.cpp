@@ -1,0 +1,268 @@
+// svgrender IN OUT WIDTH HEIGHT
+//
+// Renders the SVG (or SVGZ) file IN through a drawing document into a
+// WIDTH x HEIGHT transparent 32-bit buffer and writes it to OUT as an RGBA
+// PNG. The document's host shows the view (0, 0, WIDTH, HEIGHT) at scale
+// 1 and fetches no URLs. Sizes run from 1 to 32767, at most 64 megapixels.
+//
+// Exit status: 0 done; 1 bad arguments; 2 a document that cannot be read,
+// parsed or drawn (not an svg root); 3 the output or the engine failed.
+// Errors are one line on stderr naming IN; stdout stays empty. OUT is
+// written under a temporary name in its directory and renamed into place,
+// so that it never holds half a picture.
+#include <dlfcn.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CZygFactories.h"
+#include "LibraryLoadSteps.h"
+#include "MakerEntryPoints.h"
+#include "SVGContextAdapter.h"
+#include "SVGDrawDocument.h"
+#include "SVGVelmarFunctionTable.h"
+#include "SVGZygPort.h"
+#include "SVGZygPortStatics.h"
+#include "XPUString.h"
+
+namespace {
+
+enum ExitStatus { kDone = 0, kBadArguments = 1, kBadDocument = 2, kOutputFailed = 3 };
+
+const long kMaxSide = 32767;
+const long long kMaxPixels = 64LL * 1024 * 1024;
+// The status-line priority of parse errors.
+const unsigned long kParseErrorPriority = 2;
+
+const char* g_input = "";
+
+int fail(int status, const std::string& reason)
+{
+    std::fprintf(stderr, "svgrender: %s: %s\n", g_input, reason.c_str());
+    return status;
+}
+
+// A whole decimal number from 1 to kMaxSide, or 0.
+long sideOf(const char* text)
+{
+    if (!*text || *text == '+' || *text == '-')
+        return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno || *end || value < 1 || value > kMaxSide)
+        return 0;
+    return value;
+}
+
+// The host of the rendered document: a fixed view at scale 1, no URLs,
+// and the parse error, when there is one, kept for the message.
+class RenderHost : public SVGContextAdapter {
+public:
+    RenderHost(int width, int height) : m_width(width), m_height(height) {}
+
+    SVGRectangle getViewRect() override
+    {
+        return SVGRectangle{0, 0, float(m_width), float(m_height)};
+    }
+    SVGInt16Rect getVisibleRect(float) override
+    {
+        return SVGInt16Rect(0, 0, int16_t(m_width), int16_t(m_height));
+    }
+    void setDefaultStatus(const unsigned short* text, unsigned long priority) override
+    {
+        if (priority == kParseErrorPriority && text && parseError.empty())
+            parseError = XPUString(text, -1, false).utf8_str();
+    }
+
+    SVGDocument* getDocument() override { return document; }
+
+    std::string parseError;
+    SVGDocument* document = nullptr;
+
+private:
+    int m_width;
+    int m_height;
+};
+
+bool readFile(const char* path, std::string& bytes, std::string& reason)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    const bool ok = !std::ferror(file);
+    if (!ok)
+        reason = std::strerror(errno);
+    std::fclose(file);
+    return ok;
+}
+
+// The directory of this program's libraries: ../lib beside its own
+// directory, where the build puts the maker's libraries.
+std::string libraryDirectory()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return std::string();
+    std::string self(path, size_t(length));
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? std::string() : self.substr(0, slash) + "/../lib/";
+}
+
+// Starts the maker's libraries; false when they cannot run.
+bool startMakerLibraries()
+{
+    const std::string directory = libraryDirectory();
+    const auto open = [&](const char* name) {
+        return dlopen((directory + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    };
+    SVGVelmarLibraries libraries;
+    libraries.brix = open(MAKER_BRIX_LIBRARY);
+    libraries.zyg = open(MAKER_ZYG_LIBRARY);
+    libraries.fontane = open(MAKER_FONTANE_LIBRARY);
+    libraries.pim = open(MAKER_PIM_LIBRARY);
+    SVGZygPortStatics::registerVelmarFunctions(SVGResolveVelmarFunctions(libraries));
+    return SVGZygPortStatics::InitZygAndFontane();
+}
+
+// Straight red, green, blue and alpha bytes, row after row.
+class Picture {
+public:
+    Picture(int width, int height)
+        : m_width(width), m_height(height), m_bytes(size_t(width) * size_t(height) * 4, 0)
+    {
+    }
+
+    // A raster port of the graphics manager over the bytes.
+    CZygRasterPort port()
+    {
+        _t_ZygImageRecord record = {};
+        record.right = int16_t(m_width);
+        record.bottom = int16_t(m_height);
+        record.baseAddress = m_bytes.data();
+        record.rowBytes = uint32_t(m_width) * 4;
+        record.colorSpace = uint16_t(kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutRedFirst);
+        record.bitsPerPixel = 32;
+        const CZygImage image(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
+        return CZygRasterPort(CZygNewRasterPort::NewImagePort(image));
+    }
+
+    bool writePNG(std::FILE* file) const
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = png_uint_32(m_width);
+        image.height = png_uint_32(m_height);
+        image.format = PNG_FORMAT_RGBA;
+        const int ok = png_image_write_to_stdio(&image, file, 0, m_bytes.data(), 0, nullptr);
+        png_image_free(&image);
+        return ok != 0;
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<uint8_t> m_bytes;
+};
+
+// Writes the picture beside OUT, then renames it into place.
+int writeOutput(const Picture& picture, const char* out)
+{
+    std::string temporary = std::string(out) + ".XXXXXX";
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        return fail(kOutputFailed, std::string("cannot write ") + out + ": " + std::strerror(errno));
+    std::FILE* file = fdopen(descriptor, "wb");
+    bool ok = file && picture.writePNG(file);
+    if (file)
+        ok = (std::fclose(file) == 0) && ok;
+    else
+        close(descriptor);
+    if (!ok || std::rename(name.data(), out) != 0) {
+        const int error = errno;
+        std::remove(name.data());
+        return fail(kOutputFailed,
+                    std::string("cannot write ") + out + (error ? std::string(": ") + std::strerror(error) : ""));
+    }
+    return kDone;
+}
+
+int render(const char* in, const char* out, int width, int height)
+{
+    std::string bytes;
+    std::string reason;
+    if (!readFile(in, bytes, reason))
+        return fail(kBadDocument, "cannot read: " + reason);
+    if (!startMakerLibraries())
+        return fail(kOutputFailed, "the graphics libraries cannot be started");
+
+    RenderHost host(width, height);
+    Picture picture(width, height);
+    {
+        SVGDrawDocument document(&host);
+        host.document = &document;
+        if (!document.createParser())
+            return fail(kOutputFailed, "no parser");
+        const int size = bytes.size() > size_t(INT_MAX) ? INT_MAX : int(bytes.size());
+        if (!document.parse(bytes.data(), size, false) || !document.parse(bytes.data(), 0, true))
+            return fail(kBadDocument, host.parseError.empty() ? std::string("not an XML document")
+                                                              : host.parseError);
+        if (!document.getDrawDocumentElement())
+            return fail(kBadDocument, "the root element is not svg");
+
+        SVGZygPort port(picture.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        if (!port.IsValid())
+            return fail(kOutputFailed, "no drawing port");
+        port.setClipRect(SVGInt16Rect(0, 0, int16_t(width), int16_t(height)));
+        document.doLayout(&port, nullptr, kAnimatedValues, 3);
+        document.draw(&port, kAnimatedValues);
+        host.document = nullptr;
+    }
+    return writeOutput(picture, out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: svgrender IN OUT WIDTH HEIGHT\n");
+        return kBadArguments;
+    }
+    g_input = argv[1];
+    const long width = sideOf(argv[3]);
+    const long height = sideOf(argv[4]);
+    if (!width || !height)
+        return fail(kBadArguments, "WIDTH and HEIGHT must be whole numbers from 1 to 32767");
+    if (width * height > kMaxPixels)
+        return fail(kBadArguments, "WIDTH x HEIGHT must be at most 64 megapixels");
+
+    const size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
+    int status;
+    if (completed != gLibraryLoadStepCount)
+        status = fail(kOutputFailed, "the engine cannot be set up");
+    else
+        status = render(argv[1], argv[2], int(width), int(height));
+    while (SVGZygPortStatics::VelmarIsInitialized())
+        SVGZygPortStatics::CleanupZygAndFontane();
+    runLibraryUnloadSteps(gLibraryLoadSteps, completed);
+    return status;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The command-line renderer: a document drawn to the rows its viewBox
+# gives, and every failure with its status, one line on stderr naming the
+# input, nothing on stdout and no output file.
+# usage: svgrender_test.sh SVGRENDER TESTDATA
+set -u
+tool="$1"
+data="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# A pixel of the PNG as "r,g,b,a".
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/^[^(]*(\([^)]*\)).*/\1/p' | tr -d ' '
+}
+
+# viewBox 0 0 100 50 in 200 x 200, xMidYMid meet: scale 2, moved down 50.
+if "$tool" "$data/viewbox.svg" "$work/v.png" 200 200 >"$work/out" 2>"$work/err"; then
+  [ -s "$work/out" ] && check "stdout not empty"
+  [ -s "$work/err" ] && check "stderr not empty: $(cat "$work/err")"
+  for row in 0 49 150 199; do
+    [ "$(pixel "$work/v.png" 100 "$row")" = "0,0,0,0" ] || check "row $row is not transparent"
+  done
+  for row in 50 100 149; do
+    [ "$(pixel "$work/v.png" 100 "$row")" = "255,0,0,255" ] || check "row $row is not red"
+  done
+  [ "$(pixel "$work/v.png" 0 50)" = "255,0,0,255" ] || check "the rect does not reach the left edge"
+else
+  check "rendering the viewBox document failed: $(cat "$work/err")"
+fi
+
+# expect STATUS ARGS...: the status, one stderr line naming IN, no stdout,
+# no output file.
+expect() {
+  local status="$1"
+  shift
+  rm -f "$work"/o.png*
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" = "$status" ] || check "$* gave status $got, not $status"
+  [ -s "$work/out" ] && check "$* wrote to stdout"
+  [ "$(wc -l <"$work/err")" = 1 ] || check "$* did not write one stderr line: $(cat "$work/err")"
+  compgen -G "$work/o.png*" >/dev/null && check "$* left an output file"
+  return 0
+}
+
+expect 2 "$work/missing.svg" "$work/o.png" 10 10
+grep -q "missing.svg" "$work/err" || check "the missing file is not named"
+expect 2 "$data/not-xml.svg" "$work/o.png" 10 10
+grep -q "3" "$work/err" || check "the parse error gives no line"
+expect 2 "$data/not-svg.svg" "$work/o.png" 10 10
+expect 1 "$data/viewbox.svg" "$work/o.png" abc 10
+expect 1 "$data/viewbox.svg" "$work/o.png" 0 10
+expect 1 "$data/viewbox.svg" "$work/o.png" 10 40000
+expect 1 "$data/viewbox.svg" "$work/o.png" 32767 32767
+expect 1 "$data/viewbox.svg" "$work/o.png" 10
+mkdir "$work/readonly"
+chmod 555 "$work/readonly"
+if [ ! -w "$work/readonly" ]; then
+  rm -f "$work"/o.png*
+  "$tool" "$data/viewbox.svg" "$work/readonly/o.png" 10 10 >"$work/out" 2>"$work/err"
+  [ $? = 3 ] || check "an unwritable OUT did not give status 3"
+  [ "$(wc -l <"$work/err")" = 1 ] || check "an unwritable OUT did not give one line"
+  [ -n "$(ls -A "$work/readonly")" ] && check "an unwritable OUT left a file"
+fi
+expect 3 "$data/viewbox.svg" "$work/no-such-dir/o.png" 10 10
+
+[ "$failures" = 0 ] && echo "all passed"
+exit "$failures"
