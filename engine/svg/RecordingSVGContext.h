@@ -4,11 +4,11 @@
 // change brackets (with their depth), series of changes, listeners made
 // and given back, evaluated scripts, reload requests, debugging alerts;
 // a settable document URL, media type, languages, user style sheet,
-// resolution, preferences (texts and structures), clock, internet and
-// permission switches, platform name, the user's answer to an upgrade
-// offer, whether there is a URL manager, a scripted getData, the visible
-// rectangle and the default anti-aliasing of shapes, text and images.
-// Header only: no part of the library.
+// resolution, view rectangle and viewport scale, preferences (texts and
+// structures), clock, internet and permission switches, platform name,
+// the user's answer to an upgrade offer, whether there is a URL manager,
+// a scripted getData, the visible rectangle and the default anti-aliasing
+// of shapes, text and images. Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
@@ -158,6 +158,8 @@ public:
         return internet;
     }
     SVGDocument* getDocument() override { return document; }
+    SVGRectangle getViewRect() override { return viewRect; }
+    float getViewportScale() const override { return viewportScale; }
     XPString getPreferenceString(const XPString& section, const XPString& key) const override
     {
         const auto found = preferences.find({utf8(section), utf8(key)});
@@ -258,6 +260,8 @@ public:
     int64_t clock = 0;
     bool internet = false;
     SVGDocument* document = nullptr;
+    SVGRectangle viewRect{0, 0, 0, 0};
+    float viewportScale = 1;
     std::map<std::pair<std::string, std::string>, std::string> preferences;
     std::map<std::pair<std::string, std::string>, std::string> structPreferences;
     std::vector<unsigned long> reloads;
