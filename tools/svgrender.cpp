@@ -170,6 +170,8 @@ public:
         image.width = png_uint_32(m_width);
         image.height = png_uint_32(m_height);
         image.format = PNG_FORMAT_RGBA;
+        // Quick compression: the picture is the point, not the file size.
+        image.flags = PNG_IMAGE_FLAG_FAST;
         const int ok = png_image_write_to_stdio(&image, file, 0, m_bytes.data(), 0, nullptr);
         png_image_free(&image);
         return ok != 0;
