@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadWholeFile.h"
 #include "RecordingSVGContext.h"
 #include "SVGDocumentDump.h"
 #include "SVGDrawDocument.h"
@@ -28,20 +29,6 @@ int usage()
 {
     std::fprintf(stderr, "usage: svgdoc-dump FILE [--trait NAME]... [--block BYTES]\n");
     return 2;
-}
-
-bool readFile(const char* path, std::string& bytes)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 } // namespace
@@ -69,7 +56,7 @@ int main(int argc, char** argv)
     if (!path)
         return usage();
     std::string bytes;
-    if (!readFile(path, bytes)) {
+    if (!readWholeFile(path, bytes)) {
         std::fprintf(stderr, "svgdoc-dump: cannot read %s: %s\n", path, std::strerror(errno));
         return 2;
     }

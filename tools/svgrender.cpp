@@ -26,6 +26,7 @@
 #include "CZygFactories.h"
 #include "LibraryLoadSteps.h"
 #include "MakerEntryPoints.h"
+#include "ReadWholeFile.h"
 #include "SVGContextAdapter.h"
 #include "SVGDrawDocument.h"
 #include "SVGVelmarFunctionTable.h"
@@ -92,24 +93,6 @@ private:
     int m_width;
     int m_height;
 };
-
-bool readFile(const char* path, std::string& bytes, std::string& reason)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    const bool ok = !std::ferror(file);
-    if (!ok)
-        reason = std::strerror(errno);
-    std::fclose(file);
-    return ok;
-}
 
 // The directory of this program's libraries: ../lib beside its own
 // directory, where the build puts the maker's libraries.
@@ -210,9 +193,8 @@ int writeOutput(const Picture& picture, const char* out)
 int render(const char* in, const char* out, int width, int height)
 {
     std::string bytes;
-    std::string reason;
-    if (!readFile(in, bytes, reason))
-        return fail(kBadDocument, "cannot read: " + reason);
+    if (!readWholeFile(in, bytes))
+        return fail(kBadDocument, std::string("cannot read: ") + std::strerror(errno));
     if (!startMakerLibraries())
         return fail(kOutputFailed, "the graphics libraries cannot be started");
 

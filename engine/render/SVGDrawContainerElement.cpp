@@ -67,6 +67,15 @@ private:
     UDirectoryEntry* m_entry;
 };
 
+// The element's SVG children, pushed so that the first comes off first.
+void pushChildren(std::vector<SVGElementImpl*>& pending, const XPNode* parent)
+{
+    for (XPNode* node = parent->getXPLastChild(); node; node = node->getXPPreviousSibling()) {
+        if (SVGElementImpl* child = SVGElementImpl::toSVGElementImpl(node))
+            pending.push_back(child);
+    }
+}
+
 SVGLayout recordOf(const SVGPort* port, SVGElementImpl* element)
 {
     UDirectory* directory = port->getUDirectory();
@@ -383,10 +392,7 @@ void SVGDrawContainerElement::containerSetElementChanged(bool changed, bool noti
     // The subtree is marked through a work list: a container child marks
     // its own entries and children here rather than in a nested call.
     std::vector<SVGElementImpl*> pending;
-    for (XPNode* node = content->getXPLastChild(); node; node = node->getXPPreviousSibling()) {
-        if (SVGElementImpl* child = toSVGElementImpl(node))
-            pending.push_back(child);
-    }
+    pushChildren(pending, content);
     while (!pending.empty()) {
         SVGElementImpl* element = pending.back();
         pending.pop_back();
@@ -397,11 +403,7 @@ void SVGDrawContainerElement::containerSetElementChanged(bool changed, bool noti
         }
         container->baseSetElementChanged(true);
         container->markAsChanged();
-        for (XPNode* node = container->getXPLastChild(); node;
-             node = node->getXPPreviousSibling()) {
-            if (SVGElementImpl* child = toSVGElementImpl(node))
-                pending.push_back(child);
-        }
+        pushChildren(pending, container);
     }
     if (!notifyParent)
         return;
@@ -438,10 +440,7 @@ void SVGDrawContainerElement::setDisableFlags(unsigned int clear, unsigned int s
     // (the switch) applies it to its own subtree.
     SVGElementImpl::setDisableFlags(clear, set);
     std::vector<SVGElementImpl*> pending;
-    for (XPNode* node = getXPLastChild(); node; node = node->getXPPreviousSibling()) {
-        if (SVGElementImpl* child = toSVGElementImpl(node))
-            pending.push_back(child);
-    }
+    pushChildren(pending, this);
     while (!pending.empty()) {
         SVGElementImpl* element = pending.back();
         pending.pop_back();
@@ -451,9 +450,6 @@ void SVGDrawContainerElement::setDisableFlags(unsigned int clear, unsigned int s
             continue;
         }
         element->SVGElementImpl::setDisableFlags(clear, set);
-        for (XPNode* node = element->getXPLastChild(); node; node = node->getXPPreviousSibling()) {
-            if (SVGElementImpl* child = toSVGElementImpl(node))
-                pending.push_back(child);
-        }
+        pushChildren(pending, element);
     }
 }

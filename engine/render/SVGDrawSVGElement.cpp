@@ -89,7 +89,7 @@ const SVGElementImpl* viewNamedByURL(SVGDocument* document)
 } // namespace
 
 SVGDrawSVGElement::SVGDrawSVGElement(const SVGElementArguments& arguments)
-    : SVGDrawContainerElement(arguments, 0x3fff)
+    : SVGDrawViewportElement(arguments, 0x3fff)
 {
     setFlags(kSVGViewport);
     parseEventHandler(XPString("onunload"), XPString("SVGUnload"));
@@ -248,40 +248,14 @@ void SVGDrawSVGElement::computeViewPortMatrixAndRect(SVGPort* port, SVGMatrix* m
                                meet, documentElement, matrix, rect);
 }
 
-void SVGDrawSVGElement::startViewport(SVGPort* port, bool clip, SVGMatrix* matrix) const
+void SVGDrawSVGElement::adjustViewportForPort(SVGRectangle& rect) const
 {
-    SVGMatrix local = SVGMatrix::identity;
-    SVGMatrix* transform = matrix ? matrix : &local;
-    *transform = SVGMatrix::identity;
-    SVGRectangle rect{0, 0, 0, 0};
-    computeViewPortMatrixAndRect(port, transform, &rect);
-    const bool documentElement = isDocumentElement();
-    if (!documentElement && clip) {
-        DrawUtils::startViewport(port, *this, rect, *transform);
+    if (!isDocumentElement())
         return;
+    if (SVGContext* context = getSVGContext()) {
+        rect.width *= context->getViewportScale();
+        rect.height *= context->getViewportScale();
     }
-    if (documentElement) {
-        if (SVGContext* context = getSVGContext()) {
-            rect.width *= context->getViewportScale();
-            rect.height *= context->getViewportScale();
-        }
-    }
-    port->beginViewport(rect, *transform, this);
-}
-
-void SVGDrawSVGElement::endViewport(SVGPort* port) const
-{
-    port->endViewport(this);
-}
-
-void SVGDrawSVGElement::moveDownTheTree(SVGPort* port) const
-{
-    startViewport(port, false, nullptr);
-}
-
-void SVGDrawSVGElement::moveUpTheTree(SVGPort* port) const
-{
-    endViewport(port);
 }
 
 void SVGDrawSVGElement::getViewportRectangle(const CParentLink* link, SVGRectangle* rect,
@@ -382,11 +356,7 @@ void SVGDrawSVGElement::draw(SVGPort* port, ValuesBlockSelector block)
             != 1)
             return;
     }
-    port->GSave();
-    startViewport(port, true, nullptr);
-    containerDraw(port, this, block, import);
-    endViewport(port);
-    port->GRestore();
+    drawInViewport(port, block, import);
     if (import)
         port->endSVGElement();
 }
@@ -395,31 +365,17 @@ SVGLayout SVGDrawSVGElement::doLayout(SVGPort* port, ChangedAreas* areas,
                                       ValuesBlockSelector block, bool forced,
                                       SVGLayoutStatusValue status)
 {
-    port->GSave();
-    startViewport(port, true, nullptr);
-    const SVGLayout layout = containerDoLayout(port, areas, block, this, forced, status);
-    endViewport(port);
-    port->GRestore();
-    return layout;
+    return layOutInViewport(port, areas, block, forced, status);
 }
 
 bool SVGDrawSVGElement::hitTest(SVGPort* port, short x, short y, HitDetails* details)
 {
-    port->GSave();
-    startViewport(port, true, nullptr);
-    const SVGElementImpl* hit = containerHitTest(port, this, x, y, details);
-    endViewport(port);
-    port->GRestore();
-    return hit != nullptr;
+    return hitTestInViewport(port, x, y, details);
 }
 
 bool SVGDrawSVGElement::transformLayout(SVGPort& port, const SVGMatrix& matrix)
 {
-    port.GSave();
-    startViewport(&port, true, nullptr);
-    SVGDrawContainerElement::transformLayout(port, matrix);
-    endViewport(&port);
-    port.GRestore();
+    transformLayoutInViewport(port, matrix, true);
     return true;
 }
 
@@ -428,19 +384,7 @@ bool SVGDrawSVGElement::getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& b
 {
     if (!port)
         return SVGDrawContainerElement::getUserSpaceUnclippedBBox(port, box, block);
-    SVGMatrix m = SVGMatrix::identity;
-    port->GSave();
-    startViewport(port, false, &m);
-    const bool answer = SVGDrawContainerElement::getUserSpaceUnclippedBBox(port, box, block);
-    endViewport(port);
-    port->GRestore();
-    if (answer) {
-        box.width *= m.a;
-        box.height *= m.d;
-        box.x = m.a * box.x + m.e;
-        box.y = m.d * box.y + m.f;
-    }
-    return answer;
+    return boxInViewport(port, box, block);
 }
 
 // --- Change propagation ---------------------------------------------------------------

@@ -13,11 +13,11 @@
 #ifndef SVG_DRAW_SVG_ELEMENT_H
 #define SVG_DRAW_SVG_ELEMENT_H
 
-#include "SVGDrawContainerElement.h"
+#include "SVGDrawViewportElement.h"
 #include "SVGLength.h"
 #include "SVGRectangle.h"
 
-class SVGDrawSVGElement : public SVGDrawContainerElement {
+class SVGDrawSVGElement : public SVGDrawViewportElement {
 public:
     explicit SVGDrawSVGElement(const SVGElementArguments& arguments);
     SVGDrawSVGElement(const SVGDrawSVGElement& other) = default;
@@ -32,8 +32,6 @@ public:
     bool getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
                                    ValuesBlockSelector block) const override;
     bool transformLayout(SVGPort& port, const SVGMatrix& matrix) override;
-    void moveUpTheTree(SVGPort* port) const override;
-    void moveDownTheTree(SVGPort* port) const override;
     // An svg element has no transform of its own.
     const SVGMatrix* getTransform(ValuesBlockSelector) const override { return nullptr; }
     const SVGMatrix* getTransform() const override { return nullptr; }
@@ -53,13 +51,10 @@ public:
     // Whether the user may zoom and pan the document.
     bool getAllowZoomAndPan() const;
 
-    // The viewport rectangle and the viewBox transform (either may be
-    // null).
-    void computeViewPortMatrixAndRect(SVGPort* port, SVGMatrix* matrix, SVGRectangle* rect) const;
-    // Enters and leaves the viewport on the port; `clip` clips a nested
-    // element by its overflow.
-    void startViewport(SVGPort* port, bool clip, SVGMatrix* matrix) const;
-    void endViewport(SVGPort* port) const;
+    // The document element's view, else the element's lengths; sized by
+    // the use element that draws it, or by the embedding host.
+    void computeViewPortMatrixAndRect(SVGPort* port, SVGMatrix* matrix,
+                                      SVGRectangle* rect) const override;
     // The viewport rectangle the drawing document asks for.
     void getViewportRectangle(const CParentLink* link, SVGRectangle* rect, bool honourOverflow,
                               float scale) const;
@@ -88,6 +83,12 @@ public:
     // ignored.
     void setCurrentTime(float t);
     void deselectAll();
+
+protected:
+    // The document element is never clipped by "overflow"; its viewport is
+    // recorded at the host's scale.
+    bool clipsToViewport() const override { return !isDocumentElement(); }
+    void adjustViewportForPort(SVGRectangle& rect) const override;
 
 private:
     // Throws unless this is the document element of a drawing document.

@@ -22,7 +22,7 @@ const int32_t* fitOf(const SVGElementImpl& element)
 } // namespace
 
 SVGDrawSymbolElement::SVGDrawSymbolElement(const SVGElementArguments& arguments)
-    : SVGDrawContainerElement(arguments, 0x3fff)
+    : SVGDrawViewportElement(arguments, 0x3fff)
 {
     setFlags(kNonRendering);
 }
@@ -82,34 +82,6 @@ void SVGDrawSymbolElement::computeViewPortMatrixAndRect(SVGPort* port, SVGMatrix
         getPreserveAspectRatioMeet(), false, matrix, rect);
 }
 
-void SVGDrawSymbolElement::startViewport(SVGPort* port, bool clip, SVGMatrix* matrix) const
-{
-    SVGMatrix local = SVGMatrix::identity;
-    SVGMatrix* transform = matrix ? matrix : &local;
-    *transform = SVGMatrix::identity;
-    SVGRectangle rect{0, 0, 0, 0};
-    computeViewPortMatrixAndRect(port, transform, &rect);
-    if (clip)
-        DrawUtils::startViewport(port, *this, rect, *transform);
-    else
-        port->beginViewport(rect, *transform, this);
-}
-
-void SVGDrawSymbolElement::endViewport(SVGPort* port) const
-{
-    port->endViewport(this);
-}
-
-void SVGDrawSymbolElement::moveDownTheTree(SVGPort* port) const
-{
-    startViewport(port, false, nullptr);
-}
-
-void SVGDrawSymbolElement::moveUpTheTree(SVGPort* port) const
-{
-    endViewport(port);
-}
-
 void SVGDrawSymbolElement::draw(SVGPort* port, ValuesBlockSelector block)
 {
     const bool import = port->isImport();
@@ -129,11 +101,7 @@ void SVGDrawSymbolElement::draw(SVGPort* port, ValuesBlockSelector block)
             resetBranchBoundsDevAndMarkUnchanged(this, true);
         return;
     }
-    port->GSave();
-    startViewport(port, true, nullptr);
-    containerDraw(port, this, block, import);
-    endViewport(port);
-    port->GRestore();
+    drawInViewport(port, block, import);
 }
 
 SVGLayout SVGDrawSymbolElement::doLayout(SVGPort* port, ChangedAreas* areas,
@@ -144,33 +112,21 @@ SVGLayout SVGDrawSymbolElement::doLayout(SVGPort* port, ChangedAreas* areas,
         resetBranchBoundsDevAndMarkUnchanged(this, true);
         return SVGLayout::tightEmptyLayout;
     }
-    port->GSave();
-    startViewport(port, true, nullptr);
-    const SVGLayout layout = containerDoLayout(port, areas, block, this, forced, status);
-    endViewport(port);
-    port->GRestore();
-    return layout;
+    return layOutInViewport(port, areas, block, forced, status);
 }
 
 bool SVGDrawSymbolElement::hitTest(SVGPort* port, short x, short y, HitDetails* details)
 {
     if (isInPlace(port))
         return false;
-    port->GSave();
-    startViewport(port, true, nullptr);
-    const SVGElementImpl* hit = containerHitTest(port, this, x, y, details);
-    endViewport(port);
-    port->GRestore();
-    return hit != nullptr;
+    return hitTestInViewport(port, x, y, details);
 }
 
 bool SVGDrawSymbolElement::transformLayout(SVGPort& port, const SVGMatrix& matrix)
 {
     if (isInPlace(&port))
         return true;
-    startViewport(&port, true, nullptr);
-    SVGDrawContainerElement::transformLayout(port, matrix);
-    endViewport(&port);
+    transformLayoutInViewport(port, matrix, false);
     return true;
 }
 
@@ -181,19 +137,7 @@ bool SVGDrawSymbolElement::getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle
         box = SVGRectangle::emptyRect;
         return false;
     }
-    SVGMatrix m = SVGMatrix::identity;
-    port->GSave();
-    startViewport(port, false, &m);
-    const bool answer = SVGDrawContainerElement::getUserSpaceUnclippedBBox(port, box, block);
-    endViewport(port);
-    port->GRestore();
-    if (answer) {
-        box.width *= m.a;
-        box.height *= m.d;
-        box.x = m.a * box.x + m.e;
-        box.y = m.d * box.y + m.f;
-    }
-    return answer;
+    return boxInViewport(port, box, block);
 }
 
 void SVGDrawSymbolElement::setElementChanged(bool changed, bool notifyParent)

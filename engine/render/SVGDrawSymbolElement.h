@@ -5,10 +5,10 @@
 #ifndef SVG_DRAW_SYMBOL_ELEMENT_H
 #define SVG_DRAW_SYMBOL_ELEMENT_H
 
-#include "SVGDrawContainerElement.h"
+#include "SVGDrawViewportElement.h"
 #include "SVGRectangle.h"
 
-class SVGDrawSymbolElement : public SVGDrawContainerElement {
+class SVGDrawSymbolElement : public SVGDrawViewportElement {
 public:
     explicit SVGDrawSymbolElement(const SVGElementArguments& arguments);
     SVGDrawSymbolElement(const SVGDrawSymbolElement& other) = default;
@@ -22,8 +22,6 @@ public:
     bool getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
                                    ValuesBlockSelector block) const override;
     bool transformLayout(SVGPort& port, const SVGMatrix& matrix) override;
-    void moveUpTheTree(SVGPort* port) const override;
-    void moveDownTheTree(SVGPort* port) const override;
     const SVGMatrix* getTransform() const override { return nullptr; }
     void setElementChanged(bool changed, bool notifyParent) override;
 
@@ -31,9 +29,10 @@ public:
     int32_t getPreserveAspectRatioAlign() const;
     int32_t getPreserveAspectRatioMeet() const;
 
-    void computeViewPortMatrixAndRect(SVGPort* port, SVGMatrix* matrix, SVGRectangle* rect) const;
-    void startViewport(SVGPort* port, bool clip, SVGMatrix* matrix) const;
-    void endViewport(SVGPort* port) const;
+    // Sized by the use element that draws it (100% where it gives no
+    // size).
+    void computeViewPortMatrixAndRect(SVGPort* port, SVGMatrix* matrix,
+                                      SVGRectangle* rect) const override;
 
 private:
     // Reached by its parent's own walk rather than through a use element.
