@@ -9,17 +9,16 @@
 #include "SVGDocument.h"
 #include "SVGDrawDocument.h"
 #include "SVGRectType.h"
+#include "SVGZoomAndPan.h"
 
 namespace {
 
-const int kAtomEnableZoomAndPanControls = 48;
 const int kAtomHeight = 281;
 const int kAtomPreserveAspectRatio = 479;
 const int kAtomViewBox = 666;
 const int kAtomWidth = 681;
 const int kAtomX = 685;
 const int kAtomY = 716;
-const int kAtomZoomAndPan = 726;
 
 // The element type of view elements.
 const int kViewElementType = 3;
@@ -152,15 +151,7 @@ SVGLength SVGDrawSVGElement::getHeight() const
 
 bool SVGDrawSVGElement::getAllowZoomAndPan() const
 {
-    const XPNamespace* ns = getNamespace();
-    if (ns && ns->getVersion() <= 1) {
-        const auto* enabled = static_cast<const uint8_t*>(getTraitList().getTraitValueOrDefault(
-            kAnimatedValues, kAtomEnableZoomAndPanControls, false));
-        return !enabled || *enabled;
-    }
-    const auto* zoom = static_cast<const int32_t*>(
-        getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomZoomAndPan, false));
-    return !zoom || *zoom != 0;
+    return SVGAllowsZoomAndPan(*this);
 }
 
 // --- Viewports ------------------------------------------------------------------
@@ -438,6 +429,24 @@ void SVGDrawSVGElement::setCurrentScale(float scale)
         return;
     const SVGInt16Point origin = context->getViewportOrigin();
     context->setViewport(scale, &origin);
+}
+
+void SVGDrawSVGElement::pauseAnimations()
+{
+    requireDocumentElement();
+    static_cast<SVGDrawDocument*>(getXPOwnerDocument())->pauseDocument(true, false, true);
+}
+
+void SVGDrawSVGElement::unpauseAnimations()
+{
+    requireDocumentElement();
+    static_cast<SVGDrawDocument*>(getXPOwnerDocument())->pauseDocument(false, false, true);
+}
+
+bool SVGDrawSVGElement::animationsPaused() const
+{
+    requireDocumentElement();
+    return static_cast<const SVGDrawDocument*>(getXPOwnerDocument())->isPaused();
 }
 
 float SVGDrawSVGElement::getCurrentTime()

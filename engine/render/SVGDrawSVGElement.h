@@ -6,10 +6,10 @@
 // the drawing document's zoom-and-pan and viewport questions and carries
 // the animation controls of the DOM's svg element.
 //
-// Not here yet: the element-local timelines, "pause" and pausing from
-// script (they need the animation clock's timelines), and the registration
-// of the script members with the object model (they are plain methods
-// until then).
+// Not here yet: the element-local timelines and "pause" (they need the
+// animation clock's timelines), the live currentTranslate point and the
+// factory methods, and the registration of the script members with the
+// object model (they are plain methods until then).
 #ifndef SVG_DRAW_SVG_ELEMENT_H
 #define SVG_DRAW_SVG_ELEMENT_H
 
@@ -78,6 +78,9 @@ public:
     // document element.
     float getCurrentScale() const;
     void setCurrentScale(float scale);
+    void pauseAnimations();
+    void unpauseAnimations();
+    bool animationsPaused() const;
     float getCurrentTime();
     // Seeks to t seconds when 0 <= t < 1073741.875; anything else is
     // ignored.

@@ -184,6 +184,11 @@ TEST_F(StructureDrawing, SetCurrentTimeSeeksOnlyWithinTheClock)
         SVGElementImpl::toSVGElementImpl(clock.getElementById(XPString("inner"))));
     ASSERT_NE(inner, nullptr);
     EXPECT_THROW(inner->setCurrentTime(1), SOMErrorInfo_s);
+    EXPECT_THROW(inner->pauseAnimations(), SOMErrorInfo_s);
+    root->pauseAnimations();
+    EXPECT_TRUE(root->animationsPaused());
+    root->unpauseAnimations();
+    EXPECT_FALSE(root->animationsPaused());
     EXPECT_EQ(inner->getCurrentScale(), 1);
 }
 
