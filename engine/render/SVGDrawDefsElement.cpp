@@ -19,12 +19,6 @@ XPNode* SVGDrawDefsElement::cloneNodeShallow() const
     return new SVGDrawDefsElement(*this);
 }
 
-void SVGDrawDefsElement::resetInDocumentTree(SVGPort* port)
-{
-    if (elementChanged() && !port->getUDirectory())
-        resetBranchBoundsDevAndMarkUnchanged(this, true);
-}
-
 void SVGDrawDefsElement::draw(SVGPort* port, ValuesBlockSelector block)
 {
     if (port->isImport()) {
@@ -34,13 +28,13 @@ void SVGDrawDefsElement::draw(SVGPort* port, ValuesBlockSelector block)
         DrawUtils::groupDraw(port, block, this, &everything);
         port->endDefsElement();
     }
-    resetInDocumentTree(port);
+    resetBranchIfChanged(port);
 }
 
 SVGLayout SVGDrawDefsElement::doLayout(SVGPort* port, ChangedAreas*, ValuesBlockSelector, bool,
                                        SVGLayoutStatusValue)
 {
-    resetInDocumentTree(port);
+    resetBranchIfChanged(port);
     return SVGLayout::tightEmptyLayout;
 }
 

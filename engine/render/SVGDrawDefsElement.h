@@ -21,10 +21,6 @@ public:
     void draw(SVGPort* port, ValuesBlockSelector block) override;
     bool haveToSearchSubtree(XPNode**, UDirectory**) override { return false; }
     void setElementChanged(bool changed, bool notifyParent) override;
-
-private:
-    // A changed element in the document tree keeps no layout.
-    void resetInDocumentTree(SVGPort* port);
 };
 
 class SVGDrawMetadataElement : public SVGDrawContainerElement {
