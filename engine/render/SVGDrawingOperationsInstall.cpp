@@ -7,6 +7,7 @@
 
 #include "ChangedAreas.h"
 #include "SVGCache.h"
+#include "SVGDrawSVGElement.h"
 #include "SVGDrawingOperations.h"
 #include "SVGZygPort.h"
 
@@ -37,10 +38,22 @@ SVGPort* newMeasuringPort()
     return new (std::nothrow) SVGZygPort();
 }
 
+void rootViewportRectangle(const SVGElementImpl& root, SVGRectangle* rect, bool honourOverflow,
+                           float scale)
+{
+    const auto* svg = dynamic_cast<const SVGDrawSVGElement*>(&root);
+    if (!svg) {
+        rect->makeEmpty();
+        return;
+    }
+    svg->getViewportRectangle(nullptr, rect, honourOverflow, scale);
+}
+
 const SVGDrawingOperations s_operations = {
     &newRenderCache,     &deleteRenderCache, &setAreasOrigin,
     &ignoreNextArea,     &DrawUtils::doConcat, &DrawUtils::doClip,
-    &DrawUtils::doMask,  &DrawUtils::transformLayout, &newMeasuringPort};
+    &DrawUtils::doMask,  &DrawUtils::transformLayout, &newMeasuringPort,
+    &rootViewportRectangle};
 
 } // namespace
 

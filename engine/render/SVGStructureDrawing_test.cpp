@@ -154,6 +154,32 @@ TEST_F(StructureDrawing, TheDocumentURLCanNameAView)
     EXPECT_EQ(at(60, 60), kWhite);
 }
 
+TEST_F(StructureDrawing, TheDocumentAnswersItsRootsViewportRectangle)
+{
+    SVGRectangle rect{1, 2, 3, 4};
+    // Without a root the rectangle is empty.
+    SVGDrawDocument empty(&m_shapes.context);
+    empty.getViewportRectangle(&rect, false, 1);
+    EXPECT_TRUE(rect.isEmpty());
+
+    // A root without lengths fills the host's view.
+    drawDocument("<rect width='10' height='10'/>");
+    document().getViewportRectangle(&rect, false, 1);
+    EXPECT_EQ(rect.x, 0);
+    EXPECT_EQ(rect.y, 0);
+    EXPECT_EQ(rect.width, 100);
+    EXPECT_EQ(rect.height, 100);
+
+    // A visible overflow, when honoured, reaches as far as devices go.
+    document().getDrawDocumentElement()->setAttribute(XPString("overflow"),
+                                                      XPString("visible"));
+    document().getViewportRectangle(&rect, true, 1);
+    EXPECT_EQ(rect.x, -32767);
+    EXPECT_EQ(rect.width, 65534);
+    document().getViewportRectangle(&rect, false, 1);
+    EXPECT_EQ(rect.width, 100);
+}
+
 // A drawing document whose clock is told where to go.
 class ClockDocument : public SVGDrawDocument {
 public:

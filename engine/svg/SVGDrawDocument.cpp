@@ -259,6 +259,18 @@ SVGLayout SVGDrawDocument::doLayout(SVGPort* port, ChangedAreas* areas, ValuesBl
     return layout;
 }
 
+void SVGDrawDocument::getViewportRectangle(SVGRectangle* rect, bool honourOverflow,
+                                           float scale) const
+{
+    const SVGElementImpl* root = getDrawDocumentElement();
+    const SVGDrawingOperations* operations = SVGDrawingOperations::installed();
+    if (!root || !operations) {
+        rect->makeEmpty();
+        return;
+    }
+    operations->rootViewportRectangle(*root, rect, honourOverflow, scale);
+}
+
 void SVGDrawDocument::draw(SVGPort* port, ValuesBlockSelector block)
 {
     drawRoot(port, block, true);

@@ -23,6 +23,7 @@
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
 #include "SVGLayout.h"
+#include "SVGRectangle.h"
 #include "ValuesBlockSelector.h"
 
 class ChangedAreas;
@@ -112,6 +113,9 @@ public:
 
     // The root element when it is an svg element, else null.
     SVGElementImpl* getDrawDocumentElement() const { return getSVGDocumentElement(); }
+    // The root svg element's viewport rectangle at that scale (honouring
+    // its "overflow" when asked); the empty rectangle without a root.
+    void getViewportRectangle(SVGRectangle* rect, bool honourOverflow, float scale) const;
     // The root element's layout shortcut; false without a root.
     bool transformLayout(SVGPort& port, const SVGMatrix& matrix);
     // The root of the cache directory, made on first request (null when

@@ -17,6 +17,7 @@ class SVGElementImpl;
 class SVGLayout;
 class SVGMatrix;
 class SVGPort;
+struct SVGRectangle;
 struct _SVGImageRecord;
 
 struct SVGDrawingOperations {
@@ -40,6 +41,11 @@ struct SVGDrawingOperations {
     // A new port without a surface, for measuring; null when none can be
     // made. The caller deletes it.
     SVGPort* (*newMeasuringPort)();
+    // The viewport rectangle of a document's root element, as its svg
+    // element answers it; the empty rectangle when the root is no svg
+    // element of the rendering layer.
+    void (*rootViewportRectangle)(const SVGElementImpl& root, SVGRectangle* rect,
+                                  bool honourOverflow, float scale);
 
     // The table stays in use until another is installed; null uninstalls.
     static void install(const SVGDrawingOperations* operations);
