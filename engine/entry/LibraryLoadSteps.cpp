@@ -5,6 +5,7 @@
 #include "DrawUtils.h"
 #include "SOMPackage.h"
 #include "SVGScriptableRenderer.h"
+#include "SVGReferenceElementMakers.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGAtom.h"
@@ -74,6 +75,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     {"shape elements", &SVGRegisterShapeElementMakers, &SVGUnregisterShapeElementMakers},
     {"structure elements", &SVGRegisterStructureElementMakers,
      &SVGUnregisterStructureElementMakers},
+    {"paint server, clip path, marker and use elements", &SVGRegisterReferenceElementMakers,
+     &SVGUnregisterReferenceElementMakers},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

@@ -301,6 +301,9 @@ private:
     SVGCacheKey installAndCache(const CZygPaint& paint, SVGCache* cache, int32_t size);
     // The colour space and components (opacity first) of a gradient stop.
     CZygColorSpace stopColor(const SVGColor& color, float opacity, float components[]) const;
+    // Paints one stop's colour with its opacity as a constant paint; false
+    // when the graphics manager makes none.
+    bool installConstantStop(const SVGColor& color, float opacity);
     // Draws the graphics manager's records with the policy's fill, then
     // its stroke, as the element of the first record says.
     void fillAndStroke(const _t_ZygFloatTextRecord* text, const _SVGFloatTextRecord* record,

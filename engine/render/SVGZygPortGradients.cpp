@@ -67,6 +67,20 @@ CZygColorSpace SVGZygPort::stopColor(const SVGColor& color, float opacity,
     return CZygColorSpace(GetDefaultARGBColorSpace()->GetColorSpaceData());
 }
 
+bool SVGZygPort::installConstantStop(const SVGColor& color, float opacity)
+{
+    float components[kMaxStopComponents] = {};
+    const CZygColorSpace space = stopColor(color, opacity, components);
+    if (!space.isValid())
+        return false;
+    ZygLocker lock;
+    const CZygPaint server(CZygNewPaint::NewConstantServer(space, components));
+    if (!server.isValid())
+        return false;
+    SetZygColorServer(server);
+    return true;
+}
+
 void SVGZygPort::resetGradient(SVGGradientType type, SVGSpreadMethod spread,
                                const SVGGradient* gradient)
 {
@@ -113,6 +127,11 @@ SVGCacheKey SVGZygPort::SetGradient(SVGGradientType type, SVGSpreadMethod spread
         SVGColor color;
         float opacity = 1.0f;
         gradient->getColorStop(0, &offset, color, &opacity);
+        // The stop's opacity belongs to the paint: the fill's or stroke's
+        // own opacity is set on the port afterwards and replaces the
+        // port's alpha.
+        if (installConstantStop(color, opacity))
+            return SVGCacheKey::kNone;
         if (usingUncalibratedColor()) {
             SetAlpha(opacity, true);
             SetDeviceRGBColor(color.getRedScaled(), color.getGreenScaled(),

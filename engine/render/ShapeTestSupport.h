@@ -16,6 +16,7 @@
 #include "SVGCache.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawRectElement.h"
+#include "SVGReferenceElementMakers.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGTestTables.h"
 #include "UDirectoryEntry.h"
@@ -32,6 +33,7 @@ public:
         UDirectoryEntry::installOperations();
         DrawUtils::installOperations();
         SVGRegisterShapeElementMakers();
+        SVGRegisterReferenceElementMakers();
     }
 
     ::testing::AssertionResult load(const std::string& body)

@@ -112,9 +112,11 @@ TEST_F(CompositeFamilies, ColoursAndTypedColours)
     EXPECT_EQ(255, get<SVGColor>(e, kTraitAtomStopColor, true).getRed());
     set(e, kTraitAtomStopColor, "currentColor", true);
     EXPECT_TRUE(get<SVGColor>(e, kTraitAtomStopColor, true).hasCurrent());
-    // Text that is no colour gives the default, none.
+    // Text that is no colour gives the default, black.
     set(e, kTraitAtomStopColor, "bogus", true);
-    EXPECT_TRUE(get<SVGColor>(e, kTraitAtomStopColor, true).hasNone());
+    const SVGColor& fallback = get<SVGColor>(e, kTraitAtomStopColor, true);
+    EXPECT_TRUE(fallback.hasSRGB());
+    EXPECT_EQ(0, fallback.getRed() + fallback.getGreen() + fallback.getBlue());
 }
 
 TEST_F(CompositeFamilies, PaintsRegisterTheirServerWhileInTheDocument)

@@ -239,7 +239,7 @@ struct FamilyTables {
     CDashArrayTraitContainer strokeDasharray{
         properties, kTraitAtomStrokeDasharray, kNo, 0xc1, kCSS, 0x8, SVGDashArray()};
     CSVGColorTraitContainer stopColor{
-        properties, kTraitAtomStopColor, kNo, 0x81, kCSS, 0x40, SVGColor()};
+        properties, kTraitAtomStopColor, kNo, 0x81, kCSS, 0x40, SVGColor(0.0f, 0.0f, 0.0f)};
     CColorTraitContainer floodColor{
         properties, kTraitAtomFloodColor, kNo, 0x81, kCSS, 0x4, SVGRGBAQuad{0, 0, 0, 255}};
     CColorTraitContainer color{

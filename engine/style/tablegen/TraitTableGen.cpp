@@ -280,7 +280,7 @@ const std::map<std::string, int> kKinds = {
     {"keyword-with-time", 1}, {"linked-keyword", 1}, {"text", 0}, {"font", 0},
     {"reference", 1}, {"none-or-uri", 1}, {"marker", 1}, {"specific-marker", 1},
     {"transform", 0}, {"path", 0}, {"points", 0}, {"rectangle", 0}, {"clip-rect", 0},
-    {"enable-background", 0}, {"dash-array", 0}, {"color", 4}, {"svg-color", 0}, {"paint", 2},
+    {"enable-background", 0}, {"dash-array", 0}, {"color", 4}, {"svg-color", 3}, {"paint", 2},
     {"text-decoration", 1}, {"rotate-angle", 0}, {"time-list", 0}, {"time-no-events", 1},
     {"namespace", 1}, {"unused", 0}};
 
@@ -583,8 +583,16 @@ Construction construction(Row& row, const std::string& shared,
         }
         return {"CColorTraitContainer", quad + "}"};
     }
-    if (k == "svg-color")
-        return {"CSVGColorTraitContainer", "SVGColor()"};
+    if (k == "svg-color") {
+        std::string channels;
+        for (size_t i = 0; i < 3; ++i) {
+            const long channel = toNumber(arg(i), row.line);
+            if (channel < 0 || channel > 255)
+                fail(row.line, "a colour channel is 0 to 255");
+            channels += std::string(i ? ", " : "") + "(unsigned char)" + std::to_string(channel);
+        }
+        return {"CSVGColorTraitContainer", "SVGColor(" + channels + ")"};
+    }
     if (k == "paint") {
         if (arg(0) != "none" && arg(0) != "black")
             fail(row.line, "a paint defaults to none or black");

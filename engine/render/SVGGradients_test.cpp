@@ -1,0 +1,190 @@
+// Gradients painting shapes: stop tables, the reference chain, geometry
+// that collapses, caching across transform changes, and cycles and long
+// chains of references.
+#include <sstream>
+
+#include "SVGCachedCZygPaint.h"
+#include "SVGColor.h"
+#include "SVGDrawGradientElements.h"
+#include "SVGGradient.h"
+#include "ShapeTestSupport.h"
+
+namespace {
+
+using rendertest::near;
+using rendertest::ShapePortTest;
+using Rgba = std::array<int, 4>;
+
+class Gradients : public ShapePortTest {
+protected:
+    SVGGradientElementImpl* gradient(const char* id)
+    {
+        return m_shapes.shape<SVGGradientElementImpl>(id);
+    }
+
+    // Offset, red, green, blue and opacity of each stop of the gradient's
+    // own table.
+    std::vector<std::array<float, 5>> stopsOf(const char* id)
+    {
+        std::vector<std::array<float, 5>> stops;
+        SVGGradientElementImpl* element = gradient(id);
+        SVGGradient* table = element ? element->getSVGGradient(nullptr) : nullptr;
+        for (short i = 0; table && i < table->getCount(); ++i) {
+            float offset = -1;
+            float opacity = -1;
+            SVGColor color;
+            table->getColorStop(i, &offset, color, &opacity);
+            stops.push_back({offset, float(color.getRed()), float(color.getGreen()),
+                             float(color.getBlue()), opacity});
+        }
+        return stops;
+    }
+};
+
+TEST_F(Gradients, ALinearGradientRunsAcrossTheBox)
+{
+    draw("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></linearGradient>"
+         "<rect id='s' width='100' height='100' fill='url(#g)'/>");
+    EXPECT_TRUE(near(at(0, 50), Rgba{255, 0, 0, 255}, 3));
+    EXPECT_TRUE(near(at(99, 50), Rgba{0, 0, 255, 255}, 3));
+    EXPECT_TRUE(near(at(50, 50), Rgba{128, 0, 127, 255}, 3));
+    auto* linear = m_shapes.shape<SVGDrawLinearGradientElement>("g");
+    ASSERT_NE(linear, nullptr);
+    EXPECT_FLOAT_EQ(linear->getVectorLength(), 1.0f);
+    EXPECT_FLOAT_EQ(linear->getVectorAngle(), 0.0f);
+}
+
+TEST_F(Gradients, StopTablesKeepOffsetsInOrderAndInRange)
+{
+    ASSERT_TRUE(m_shapes.load(
+        "<linearGradient id='g'><stop offset='0.5'/><stop offset='0.2'/><stop offset='0.8'/>"
+        "<stop offset='150%'/></linearGradient>"
+        "<linearGradient id='n'><stop offset='-1' stop-color='red' stop-opacity='0.25'/>"
+        "<stop offset='1' stop-color='currentColor' color='lime'/></linearGradient>"
+        "<linearGradient id='none'/>"));
+    const auto stops = stopsOf("g");
+    ASSERT_EQ(stops.size(), 4u);
+    EXPECT_FLOAT_EQ(stops[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(stops[1][0], 0.5f);
+    EXPECT_FLOAT_EQ(stops[2][0], 0.8f);
+    EXPECT_FLOAT_EQ(stops[3][0], 1.0f);
+    // A stop without stop-color is black, not none.
+    EXPECT_EQ((std::array<float, 5>{0.5f, 0, 0, 0, 1}), stops[0]);
+
+    const auto other = stopsOf("n");
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_EQ((std::array<float, 5>{0, 255, 0, 0, 0.25f}), other[0]);
+    // currentColor is the stop's computed colour.
+    EXPECT_EQ((std::array<float, 5>{1, 0, 255, 0, 1}), other[1]);
+    EXPECT_TRUE(stopsOf("none").empty());
+}
+
+TEST_F(Gradients, AStoplessGradientTakesItsReferencesStopsAndKeepsItsOwnAttributes)
+{
+    draw("<linearGradient id='base' x2='0' y2='1'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></linearGradient>"
+         "<linearGradient id='g' xlink:href='#base' x2='1' y2='0'/>"
+         "<rect id='s' width='100' height='100' fill='url(#g)'/>");
+    // Horizontal, as the referring gradient says, with the base's stops.
+    EXPECT_TRUE(near(at(2, 10), Rgba{250, 0, 5, 255}, 4));
+    EXPECT_TRUE(near(at(97, 10), Rgba{5, 0, 250, 255}, 4));
+    EXPECT_TRUE(near(at(97, 90), Rgba{5, 0, 250, 255}, 4));
+
+    ASSERT_TRUE(m_shapes.load(
+        "<radialGradient id='base' gradientTransform='translate(5 6)' gradientUnits='userSpaceOnUse'"
+        " r='30'><stop/></radialGradient>"
+        "<radialGradient id='g' xlink:href='#base' cx='10'/>"));
+    SVGGradientElementImpl::ChainValues values;
+    gradient("g")->getInheritedValues(nullptr, values);
+    EXPECT_EQ(values.units, SVGGradientElementImpl::kUserSpaceOnUse);
+    EXPECT_EQ(values.spread, SVGGradientElementImpl::kPad);
+    EXPECT_EQ(values.matrix, (SVGMatrix{1, 0, 0, 1, 5, 6}));
+    EXPECT_FLOAT_EQ(values.lengths[0].value, 10);
+    EXPECT_FLOAT_EQ(values.lengths[2].value, 30);
+    // fx follows the chain's cx.
+    EXPECT_FLOAT_EQ(values.lengths[3].value, 10);
+    EXPECT_NE(values.stops, nullptr);
+}
+
+TEST_F(Gradients, CollapsedGeometryPaintsTheLastStop)
+{
+    // On transparent pixels, so that the opacity shows.
+    m_pixels.setAll({0, 0, 0, 0});
+    draw("<radialGradient id='g' r='0'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue' stop-opacity='0.5'/></radialGradient>"
+         "<rect id='s' width='100' height='100' fill='url(#g)'/>");
+    EXPECT_TRUE(near(at(50, 50), Rgba{0, 0, 255, 128}, 1));
+    EXPECT_TRUE(near(at(1, 98), Rgba{0, 0, 255, 128}, 1));
+
+    m_pixels.setAll({255, 255, 255, 255});
+    draw("<linearGradient id='g' x1='0.3' x2='0.3'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='lime'/></linearGradient>"
+         "<rect id='s' width='100' height='100' fill='url(#g)'/>");
+    EXPECT_EQ(at(10, 10), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(90, 90), (Rgba{0, 255, 0, 255}));
+
+    // A negative radius is an error: the paint's fallback colour is used.
+    m_pixels.setAll({255, 255, 255, 255});
+    draw("<radialGradient id='g' r='-1'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></radialGradient>"
+         "<rect id='s' width='100' height='100' fill='url(#g) lime'/>");
+    EXPECT_EQ(at(50, 50), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(Gradients, AFocusOutsideTheCircleMovesOntoIt)
+{
+    draw("<radialGradient id='g' fx='2' fy='0.5'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></radialGradient>"
+         "<rect id='s' width='100' height='50' fill='url(#g)'/>");
+    auto* radial = m_shapes.shape<SVGDrawRadialGradientElement>("g");
+    ASSERT_NE(radial, nullptr);
+    EXPECT_FLOAT_EQ(radial->getFocusRatio(), 1.0f);
+    EXPECT_FLOAT_EQ(radial->getFocusAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(radial->getRadius(), 0.5f);
+}
+
+TEST_F(Gradients, ATransformChangeKeepsTheCachedGradient)
+{
+    cacheRects();
+    SVGElementImpl* element =
+        draw("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+             "<stop offset='1' stop-color='blue'/></linearGradient>"
+             "<rect id='s' width='100' height='100' fill='url(#g)'/>");
+    auto* rect = dynamic_cast<SVGBasePathElementImpl*>(element);
+    ASSERT_NE(rect, nullptr);
+    const SVGCacheKey paint = rect->getFillPaintServer();
+    ASSERT_NE(paint, SVGCacheKey::kNone);
+    EXPECT_TRUE(rect->transformLayout(*m_port, SVGMatrix{2, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(rect->getFillPaintServer(), paint);
+    SVGCacheItem* item = m_cache.LockCacheItem(paint);
+    EXPECT_NE(item, nullptr);
+    if (item)
+        m_cache.UnLockCacheItem(paint);
+}
+
+TEST_F(Gradients, ReferenceCyclesAndLongChainsEnd)
+{
+    // Two gradients naming each other: neither has stops, so the fallback
+    // paints.
+    draw("<linearGradient id='a' xlink:href='#b'/><linearGradient id='b' xlink:href='#a'/>"
+         "<rect id='s' width='100' height='100' fill='url(#a) lime'/>");
+    EXPECT_EQ(at(50, 50), (Rgba{0, 255, 0, 255}));
+    // A gradient naming itself keeps its own stops.
+    draw("<linearGradient id='a' xlink:href='#a'><stop stop-color='blue'/></linearGradient>"
+         "<rect id='s' width='100' height='100' fill='url(#a) lime'/>");
+    EXPECT_EQ(at(50, 50), (Rgba{0, 0, 255, 255}));
+
+    // Ten thousand gradients, each naming the next; the last holds the stops.
+    std::ostringstream body;
+    const int count = 10000;
+    for (int i = 0; i < count - 1; ++i)
+        body << "<linearGradient id='g" << i << "' xlink:href='#g" << i + 1 << "'/>";
+    body << "<linearGradient id='g" << count - 1 << "'><stop stop-color='red'/>"
+         << "<stop offset='1' stop-color='red'/></linearGradient>"
+         << "<rect id='s' width='100' height='100' fill='url(#g0) lime'/>";
+    draw(body.str());
+    EXPECT_EQ(at(50, 50), (Rgba{255, 0, 0, 255}));
+}
+
+} // namespace
