@@ -1,6 +1,8 @@
 #include "SVGReferenceElementMakers.h"
 
+#include "SVGDrawClipPathElement.h"
 #include "SVGDrawGradientElements.h"
+#include "SVGDrawUseElement.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ const ReferenceMaker kReferenceMakers[] = {
     {SVGElementClassId::SVGDrawLinearGradientElement, &make<SVGDrawLinearGradientElement>},
     {SVGElementClassId::SVGDrawRadialGradientElement, &make<SVGDrawRadialGradientElement>},
     {SVGElementClassId::SVGGradientStopElementImpl, &make<SVGGradientStopElementImpl>},
+    {SVGElementClassId::SVGDrawClipPathElement, &make<SVGDrawClipPathElement>},
+    {SVGElementClassId::SVGDrawUseElement, &make<SVGDrawUseElement>},
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "SVGSelectionData.h"
 #include "SVGSpriteRecord.h"
 #include "UDirectoryOperations.h"
+#include "XPZString.h"
 
 int32_t SVGDrawDocument::s_numDocumentsInUse = 0;
 SVGCache* SVGDrawDocument::s_svgCache = nullptr;
@@ -246,6 +247,7 @@ SVGLayout SVGDrawDocument::doLayout(SVGPort* port, ChangedAreas* areas, ValuesBl
     if (areas && operations)
         operations->setAreasOrigin(areas, origin.x, origin.y);
 
+    resetUseInstanceBudget();
     port->GSave();
     SVGLayout layout = root->doLayout(port, areas, block, false, status);
     port->GRestore();
@@ -287,6 +289,7 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
     if (!port)
         return;
     if (!waitingForExternalStyleSheet() && root) {
+        resetUseInstanceBudget();
         port->GSave();
         SVGContext* context = getSVGContext();
         const SVGInt16Rect clip = port->getClipRect();
@@ -305,6 +308,22 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         port->GRestore();
     }
     port->setClipRectIsApplied(false);
+}
+
+bool SVGDrawDocument::takeUseInstance()
+{
+    if (m_useInstancesLeft > 0) {
+        --m_useInstancesLeft;
+        return true;
+    }
+    if (m_useInstancesLeft == 0) {
+        m_useInstancesLeft = -1;
+        static const char kTooMany[] =
+            "$$$/Error/TooManyUseInstances=too many use instances: some are not drawn";
+        if (SVGContext* context = getSVGContext())
+            context->setDefaultStatus(XPZString(kTooMany, sizeof kTooMany - 1).unicode_str(), 5);
+    }
+    return false;
 }
 
 void SVGDrawDocument::drawSelection(SVGPort* port, bool highlight) const

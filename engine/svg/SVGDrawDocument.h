@@ -235,6 +235,15 @@ public:
     // Live drawing documents, clones included.
     static int32_t numDocumentsInUse() { return s_numDocumentsInUse; }
 
+    // The use instances one draw or layout of the document may expand in
+    // all, so that references that fan out (ten uses per level over nine
+    // levels) cannot take forever. Drawing and layout start a new budget.
+    static const int32_t kMaxUseInstances = 100000;
+    void resetUseInstanceBudget() { m_useInstancesLeft = kMaxUseInstances; }
+    // Takes one instance from the budget; false when it is spent (the
+    // first refusal of a draw shows a status message).
+    bool takeUseInstance();
+
 private:
     // One UI event to the target (nothing with the pan modifier or without
     // a target): heard by listeners once the load event has fired, then,
@@ -293,6 +302,7 @@ private:
     CAnimationCallback* m_animationHost = nullptr;
     SVGDrawElementFactory* m_elementFactory = nullptr;
     SVGColorMgr* m_colorMgr = nullptr;
+    int32_t m_useInstancesLeft = kMaxUseInstances;
 
     static int32_t s_numDocumentsInUse;
     static SVGCache* s_svgCache;

@@ -1,0 +1,118 @@
+#include "SVGDrawClipPathElement.h"
+
+#include "DrawUtils.h"
+#include "InstanceParentLink.h"
+#include "ReentryMark.h"
+#include "SVGDrawDocument.h"
+#include "SVGReferenceAtoms.h"
+#include "SavedPortMatrix.h"
+
+SVGDrawClipPathElement::SVGDrawClipPathElement(const SVGElementArguments& arguments)
+    : SVGElementImpl(arguments.name, arguments.prefix, arguments.ns, arguments.attributes,
+                     arguments.document, arguments.traitList)
+{
+    setFlags(kContainer | kNonRendering);
+    setAndParseAllowedPresentationAttributes(0x18a9);
+}
+
+SVGDrawClipPathElement::SVGDrawClipPathElement(const SVGDrawClipPathElement& other)
+    : SVGElementImpl(other), Clippable(other)
+{
+}
+
+void SVGDrawClipPathElement::setElementChanged(bool changed, bool notifyParent)
+{
+    setSimpleElementChanged(changed, notifyParent);
+}
+
+SVGLayout SVGDrawClipPathElement::doLayout(SVGPort* port, ChangedAreas*, ValuesBlockSelector,
+                                           bool, SVGLayoutStatusValue)
+{
+    if (elementChanged() && (!port || !port->getUDirectory()))
+        resetBranchBoundsDevAndMarkUnchanged(this, true);
+    return SVGLayout::tightEmptyLayout;
+}
+
+int32_t SVGDrawClipPathElement::getClipPathUnits() const
+{
+    const void* value =
+        getTraitList().getTraitValueOrDefault(kAnimatedValues, kRefAtomClipPathUnits, false);
+    return value ? *static_cast<const int32_t*>(value) : 0;
+}
+
+Clippable* SVGDrawClipPathElement::contributingChild(XPNode* node)
+{
+    if (!node || node->getNodeType() != ELEMENT_NODE)
+        return nullptr;
+    auto* clippable = dynamic_cast<Clippable*>(node);
+    return clippable && clippable->canBeClippedViaClipPathElement() ? clippable : nullptr;
+}
+
+bool SVGDrawClipPathElement::clip(SVGPort* port, ValuesBlockSelector block)
+{
+    const ReentryMark mark(m_clipping);
+    if (!mark.taken()) {
+        port->ClipEverything();
+        return false;
+    }
+    if (elementChanged())
+        doLayout(port, nullptr, block, false, 3);
+
+    const SVGMatrix* transform = getStoredTransform(block);
+    SavedPortMatrix matrix(port);
+    if (transform)
+        port->Concat(transform);
+    // The clip path's own clip-path, before its content.
+    DrawUtils::doClip(*this, port, block);
+
+    bool clipped = false;
+    {
+        const InstanceParentLink links(port, this);
+        Clippable* only = nullptr;
+        int count = 0;
+        for (XPNode* child = getXPFirstChild(); child && count < 2;
+             child = child->getXPNextSibling()) {
+            if (Clippable* clippable = contributingChild(child)) {
+                only = clippable;
+                ++count;
+            }
+        }
+        if (count == 1)
+            clipped = only->clip(port, block);
+        else if (count > 1)
+            clipped = clipUnion(port, block);
+    }
+    if (!clipped)
+        port->ClipEverything();
+    return clipped;
+}
+
+bool SVGDrawClipPathElement::clipUnion(SVGPort* port, ValuesBlockSelector block)
+{
+    const void* accumulated = nullptr;
+    for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
+        Clippable* clippable = contributingChild(child);
+        if (!clippable)
+            continue;
+        port->GSave();
+        const void* run = clippable->clip(port, block) ? port->GetCopyOfCurrentClipRun() : nullptr;
+        if (run && !accumulated) {
+            accumulated = run;
+        } else if (run) {
+            const void* combined = nullptr;
+            if (port->GetUnionClipRuns(accumulated, run, combined)) {
+                port->ReleaseClipRun(accumulated);
+                accumulated = combined;
+            } else if (combined) {
+                port->ReleaseClipRun(combined);
+            }
+            port->ReleaseClipRun(run);
+        }
+        port->GRestore();
+    }
+    if (!accumulated)
+        return false;
+    port->RunClip(accumulated);
+    port->ReleaseClipRun(accumulated);
+    return true;
+}
