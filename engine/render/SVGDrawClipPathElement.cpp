@@ -3,26 +3,26 @@
 #include "DrawUtils.h"
 #include "InstanceParentLink.h"
 #include "ReentryMark.h"
+#include "SVGDescentGuard.h"
+#include "SVGRectangle.h"
 #include "SVGDrawDocument.h"
 #include "SVGReferenceAtoms.h"
 #include "SavedPortMatrix.h"
 
 SVGDrawClipPathElement::SVGDrawClipPathElement(const SVGElementArguments& arguments)
-    : SVGElementImpl(arguments.name, arguments.prefix, arguments.ns, arguments.attributes,
-                     arguments.document, arguments.traitList)
+    : SVGDrawContainerElement(arguments, 0x18a9)
 {
-    setFlags(kContainer | kNonRendering);
-    setAndParseAllowedPresentationAttributes(0x18a9);
+    setFlags(kNonRendering);
 }
 
 SVGDrawClipPathElement::SVGDrawClipPathElement(const SVGDrawClipPathElement& other)
-    : SVGElementImpl(other), Clippable(other)
+    : SVGDrawContainerElement(other), Clippable(other)
 {
 }
 
 void SVGDrawClipPathElement::setElementChanged(bool changed, bool notifyParent)
 {
-    setSimpleElementChanged(changed, notifyParent);
+    containerSetElementChanged(changed, notifyParent, this, false);
 }
 
 SVGLayout SVGDrawClipPathElement::doLayout(SVGPort* port, ChangedAreas*, ValuesBlockSelector,
@@ -50,8 +50,11 @@ Clippable* SVGDrawClipPathElement::contributingChild(XPNode* node)
 
 bool SVGDrawClipPathElement::clip(SVGPort* port, ValuesBlockSelector block)
 {
+    // Reached again while it clips (a cycle through the clip-path of the
+    // clip path or of a child), or nested too deep: a failed reference.
     const ReentryMark mark(m_clipping);
-    if (!mark.taken()) {
+    const SVGDescentGuard guard;
+    if (!mark.taken() || !guard.allowed()) {
         port->ClipEverything();
         return false;
     }
@@ -114,5 +117,21 @@ bool SVGDrawClipPathElement::clipUnion(SVGPort* port, ValuesBlockSelector block)
         return false;
     port->RunClip(accumulated);
     port->ReleaseClipRun(accumulated);
+    return true;
+}
+
+bool SVGDrawClipPathElement::getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
+                                                       ValuesBlockSelector block) const
+{
+    box = SVGRectangle::emptyRect;
+    const SVGDescentGuard guard;
+    if (!port || !guard.allowed())
+        return true;
+    const InstanceParentLink links(port, this);
+    for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
+        SVGElementImpl* element = toSVGElementImpl(child);
+        if (element && contributingChild(child))
+            DrawUtils::ExpandBBoxForContainerUserSpaceBBox(element, element, port, box, block);
+    }
     return true;
 }

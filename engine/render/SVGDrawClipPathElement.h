@@ -4,10 +4,9 @@
 #define SVG_DRAW_CLIP_PATH_ELEMENT_H
 
 #include "Clippable.h"
-#include "SVGElementClasses.h"
-#include "SVGElementImpl.h"
+#include "SVGDrawContainerElement.h"
 
-class SVGDrawClipPathElement : public SVGElementImpl, public Clippable {
+class SVGDrawClipPathElement : public SVGDrawContainerElement, public Clippable {
 public:
     explicit SVGDrawClipPathElement(const SVGElementArguments& arguments);
     // A copy is not busy clipping.
@@ -23,6 +22,12 @@ public:
     // least one child clipped. Without one, or when the clip path is
     // reached again while it clips (a cycle), everything is clipped away.
     bool clip(SVGPort* port, ValuesBlockSelector block) override;
+    // The union of the contributing children's boxes; true also when it
+    // stays empty.
+    bool getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
+                                   ValuesBlockSelector block) const override;
+    // A search does not enter a clip path.
+    bool haveToSearchSubtree(XPNode**, UDirectory**) override { return false; }
 
     // The stored clipPathUnits code.
     int32_t getClipPathUnits() const;

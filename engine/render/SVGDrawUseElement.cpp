@@ -4,6 +4,7 @@
 #include "DrawUtils.h"
 #include "ElementLayoutRecord.h"
 #include "InstanceParentLink.h"
+#include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGRectangle.h"
@@ -27,11 +28,13 @@ float clampedOpacity(float opacity)
 }
 
 // The target entered: the pushed directory and the translation by x and
-// y, undone in reverse order.
+// y, undone in reverse order. An instance counts as one level of nesting.
 class EnteredInstance {
 public:
     EnteredInstance(const SVGDrawUseElement& use, SVGPort* port, SVGElementImpl* target)
-        : m_use(use), m_port(port), m_entered(target && use.pushUDirectory(port, &use))
+        : m_use(use)
+        , m_port(port)
+        , m_entered(target && m_level.allowed() && use.pushUDirectory(port, &use))
     {
         if (m_entered)
             use.startViewport(port);
@@ -49,6 +52,7 @@ public:
     bool entered() const { return m_entered; }
 
 private:
+    const SVGDescentGuard m_level;
     const SVGDrawUseElement& m_use;
     SVGPort* m_port;
     bool m_entered;
@@ -360,8 +364,9 @@ void SVGDrawUseElement::setElementChanged(bool changed, bool notifyParent)
 
 bool SVGDrawUseElement::clip(SVGPort* port, ValuesBlockSelector block)
 {
+    const SVGDescentGuard guard;
     SVGElementImpl* referenced = target();
-    if (!referenced)
+    if (!referenced || !guard.allowed())
         return false;
     SavedPortMatrix matrix(port);
     if (const SVGMatrix* transform = getStoredTransform(block))

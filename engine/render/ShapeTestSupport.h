@@ -18,6 +18,7 @@
 #include "SVGDrawRectElement.h"
 #include "SVGReferenceElementMakers.h"
 #include "SVGShapeElementMakers.h"
+#include "SVGStructureElementMakers.h"
 #include "SVGTestTables.h"
 #include "UDirectoryEntry.h"
 #include "ZygPortTestSupport.h"
@@ -34,6 +35,7 @@ public:
         DrawUtils::installOperations();
         SVGRegisterShapeElementMakers();
         SVGRegisterReferenceElementMakers();
+        SVGRegisterStructureElementMakers();
     }
 
     ::testing::AssertionResult load(const std::string& body)
