@@ -1,0 +1,184 @@
+// Use elements drawing their targets: placement, boxes, instances with
+// their own records, group opacity, inheritance from the use element, hit
+// tests, recursion, nesting depth, the instance budget and searches.
+#include <sstream>
+
+#include "HitDetails.h"
+#include "SVGDrawUseElement.h"
+#include "SVGRectangle.h"
+#include "ShapeTestSupport.h"
+#include "UDirectory.h"
+
+namespace {
+
+using rendertest::ShapePortTest;
+using Rgba = std::array<int, 4>;
+const Rgba kWhite = {255, 255, 255, 255};
+const Rgba kRed = {255, 0, 0, 255};
+
+class UseElements : public ShapePortTest {
+protected:
+    SVGDrawUseElement* use(const char* id) { return m_shapes.shape<SVGDrawUseElement>(id); }
+    int redColumns()
+    {
+        int count = 0;
+        for (int x = 0; x < 100; ++x)
+            count += at(x, 5) == kRed ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(UseElements, XAndYMoveTheTargetAndItsBox)
+{
+    draw("<defs><rect id='r' width='10' height='10' fill='red'/></defs>"
+         "<use id='s' xlink:href='#r' x='10' y='20'/>");
+    EXPECT_EQ(at(15, 25), kRed);
+    EXPECT_EQ(at(5, 5), kWhite);
+    EXPECT_EQ(at(25, 25), kWhite);
+    SVGRectangle box{-1, -1, -1, -1};
+    EXPECT_TRUE(use("s")->getUserSpaceUnclippedBBox(m_port, box, kAnimatedValues));
+    EXPECT_EQ(box.x, 10);
+    EXPECT_EQ(box.y, 20);
+    EXPECT_EQ(box.width, 10);
+    EXPECT_EQ(box.height, 10);
+    // The use element's own record took the target's device bounds.
+    rendertest::expectRect(use("s")->getBoundsDev(), 10, 20, 20, 30);
+    SVGMatrix matrix{0, 0, 0, 0, 0, 0};
+    m_port->GetMatrix(&matrix);
+    EXPECT_EQ(matrix, SVGMatrix::identity);
+    EXPECT_EQ(m_port->getUDirectory(), nullptr);
+}
+
+TEST_F(UseElements, TwoUsesKeepSeparateBoundsAndRuns)
+{
+    cacheRects();
+    ASSERT_TRUE(m_shapes.load("<defs><rect id='r' width='10' height='10' fill='red'/></defs>"
+                              "<use id='a' xlink:href='#r' x='10'/>"
+                              "<use id='b' xlink:href='#r' x='50' y='50'/>"));
+    use("a")->draw(m_port, kAnimatedValues);
+    use("b")->draw(m_port, kAnimatedValues);
+    EXPECT_EQ(at(15, 5), kRed);
+    EXPECT_EQ(at(55, 55), kRed);
+    rendertest::expectRect(use("a")->getBoundsDev(), 10, 0, 20, 10);
+    rendertest::expectRect(use("b")->getBoundsDev(), 50, 50, 60, 60);
+    auto* rect = m_shapes.shape<SVGBasePathElementImpl>("r");
+    UDirectoryEntryList* entries = rect->getUDirectoryEntryList();
+    ASSERT_NE(entries, nullptr);
+    std::vector<SVGCacheKey> runs;
+    for (uint32_t i = 0; i < entries->getCount(); ++i) {
+        const UDirectoryEntry* entry = entries->getEntry(i);
+        EXPECT_NE(entry->getFillRun(), SVGCacheKey::kNone);
+        runs.push_back(entry->getFillRun());
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[0], runs[1]);
+    // The element's own record was not used.
+    EXPECT_EQ(rect->getFillRun(), SVGCacheKey::kNone);
+}
+
+TEST_F(UseElements, OpacityDrawsOneGroupAndFillInheritsFromTheUsesAncestors)
+{
+    draw("<defs><g fill='blue'><rect id='r' width='100' height='100' stroke='none'/></g></defs>"
+         "<g fill='red'><use id='s' xlink:href='#r' opacity='0.5'/></g>");
+    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 1);
+    EXPECT_EQ(m_recorder->count("EndTransparencyGroup"), 1);
+    EXPECT_TRUE(rendertest::near(at(50, 50), Rgba{255, 128, 128, 255}, 2));
+
+    m_recorder->forget();
+    draw("<defs><g fill='blue'><rect id='r' width='100' height='100'/></g></defs>"
+         "<g fill='red'><use id='s' xlink:href='#r' opacity='0'/></g>");
+    EXPECT_EQ(m_recorder->count("Fill"), 0);
+}
+
+TEST_F(UseElements, AHitOnTheTargetIsAHitOnTheUse)
+{
+    draw("<defs><rect id='r' width='10' height='10' fill='red'/></defs>"
+         "<use id='s' xlink:href='#r' x='40' y='40'/>");
+    HitDetails details;
+    EXPECT_TRUE(use("s")->hitTest(m_port, 45, 45, &details));
+    EXPECT_EQ(details.element, m_shapes.byId("r"));
+    EXPECT_NE(details.entry, nullptr);
+    EXPECT_FALSE(use("s")->hitTest(m_port, 5, 5, &details));
+}
+
+TEST_F(UseElements, RecursiveReferencesDrawNothing)
+{
+    // A use of its own ancestor.
+    draw("<g id='a'><rect width='100' height='100' fill='red'/>"
+         "<use id='s' xlink:href='#a'/></g>");
+    EXPECT_EQ(at(50, 50), kWhite);
+    EXPECT_EQ(use("s")->doLayout(m_port, nullptr, kAnimatedValues, false, 3).rect,
+              SVGLayout::tightEmptyLayout.rect);
+    EXPECT_FALSE(use("s")->hitTest(m_port, 50, 50, nullptr));
+
+    // Two uses naming each other stop at the second level.
+    draw("<g id='ga'><rect width='10' height='10' fill='red'/><use id='ub' xlink:href='#gb'/></g>"
+         "<g id='gb'><rect x='20' width='10' height='10' fill='red'/>"
+         "<use id='s' xlink:href='#ga'/></g>");
+    EXPECT_EQ(at(5, 5), kRed);
+    EXPECT_EQ(at(25, 5), kRed);
+}
+
+TEST_F(UseElements, InstancesNestAtMostThirtyTwoDeep)
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int i = 1; i <= 40; ++i) {
+        body << "<g id='g" << i << "'><rect x='" << 2 * (i - 1)
+             << "' width='2' height='10' fill='red'/>";
+        if (i < 40)
+            body << "<use xlink:href='#g" << i + 1 << "'/>";
+        body << "</g>";
+    }
+    body << "</defs><use id='s' xlink:href='#g1'/>";
+    draw(body.str());
+    EXPECT_EQ(redColumns(), 64);
+    EXPECT_EQ(at(63, 5), kRed);
+    EXPECT_EQ(at(64, 5), kWhite);
+}
+
+TEST_F(UseElements, OneDrawExpandsAtMostTheBudgetOfInstances)
+{
+    // Ten uses per level over nine levels would be a thousand million
+    // instances.
+    std::ostringstream body;
+    body << "<defs>";
+    for (int level = 0; level < 9; ++level) {
+        body << "<g id='l" << level << "'>";
+        for (int i = 0; i < 10; ++i)
+            body << "<use xlink:href='#l" << level + 1 << "'/>";
+        body << "</g>";
+    }
+    body << "<g id='l9'/></defs><use id='s' xlink:href='#l0'/>";
+    draw(body.str());
+    const std::vector<std::string> statuses = m_shapes.context.statusTexts();
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_NE(statuses[0].find("too many use instances"), std::string::npos);
+}
+
+TEST_F(UseElements, ASearchDoesNotEnterAUseOfItsAncestor)
+{
+    ASSERT_TRUE(m_shapes.load("<g id='a'><use id='s' xlink:href='#a'/></g>"
+                              "<use id='u1' xlink:href='#u2'/><use id='u2' xlink:href='#u1'/>"
+                              "<defs><rect id='r' width='1' height='1'/></defs>"
+                              "<use id='ok' xlink:href='#r'/>"));
+    XPNode* node = use("s");
+    UDirectory* directory = nullptr;
+    EXPECT_FALSE(use("s")->haveToSearchSubtree(&node, &directory));
+
+    // u1 enters u2, whose instance of u1 is refused.
+    node = use("u1");
+    directory = nullptr;
+    ASSERT_TRUE(use("u1")->haveToSearchSubtree(&node, &directory));
+    EXPECT_EQ(node, use("u2"));
+    ASSERT_TRUE(use("u2")->haveToSearchSubtree(&node, &directory));
+    EXPECT_EQ(node, use("u1"));
+    EXPECT_FALSE(use("u1")->haveToSearchSubtree(&node, &directory));
+
+    node = use("ok");
+    directory = nullptr;
+    EXPECT_TRUE(use("ok")->haveToSearchSubtree(&node, &directory));
+    EXPECT_EQ(node, m_shapes.byId("r"));
+}
+
+} // namespace
