@@ -4,6 +4,7 @@
 #include "SVGBasePathElementImpl.h"
 
 #include "DrawUtils.h"
+#include "SVGDrawMarker.h"
 #include "SVGCache.h"
 #include "SVGCachedZygRun.h"
 #include "SVGPathType.h"
@@ -33,7 +34,7 @@ bool clampPaintOpacity(float& opacity, bool zeroCounts)
 
 } // namespace
 
-void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector, SVGPathType& path,
+void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, SVGPathType& path,
                                       bool isImport, bool pathHandled)
 {
     const Record record(*this, port);
@@ -160,6 +161,16 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector, SVGPat
     }
     if (groupStarted)
         port->EndTransparencyGroup();
+    if (auto* markers = dynamic_cast<SVGDrawMarker*>(this)) {
+        if (visible || boundsComputed) {
+            SVGLayout markerLayout = SVGLayout::tightEmptyLayout;
+            markers->DrawMarkers(this, path, port, block, boundsComputed, &markerLayout);
+            if (boundsComputed) {
+                working.unionWith(markerLayout);
+                record.setLayout(working);
+            }
+        }
+    }
     releaseRun(fillRun);
     releaseRun(strokeRun);
 }

@@ -3,6 +3,7 @@
 #include "SVGBasePathElementImpl.h"
 
 #include "DrawUtils.h"
+#include "SVGDrawMarker.h"
 #include "HitDetails.h"
 #include "SVGCachedZygRun.h"
 #include "SVGPathType.h"
@@ -33,8 +34,8 @@ bool needsOwnSpace(const SVGElementImpl& element, const CParentLink* link)
 
 } // namespace
 
-SVGLayout SVGBasePathElementImpl::doLayoutUtil(SVGPort* port, SVGPathType& path, ChangedAreas*,
-                                               ValuesBlockSelector block,
+SVGLayout SVGBasePathElementImpl::doLayoutUtil(SVGPort* port, SVGPathType& path,
+                                               ChangedAreas* areas, ValuesBlockSelector block,
                                                SVGLayoutStatusValue status)
 {
     const Record record(*this, port);
@@ -67,6 +68,8 @@ SVGLayout SVGBasePathElementImpl::doLayoutUtil(SVGPort* port, SVGPathType& path,
                 layout.status = 3;
             if (cache)
                 CacheZygRuns(port, record.entry(), *cache, paintStroke, paintFill, rule);
+            if (auto* markers = dynamic_cast<SVGDrawMarker*>(this))
+                markers->doMarkerLayout(this, port, path, areas, block, &layout);
         }
         if (ownSpace)
             port->GRestore();

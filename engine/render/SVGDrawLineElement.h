@@ -2,9 +2,10 @@
 #ifndef SVG_DRAW_LINE_ELEMENT_H
 #define SVG_DRAW_LINE_ELEMENT_H
 
+#include "SVGDrawMarker.h"
 #include "SVGDrawShapeElement.h"
 
-class SVGDrawLineElement : public SVGDrawShapeElement {
+class SVGDrawLineElement : public SVGDrawShapeElement, public SVGDrawMarker {
 public:
     static PathOp pathOps[3];
 

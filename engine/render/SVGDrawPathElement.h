@@ -3,12 +3,13 @@
 #ifndef SVG_DRAW_PATH_ELEMENT_H
 #define SVG_DRAW_PATH_ELEMENT_H
 
+#include "SVGDrawMarker.h"
 #include "SVGDrawShapeElement.h"
 
 class SVGMeasuredPath;
 class SVGScriptablePoint;
 
-class SVGDrawPathElement : public SVGDrawShapeElement {
+class SVGDrawPathElement : public SVGDrawShapeElement, public SVGDrawMarker {
 public:
     explicit SVGDrawPathElement(const SVGElementArguments& arguments);
     // The copy measures its path anew.

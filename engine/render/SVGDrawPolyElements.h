@@ -3,10 +3,11 @@
 #ifndef SVG_DRAW_POLY_ELEMENTS_H
 #define SVG_DRAW_POLY_ELEMENTS_H
 
+#include "SVGDrawMarker.h"
 #include "SVGDrawShapeElement.h"
 
 // What the two share: the path of "points" and its box.
-class SVGDrawPolyElement : public SVGDrawShapeElement {
+class SVGDrawPolyElement : public SVGDrawShapeElement, public SVGDrawMarker {
 public:
     using SVGDrawShapeElement::SVGDrawShapeElement;
 

@@ -2,6 +2,7 @@
 
 #include "SVGDrawClipPathElement.h"
 #include "SVGDrawGradientElements.h"
+#include "SVGDrawMarkerElement.h"
 #include "SVGDrawUseElement.h"
 
 namespace {
@@ -23,6 +24,7 @@ const ReferenceMaker kReferenceMakers[] = {
     {SVGElementClassId::SVGGradientStopElementImpl, &make<SVGGradientStopElementImpl>},
     {SVGElementClassId::SVGDrawClipPathElement, &make<SVGDrawClipPathElement>},
     {SVGElementClassId::SVGDrawUseElement, &make<SVGDrawUseElement>},
+    {SVGElementClassId::SVGDrawMarkerElement, &make<SVGDrawMarkerElement>},
 };
 
 } // namespace

@@ -1,7 +1,10 @@
 // Both of a port's parent links point at a link naming the element while
 // the object lives (its children inherit from it and find it as their
 // draw-tree parent); the previous links come back afterwards, strictly in
-// nesting order.
+// nesting order. Inheritance goes on along the previous CSS-property link:
+// content drawn away from its tree (a marker's, a pattern's) has a
+// draw-tree link naming the element it is drawn for but inherits from its
+// own ancestors.
 #ifndef PUSHED_PARENT_LINK_H
 #define PUSHED_PARENT_LINK_H
 
@@ -14,7 +17,7 @@ public:
         : m_port(port)
         , m_drawTree(port.getDrawTreeParentLink())
         , m_cssInherit(port.getCSSPropertyInheritParentLink())
-        , m_link{element, &port, m_drawTree}
+        , m_link{element, &port, m_cssInherit}
     {
         port.setParentLinks(&m_link, &m_link);
     }
