@@ -6,6 +6,7 @@
 #include "DrawUtils.h"
 #include "SVGCache.h"
 #include "SVGCachedZygRun.h"
+#include "SVGDrawPatternElement.h"
 #include "SVGPaint.h"
 #include "SVGPathType.h"
 #include "SVGZygPort.h"
@@ -13,9 +14,6 @@
 #include "ZygLocker.h"
 
 namespace {
-
-// The object-model class number of the pattern element.
-const int kPatternClassNumber = 87;
 
 // Installs a cached paint server; only the graphics-manager port can.
 bool installCachedPaint(SVGPort* port, const SVGCacheItem& item)
@@ -201,9 +199,8 @@ bool SVGBasePathElementImpl::transformLayout(SVGPort& port, const SVGMatrix& mat
         SVGCacheKey key = record.paintServer(fill);
         if (key == SVGCacheKey::kNone || !paint || !paint->hasPaintServer())
             continue;
-        const SVGElementImpl* server =
-            toSVGElementImpl(getElementByURL(paint->getPaintServerReference()));
-        if (server && server->getClass() == kPatternClassNumber) {
+        if (dynamic_cast<const SVGDrawPatternElement*>(
+                getElementByURL(paint->getPaintServerReference()))) {
             dropItem(cache, key);
             record.setPaintServer(fill, key);
         }

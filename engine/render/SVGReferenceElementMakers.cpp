@@ -3,6 +3,7 @@
 #include "SVGDrawClipPathElement.h"
 #include "SVGDrawGradientElements.h"
 #include "SVGDrawMarkerElement.h"
+#include "SVGDrawPatternElement.h"
 #include "SVGDrawUseElement.h"
 
 namespace {
@@ -25,6 +26,7 @@ const ReferenceMaker kReferenceMakers[] = {
     {SVGElementClassId::SVGDrawClipPathElement, &make<SVGDrawClipPathElement>},
     {SVGElementClassId::SVGDrawUseElement, &make<SVGDrawUseElement>},
     {SVGElementClassId::SVGDrawMarkerElement, &make<SVGDrawMarkerElement>},
+    {SVGElementClassId::SVGDrawPatternElement, &make<SVGDrawPatternElement>},
 };
 
 } // namespace
