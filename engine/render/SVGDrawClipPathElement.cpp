@@ -1,7 +1,7 @@
 #include "SVGDrawClipPathElement.h"
 
 #include "DrawUtils.h"
-#include "InstanceParentLink.h"
+#include "PushedParentLink.h"
 #include "ReentryMark.h"
 #include "SVGDescentGuard.h"
 #include "SVGRectangle.h"
@@ -70,7 +70,7 @@ bool SVGDrawClipPathElement::clip(SVGPort* port, ValuesBlockSelector block)
 
     bool clipped = false;
     {
-        const InstanceParentLink links(port, this);
+        const PushedParentLink links(*port, this);
         Clippable* only = nullptr;
         int count = 0;
         for (XPNode* child = getXPFirstChild(); child && count < 2;
@@ -127,7 +127,7 @@ bool SVGDrawClipPathElement::getUserSpaceUnclippedBBox(SVGPort* port, SVGRectang
     const SVGDescentGuard guard;
     if (!port || !guard.allowed())
         return true;
-    const InstanceParentLink links(port, this);
+    const PushedParentLink links(*port, const_cast<SVGDrawClipPathElement*>(this));
     for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
         SVGElementImpl* element = toSVGElementImpl(child);
         if (element && contributingChild(child))

@@ -3,7 +3,6 @@
 #include "CParentLink.h"
 #include "DrawUtils.h"
 #include "ReentryMark.h"
-#include "SVGCache.h"
 #include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
 #include "SVGHrefChain.h"
@@ -261,9 +260,6 @@ bool SVGDrawPatternElement::drawTile(const SVGElementImpl& painted, SVGPort* por
         tilePort->GRestore();
         tilePort->setParentLinks(nullptr, nullptr);
     }
-    SVGCache* cache = painted.getSVGCache();
-    const SVGCacheKey key = port->endPattern(cache);
-    if (key != SVGCacheKey::kNone && !painted.RecordCachedPaintServer(key, port, fill) && cache)
-        cache->RemoveCacheItem(key);
+    recordInstalledPaint(painted, port->endPattern(painted.getSVGCache()), port, fill);
     return true;
 }

@@ -3,7 +3,7 @@
 #include "CStringTraitContainers.h"
 #include "DrawUtils.h"
 #include "ElementLayoutRecord.h"
-#include "InstanceParentLink.h"
+#include "PushedParentLink.h"
 #include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawFilterElement.h"
@@ -150,7 +150,7 @@ void SVGDrawUseElement::draw(SVGPort* port, ValuesBlockSelector block)
                                              opacity, share, mode, getColorInterpolation(link));
             }
             {
-                const InstanceParentLink instanceLink(port, this);
+                const PushedParentLink instanceLink(*port, this);
                 port->GSave();
                 const bool symbolTakenByPort =
                     isImport && referenced->isLocalNameEqual(XPAtom::atom(kAtomSymbol))
@@ -185,7 +185,7 @@ SVGLayout SVGDrawUseElement::innerDoLayout(SVGPort* port, ChangedAreas* areas,
     UDirectory* directory = port->getUDirectory();
     SVGLayout result = SVGLayout::tightEmptyLayout;
     {
-        const InstanceParentLink instanceLink(port, this);
+        const PushedParentLink instanceLink(*port, this);
         if (SVGDrawFilterElement* filter =
                 referenced->getFilterElement(port->getCSSPropertyInheritParentLink()))
             filter->doLayoutFilteredElement(referenced, port, block, result, forced, status);
@@ -250,7 +250,7 @@ bool SVGDrawUseElement::hitTest(SVGPort* port, short x, short y, HitDetails* det
     {
         const EnteredInstance instance(*this, port, referenced);
         if (instance.entered()) {
-            const InstanceParentLink instanceLink(port, this);
+            const PushedParentLink instanceLink(*port, this);
             hit = referenced->hitTest(port, x, y, details);
         }
     }
@@ -271,7 +271,7 @@ bool SVGDrawUseElement::getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& b
     {
         const EnteredInstance instance(*this, port, referenced);
         if (instance.entered()) {
-            const InstanceParentLink instanceLink(port, this);
+            const PushedParentLink instanceLink(*port, const_cast<SVGDrawUseElement*>(this));
             const SVGMatrix* transform = referenced->getStoredTransform(block);
             if (transform)
                 port->Concat(transform);
@@ -296,7 +296,7 @@ bool SVGDrawUseElement::transformLayout(SVGPort& port, const SVGMatrix& matrix)
     const EnteredInstance instance(*this, &port, referenced);
     if (instance.entered()
         && !referenced->getFilterElement(port.getCSSPropertyInheritParentLink())) {
-        const InstanceParentLink instanceLink(&port, this);
+        const PushedParentLink instanceLink(port, this);
         referenced->transformLayout(port, matrix);
     }
     return true;
@@ -373,7 +373,7 @@ bool SVGDrawUseElement::clip(SVGPort* port, ValuesBlockSelector block)
         port->Concat(transform);
     DrawUtils::doClip(*this, port, block);
     startViewport(port);
-    const InstanceParentLink instanceLink(port, this);
+    const PushedParentLink instanceLink(*port, this);
     auto* clippable = dynamic_cast<Clippable*>(referenced);
     return clippable && clippable->canBeClippedViaUseElement() && clippable->clip(port, block);
 }

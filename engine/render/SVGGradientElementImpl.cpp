@@ -6,6 +6,7 @@
 #include "SVGCache.h"
 #include "SVGDrawDocument.h"
 #include "SVGColor.h"
+#include "SVGDrawPaintServer.h"
 #include "SVGGradient.h"
 #include "SVGHrefChain.h"
 #include "SVGRGBAQuad.h"
@@ -255,8 +256,7 @@ bool SVGGradientElementImpl::installGradient(const SVGElementImpl& painted, SVGP
                                 geometry[0], geometry[1], geometry[2], geometry[3], geometry[4],
                                 geometry[5], cache);
     }
-    if (key != SVGCacheKey::kNone && !painted.RecordCachedPaintServer(key, port, fill) && cache)
-        cache->RemoveCacheItem(key);
+    SVGDrawPaintServer::recordInstalledPaint(painted, key, port, fill);
     return true;
 }
 
