@@ -336,8 +336,10 @@ SVGElementImpl* SVGDrawContainerElement::containerHitTest(SVGPort* port,
             SVGElementImpl* child = toSVGElementImpl(node);
             if (!child || child->elementIsDisabled())
                 continue;
+            // The element a hit is reported for: the hit shape, or the use
+            // element whose instance holds it.
             if (child->hitTest(port, x, y, details))
-                hit = details && details->element ? details->element : child;
+                hit = details && details->reportedElement ? details->reportedElement : child;
         }
     }
     if (saved)

@@ -3,6 +3,7 @@
 #include "CStringTraitContainers.h"
 #include "DrawUtils.h"
 #include "ElementLayoutRecord.h"
+#include "HitDetails.h"
 #include "PushedParentLink.h"
 #include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
@@ -252,6 +253,12 @@ bool SVGDrawUseElement::hitTest(SVGPort* port, short x, short y, HitDetails* det
         if (instance.entered()) {
             const PushedParentLink instanceLink(*port, this);
             hit = referenced->hitTest(port, x, y, details);
+        }
+        // The hit is reported for the use element; the record keeps the
+        // shape and its instance entry.
+        if (hit && details) {
+            details->reportedElement = this;
+            details->reportedHandler = this;
         }
     }
     port->GRestore();

@@ -187,4 +187,28 @@ TEST_F(Gradients, ReferenceCyclesAndLongChainsEnd)
     EXPECT_EQ(at(50, 50), (Rgba{255, 0, 0, 255}));
 }
 
+TEST_F(Gradients, AnExportingPortHearsOfTheGradientAndItsStops)
+{
+    m_recorder->import = true;
+    draw("<linearGradient id='s'><stop offset='0.25'/><stop offset='1'/></linearGradient>");
+    EXPECT_EQ(m_recorder->log,
+              (std::vector<std::string>{"beginLinearGradientElement",
+                                        "beginGradientStopElement 0.250000",
+                                        "endGradientStopElement",
+                                        "beginGradientStopElement 1.000000",
+                                        "endGradientStopElement", "endLinearGradientElement"}));
+}
+
+TEST_F(Gradients, AFlatBoxKeepsTheGradientsOwnScaleAcrossIt)
+{
+    // A horizontal line: the box has no height, which takes 1.
+    draw("<linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></linearGradient>"
+         "<line id='s' x1='10' y1='50' x2='90' y2='50' stroke='url(#g)' stroke-width='10'/>");
+    auto* linear = m_shapes.shape<SVGDrawLinearGradientElement>("g");
+    ASSERT_NE(linear, nullptr);
+    EXPECT_FLOAT_EQ(linear->getVectorAngle(), -90.0f);
+    EXPECT_NE(at(50, 50), (Rgba{255, 255, 255, 255}));
+}
+
 } // namespace

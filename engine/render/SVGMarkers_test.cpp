@@ -167,4 +167,17 @@ TEST_F(Markers, LayoutUnitesTheMarkersIntoTheShapesBounds)
     EXPECT_LE(layout.rect.top, 15);
 }
 
+TEST_F(Markers, InPlaceAMarkerOnlyAnnouncesItselfToAnExportingPort)
+{
+    m_recorder->import = true;
+    draw("<marker id='s'><rect id='r' width='10' height='10' fill='red'/></marker>");
+    EXPECT_EQ(m_recorder->log,
+              (std::vector<std::string>{"beginMarkerElement", "endMarkerElement"}));
+    m_recorder->import = false;
+    m_recorder->forget();
+    m_shapes.byId("s")->draw(m_port, kAnimatedValues);
+    EXPECT_EQ(m_recorder->count("Fill"), 0);
+    EXPECT_EQ(at(5, 5), kWhite);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "HitDetails.h"
+#include "SVGDrawContainerElement.h"
 #include "SVGDrawUseElement.h"
 #include "SVGRectangle.h"
 #include "ShapeTestSupport.h"
@@ -98,7 +99,17 @@ TEST_F(UseElements, AHitOnTheTargetIsAHitOnTheUse)
     EXPECT_TRUE(use("s")->hitTest(m_port, 45, 45, &details));
     EXPECT_EQ(details.element, m_shapes.byId("r"));
     EXPECT_NE(details.entry, nullptr);
+    EXPECT_EQ(details.reportedElement, use("s"));
     EXPECT_FALSE(use("s")->hitTest(m_port, 5, 5, &details));
+
+    // The group holding the use answers the use.
+    ASSERT_TRUE(m_shapes.load("<defs><rect id='r' width='10' height='10' fill='red'/></defs>"
+                              "<g id='g'><use id='s' xlink:href='#r' x='40' y='40'/></g>"));
+    auto* group = m_shapes.shape<SVGDrawContainerElement>("g");
+    ASSERT_NE(group, nullptr);
+    group->draw(m_port, kAnimatedValues);
+    EXPECT_EQ(group->containerHitTest(m_port, group, 45, 45, &details), use("s"));
+    EXPECT_EQ(group->containerHitTest(m_port, group, 35, 35, &details), nullptr);
 }
 
 TEST_F(UseElements, RecursiveReferencesDrawNothing)

@@ -189,6 +189,26 @@ public:
         return 0;
     }
     void endUnknownElement() override { note("endUnknownElement"); }
+    int beginMarkerElement(const XPNode*, int, float, float, float, float, float,
+                           const SVGRectangle&, SVGPreserveAspectRatioAlign, SVGMeetMode) override
+    {
+        note("beginMarkerElement");
+        return 0;
+    }
+    void endMarkerElement() override { note("endMarkerElement"); }
+    int beginLinearGradientElement(const XPNode*, SVGGradientUnits, float, float, float, float,
+                                   const SVGMatrix&, SVGSpreadMethod) override
+    {
+        note("beginLinearGradientElement");
+        return 0;
+    }
+    void endLinearGradientElement() override { note("endLinearGradientElement"); }
+    int beginGradientStopElement(const XPNode*, float offset, const SVGColor&, float) override
+    {
+        note("beginGradientStopElement " + std::to_string(offset));
+        return 0;
+    }
+    void endGradientStopElement() override { note("endGradientStopElement"); }
 
     bool import = false;
     bool takesRects = false;
