@@ -42,7 +42,7 @@ int nextOperator(const PathOp* ops, int index)
     return next;
 }
 
-Subpath scanSubpath(const PathOp* ops, int moveTo, int firstFloat)
+Subpath BeginNewPath(const PathOp* ops, int moveTo, int firstFloat)
 {
     Subpath subpath;
     subpath.start = firstFloat;
@@ -71,7 +71,7 @@ Subpath scanSubpath(const PathOp* ops, int moveTo, int firstFloat)
 
 // Finds the direction points of the vertex at `position` (for a
 // close-path, the float index where its points would be).
-void computePoints(const float* data, const Subpath& subpath, int position, bool isMoveTo,
+void ComputePoints(const float* data, const Subpath& subpath, int position, bool isMoveTo,
                    bool isClose, SVGDrawMarker::Vertex& vertex)
 {
     const auto differs = [&](int index) {
@@ -136,7 +136,7 @@ double angleOf(double x, double y)
 }
 
 // The state of one walk placing markers.
-struct MarkerWalk {
+struct CMarkerLoopControl {
     SVGBasePathElementImpl* shape;
     SVGPort* port;
     ValuesBlockSelector block;
@@ -158,7 +158,7 @@ SVGDrawMarkerElement* markerFor(const XPString* reference, SVGBasePathElementImp
 }
 
 // The marker's content drawn or laid out in the coordinate system set up.
-void placeContent(MarkerWalk& walk, SVGDrawMarkerElement* marker)
+void placeContent(CMarkerLoopControl& walk, SVGDrawMarkerElement* marker)
 {
     SVGPort* port = walk.port;
     port->beginMarker();
@@ -177,9 +177,9 @@ void placeContent(MarkerWalk& walk, SVGDrawMarkerElement* marker)
     port->endMarker();
 }
 
-void processOneMarker(const SVGDrawMarker::Placement& placement, void* argument)
+void ProcessOneMarker(const SVGDrawMarker::Placement& placement, void* argument)
 {
-    MarkerWalk& walk = *static_cast<MarkerWalk*>(argument);
+    CMarkerLoopControl& walk = *static_cast<CMarkerLoopControl*>(argument);
     SVGDrawMarkerElement* marker = markerFor(walk.references[placement.which], walk.shape);
     if (!marker)
         return;
@@ -247,7 +247,7 @@ void processOneMarker(const SVGDrawMarker::Placement& placement, void* argument)
     port->GRestore();
 }
 
-void walkMarkers(MarkerWalk& walk, const SVGPathType& path)
+void InitMarkersAndWalk(CMarkerLoopControl& walk, const SVGPathType& path)
 {
     const CParentLink* link = walk.port->getCSSPropertyInheritParentLink();
     walk.references[kStart] = walk.shape->getMarkerStart(link);
@@ -257,12 +257,13 @@ void walkMarkers(MarkerWalk& walk, const SVGPathType& path)
     for (const XPString* reference : walk.references)
         any = any || (reference && !reference->empty());
     if (any)
-        SVGDrawMarker::walkPath(path, &processOneMarker, &walk);
+        SVGDrawMarker::ProcessMarkersLoop(path, &ProcessOneMarker, &walk);
 }
 
 } // namespace
 
-void SVGDrawMarker::walkPath(const SVGPathType& path, PlacementSink sink, void* argument)
+void SVGDrawMarker::ProcessMarkersLoop(const SVGPathType& path, PlacementSink sink,
+                                       void* argument)
 {
     const PathOp* ops = path.getOps();
     const float* data = path.getData();
@@ -279,14 +280,14 @@ void SVGDrawMarker::walkPath(const SVGPathType& path, PlacementSink sink, void* 
         placement.which = which;
         placement.vertex.x = data[at];
         placement.vertex.y = data[at + 1];
-        computePoints(data, subpath, scanPosition, isMoveTo, isClose, placement.vertex);
+        ComputePoints(data, subpath, scanPosition, isMoveTo, isClose, placement.vertex);
         sink(placement, argument);
     };
     for (int i = 0; ops[i] != kPathOpEnd; ++i) {
         const bool last = ops[nextOperator(ops, i)] == kPathOpEnd;
         switch (ops[i]) {
         case kPathOpMoveTo:
-            subpath = scanSubpath(ops, i, position);
+            subpath = BeginNewPath(ops, i, position);
             if (subpath.end > count)
                 subpath.end = count - count % 2;
             if (!last) {
@@ -367,8 +368,8 @@ bool SVGDrawMarker::autoOrientation(const Vertex& vertex, float& cosine, float& 
 void SVGDrawMarker::DrawMarkers(SVGBasePathElementImpl* shape, SVGPathType& path, SVGPort* port,
                                 ValuesBlockSelector block, bool boundsWanted, SVGLayout* layout)
 {
-    MarkerWalk walk{shape, port, block, {}, false, boundsWanted && layout, nullptr, layout};
-    walkMarkers(walk, path);
+    CMarkerLoopControl walk{shape, port, block, {}, false, boundsWanted && layout, nullptr, layout};
+    InitMarkersAndWalk(walk, path);
 }
 
 void SVGDrawMarker::doMarkerLayout(SVGBasePathElementImpl* shape, SVGPort* port,
@@ -376,8 +377,8 @@ void SVGDrawMarker::doMarkerLayout(SVGBasePathElementImpl* shape, SVGPort* port,
                                    ValuesBlockSelector block, SVGLayout* layout)
 {
     SVGLayout ignored = SVGLayout::tightEmptyLayout;
-    MarkerWalk walk{shape, port, block, {}, true, false, areas, layout ? layout : &ignored};
-    walkMarkers(walk, path);
+    CMarkerLoopControl walk{shape, port, block, {}, true, false, areas, layout ? layout : &ignored};
+    InitMarkersAndWalk(walk, path);
     if (areas)
         areas->ignoreNextArea(false);
 }

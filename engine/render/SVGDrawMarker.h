@@ -47,7 +47,7 @@ public:
         Vertex vertex;
     };
     typedef void (*PlacementSink)(const Placement& placement, void* argument);
-    static void walkPath(const SVGPathType& path, PlacementSink sink, void* argument);
+    static void ProcessMarkersLoop(const SVGPathType& path, PlacementSink sink, void* argument);
     // The rotation (cos, sin) a marker with orient auto takes at the vertex;
     // false when the vertex has no direction.
     static bool autoOrientation(const Vertex& vertex, float& cosine, float& sine);

@@ -173,9 +173,12 @@ void SVGDrawUseElement::draw(SVGPort* port, ValuesBlockSelector block)
         record.markUnchangedEmpty();
     port->GRestore();
     if (isImport) {
-        drawChildrenForImport(port, block, this);
+        const SVGInt16Rect clip = port->getClipRectInOriginalDeviceCoords();
+        DrawUtils::groupDraw(port, block, this, &clip);
         port->endUseElement();
     }
+    if (elementChanged() && !record.entry())
+        resetBranchBoundsDevAndMarkUnchanged(this, false);
 }
 
 SVGLayout SVGDrawUseElement::innerDoLayout(SVGPort* port, ChangedAreas* areas,

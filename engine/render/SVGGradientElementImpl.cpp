@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CParentLink.h"
+#include "DrawUtils.h"
 #include "SVGCache.h"
 #include "SVGDrawDocument.h"
 #include "SVGColor.h"
@@ -37,17 +38,6 @@ void markDrawn(SVGElementImpl* element, SVGPort* port)
 {
     if (element->elementChanged() && !port->getUDirectory())
         resetBranchBoundsDevAndMarkUnchanged(element, true);
-}
-
-// The children reach an exporting port as a group would pass them.
-void drawChildrenForExport(SVGElementImpl* parent, SVGPort* port, ValuesBlockSelector block)
-{
-    for (XPNode* child = parent->getXPFirstChild(); child; child = child->getXPNextSibling()) {
-        if (SVGElementImpl* element = SVGElementImpl::toSVGElementImpl(child))
-            element->drawElement(port, block);
-        else
-            parent->drawNodeAndChildrenForImport(port, block, child);
-    }
 }
 
 } // namespace
@@ -273,7 +263,8 @@ void SVGGradientElementImpl::draw(SVGPort* port, ValuesBlockSelector block)
         if (beginImport(port, getGradientUnits(), lengths,
                         transform ? *transform : SVGMatrix::identity, getSpreadMethod())
             != kSkipSubtree) {
-            drawChildrenForExport(this, port, block);
+            const SVGInt16Rect clip = port->getClipRectInOriginalDeviceCoords();
+            DrawUtils::groupDraw(port, block, this, &clip);
             endImport(port);
         }
     }

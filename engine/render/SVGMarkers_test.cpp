@@ -36,7 +36,7 @@ protected:
         const SVGPathType* path = shape->getPathPtrOrNull();
         EXPECT_NE(path, nullptr);
         if (path)
-            SVGDrawMarker::walkPath(*path, &collect, &placements);
+            SVGDrawMarker::ProcessMarkersLoop(*path, &collect, &placements);
         return placements;
     }
     static void expectAt(const SVGDrawMarker::Placement& placement, int which, float x, float y)
