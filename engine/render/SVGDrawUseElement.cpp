@@ -122,6 +122,7 @@ void SVGDrawUseElement::draw(SVGPort* port, ValuesBlockSelector block)
 
     port->GSave();
     SVGElementImpl* referenced = target();
+    UDirectory* outerDirectory = port->getUDirectory();
     {
         const EnteredInstance instance(*this, port, referenced);
         UDirectory* directory = port->getUDirectory();
@@ -141,7 +142,7 @@ void SVGDrawUseElement::draw(SVGPort* port, ValuesBlockSelector block)
             }
             if (group) {
                 if (refresh || port->canTightenLayout(record.layout(), 3)) {
-                    innerDoLayout(port, nullptr, block, true, 3, referenced, nullptr);
+                    innerDoLayout(port, nullptr, block, true, 3, referenced, outerDirectory);
                     record.markUnchanged();
                     refresh = false;
                 }

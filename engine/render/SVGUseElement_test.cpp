@@ -91,6 +91,25 @@ TEST_F(UseElements, OpacityDrawsOneGroupAndFillInheritsFromTheUsesAncestors)
     EXPECT_EQ(m_recorder->count("Fill"), 0);
 }
 
+TEST_F(UseElements, AUseInsideAnInstanceKeepsItsLayoutInItsEntry)
+{
+    draw("<defs><rect id='r' width='10' height='10' fill='red'/>"
+         "<g id='g'><use id='inner' xlink:href='#r' x='5' opacity='0.5'/></g></defs>"
+         "<use id='s' xlink:href='#g' x='20'/>");
+    EXPECT_TRUE(rendertest::near(at(30, 5), Rgba{255, 128, 128, 255}, 2));
+    SVGDrawUseElement* inner = use("inner");
+    // Never drawn in the document tree: its own layout stays empty.
+    EXPECT_TRUE(inner->getBoundsDev().isEmpty());
+    UDirectoryEntryList* entries = use("s")->getUDirectoryEntryList();
+    ASSERT_NE(entries, nullptr);
+    ASSERT_EQ(entries->getCount(), 1u);
+    auto* instance = dynamic_cast<UDirectory*>(entries->getEntry(0));
+    ASSERT_NE(instance, nullptr);
+    UDirectoryEntry* entry = instance->findEntry(inner, 0);
+    ASSERT_NE(entry, nullptr);
+    rendertest::expectRect(*entry->getBoundsDev(), 25, 0, 35, 10);
+}
+
 TEST_F(UseElements, AHitOnTheTargetIsAHitOnTheUse)
 {
     draw("<defs><rect id='r' width='10' height='10' fill='red'/></defs>"
