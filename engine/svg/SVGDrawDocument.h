@@ -235,9 +235,10 @@ public:
     // Live drawing documents, clones included.
     static int32_t numDocumentsInUse() { return s_numDocumentsInUse; }
 
-    // The use instances one draw or layout of the document may expand in
-    // all, so that references that fan out (ten uses per level over nine
-    // levels) cannot take forever. Drawing and layout start a new budget.
+    // The use instances one walk of the document may expand in all, so
+    // that references that fan out (ten uses per level over nine levels)
+    // cannot take forever. Drawing, layout and getBBox start a new budget;
+    // so must every other walk from outside (hit tests, searches).
     static const int32_t kMaxUseInstances = 100000;
     void resetUseInstanceBudget() { m_useInstancesLeft = kMaxUseInstances; }
     // Takes one instance from the budget; false when it is spent (the

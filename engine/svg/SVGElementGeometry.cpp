@@ -7,6 +7,7 @@
 
 #include "CParentLink.h"
 #include "CParentLinkPath.h"
+#include "SVGDrawDocument.h"
 #include "CTraitContainer.h"
 #include "SVGContext.h"
 #include "SVGDrawingOperations.h"
@@ -199,6 +200,9 @@ SVGScriptableRect* SVGElementImpl::getBBox() const
     const SVGDrawingOperations* operations = SVGDrawingOperations::installed();
     std::unique_ptr<SVGPort> port(operations ? operations->newMeasuringPort() : nullptr);
     if (port) {
+        // A query of its own: use instances are counted afresh.
+        if (auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument()))
+            document->resetUseInstanceBudget();
         CParentLinkPath path(port.get(), const_cast<SVGElementImpl*>(this), nullptr);
         getUserSpaceUnclippedBBox(port.get(), box, kBaseValues);
     }
