@@ -348,11 +348,12 @@ bool SVGDrawUseElement::haveToSearchSubtree(XPNode** node, UDirectory** director
     // none inside itself, none deeper than instances nest.
     if (!referenced || referenced == this || !instanceAllowed(*directory, this))
         return false;
+    auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument());
+    if (document && !document->takeUseInstance())
+        return false;
     UDirectory* current = *directory;
-    if (!current) {
-        auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument());
-        current = document ? document->getUDirectoryRoot() : nullptr;
-    }
+    if (!current && document)
+        current = document->getUDirectoryRoot();
     auto* instance = current ? dynamic_cast<SVGUseUDirectoryEntry*>(
                                    current->findEntry(this, UDirectory::kCreate))
                              : nullptr;

@@ -9,6 +9,7 @@
 #include "SVGRectangle.h"
 #include "ShapeTestSupport.h"
 #include "UDirectory.h"
+#include "XPUString.h"
 
 namespace {
 
@@ -209,6 +210,32 @@ TEST_F(UseElements, ASearchDoesNotEnterAUseOfItsAncestor)
     directory = nullptr;
     EXPECT_TRUE(use("ok")->haveToSearchSubtree(&node, &directory));
     EXPECT_EQ(node, m_shapes.byId("r"));
+
+    // The document's find walks through them and ends.
+    const XPUString text("x", 1);
+    node = nullptr;
+    directory = nullptr;
+    int position = 0;
+    EXPECT_FALSE(m_shapes.document->findInTree(&text, 0, &node, &directory, &position));
+}
+
+TEST_F(UseElements, AFindThroughUsesThatFanOutEnds)
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int level = 0; level < 9; ++level) {
+        body << "<g id='l" << level << "'>";
+        for (int i = 0; i < 10; ++i)
+            body << "<use xlink:href='#l" << level + 1 << "'/>";
+        body << "</g>";
+    }
+    body << "<g id='l9'/></defs><use id='s' xlink:href='#l0'/>";
+    ASSERT_TRUE(m_shapes.load(body.str()));
+    const XPUString text("x", 1);
+    XPNode* node = nullptr;
+    UDirectory* directory = nullptr;
+    int position = 0;
+    EXPECT_FALSE(m_shapes.document->findInTree(&text, 0, &node, &directory, &position));
 }
 
 } // namespace

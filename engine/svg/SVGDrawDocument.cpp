@@ -310,7 +310,7 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
     port->setClipRectIsApplied(false);
 }
 
-bool SVGDrawDocument::takeUseInstance()
+bool SVGDrawDocument::takeUseInstance() const
 {
     if (m_useInstancesLeft > 0) {
         --m_useInstancesLeft;

@@ -237,13 +237,13 @@ public:
 
     // The use instances one walk of the document may expand in all, so
     // that references that fan out (ten uses per level over nine levels)
-    // cannot take forever. Drawing, layout and getBBox start a new budget;
-    // so must every other walk from outside (hit tests, searches).
+    // cannot take forever. Drawing, layout, hit tests, searches and getBBox
+    // each start a new budget.
     static const int32_t kMaxUseInstances = 100000;
-    void resetUseInstanceBudget() { m_useInstancesLeft = kMaxUseInstances; }
+    void resetUseInstanceBudget() const { m_useInstancesLeft = kMaxUseInstances; }
     // Takes one instance from the budget; false when it is spent (the
     // first refusal of a draw shows a status message).
-    bool takeUseInstance();
+    bool takeUseInstance() const;
 
 private:
     // One UI event to the target (nothing with the pan modifier or without
@@ -303,7 +303,7 @@ private:
     CAnimationCallback* m_animationHost = nullptr;
     SVGDrawElementFactory* m_elementFactory = nullptr;
     SVGColorMgr* m_colorMgr = nullptr;
-    int32_t m_useInstancesLeft = kMaxUseInstances;
+    mutable int32_t m_useInstancesLeft = kMaxUseInstances;
 
     static int32_t s_numDocumentsInUse;
     static SVGCache* s_svgCache;
