@@ -18,6 +18,21 @@ using Rgba = std::array<int, 4>;
 const Rgba kWhite = {255, 255, 255, 255};
 const Rgba kRed = {255, 0, 0, 255};
 
+// Ten uses per level over nine levels: a thousand million instances.
+std::string fanOut()
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int level = 0; level < 9; ++level) {
+        body << "<g id='l" << level << "'>";
+        for (int i = 0; i < 10; ++i)
+            body << "<use xlink:href='#l" << level + 1 << "'/>";
+        body << "</g>";
+    }
+    body << "<g id='l9'/></defs><use id='s' xlink:href='#l0'/>";
+    return body.str();
+}
+
 class UseElements : public ShapePortTest {
 protected:
     SVGDrawUseElement* use(const char* id) { return m_shapes.shape<SVGDrawUseElement>(id); }
@@ -170,18 +185,7 @@ TEST_F(UseElements, InstancesNestAtMostThirtyTwoDeep)
 
 TEST_F(UseElements, OneDrawExpandsAtMostTheBudgetOfInstances)
 {
-    // Ten uses per level over nine levels would be a thousand million
-    // instances.
-    std::ostringstream body;
-    body << "<defs>";
-    for (int level = 0; level < 9; ++level) {
-        body << "<g id='l" << level << "'>";
-        for (int i = 0; i < 10; ++i)
-            body << "<use xlink:href='#l" << level + 1 << "'/>";
-        body << "</g>";
-    }
-    body << "<g id='l9'/></defs><use id='s' xlink:href='#l0'/>";
-    draw(body.str());
+    draw(fanOut());
     const std::vector<std::string> statuses = m_shapes.context.statusTexts();
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_NE(statuses[0].find("too many use instances"), std::string::npos);
@@ -221,16 +225,7 @@ TEST_F(UseElements, ASearchDoesNotEnterAUseOfItsAncestor)
 
 TEST_F(UseElements, AFindThroughUsesThatFanOutEnds)
 {
-    std::ostringstream body;
-    body << "<defs>";
-    for (int level = 0; level < 9; ++level) {
-        body << "<g id='l" << level << "'>";
-        for (int i = 0; i < 10; ++i)
-            body << "<use xlink:href='#l" << level + 1 << "'/>";
-        body << "</g>";
-    }
-    body << "<g id='l9'/></defs><use id='s' xlink:href='#l0'/>";
-    ASSERT_TRUE(m_shapes.load(body.str()));
+    ASSERT_TRUE(m_shapes.load(fanOut()));
     const XPUString text("x", 1);
     XPNode* node = nullptr;
     UDirectory* directory = nullptr;
