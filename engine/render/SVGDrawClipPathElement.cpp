@@ -28,8 +28,7 @@ void SVGDrawClipPathElement::setElementChanged(bool changed, bool notifyParent)
 SVGLayout SVGDrawClipPathElement::doLayout(SVGPort* port, ChangedAreas*, ValuesBlockSelector,
                                            bool, SVGLayoutStatusValue)
 {
-    if (elementChanged() && (!port || !port->getUDirectory()))
-        resetBranchBoundsDevAndMarkUnchanged(this, true);
+    resetBranchIfChanged(port);
     return SVGLayout::tightEmptyLayout;
 }
 

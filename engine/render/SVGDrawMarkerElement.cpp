@@ -104,8 +104,7 @@ void SVGDrawMarkerElement::draw(SVGPort* port, ValuesBlockSelector)
             != kSkipSubtree)
             port->endMarkerElement();
     }
-    if (elementChanged() && !port->getUDirectory())
-        resetBranchBoundsDevAndMarkUnchanged(this, true);
+    resetBranchIfChanged(port);
 }
 
 SVGLayout SVGDrawMarkerElement::doLayout(SVGPort*, ChangedAreas*, ValuesBlockSelector, bool,

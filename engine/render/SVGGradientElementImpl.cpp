@@ -33,13 +33,6 @@ int32_t keywordValue(const SVGElementImpl& element, int atom)
     return value ? *static_cast<const int32_t*>(value) : 0;
 }
 
-// A changed element drawn in the document tree keeps nothing to draw.
-void markDrawn(SVGElementImpl* element, SVGPort* port)
-{
-    if (element->elementChanged() && !port->getUDirectory())
-        resetBranchBoundsDevAndMarkUnchanged(element, true);
-}
-
 } // namespace
 
 SVGGradientElementImpl::SVGGradientElementImpl(const SVGElementArguments& arguments)
@@ -268,7 +261,7 @@ void SVGGradientElementImpl::draw(SVGPort* port, ValuesBlockSelector block)
             endImport(port);
         }
     }
-    markDrawn(this, port);
+    resetBranchIfChanged(port);
 }
 
 void SVGGradientElementImpl::setElementChanged(bool changed, bool notifyParent)
@@ -312,7 +305,7 @@ void SVGGradientStopElementImpl::draw(SVGPort* port, ValuesBlockSelector)
                                        getStopOpacity(link));
         port->endGradientStopElement();
     }
-    markDrawn(this, port);
+    resetBranchIfChanged(port);
 }
 
 void SVGGradientStopElementImpl::setElementChanged(bool changed, bool notifyParent)
