@@ -12,6 +12,7 @@
 // so that it never holds half a picture.
 #include <dlfcn.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -175,6 +176,11 @@ int writeOutput(const Picture& picture, const char* out)
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0)
         return fail(kOutputFailed, std::string("cannot write ") + out + ": " + std::strerror(errno));
+    // mkstemp makes the file private; the picture gets the permissions any
+    // new file of the user gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
     std::FILE* file = fdopen(descriptor, "wb");
     bool ok = file && picture.writePNG(file);
     if (file)

@@ -31,6 +31,9 @@ if "$tool" "$data/viewbox.svg" "$work/v.png" 200 200 >"$work/out" 2>"$work/err";
     [ "$(pixel "$work/v.png" 100 "$row")" = "255,0,0,255" ] || check "row $row is not red"
   done
   [ "$(pixel "$work/v.png" 0 50)" = "255,0,0,255" ] || check "the rect does not reach the left edge"
+  # The picture gets the permissions of any new file, not the temporary's.
+  (umask 022 && "$tool" "$data/viewbox.svg" "$work/m.png" 10 10)
+  [ "$(stat -c %a "$work/m.png")" = "644" ] || check "the picture's mode is $(stat -c %a "$work/m.png"), not 644"
 else
   check "rendering the viewBox document failed: $(cat "$work/err")"
 fi
