@@ -1,24 +1,39 @@
 #include "SVGDrawSVGElement.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "CEnumTraitContainers.h"
 #include "CParentLink.h"
+#include "CTimeline.h"
 #include "DrawUtils.h"
 #include "SOMRecords.h"
 #include "SVGContext.h"
 #include "SVGDocument.h"
 #include "SVGDrawDocument.h"
 #include "SVGRectType.h"
+#include "SVGScriptableMatrix.h"
+#include "SVGScriptableRect.h"
 #include "SVGZoomAndPan.h"
 
 namespace {
 
 const int kAtomHeight = 281;
+const int kAtomPause = 466;
+const int kAtomTimeline = 628;
 const int kAtomPreserveAspectRatio = 479;
 const int kAtomViewBox = 666;
 const int kAtomWidth = 681;
 const int kAtomX = 685;
 const int kAtomY = 716;
+
+// A change of every trait at once.
+const int kAllTraits = -2;
+// "timeline" and "pause" values.
+const int32_t kTimelineIndependent = 1;
+const int32_t kPauseNone = 0;
+const int32_t kPauseAll = 1;
 
 // The element type of view elements.
 const int kViewElementType = 3;
@@ -68,6 +83,18 @@ float userUnits(SVGPort* port, const SVGElementImpl& element, const SVGLength& l
                                          length, type);
 }
 
+// A pan offset in whole device pixels: truncated toward zero and held to
+// the 16-bit range the host's origin has.
+int16_t panOffset(float value)
+{
+    const float truncated = std::trunc(value);
+    if (truncated <= INT16_MIN)
+        return INT16_MIN;
+    if (truncated >= INT16_MAX)
+        return INT16_MAX;
+    return static_cast<int16_t>(truncated);
+}
+
 // The view element a document URL's fragment names, or null.
 const SVGElementImpl* viewNamedByURL(SVGDocument* document)
 {
@@ -95,6 +122,11 @@ SVGDrawSVGElement::SVGDrawSVGElement(const SVGElementArguments& arguments)
     parseEventHandler(XPString("onzoom"), XPString("SVGZoom"));
     parseEventHandler(XPString("onresize"), XPString("SVGResize"));
     parseEventHandler(XPString("onscroll"), XPString("SVGScroll"));
+}
+
+SVGDrawSVGElement::SVGDrawSVGElement(const SVGDrawSVGElement& other)
+    : SVGDrawViewportElement(other)
+{
 }
 
 XPNode* SVGDrawSVGElement::cloneNodeShallow() const
@@ -152,6 +184,27 @@ SVGLength SVGDrawSVGElement::getHeight() const
 bool SVGDrawSVGElement::getAllowZoomAndPan() const
 {
     return SVGAllowsZoomAndPan(*this);
+}
+
+int32_t SVGDrawSVGElement::getTimelineMode() const
+{
+    const auto* mode = static_cast<const int32_t*>(
+        getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomTimeline, false));
+    return mode ? *mode : 0;
+}
+
+int32_t SVGDrawSVGElement::getPause() const
+{
+    const auto* pause = static_cast<const CEnumWithTime*>(
+        getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomPause, false));
+    return pause ? pause->keyword : kPauseNone;
+}
+
+int32_t SVGDrawSVGElement::getPauseTime() const
+{
+    const auto* pause = static_cast<const CEnumWithTime*>(
+        getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomPause, false));
+    return pause ? pause->changedTime : 0;
 }
 
 // --- Viewports ------------------------------------------------------------------
@@ -467,4 +520,179 @@ void SVGDrawSVGElement::deselectAll()
 {
     requireDocumentElement();
     static_cast<SVGDrawDocument*>(getXPOwnerDocument())->setSelection(nullptr, nullptr);
+}
+
+XPElement* SVGDrawSVGElement::getElementById(const XPString& id) const
+{
+    XPDocument* document = getXPOwnerDocument();
+    return document ? document->getElementById(id) : nullptr;
+}
+
+SVGScriptablePoint* SVGDrawSVGElement::createSVGPoint() const
+{
+    return new SVGScriptablePoint(0, 0);
+}
+
+SVGScriptableMatrix* SVGDrawSVGElement::createSVGMatrix() const
+{
+    return new SVGScriptableMatrix(SVGMatrix::identity);
+}
+
+SVGScriptableRect* SVGDrawSVGElement::createSVGRect() const
+{
+    return new SVGScriptableRect(SVGRectangle{0, 0, 0, 0});
+}
+
+SVGContext* SVGDrawSVGElement::LivePoint::hostOfDocumentElement() const
+{
+    return m_owner && m_owner->isDocumentElement() ? m_owner->getSVGContext() : nullptr;
+}
+
+float SVGDrawSVGElement::LivePoint::getX() const
+{
+    const SVGContext* context = hostOfDocumentElement();
+    return context ? -float(context->getViewportOrigin().x) : 0.0f;
+}
+
+float SVGDrawSVGElement::LivePoint::getY() const
+{
+    const SVGContext* context = hostOfDocumentElement();
+    return context ? -float(context->getViewportOrigin().y) : 0.0f;
+}
+
+void SVGDrawSVGElement::LivePoint::setX(float x)
+{
+    panTo(x, true);
+}
+
+void SVGDrawSVGElement::LivePoint::setY(float y)
+{
+    panTo(y, false);
+}
+
+void SVGDrawSVGElement::LivePoint::panTo(float value, bool horizontal)
+{
+    SVGContext* context = hostOfDocumentElement();
+    if (!context || std::isnan(value))
+        return;
+    SVGInt16Point origin = context->getViewportOrigin();
+    (horizontal ? origin.x : origin.y) = panOffset(-value);
+    context->setViewport(context->getViewportScale(), &origin);
+}
+
+// --- Timelines ------------------------------------------------------------------------
+
+void SVGDrawSVGElement::OnInsertionInDocument()
+{
+    SVGDrawViewportElement::OnInsertionInDocument();
+    const SVGElementImpl* parent = getParentSVGElementImpl();
+    m_parentSVG = dynamic_cast<SVGDrawSVGElement*>(parent ? parent->getAncestorSVG() : nullptr);
+    if (m_parentSVG)
+        m_parentSVG->addDescendantSVG(this);
+    if (m_parentSVG && m_parentSVG->m_timeline && getTimelineMode() != kTimelineIndependent) {
+        m_timeline = m_parentSVG->m_timeline;
+        m_timeline->incReference();
+    } else {
+        m_timeline = new CTimeline(this);
+    }
+    const SVGDocument* document = getSVGOwnerDocument();
+    setPause(pausedByAncestor(), document ? document->getMainTimelineTime() : 0);
+    markAnimationDurationStale();
+}
+
+void SVGDrawSVGElement::OnRemovalFromDocument()
+{
+    if (m_timeline) {
+        if (m_timeline->getOwner() == this)
+            m_timeline->forgetOwner();
+        m_timeline->decReference();
+        m_timeline = nullptr;
+    }
+    if (m_parentSVG) {
+        m_parentSVG->removeDescendantSVG(this);
+        m_parentSVG = nullptr;
+    }
+    SVGDrawViewportElement::OnRemovalFromDocument();
+}
+
+void SVGDrawSVGElement::addDescendantSVG(SVGDrawSVGElement* svg)
+{
+    svg->m_nextSiblingSVG = m_firstDescendantSVG;
+    m_firstDescendantSVG = svg;
+}
+
+void SVGDrawSVGElement::removeDescendantSVG(SVGDrawSVGElement* svg)
+{
+    for (SVGDrawSVGElement** link = &m_firstDescendantSVG; *link;
+         link = &(*link)->m_nextSiblingSVG) {
+        if (*link == svg) {
+            *link = svg->m_nextSiblingSVG;
+            svg->m_nextSiblingSVG = nullptr;
+            return;
+        }
+    }
+}
+
+bool SVGDrawSVGElement::ownsTimeline() const
+{
+    return m_timeline && (getTimelineMode() == kTimelineIndependent || !m_parentSVG);
+}
+
+bool SVGDrawSVGElement::pausedByAncestor() const
+{
+    return m_parentSVG
+           && (m_parentSVG->m_pausedByAncestor || m_parentSVG->getPause() == kPauseAll);
+}
+
+void SVGDrawSVGElement::setPause(bool pausedByAncestor, long time)
+{
+    propagatePause(pausedByAncestor, time, true);
+}
+
+void SVGDrawSVGElement::propagatePause(bool pausedByAncestor, long time, bool applyToTimelines)
+{
+    // A walk of the svg tree below this element without recursion, so
+    // that deep nesting cannot exhaust the stack; `pausingAll` counts the
+    // elements between this one and the one visited that pause all.
+    SVGDrawSVGElement* svg = this;
+    int pausingAll = 0;
+    for (;;) {
+        const bool paused = pausedByAncestor || pausingAll > 0;
+        svg->m_pausedByAncestor = paused;
+        if (applyToTimelines && svg->ownsTimeline())
+            svg->m_timeline->setPause(paused || svg->getPause() != kPauseNone, time);
+        if (svg->m_firstDescendantSVG) {
+            if (svg->getPause() == kPauseAll)
+                ++pausingAll;
+            svg = svg->m_firstDescendantSVG;
+            continue;
+        }
+        while (svg != this && !svg->m_nextSiblingSVG) {
+            svg = svg->m_parentSVG;
+            if (svg->getPause() == kPauseAll)
+                --pausingAll;
+        }
+        if (svg == this)
+            return;
+        svg = svg->m_nextSiblingSVG;
+    }
+}
+
+void SVGDrawSVGElement::traitValueChanged(ValuesBlockSelector block, int atom)
+{
+    SVGDrawViewportElement::traitValueChanged(block, atom);
+    if ((atom != kAtomPause && atom != kAllTraits) || !m_timeline || pausedByAncestor())
+        return;
+    const auto* document = dynamic_cast<const SVGDrawDocument*>(getXPOwnerDocument());
+    // While the whole document is paused the timelines stay as they are;
+    // what the elements below know of their ancestors still changes.
+    propagatePause(false, getPauseTime(), !(document && document->isPaused()));
+    markAnimationDurationStale();
+}
+
+void SVGDrawSVGElement::markAnimationDurationStale() const
+{
+    const auto* document = dynamic_cast<const SVGDrawDocument*>(getXPOwnerDocument());
+    if (document && document->getDocumentAnimatorList())
+        document->getDocumentAnimatorList()->markDurationStale();
 }

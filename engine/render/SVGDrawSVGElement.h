@@ -4,23 +4,49 @@
 // preserveAspectRatio, clipped by "overflow" and "clip" when nested, and
 // draws, lays out and hit-tests its children inside it. It also answers
 // the drawing document's zoom-and-pan and viewport questions and carries
-// the animation controls of the DOM's svg element.
-//
-// Not here yet: the element-local timelines and "pause" (they need the
-// animation clock's timelines), the live currentTranslate point and the
-// factory methods, and the registration of the script members with the
-// object model (they are plain methods until then).
+// the animation controls of the DOM's svg element. In a document it carries
+// the animation timeline of its subtree (its own, or its parent svg's when
+// "timeline" is inherit) and pauses it by its "pause" value.
 #ifndef SVG_DRAW_SVG_ELEMENT_H
 #define SVG_DRAW_SVG_ELEMENT_H
 
 #include "SVGDrawViewportElement.h"
 #include "SVGLength.h"
 #include "SVGRectangle.h"
+#include "SVGScriptablePoint.h"
+
+class CTimeline;
+class SVGScriptableMatrix;
+class SVGScriptableRect;
+class XPElement;
 
 class SVGDrawSVGElement : public SVGDrawViewportElement {
 public:
+    // The point scripts see as currentTranslate: the document element's
+    // pan, read from and written to the host's viewport origin.
+    class LivePoint : public SVGScriptablePoint {
+    public:
+        explicit LivePoint(SVGDrawSVGElement* owner) : m_owner(owner) {}
+        // The point belongs to the element.
+        void cleanup() override {}
+        float getX() const override;
+        float getY() const override;
+        void setX(float x) override;
+        void setY(float y) override;
+
+    private:
+        SVGContext* hostOfDocumentElement() const;
+        // Moves the host's view so that the point reads `value` on one axis.
+        void panTo(float value, bool horizontal);
+
+        SVGDrawSVGElement* m_owner;
+    };
+
     explicit SVGDrawSVGElement(const SVGElementArguments& arguments);
-    SVGDrawSVGElement(const SVGDrawSVGElement& other) = default;
+    // Copies the element alone: a copy joins no svg tree and has no
+    // timeline until it is inserted.
+    SVGDrawSVGElement(const SVGDrawSVGElement& other);
+    SVGDrawSVGElement& operator=(const SVGDrawSVGElement&) = delete;
 
     int getClass() const override { return 53; }
     XPNode* cloneNodeShallow() const override;
@@ -38,6 +64,11 @@ public:
     void setTransform(const SVGMatrix*, ValuesBlockSelector) override {}
     void setElementChanged(bool changed, bool notifyParent) override;
     void childElementChanged(const SVGInt16Rect& area) override;
+    void OnInsertionInDocument() override;
+    void OnRemovalFromDocument() override;
+    void traitValueChanged(ValuesBlockSelector block, int atom) override;
+    // Saving a document is the view's business; the element keeps nothing.
+    virtual void saveAs(const XPString&, const XPString&, SVGRectangle*, long, long) {}
 
     // Its parent node is its owner document.
     bool isDocumentElement() const;
@@ -50,6 +81,21 @@ public:
     SVGLength getHeight() const;
     // Whether the user may zoom and pan the document.
     bool getAllowZoomAndPan() const;
+    CTimeline* getTimeline() const { return m_timeline; }
+    // "timeline": inherit 0, independent 1.
+    int32_t getTimelineMode() const;
+    // "pause": none 0, all 1, dependents 2; and the document time of its
+    // last change.
+    int32_t getPause() const;
+    int32_t getPauseTime() const;
+
+    // The tree of svg elements in a document, which carries the timelines.
+    SVGDrawSVGElement* getParentSVG() const { return m_parentSVG; }
+    void addDescendantSVG(SVGDrawSVGElement* svg);
+    void removeDescendantSVG(SVGDrawSVGElement* svg);
+    // Pauses the own timeline when an ancestor pauses all or this element
+    // pauses at all, and passes the pause on to the descendant svg elements.
+    void setPause(bool pausedByAncestor, long time);
 
     // The document element's view, else the element's lengths; sized by
     // the use element that draws it, or by the embedding host.
@@ -86,6 +132,12 @@ public:
     // ignored.
     void setCurrentTime(float t);
     void deselectAll();
+    LivePoint* getCurrentTranslate() { return &m_currentTranslate; }
+    SVGScriptablePoint* createSVGPoint() const;
+    SVGScriptableMatrix* createSVGMatrix() const;
+    SVGScriptableRect* createSVGRect() const;
+    // The owner document's element of that id; null without one.
+    XPElement* getElementById(const XPString& id) const;
 
 protected:
     // The document element is never clipped by "overflow"; its viewport is
@@ -96,6 +148,21 @@ protected:
 private:
     // Throws unless this is the document element of a drawing document.
     void requireDocumentElement() const;
+    // Whether an ancestor svg pauses everything below it.
+    bool pausedByAncestor() const;
+    bool ownsTimeline() const;
+    // Records below this element whether an ancestor pauses all, and with
+    // `applyToTimelines` pauses or resumes the timelines owned there.
+    void propagatePause(bool pausedByAncestor, long time, bool applyToTimelines);
+    void markAnimationDurationStale() const;
+
+    SVGDrawSVGElement* m_parentSVG = nullptr;
+    SVGDrawSVGElement* m_nextSiblingSVG = nullptr;
+    SVGDrawSVGElement* m_firstDescendantSVG = nullptr;
+    CTimeline* m_timeline = nullptr;
+    LivePoint m_currentTranslate{this};
+    // Whether an ancestor svg pauses all, as the last pause walk found.
+    bool m_pausedByAncestor = false;
 };
 
 #endif // SVG_DRAW_SVG_ELEMENT_H

@@ -58,6 +58,20 @@ protected:
         const XPString answer(result);
         return answer.isNull() ? "<null>" : std::string(answer.c_str(), answer.length());
     }
+    static SOMVariant_s real(float value)
+    {
+        SOMVariant_s variant{};
+        variant.type = kSOMTypeFloat;
+        variant.value.f = value;
+        return variant;
+    }
+    // The float answer of a call that must succeed.
+    float real(SOMHandle_s target, int method)
+    {
+        EXPECT_TRUE(call(target, method)) << method << " code " << error.code;
+        EXPECT_EQ(kSOMTypeFloat, result.type);
+        return result.value.f;
+    }
     // The object answer of a call that must succeed.
     SOMHandle_s object(SOMHandle_s target, int method, std::vector<SOMVariant_s> args = {})
     {

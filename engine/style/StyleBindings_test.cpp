@@ -81,23 +81,10 @@ protected:
         variant.value.i = value;
         return variant;
     }
-    static SOMVariant_s real(float value)
-    {
-        SOMVariant_s variant{};
-        variant.type = kSOMTypeFloat;
-        variant.value.f = value;
-        return variant;
-    }
     int32_t word(SOMHandle_s target, int method)
     {
         EXPECT_TRUE(call(target, method)) << method << " code " << error.code;
         return result.value.i;
-    }
-    float real(SOMHandle_s target, int method)
-    {
-        EXPECT_TRUE(call(target, method)) << method << " code " << error.code;
-        EXPECT_EQ(kSOMTypeFloat, result.type);
-        return result.value.f;
     }
     SOMHandle_s create(int classId)
     {

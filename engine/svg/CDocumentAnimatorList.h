@@ -4,7 +4,8 @@
 // that the callers' side of the contract can be checked, and its clock
 // stands still at the time it was last set (0 at first). Without
 // animators its duration is 0, and animating changes nothing but the
-// clock; it remembers its host, its slave mode and its pause state.
+// clock; it remembers its host, its slave mode, its pause state and
+// whether its cached duration was marked stale.
 #ifndef C_DOCUMENT_ANIMATOR_LIST_H
 #define C_DOCUMENT_ANIMATOR_LIST_H
 
@@ -41,7 +42,16 @@ public:
     bool isSlaveMode() const { return m_slaveMode; }
     void setHost(CAnimationCallback* host) { m_host = host; }
     CAnimationCallback* getHost() const { return m_host; }
-    long getDuration() const { return 0; }
+    // The total duration, recomputed when stale (always 0 here).
+    long getDuration()
+    {
+        m_durationStale = false;
+        return 0;
+    }
+    // A timeline joined or its pause changed: the cached duration no longer
+    // holds.
+    void markDurationStale() { m_durationStale = true; }
+    bool isDurationStale() const { return m_durationStale; }
     long getAnimationClockTime() const { return m_time; }
     long getFrameRenderTime() const { return 0; }
     long getLastDisplayedTime() const { return m_time; }
@@ -69,6 +79,7 @@ private:
     int m_updateRequests = 0;
     bool m_slaveMode = false;
     bool m_paused = false;
+    bool m_durationStale = false;
     CAnimationCallback* m_host = nullptr;
 };
 
