@@ -2,6 +2,7 @@
 
 #include "SOMCallThunks.h"
 #include "SOMPackageTables.h"
+#include "SVGDrawPathElement.h"
 #include "SVGDrawSVGElement.h"
 #include "SVGScriptableMatrix.h"
 #include "SVGScriptableRect.h"
@@ -25,6 +26,9 @@ const SOMMethodBinding_s g_bindings[] = {
     SOMBind<&SVGDrawSVGElement::createSVGMatrix>(235),
     SOMBind<&SVGDrawSVGElement::createSVGRect>(236),
     SOMBind<&SVGDrawSVGElement::getElementById>(237),
+    // SVGPathElement
+    SOMBind<&SVGDrawPathElement::getTotalLength>(266),
+    SOMBind<&SVGDrawPathElement::getPointAtLength>(267),
 };
 
 const size_t g_refusedAtLoad = RenderInstallBindings();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CTimeline.h"
+#include "DrawUtils.h"
 #include "RecordingSVGContext.h"
 #include "SOMInvokeTestSupport.h"
 #include "SOMMethodBindings.h"
@@ -18,9 +19,11 @@
 #include "SVGBindings.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawSVGElement.h"
+#include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTestTables.h"
 #include "StyleBindings.h"
+#include "UDirectoryEntry.h"
 #include "XPDOMBindings.h"
 
 namespace {
@@ -37,7 +40,13 @@ enum {
     kCreateMatrix = 235,
     kCreateRect = 236,
     kGetElementById = 237,
+    kGetBBox = 216,
+    kGetTotalLength = 266,
+    kGetPointAtLength = 267,
+    kRectX = 208,
+    kRectY = 210,
     kRectWidth = 212,
+    kRectHeight = 214,
     kPointSetX = 238,
     kPointX = 239,
     kPointSetY = 240,
@@ -68,6 +77,9 @@ protected:
     {
         svgtest::buildLibraryTables();
         SVGRegisterStructureElementMakers();
+        SVGRegisterShapeElementMakers();
+        UDirectoryEntry::installOperations();
+        DrawUtils::installOperations();
         ASSERT_EQ(0u, XPInstallDOMBindings());
         ASSERT_EQ(0u, StyleInstallBindings());
         ASSERT_EQ(0u, SVGInstallBindings());
@@ -78,6 +90,7 @@ protected:
     {
         SOMInvokeTest::TearDown();
         document.reset();
+        SVGUnregisterShapeElementMakers();
         SVGUnregisterStructureElementMakers();
     }
 
@@ -150,6 +163,30 @@ TEST_F(SVGElementScript, EveryRowReachesTheElement)
     EXPECT_FALSE(call(inner, kSetCurrentTime, {real(1)}));
     EXPECT_EQ(11u, error.code);
     EXPECT_EQ(1.0f, real(inner, kGetCurrentScale));
+}
+
+TEST_F(SVGElementScript, BoxesAndPathMeasuresReachScripts)
+{
+    load("<rect id='r' x='10' y='20' width='30' height='40'/>"
+         "<path id='p' d='M0 0 L 30 40'/>");
+    const auto byId = [this](const char* id) {
+        return handle(SVGElementImpl::toSVGElementImpl(document->getElementById(XPString(id))));
+    };
+    const SOMHandle_s box = object(byId("r"), kGetBBox);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(10.0f, real(box, kRectX));
+    EXPECT_EQ(20.0f, real(box, kRectY));
+    EXPECT_EQ(30.0f, real(box, kRectWidth));
+    EXPECT_EQ(40.0f, real(box, kRectHeight));
+
+    const SOMHandle_s path = byId("p");
+    EXPECT_EQ(50.0f, real(path, kGetTotalLength));
+    const SOMHandle_s point = object(path, kGetPointAtLength, {real(25)});
+    ASSERT_NE(nullptr, point);
+    EXPECT_EQ(15.0f, real(point, kPointX));
+    EXPECT_EQ(20.0f, real(point, kPointY));
+    // Beyond the path there is no point.
+    EXPECT_EQ(nullptr, object(path, kGetPointAtLength, {real(60)}));
 }
 
 TEST_F(SVGElementScript, CurrentTranslateIsTheHostsPan)

@@ -6,6 +6,7 @@
 #include "SVGDocument.h"
 #include "SVGElementImpl.h"
 #include "SVGScriptableMatrix.h"
+#include "SVGScriptableRect.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const SOMMethodBinding_s g_bindings[] = {
     // SVGStylable
     SOMBind<kStyle>(215),
     // SVGLocatable
+    SOMBind<&SVGElementImpl::getBBox>(216),
     SOMBind<&SVGElementImpl::getCTM>(217),
     // SVGDocument
     SOMBind<&SVGDocument::setTitle_som>(218),

@@ -29,7 +29,6 @@ enum {
     kGetId = 205,
     kViewportElement = 206,
     kStylableStyle = 215,
-    kGetBBox = 216,
     kGetCTM = 217,
     kSetTitle = 218,
     kGetTitle = 219,
@@ -96,19 +95,16 @@ TEST_F(SVGBindingsTest, TheElementsRows)
     EXPECT_NE(nullptr, object(element, kGetCTM));
 }
 
-TEST_F(SVGBindingsTest, EveryRowButTheBoundingBoxIsBound)
+TEST_F(SVGBindingsTest, EveryRowIsBound)
 {
     for (int c : {46, 48, 49, 51}) {
         for (int i = 0; i < s_SOMClassTable[c].methodCount; ++i) {
             const int method = SOMGetClassMethod(c, i);
-            if (method == kGetBBox)
-                continue;
             EXPECT_NE(nullptr, SOMGetMethodBinding(method))
                 << SOMGetClassName(c) << "." << SOMGetMethodName(method) << " (" << method << ")";
         }
     }
     EXPECT_NE(nullptr, SOMGetMethodBinding(kInlineStyle));
-    EXPECT_EQ(nullptr, SOMGetMethodBinding(kGetBBox));
 }
 
 } // namespace
