@@ -44,7 +44,8 @@ void guarded(void* data, Operation&& operation)
 
 bool isDeclaration(const char* name, const char** prefix)
 {
-    if (std::strncmp(name, "xmlns", 5) != 0)
+    // Asked for every attribute twice: the first byte settles nearly all.
+    if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0)
         return false;
     if (name[5] == '\0') {
         *prefix = nullptr;

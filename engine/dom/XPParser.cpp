@@ -341,7 +341,9 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
     const XPNameCache::Name localName = m_names.intern(local, std::strlen(local));
 
     const XPNamespace* attributeRecord = nullptr;
-    XPString attributePrefix = XPString::emptyNonNullXPString();
+    // Null while the name has no prefix: most attributes, which then take
+    // no reference on any string for it.
+    XPString attributePrefix;
     if (!colon) {
         if (!m_anonymousKnown || m_anonymousGeneration != catalog->getGeneration()) {
             m_anonymousRecord = catalog->find(kNamespaceTypeAnonymous, 1);
@@ -371,13 +373,14 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
         }
     }
     const XPString valueText = m_values.get(value, std::strlen(value));
-    XPString qualifiedName = localName.text;
+    XPString prefixedName;
     if (!attributePrefix.empty()) {
         m_nameScratch.assign(attributePrefix.c_str(), attributePrefix.length());
         m_nameScratch += ':';
         m_nameScratch.append(localName.text.c_str(), localName.text.length());
-        qualifiedName = m_names.intern(m_nameScratch.data(), m_nameScratch.size()).text;
+        prefixedName = m_names.intern(m_nameScratch.data(), m_nameScratch.size()).text;
     }
+    const XPString& qualifiedName = attributePrefix.empty() ? localName.text : prefixedName;
     if (attributeRecord && !colon && plain) {
         // The tokenizer rejects a start tag that repeats a name: among
         // attributes without a namespace this one is new.
@@ -387,7 +390,9 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
         map->setParsedValue(attributeRecord, qualifiedName, localName.text, localName.atom, valueText);
     } else {
         plain = false;
-        map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, qualifiedName, attributePrefix,
+        map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, qualifiedName,
+                                   attributePrefix.empty() ? XPString::emptyNonNullXPString()
+                                                           : attributePrefix,
                                    localName.text, valueText);
     }
 }

@@ -1,5 +1,7 @@
 #include "XPHashIndex.h"
 
+#include <cstring>
+
 #include "XPMemory.h"
 #include "XPString.h"
 
@@ -14,19 +16,53 @@ XPHashIndex::~XPHashIndex()
     svg_free(m_slots);
 }
 
+namespace {
+
+uint64_t load64(const char* at)
+{
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+uint64_t load32(const char* at)
+{
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+} // namespace
+
 uint32_t XPHashIndex::hash(const char* text, std::size_t length)
 {
-    // FNV-1a, then a final mix so that the low bits (the slot) depend on
-    // every byte.
-    uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < length; ++i) {
-        h ^= static_cast<unsigned char>(text[i]);
-        h *= 16777619u;
+    // Whole words a step: a parse hashes every attribute name and short
+    // value, and a loop over single bytes was a visible share of it. Short
+    // texts and the tail are read as overlapping words, which with the
+    // length (the seed) still tell every text apart; the final mix makes
+    // the low bits (the slot) depend on every byte.
+    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ length;
+    auto mix = [&h](uint64_t word) {
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 32;
+    };
+    if (length >= 8) {
+        std::size_t at = 0;
+        for (; at + 8 <= length; at += 8)
+            mix(load64(text + at));
+        if (at < length)
+            mix(load64(text + length - 8));
+    } else if (length >= 4) {
+        mix(load32(text) | load32(text + length - 4) << 32);
+    } else if (length > 0) {
+        const auto byte = [text](std::size_t at) { return uint64_t(static_cast<unsigned char>(text[at])); };
+        mix(byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16);
     }
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    return h;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
 }
 
 uint32_t XPHashIndex::hash(const XPString& text)

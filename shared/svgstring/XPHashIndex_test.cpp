@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "XPString.h"
@@ -66,6 +67,37 @@ TEST(XPHashIndex, HashesTextsByTheirBytes)
     EXPECT_EQ(XPHashIndex::hash(XPString("stroke")), XPHashIndex::hash("stroke-width", 6));
     EXPECT_NE(XPHashIndex::hash(XPString("a")), XPHashIndex::hash(XPString("b")));
     EXPECT_EQ(XPHashIndex::hash(XPString()), XPHashIndex::hash("", 0));
+}
+
+// Texts are read a word at a time, short ones and tails as overlapping
+// words: every byte and the length must still count, wherever the byte
+// falls (each word length, each tail, each short form).
+TEST(XPHashIndex, EveryByteAndTheLengthChangeTheHash)
+{
+    for (std::size_t length = 0; length <= 24; ++length) {
+        const std::string base(length, 'a');
+        const uint32_t hashed = XPHashIndex::hash(base.data(), length);
+        // One byte more, even a NUL, is another text.
+        const std::string longer = base + '\0';
+        EXPECT_NE(XPHashIndex::hash(longer.data(), longer.size()), hashed) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = base;
+            changed[at] = 'b';
+            EXPECT_NE(XPHashIndex::hash(changed.data(), length), hashed) << length << " at " << at;
+        }
+    }
+}
+
+// The slot is the hash's low bits: names that differ only a little must
+// still spread over the slots.
+TEST(XPHashIndex, SimilarNamesSpreadOverTheLowBits)
+{
+    std::vector<int> used(256, 0);
+    for (int i = 0; i < 256; ++i) {
+        const std::string name = "g" + std::to_string(i);
+        ++used[XPHashIndex::hash(name.data(), name.size()) & 255];
+    }
+    EXPECT_LE(*std::max_element(used.begin(), used.end()), 6);
 }
 
 } // namespace
