@@ -3,10 +3,9 @@
 #ifndef SVG_DRAW_GRADIENT_ELEMENTS_H
 #define SVG_DRAW_GRADIENT_ELEMENTS_H
 
-#include "SVGDrawPaintServer.h"
 #include "SVGGradientElementImpl.h"
 
-class SVGDrawLinearGradientElement : public SVGGradientElementImpl, public SVGDrawPaintServer {
+class SVGDrawLinearGradientElement : public SVGGradientElementImpl {
 public:
     explicit SVGDrawLinearGradientElement(const SVGElementArguments& arguments)
         : SVGGradientElementImpl(arguments)
@@ -15,10 +14,6 @@ public:
 
     XPNode* cloneNodeShallow() const override { return new SVGDrawLinearGradientElement(*this); }
     Type getGradientType() const override { return kLinear; }
-    bool InstallPaintServer(const SVGElementImpl& painted, SVGPort* port, bool fill) override
-    {
-        return installGradient(painted, port, fill);
-    }
 
     // The geometry of the last installation.
     float getStartX() const { return m_startX; }
@@ -42,7 +37,7 @@ private:
     float m_angle = 0;
 };
 
-class SVGDrawRadialGradientElement : public SVGGradientElementImpl, public SVGDrawPaintServer {
+class SVGDrawRadialGradientElement : public SVGGradientElementImpl {
 public:
     explicit SVGDrawRadialGradientElement(const SVGElementArguments& arguments)
         : SVGGradientElementImpl(arguments)
@@ -51,10 +46,6 @@ public:
 
     XPNode* cloneNodeShallow() const override { return new SVGDrawRadialGradientElement(*this); }
     Type getGradientType() const override { return kRadial; }
-    bool InstallPaintServer(const SVGElementImpl& painted, SVGPort* port, bool fill) override
-    {
-        return installGradient(painted, port, fill);
-    }
 
     // The geometry of the last installation.
     float getCenterX() const { return m_centerX; }

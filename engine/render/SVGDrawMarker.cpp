@@ -318,6 +318,21 @@ void SVGDrawMarker::ProcessMarkersLoop(const SVGPathType& path, PlacementSink si
     }
 }
 
+namespace {
+
+// The direction (dx, dy) scaled to length 1; false for a zero-length one.
+bool unitDirection(double dx, double dy, double& x, double& y)
+{
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0))
+        return false;
+    x = dx / length;
+    y = dy / length;
+    return true;
+}
+
+} // namespace
+
 bool SVGDrawMarker::autoOrientation(const Vertex& vertex, float& cosine, float& sine)
 {
     double inX = 0;
@@ -326,26 +341,11 @@ bool SVGDrawMarker::autoOrientation(const Vertex& vertex, float& cosine, float& 
     double outY = 0;
     bool hasIn = false;
     bool hasOut = false;
-    if (vertex.hasIncoming) {
-        inX = double(vertex.x) - vertex.inX;
-        inY = double(vertex.y) - vertex.inY;
-        const double length = std::hypot(inX, inY);
-        hasIn = length > 0;
-        if (hasIn) {
-            inX /= length;
-            inY /= length;
-        }
-    }
-    if (vertex.hasOutgoing) {
-        outX = double(vertex.outX) - vertex.x;
-        outY = double(vertex.outY) - vertex.y;
-        const double length = std::hypot(outX, outY);
-        hasOut = length > 0;
-        if (hasOut) {
-            outX /= length;
-            outY /= length;
-        }
-    }
+    if (vertex.hasIncoming)
+        hasIn = unitDirection(double(vertex.x) - vertex.inX, double(vertex.y) - vertex.inY, inX, inY);
+    if (vertex.hasOutgoing)
+        hasOut =
+            unitDirection(double(vertex.outX) - vertex.x, double(vertex.outY) - vertex.y, outX, outY);
     if (!hasIn && !hasOut)
         return false;
     if (hasIn != hasOut) {

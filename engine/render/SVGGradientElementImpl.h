@@ -10,6 +10,7 @@
 #ifndef SVG_GRADIENT_ELEMENT_IMPL_H
 #define SVG_GRADIENT_ELEMENT_IMPL_H
 
+#include "SVGDrawPaintServer.h"
 #include "SVGElementClasses.h"
 #include "SVGElementImpl.h"
 #include "SVGLength.h"
@@ -17,7 +18,7 @@
 
 class SVGGradient;
 
-class SVGGradientElementImpl : public SVGElementImpl {
+class SVGGradientElementImpl : public SVGElementImpl, public SVGDrawPaintServer {
 public:
     enum Type { kLinear = 0, kRadial = 1 };
     // Unit and spread codes as stored; 0 is "not given".
@@ -61,7 +62,11 @@ public:
     void getInheritedValues(const CParentLink* link, ChainValues& values) const;
 
     // Installs the gradient as the port's paint for the element's fill
-    // (or stroke): the paint-server role of both concrete classes.
+    // (or stroke).
+    bool InstallPaintServer(const SVGElementImpl& painted, SVGPort* port, bool fill) override
+    {
+        return installGradient(painted, port, fill);
+    }
     bool installGradient(const SVGElementImpl& painted, SVGPort* port, bool fill);
 
     // Only an exporting port hears of a gradient.
