@@ -64,11 +64,7 @@ SVGBasePathElementImpl::~SVGBasePathElementImpl()
 
 void SVGBasePathElementImpl::dropOwnCachedItems() const
 {
-    SVGCache* cache = getSVGCache();
-    dropItem(cache, m_fillPaintServer);
-    dropItem(cache, m_strokePaintServer);
-    dropItem(cache, m_fillRun);
-    dropItem(cache, m_strokeRun);
+    dropDrawnItems(getSVGCache());
 }
 
 void SVGBasePathElementImpl::releaseRun(SVGCachedZygRun* run)
@@ -109,45 +105,11 @@ void SVGBasePathElementImpl::Record::setLayout(const SVGLayout& layout) const
         m_element.setLayout(layout);
 }
 
-SVGCacheKey SVGBasePathElementImpl::Record::fillRun() const
-{
-    return m_entry ? m_entry->getFillRun() : m_element.getFillRun();
-}
-
-SVGCacheKey SVGBasePathElementImpl::Record::strokeRun() const
-{
-    return m_entry ? m_entry->getStrokeRun() : m_element.getStrokeRun();
-}
-
-void SVGBasePathElementImpl::Record::setFillRun(SVGCacheKey key) const
+const SVGDrawnItemKeys& SVGBasePathElementImpl::Record::keys() const
 {
     if (m_entry)
-        m_entry->setFillRun(key);
-    else
-        m_element.setFillRun(key);
-}
-
-void SVGBasePathElementImpl::Record::setStrokeRun(SVGCacheKey key) const
-{
-    if (m_entry)
-        m_entry->setStrokeRun(key);
-    else
-        m_element.setStrokeRun(key);
-}
-
-SVGCacheKey SVGBasePathElementImpl::Record::paintServer(bool fill) const
-{
-    if (m_entry)
-        return fill ? m_entry->getFillPaintServer() : m_entry->getStrokePaintServer();
-    return fill ? m_element.getFillPaintServer() : m_element.getStrokePaintServer();
-}
-
-void SVGBasePathElementImpl::Record::setPaintServer(bool fill, SVGCacheKey key) const
-{
-    if (m_entry)
-        fill ? m_entry->setFillPaintServer(key) : m_entry->setStrokePaintServer(key);
-    else
-        fill ? m_element.setFillPaintServer(key) : m_element.setStrokePaintServer(key);
+        return *m_entry;
+    return m_element;
 }
 
 void SVGBasePathElementImpl::Record::markUnchangedAfterLayout() const
@@ -196,21 +158,22 @@ bool SVGBasePathElementImpl::transformLayout(SVGPort& port, const SVGMatrix& mat
     // gradient's paint does not depend on it.
     for (const bool fill : {true, false}) {
         const SVGPaint* paint = fill ? getFill(link) : getStroke(link);
-        SVGCacheKey key = record.paintServer(fill);
+        SVGCacheKey key = record.keys().getPaintServer(fill);
         if (key == SVGCacheKey::kNone || !paint || !paint->hasPaintServer())
             continue;
         if (dynamic_cast<const SVGDrawPatternElement*>(
                 getElementByURL(paint->getPaintServerReference()))) {
             dropItem(cache, key);
-            record.setPaintServer(fill, key);
+            record.keys().setPaintServer(fill, key);
         }
     }
-    SVGCacheKey fillRun = record.fillRun();
-    SVGCacheKey strokeRun = record.strokeRun();
+    const SVGDrawnItemKeys& keys = record.keys();
+    SVGCacheKey fillRun = keys.getFillRun();
+    SVGCacheKey strokeRun = keys.getStrokeRun();
     dropItem(cache, fillRun);
     dropItem(cache, strokeRun);
-    record.setFillRun(fillRun);
-    record.setStrokeRun(strokeRun);
+    keys.setFillRun(fillRun);
+    keys.setStrokeRun(strokeRun);
     return result;
 }
 
@@ -219,7 +182,7 @@ bool SVGBasePathElementImpl::transformLayout(SVGPort& port, const SVGMatrix& mat
 bool SVGBasePathElementImpl::InstallCachedPaintServer(SVGPort* port, bool fill) const
 {
     const Record record(*this, port);
-    const SVGCacheKey key = record.paintServer(fill);
+    const SVGCacheKey key = record.keys().getPaintServer(fill);
     SVGCache* cache = getSVGCache();
     if (key == SVGCacheKey::kNone || !cache)
         return false;
@@ -234,7 +197,7 @@ bool SVGBasePathElementImpl::InstallCachedPaintServer(SVGPort* port, bool fill) 
 bool SVGBasePathElementImpl::RecordCachedPaintServer(SVGCacheKey key, SVGPort* port,
                                                      bool fill) const
 {
-    Record(*this, port).setPaintServer(fill, key);
+    Record(*this, port).keys().setPaintServer(fill, key);
     return true;
 }
 
@@ -253,13 +216,13 @@ SVGCache* SVGBasePathElementImpl::cacheFor(SVGPort* port) const
 SVGCachedZygRun* SVGBasePathElementImpl::getCachedFillRun(SVGCache& cache,
                                                           UDirectoryEntry* entry) const
 {
-    return lockRun(cache, Record(*this, entry).fillRun());
+    return lockRun(cache, Record(*this, entry).keys().getFillRun());
 }
 
 SVGCachedZygRun* SVGBasePathElementImpl::getCachedStrokeRun(SVGCache& cache,
                                                             UDirectoryEntry* entry) const
 {
-    return lockRun(cache, Record(*this, entry).strokeRun());
+    return lockRun(cache, Record(*this, entry).keys().getStrokeRun());
 }
 
 void SVGBasePathElementImpl::CacheZygRuns(SVGPort* port, UDirectoryEntry* entry, SVGCache& cache,
@@ -279,9 +242,10 @@ void SVGBasePathElementImpl::CacheZygRuns(SVGPort* port, UDirectoryEntry* entry,
             cache.AddCacheItem(run, int32_t(size > INT32_MAX ? INT32_MAX : size));
         if (key != SVGCacheKey::kNone) {
             // A run the new one replaces (a layout made tighter) goes.
-            SVGCacheKey replaced = ofStroke ? record.strokeRun() : record.fillRun();
+            const SVGDrawnItemKeys& keys = record.keys();
+            SVGCacheKey replaced = ofStroke ? keys.getStrokeRun() : keys.getFillRun();
             dropItem(&cache, replaced);
-            ofStroke ? record.setStrokeRun(key) : record.setFillRun(key);
+            ofStroke ? keys.setStrokeRun(key) : keys.setFillRun(key);
             // The cache's own lock, given back in place: the run rests in
             // the least-recently-used list.
             run->releaseLock();

@@ -14,6 +14,7 @@
 #define SVG_BASE_PATH_ELEMENT_IMPL_H
 
 #include "Clippable.h"
+#include "SVGDrawnItemKeys.h"
 #include "SVGElementImpl.h"
 #include "SVGRectangle.h"
 
@@ -23,7 +24,7 @@ class SVGCachedZygRun;
 class SVGPathType;
 class UDirectoryEntry;
 
-class SVGBasePathElementImpl : public SVGElementImpl, public Clippable {
+class SVGBasePathElementImpl : public SVGElementImpl, public Clippable, public SVGDrawnItemKeys {
 public:
     SVGBasePathElementImpl(const XPString& localName, const XPString& prefix,
                            const XPNamespace* ns, XPNamedNodeMap* attributes,
@@ -32,16 +33,6 @@ public:
     SVGBasePathElementImpl(const SVGBasePathElementImpl& other);
     // Takes the element's own cached items out of the render cache.
     ~SVGBasePathElementImpl() override;
-
-    // Render-cache keys of the element's own (document-tree) items.
-    SVGCacheKey getFillPaintServer() const { return m_fillPaintServer; }
-    void setFillPaintServer(SVGCacheKey key) const { m_fillPaintServer = key; }
-    SVGCacheKey getStrokePaintServer() const { return m_strokePaintServer; }
-    void setStrokePaintServer(SVGCacheKey key) const { m_strokePaintServer = key; }
-    SVGCacheKey getFillRun() const { return m_fillRun; }
-    void setFillRun(SVGCacheKey key) const { m_fillRun = key; }
-    SVGCacheKey getStrokeRun() const { return m_strokeRun; }
-    void setStrokeRun(SVGCacheKey key) const { m_strokeRun = key; }
 
     // A change drops the cached items and marks every instance changed.
     void setElementChanged(bool changed, bool notifyParent) override;
@@ -163,12 +154,8 @@ protected:
         bool changed() const;
         SVGLayout layout() const;
         void setLayout(const SVGLayout& layout) const;
-        SVGCacheKey fillRun() const;
-        SVGCacheKey strokeRun() const;
-        void setFillRun(SVGCacheKey key) const;
-        void setStrokeRun(SVGCacheKey key) const;
-        SVGCacheKey paintServer(bool fill) const;
-        void setPaintServer(bool fill, SVGCacheKey key) const;
+        // The cache keys of this drawing: the entry's, else the element's.
+        const SVGDrawnItemKeys& keys() const;
         // Unchanged, keeping the layout just stored.
         void markUnchangedAfterLayout() const;
         // Unchanged with the empty tight layout (nothing is drawn).
@@ -196,10 +183,6 @@ private:
     void paintPart(SVGPort* port, bool fill, SVGCachedZygRun* run, float alpha, bool shareZero,
                    bool setAlpha, SVGBlendingMode mode, SVGColorInterpolation interpolation);
 
-    mutable SVGCacheKey m_fillPaintServer = SVGCacheKey::kNone;
-    mutable SVGCacheKey m_strokePaintServer = SVGCacheKey::kNone;
-    mutable SVGCacheKey m_fillRun = SVGCacheKey::kNone;
-    mutable SVGCacheKey m_strokeRun = SVGCacheKey::kNone;
 };
 
 #endif // SVG_BASE_PATH_ELEMENT_IMPL_H

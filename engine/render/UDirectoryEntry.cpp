@@ -39,15 +39,8 @@ void UDirectoryEntry::markAsChanged()
 void UDirectoryEntry::dropCachedItems()
 {
     SVGCache* cache = m_drawNode ? m_drawNode->getSVGCache() : nullptr;
-    if (!cache)
-        return;
-    for (SVGCacheKey* key : {&m_fillPaintServer, &m_strokePaintServer, &m_fillRun, &m_strokeRun}) {
-        const SVGCacheKey cached = *key;
-        if (cached != SVGCacheKey::kNone) {
-            *key = SVGCacheKey::kNone;
-            cache->RemoveCacheItem(cached);
-        }
-    }
+    if (cache)
+        dropDrawnItems(cache);
 }
 
 SVGLayout UDirectoryEntry::getLayout() const

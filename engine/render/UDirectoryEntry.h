@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "SVGCacheKey.h"
+#include "SVGDrawnItemKeys.h"
 #include "SVGElementImpl.h"
 #include "SVGInt16Rect.h"
 #include "SVGLayout.h"
@@ -20,7 +21,8 @@ class SVGIndirectReferenceUDirectory;
 class SVGSavedFilterOffscreen;
 class UDirectory;
 
-class UDirectoryEntry : public XPAllocated {
+// The entry keeps the render-cache keys of what its instance draws.
+class UDirectoryEntry : public XPAllocated, public SVGDrawnItemKeys {
 public:
     // Changed, with empty bounds, layout status 0 and no cached items.
     UDirectoryEntry(UDirectory* parent, SVGElementImpl* drawNode);
@@ -52,17 +54,6 @@ public:
     void setLayout(const SVGLayout& layout);
     bool isChanged() const { return m_changed; }
     void markAsUnchanged() { m_changed = false; }
-
-    // Keys of the render cache's items drawn for this entry; kNone when
-    // none. Drawing records them through const entries.
-    SVGCacheKey getFillPaintServer() const { return m_fillPaintServer; }
-    void setFillPaintServer(SVGCacheKey key) const { m_fillPaintServer = key; }
-    SVGCacheKey getStrokePaintServer() const { return m_strokePaintServer; }
-    void setStrokePaintServer(SVGCacheKey key) const { m_strokePaintServer = key; }
-    SVGCacheKey getFillRun() const { return m_fillRun; }
-    void setFillRun(SVGCacheKey key) const { m_fillRun = key; }
-    SVGCacheKey getStrokeRun() const { return m_strokeRun; }
-    void setStrokeRun(SVGCacheKey key) const { m_strokeRun = key; }
 
     // Null when none was saved.
     SVGSavedFilterOffscreen* getSavedFilterOffscreen() const;
@@ -96,10 +87,6 @@ private:
     Attachments* m_attachments = nullptr;
     bool m_changed = true;
     SVGLayoutStatusValue m_layoutStatus = 0;
-    mutable SVGCacheKey m_fillPaintServer = SVGCacheKey::kNone;
-    mutable SVGCacheKey m_strokePaintServer = SVGCacheKey::kNone;
-    mutable SVGCacheKey m_fillRun = SVGCacheKey::kNone;
-    mutable SVGCacheKey m_strokeRun = SVGCacheKey::kNone;
     // Where the entry sits in its directory's children and in its
     // element's entries, so that leaving them needs no search.
     uint32_t m_slotInDirectory = 0;
