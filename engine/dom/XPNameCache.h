@@ -21,14 +21,29 @@ public:
 
     // The shared string of text[0, length).
     Name intern(const char* text, std::size_t length);
+    // The same for a NUL-terminated name. The tokenizer keeps one copy of
+    // each attribute name and hands that same address over every time, so
+    // a table keyed by the address answers a repeated name without
+    // measuring or hashing it. The address is only a hint: the text is
+    // compared before the answer is used, so a reused address is harmless.
+    const Name& internTerminated(const char* text);
 
 private:
+    struct AddressHint {
+        const char* address = nullptr;
+        Name name;
+    };
+    static constexpr unsigned kAddressHintBits = 6;
+    static constexpr std::size_t kAddressHints = std::size_t{1} << kAddressHintBits;
+
+
     // A document with ever new names (generated ids as names, say) must not
     // grow the cache without bound: past this many, names are made afresh.
     static constexpr std::size_t kMostNames = 4096;
 
     XPHashIndex m_index;
     std::deque<Name> m_names;
+    AddressHint m_hints[kAddressHints];
 };
 
 #endif // XP_NAME_CACHE_H

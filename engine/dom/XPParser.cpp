@@ -338,7 +338,7 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
     if (colon == qualified)
         colon = nullptr;
     const char* local = colon ? colon + 1 : qualified;
-    const XPNameCache::Name localName = m_names.intern(local, std::strlen(local));
+    const XPNameCache::Name localName = m_names.internTerminated(local);
 
     const XPNamespace* attributeRecord = nullptr;
     // Null while the name has no prefix: most attributes, which then take
@@ -480,9 +480,9 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
     // The factory takes the map over, also when it makes nothing.
     XPElement* element = nullptr;
     if (factory) {
-        const XPNameCache::Name localName = m_names.intern(name, std::strlen(name));
+        const XPNameCache::Name localName = m_names.internTerminated(name);
         element = factory->createElement(localName.text, map,
-                                         prefix ? m_names.intern(prefix, std::strlen(prefix)).text
+                                         prefix ? m_names.internTerminated(prefix).text
                                                 : XPString::emptyNonNullXPString(),
                                          record);
     } else {
