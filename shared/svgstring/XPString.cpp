@@ -219,11 +219,6 @@ XPString XPString::emptyNonNullXPString()
 // ---------------------------------------------------------------------------
 // Assignment
 
-XPString& XPString::operator=(const XPString& other)
-{
-    return assign(other);
-}
-
 XPString& XPString::operator=(XPString&& other) noexcept
 {
     if (this != &other) {

@@ -56,7 +56,21 @@ public:
     // An empty string that has a block (not null).
     static XPString emptyNonNullXPString();
 
-    XPString& operator=(const XPString& other);
+    XPString& operator=(const XPString& other)
+    {
+        // Taking over a whole non-empty string shares its block: by far the
+        // most common assignment, so it stays inline.
+        char* shared = other.m_ptr;
+        if (!shared || headerOf(shared)->length == 0)
+            return assign(other);
+        if (shared != m_ptr) {
+            ++headerOf(shared)->extraOwners;
+            if (m_ptr)
+                giveUpBlock(m_ptr);
+            m_ptr = shared;
+        }
+        return *this;
+    }
     XPString& operator=(XPString&& other) noexcept;
     XPString& operator=(const char* text);
     XPString& operator=(char c);
