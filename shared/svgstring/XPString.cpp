@@ -219,16 +219,6 @@ XPString XPString::emptyNonNullXPString()
 // ---------------------------------------------------------------------------
 // Assignment
 
-XPString& XPString::operator=(XPString&& other) noexcept
-{
-    if (this != &other) {
-        _Tidy(true);
-        m_ptr = other.m_ptr;
-        other.m_ptr = nullptr;
-    }
-    return *this;
-}
-
 XPString& XPString::operator=(const char* text)
 {
     return assign(text);
@@ -563,13 +553,6 @@ char& XPString::operator[](size_type pos)
     }
     s_scratch = '\0';
     return s_scratch;
-}
-
-const char& XPString::operator[](size_type pos) const
-{
-    if (!m_ptr || pos > length())
-        return *_Nullstr();
-    return m_ptr[pos];
 }
 
 XPString::size_type XPString::max_size() const

@@ -71,7 +71,16 @@ public:
         }
         return *this;
     }
-    XPString& operator=(XPString&& other) noexcept;
+    XPString& operator=(XPString&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_ptr)
+                giveUpBlock(m_ptr);
+            m_ptr = other.m_ptr;
+            other.m_ptr = nullptr;
+        }
+        return *this;
+    }
     XPString& operator=(const char* text);
     XPString& operator=(char c);
 
@@ -113,7 +122,12 @@ public:
     char& at(size_type pos);
     const char& at(size_type pos) const;
     char& operator[](size_type pos);
-    const char& operator[](size_type pos) const;
+    const char& operator[](size_type pos) const
+    {
+        if (!m_ptr || pos > header()->length)
+            return *_Nullstr();
+        return m_ptr[pos];
+    }
 
     // Never null: a null string gives a static empty text.
     const char* c_str() const { return m_ptr ? m_ptr : _Nullstr(); }
