@@ -35,7 +35,13 @@ const XPNameCache::Name& XPNameCache::internTerminated(const char* text)
     AddressHint& hint = m_hints[spread >> (64 - kAddressHintBits)];
     if (hint.address == text && !hint.name.text.isNull() && std::strcmp(hint.name.text.c_str(), text) == 0)
         return hint.name;
-    hint.name = intern(text, std::strlen(text));
+    // Nested start tags each bring their name at an address of their own:
+    // the name met last is the likeliest before a full look-up.
+    if (!m_lastName.text.isNull() && std::strcmp(m_lastName.text.c_str(), text) == 0)
+        hint.name = m_lastName;
+    else
+        hint.name = intern(text, std::strlen(text));
+    m_lastName = hint.name;
     hint.address = text;
     return hint.name;
 }

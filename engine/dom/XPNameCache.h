@@ -44,6 +44,7 @@ private:
     XPHashIndex m_index;
     std::deque<Name> m_names;
     AddressHint m_hints[kAddressHints];
+    Name m_lastName{XPString(), 0};
 };
 
 #endif // XP_NAME_CACHE_H

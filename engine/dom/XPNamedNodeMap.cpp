@@ -410,6 +410,15 @@ int32_t XPNamedNodeMap::findNameValuePair(ENamespaceType type, ENamespaceVersion
                                           const XPString& name) const
 {
     const bool byQualifiedName = type == kNamespaceTypeUnbound;
+    if (byQualifiedName && !pairIndex()) {
+        // The usual case, a few records looked up by name: the first equal
+        // one is the earliest.
+        for (int32_t i = 0; i < m_pairCount; ++i) {
+            if (m_pairs[i].m_name == name)
+                return i;
+        }
+        return -1;
+    }
     if (!byQualifiedName) {
         if (containsColon(name))
             return -1;

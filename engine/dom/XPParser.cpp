@@ -401,6 +401,9 @@ void XPParser::addOwnDeclarations(XPNamedNodeMap* map)
 {
     // This element's own declarations become its attributes, in the order
     // they were written: the applied list holds them newest first.
+    const XPNamespace* newest = m_appliedNamespaces->getFirstNamespace();
+    if (!newest || newest->isEmitted())
+        return;
     const XPNamespace* xmlns = m_document->getNamespaceCatalog()->find(kNamespaceTypeXMLNS, 0);
     const ENamespaceVersion xmlnsVersion = xmlns ? xmlns->getVersion() : 1;
     m_ownDeclarations.clear();
