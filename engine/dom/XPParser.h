@@ -147,9 +147,10 @@ private:
     // Scratch list of the current start tag's own declarations.
     std::vector<XPNamespace*> m_ownDeclarations;
     // Element and attribute names as shared strings, and short attribute
-    // values.
+    // values. Coordinates of a grid or a chart repeat over some thousand
+    // values, which a table of 4096 slots (32 KB) still holds.
     XPNameCache m_names;
-    XPSharedTexts<512, 32> m_values;
+    XPSharedTexts<4096, 32> m_values;
     std::string m_nameScratch;
     // The factory of each open element, so that its end tag reaches it
     // without a second look-up (null: not known, look it up).
