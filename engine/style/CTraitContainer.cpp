@@ -21,6 +21,7 @@ bool isAtomIndex(int atom)
 }
 
 const unsigned int kInheritBitCount = SVGElementValues::kInheritWordCount * 32;
+static_assert(SVGElementValues::kInheritWordCount == 3, "a list summary holds three words");
 
 } // namespace
 
@@ -60,15 +61,37 @@ CTraitContainer::~CTraitContainer()
         m_pGlobalTraitContainers[m_traitAtom] = nullptr;
 }
 
+void CTraitContainer::ListInheritSummary::add(const ListInheritSummary& other)
+{
+    for (unsigned int word = 0; word < 3; ++word) {
+        cleared[word] |= other.cleared[word];
+        set[word] |= other.set[word];
+    }
+    properties = properties || other.properties;
+    others = others || other.others;
+}
+
 void CTraitContainer::addToSortedList(CTraitContainer*& list)
 {
     if (m_traitAtom == kNoAtom)
         return;
+    ListInheritSummary own;
+    own.cleared[m_inheritWordIndex] = m_inheritMask;
+    if (m_flags & kInheritedByDefault)
+        own.set[m_inheritWordIndex] = m_inheritMask;
+    own.properties = traitIsCSSProperty();
+    own.others = !own.properties;
+    // Every container before this one now has it after itself.
     CTraitContainer** link = &list;
-    while (*link && (*link)->m_traitAtom < m_traitAtom)
+    while (*link && (*link)->m_traitAtom < m_traitAtom) {
+        (*link)->m_listSummary.add(own);
         link = &(*link)->m_next;
+    }
     m_next = *link;
     *link = this;
+    m_listSummary = own;
+    if (m_next)
+        m_listSummary.add(m_next->m_listSummary);
 }
 
 bool CTraitContainer::setTraitValueString(SVGTraitElement*, void*, const XPString&) const

@@ -168,6 +168,19 @@ public:
     // containers go into no list.
     void addToSortedList(CTraitContainer*& list);
 
+    // Of this container and those after it in its list: the inherit bits
+    // that resetting them clears and sets again, and whether properties
+    // and other traits are among them. Kept as containers join the list,
+    // so that a whole list's bits are reset without walking it.
+    struct ListInheritSummary {
+        uint32_t cleared[3] = {};
+        uint32_t set[3] = {};
+        bool properties = false;
+        bool others = false;
+        void add(const ListInheritSummary& other);
+    };
+    const ListInheritSummary& getListInheritSummary() const { return m_listSummary; }
+
     CTraitContainer* getNext() const { return m_next; }
     ENamespaceType getNamespaceType() const { return m_namespaceType; }
     int getTraitAtomID() const { return m_traitAtom; }
@@ -220,6 +233,7 @@ private:
     PAFlag m_presentationAttributeMask;
     CTraitContainer* m_next;
     uint32_t m_valueAlignment;
+    ListInheritSummary m_listSummary;
 };
 
 #endif // C_TRAIT_CONTAINER_H

@@ -510,9 +510,29 @@ void CTraitList::setAllPropertyDefaults(SVGTraitElement* element)
     resetAll(element, kBaseValues, SVGElementValues::m_CSSPropertiesTraitContainerList);
 }
 
+bool CTraitList::resetInheritBitsAtOnce(ValuesBlockSelector block,
+                                        const CTraitContainer* list) const
+{
+    if (!list)
+        return true;
+    const CTraitContainer::ListInheritSummary& summary = list->getListInheritSummary();
+    if ((summary.properties && m_cssSlotCount != 0)
+        || (summary.others && m_slotCount != m_cssSlotCount))
+        return false;
+    if (SVGElementValues* values = getValuesBlock(block)) {
+        for (unsigned int word = 0; word < SVGElementValues::kInheritWordCount; ++word) {
+            uint32_t& bits = values->m_inheritFlags[word];
+            bits = (bits & ~summary.cleared[word]) | summary.set[word];
+        }
+    }
+    return true;
+}
+
 void CTraitList::resetAll(SVGTraitElement* element, ValuesBlockSelector block,
                           const CTraitContainer* list)
 {
+    if (resetInheritBitsAtOnce(block, list))
+        return;
     // Most of the dozens of containers have no value here: for them only
     // the inherit bit goes back, without asking the element for its block
     // each time.

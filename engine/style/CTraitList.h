@@ -133,6 +133,11 @@ private:
     const CTraitSlot* findSlot(int atom, bool isCSS) const;
     // The container's value in the block, null when the element has none.
     void* valueOf(const CTraitContainer* container, ValuesBlockSelector block);
+    // When no container of the list can have a value in the block (the
+    // element holds none of their kind), resetting them only puts back
+    // their inherit bits: done here in one pass, and true. False, with
+    // nothing changed, when a container of the list may have a value.
+    bool resetInheritBitsAtOnce(ValuesBlockSelector block, const CTraitContainer* list) const;
     // setDefault of every container of the list on the block.
     void resetAll(SVGTraitElement* element, ValuesBlockSelector block,
                   const CTraitContainer* list);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "TraitTestSupport.h"
 #include "XPMemory.h"
@@ -203,6 +205,52 @@ TEST_F(TraitListTest, ResettingEveryPropertyRestoresValuesAndInheritBits)
     EXPECT_TRUE(t.fill.isInherited(base));
     EXPECT_TRUE(t.color.isInherited(base));
     EXPECT_EQ(nullptr, list.getTraitValuePtr(kBaseValues, kAtomFill, true)) << "no slot made";
+}
+
+// Without values of a list's kind the bits are put back in one pass: the
+// result is what resetting each container's bit gives, with or without
+// attribute values, and bits of traits of other lists stay as they were.
+TEST_F(TraitListTest, ResettingWithoutValuesMatchesResettingEachBit)
+{
+    for (const bool withAttribute : {false, true}) {
+        for (const bool everyList : {false, true}) {
+            auto e = element();
+            CTraitList& list = e->getTraitList();
+            if (withAttribute)
+                list.setTraitValue(e.get(), kAtomX, false, XPString("3"));
+            SVGElementValues* base = list.getValuesBlock(kBaseValues);
+            for (uint32_t pattern : {0u, 0xFFFFFFFFu, 0xA5A5A5A5u}) {
+                for (uint32_t& word : base->m_inheritFlags)
+                    word = pattern;
+                SVGElementValues expected;
+                std::memcpy(expected.m_inheritFlags, base->m_inheritFlags,
+                            sizeof expected.m_inheritFlags);
+                std::vector<const CTraitContainer*> lists = {
+                    SVGElementValues::m_CSSPropertiesTraitContainerList};
+                if (everyList)
+                    lists.insert(lists.end(),
+                                 {t.classList, SVGElementValues::m_pGlobalAttributeTraitContainerList});
+                for (const CTraitContainer* each : lists) {
+                    for (const CTraitContainer* c = each; c; c = c->getNext())
+                        c->resetInheritBit(&expected);
+                }
+
+                if (everyList)
+                    list.setAllDefaults(e.get(), kBaseValues);
+                else
+                    list.setAllPropertyDefaults(e.get());
+                base = list.getValuesBlock(kBaseValues);
+                EXPECT_EQ(0, std::memcmp(expected.m_inheritFlags, base->m_inheritFlags,
+                                         sizeof expected.m_inheritFlags))
+                    << "pattern " << pattern << (withAttribute ? " with an attribute" : "")
+                    << (everyList ? " every list" : "");
+                if (!everyList) {
+                    EXPECT_EQ((pattern & t.space.getInheritMask()) != 0, t.space.isInherited(base))
+                        << "not a property";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TraitListTest, AnimatedBlockIsACopyMadeOnce)
