@@ -111,6 +111,12 @@ CSSStyleDeclaration* loneBlockWithoutErrors(const XPString& text)
 
 } // namespace
 
+bool CSSParser::leftMessage(const XPZString& errorMessage)
+{
+    const ZString& text = errorMessage.zstring();
+    return text.Length() != 0 && text.Units() && text.Units()[0] != 0;
+}
+
 XPZString CSSParser::messageForError(int id)
 {
     if (id < 1 || id > kCSSErrBadDeclaration)

@@ -41,6 +41,10 @@ public:
     static CSSPropertyDeclaration* parsePropertyDeclaration_Prop_ValueAndPriority(
         const XPString& property, const XPString& valueAndPriority);
 
+    // Whether a parse left a message: what `xp_string().empty()` tells,
+    // without converting the text.
+    static bool leftMessage(const XPZString& errorMessage);
+
     // The message of a recorded error id (1 to 10); empty for others.
     static XPZString messageForError(int id);
 

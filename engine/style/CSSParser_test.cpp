@@ -84,6 +84,20 @@ TEST(CSSParser, StyleSheetRuleHasNormalisedText)
     EXPECT_EQ(parsed.sheet->getType(), XPString("text/css"));
 }
 
+// Whether a parse left a message is told without converting it, and
+// agrees with the converted text.
+TEST(CSSParser, LeftMessageAgreesWithTheText)
+{
+    EXPECT_FALSE(CSSParser::leftMessage(XPZString()));
+    for (const char* text : {"fill:red", "fill red", "fill:red;}x{a:b", "", "{", "fill:\"a"}) {
+        XPZString message;
+        std::unique_ptr<CSSStyleDeclaration> block(
+            CSSParser::parseStyleAttribute(XPString(text), message));
+        EXPECT_EQ(!message.xp_string().empty(), CSSParser::leftMessage(message)) << text;
+    }
+    EXPECT_TRUE(CSSParser::leftMessage(CSSParser::messageForError(1)));
+}
+
 TEST(CSSParser, StyleAttributeBlocks)
 {
     XPZString message;

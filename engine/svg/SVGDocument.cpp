@@ -4,6 +4,7 @@
 
 #include "CSSCascade.h"
 #include "CSSParser.h"
+#include "CSSStyleAttributeMemo.h"
 #include "CTraitContainer.h"
 #include "CTraitList.h"
 #include "Decoder.h"
@@ -719,4 +720,13 @@ const unsigned short* SVGDocument::getErrorString()
 {
     *m_errorString = localised(XPParser::errorMessageKey(getErrorCode()));
     return m_errorString->unicode_str();
+}
+
+CSSStyleDeclaration* SVGDocument::parseStyleAttribute(const XPString& text,
+                                                      XPZString& errorMessage)
+{
+    if (!m_styleAttributeMemo)
+        m_styleAttributeMemo.reset(new (std::nothrow) CSSStyleAttributeMemo());
+    return m_styleAttributeMemo ? m_styleAttributeMemo->parseStyleAttribute(text, errorMessage)
+                                : CSSParser::parseStyleAttribute(text, errorMessage);
 }

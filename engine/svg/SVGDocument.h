@@ -13,6 +13,7 @@
 #define SVG_DOCUMENT_H
 
 #include <cstdint>
+#include <memory>
 
 #include "ExternalObserverObserver.h"
 #include "ExternalURLType.h"
@@ -22,6 +23,7 @@
 
 class CAnimationCallback;
 class CSSStyleDeclaration;
+class CSSStyleAttributeMemo;
 class CSSStyleDeclarationContainerList;
 class SVGPort;
 class CSSStyleSheet;
@@ -244,6 +246,11 @@ public:
     bool getColorProfileSRC(const XPString& name, XPString& profileName, XPString& url,
                             XPString& localName) const;
 
+    // CSSParser::parseStyleAttribute for the texts of the document's style
+    // and presentation attributes, which repeat: a text parsed before is
+    // copied from that parse.
+    CSSStyleDeclaration* parseStyleAttribute(const XPString& text, XPZString& errorMessage);
+
     // The document element's optimisation flags for printing.
     int getOptimizationFlags(SVGPort* port, int flags);
 
@@ -277,6 +284,7 @@ private:
     int32_t m_pendingResources = 0;
     SVGFontManager* m_fontManager;
     XPString m_checkedPublicId;
+    std::unique_ptr<CSSStyleAttributeMemo> m_styleAttributeMemo;
 };
 
 #endif // SVG_DOCUMENT_H

@@ -82,6 +82,15 @@ bool holdsDeclarationBreak(const XPString& value)
     return false;
 }
 
+// The declarations of a style attribute's text (or a presentation
+// attribute's) for an element of the document, which knows texts it saw.
+CSSStyleDeclaration* parseDeclarations(SVGDocument* document, const XPString& text,
+                                       XPZString& error)
+{
+    return document ? document->parseStyleAttribute(text, error)
+                    : CSSParser::parseStyleAttribute(text, error);
+}
+
 } // namespace
 
 // --- Declarations -----------------------------------------------------------
@@ -109,8 +118,9 @@ void SVGElementImpl::parseStyleAttribute()
     if (text.empty())
         return;
     XPZString error;
-    std::unique_ptr<CSSStyleDeclaration> parsed(CSSParser::parseStyleAttribute(text, error));
-    if (!error.xp_string().empty())
+    std::unique_ptr<CSSStyleDeclaration> parsed(
+        parseDeclarations(getSVGOwnerDocument(), text, error));
+    if (CSSParser::leftMessage(error))
         setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
     if (!parsed || parsed->getLength() == 0)
         return;
@@ -155,13 +165,13 @@ CSSPropertyDeclaration* SVGElementImpl::parsePresentationAttribute(const XPStrin
         XPString text(property);
         text += ':';
         text += value;
-        parsed.reset(CSSParser::parseStyleAttribute(text, error));
+        parsed.reset(parseDeclarations(getSVGOwnerDocument(), text, error));
     }
     const bool accepted = parsed && parsed->getLength() == 1
         && parsed->getPropertyDeclaration(0ul)->getProperty() == property;
-    if (error.xp_string().empty() && !accepted)
+    if (!CSSParser::leftMessage(error) && !accepted)
         error = CSSParser::messageForError(kCSSErrBadDeclaration);
-    if (!error.xp_string().empty())
+    if (CSSParser::leftMessage(error))
         setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
     return accepted ? parsed->getPropertyDeclaration(0ul, true) : nullptr;
 }

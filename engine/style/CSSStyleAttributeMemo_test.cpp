@@ -1,0 +1,106 @@
+// Remembered parses of style-attribute texts give what a parse of the text
+// gives, whether the text comes the first, second or a later time.
+#include "CSSStyleAttributeMemo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CSSFunctionValues.h"
+#include "CSSParser.h"
+#include "CSSPrimitiveValue.h"
+#include "CSSPropertyDeclaration.h"
+#include "CSSValue.h"
+#include "StyleTestSupport.h"
+
+namespace {
+
+using styletest::str;
+
+std::string describe(const CSSValue* value)
+{
+    if (!value)
+        return "none";
+    std::string out = std::to_string(value->getCSSValueType()) + ":"
+        + std::to_string(value->getPrimitiveType()) + ":" + str(value->getCSSText());
+    if (value->isPrimitiveValue()) {
+        const unsigned short type = value->getPrimitiveType();
+        if (type >= CSS_NUMBER && type <= CSS_DIMENSION)
+            out += "=" + std::to_string(value->getFloatValue(type));
+        if (type == CSS_RGBCOLOR) {
+            const CSSRGBColor* color = value->getRGBColorValue();
+            out += "(" + describe(color->getRed()) + "," + describe(color->getGreen()) + ","
+                + describe(color->getBlue()) + ")";
+        }
+    }
+    if (value->isListValue()) {
+        out += "{";
+        for (unsigned long i = 0; i < value->getLength(); ++i)
+            out += describe(value->item(i)) + value->itemSeparator(i);
+        out += "}";
+    }
+    return out;
+}
+
+std::string describe(const CSSStyleDeclaration* block)
+{
+    if (!block)
+        return "null";
+    std::string out = std::to_string(block->getLength());
+    for (unsigned long i = 0; i < block->getLength(); ++i) {
+        const CSSPropertyDeclaration* declaration = block->getPropertyDeclaration(i);
+        out += " [" + str(declaration->getProperty()) + "|" + str(declaration->getPriority()) + "|"
+            + describe(declaration->getCSSValue()) + "]";
+    }
+    return out;
+}
+
+TEST(CSSStyleAttributeMemo, EveryTimeATextComesItGivesWhatAParseGives)
+{
+    const char* const texts[] = {
+        "fill:#ff0000", "fill:#f00", "stroke:blue", "opacity:0.5", "stroke-width:2px",
+        "width:50%", "fill:rgb(10, 20%, 30)", "fill:url(#g) red", "fill:none",
+        "stroke-dasharray:1, 2 3", "font-family:'Times New Roman', serif", "clip:rect(1px 2px 3px 4px)",
+        "fill:#abc icc-color(p, 0.1, 0.2)", "fill:red !important", "fill-opacity:0.8;stroke:none",
+        "fill:inherit", "font-size:12pt; font-weight:bold", "", "fill:", "fill red", "fill:red;}x{a:b",
+        "fill:\"a;b\"",
+    };
+    CSSStyleAttributeMemo memo;
+    for (int round = 0; round < 3; ++round) {
+        for (const char* text : texts) {
+            XPZString expectedError;
+            std::unique_ptr<CSSStyleDeclaration> expected(
+                CSSParser::parseStyleAttribute(XPString(text), expectedError));
+            XPZString error;
+            std::unique_ptr<CSSStyleDeclaration> got(memo.parseStyleAttribute(XPString(text), error));
+            EXPECT_EQ(describe(expected.get()), describe(got.get())) << text << " round " << round;
+            EXPECT_EQ(str(expectedError.xp_string()), str(error.xp_string())) << text;
+            if (got) {
+                EXPECT_EQ(nullptr, got->getXPOwnerElement());
+                EXPECT_EQ(nullptr, got->getParentRule());
+            }
+        }
+    }
+}
+
+// A copy is the caller's own: changing it changes neither the remembered
+// parse nor later copies.
+TEST(CSSStyleAttributeMemo, CopiesAreIndependent)
+{
+    CSSStyleAttributeMemo memo;
+    const XPString text("opacity:0.5");
+    std::unique_ptr<CSSStyleDeclaration> blocks[3];
+    for (auto& block : blocks) {
+        XPZString error;
+        block.reset(memo.parseStyleAttribute(text, error));
+        ASSERT_TRUE(block);
+    }
+    blocks[2]->getPropertyDeclaration(0ul)->getCSSValue()->setFloatValue(CSS_NUMBER, 0.25f);
+    XPZString error;
+    std::unique_ptr<CSSStyleDeclaration> later(memo.parseStyleAttribute(text, error));
+    EXPECT_EQ(describe(blocks[0].get()), describe(later.get()));
+    EXPECT_NE(describe(blocks[2].get()), describe(later.get()));
+}
+
+} // namespace
