@@ -1,5 +1,8 @@
 #include "CSSFunctionValues.h"
 
+#include <memory>
+#include <new>
+
 #include "CSSAtoms.h"
 #include "CSSPrimitiveValue.h"
 #include "CSSValue.h"
@@ -46,11 +49,8 @@ XPString functionText(const XPString& name, const CSSValue* arguments, bool null
 } // namespace
 
 CSSRGBColor::CSSRGBColor(float red, float green, float blue)
-    : m_values(new CSSValue(CSS_VALUE_LIST))
+    : m_values(nullptr), m_numbers{red, green, blue}
 {
-    m_values->appendValue(new CSSValue(CSS_NUMBER, red), ',');
-    m_values->appendValue(new CSSValue(CSS_NUMBER, green), ',');
-    m_values->appendValue(new CSSValue(CSS_NUMBER, blue), ',');
 }
 
 CSSRGBColor::CSSRGBColor(CSSValue* arguments)
@@ -59,7 +59,9 @@ CSSRGBColor::CSSRGBColor(CSSValue* arguments)
 }
 
 CSSRGBColor::CSSRGBColor(const CSSRGBColor& other)
-    : CSSObject(other), m_values(copyOf(other.m_values))
+    : CSSObject(other)
+    , m_values(copyOf(other.m_values))
+    , m_numbers{other.m_numbers[0], other.m_numbers[1], other.m_numbers[2]}
 {
 }
 
@@ -69,24 +71,51 @@ CSSRGBColor::~CSSRGBColor()
     delete m_values;
 }
 
+CSSValue* CSSRGBColor::arguments() const
+{
+    if (m_values)
+        return m_values;
+    try {
+        std::unique_ptr<CSSValue> list(new CSSValue(CSS_VALUE_LIST));
+        for (const float number : m_numbers)
+            list->appendValue(new CSSValue(CSS_NUMBER, number), ',');
+        m_values = list.release();
+    } catch (const std::bad_alloc&) {
+    }
+    return m_values;
+}
+
+bool CSSRGBColor::getNumbers(float& red, float& green, float& blue) const
+{
+    if (m_values)
+        return false;
+    red = m_numbers[0];
+    green = m_numbers[1];
+    blue = m_numbers[2];
+    return true;
+}
+
 CSSValue* CSSRGBColor::getRed() const
 {
-    return m_values ? m_values->item(0) : nullptr;
+    CSSValue* list = arguments();
+    return list ? list->item(0) : nullptr;
 }
 
 CSSValue* CSSRGBColor::getGreen() const
 {
-    return m_values ? m_values->item(1) : nullptr;
+    CSSValue* list = arguments();
+    return list ? list->item(1) : nullptr;
 }
 
 CSSValue* CSSRGBColor::getBlue() const
 {
-    return m_values ? m_values->item(2) : nullptr;
+    CSSValue* list = arguments();
+    return list ? list->item(2) : nullptr;
 }
 
 XPString CSSRGBColor::getCSSText() const
 {
-    return functionText(XPString("rgb"), m_values, true);
+    return functionText(XPString("rgb"), arguments(), true);
 }
 
 CSSRect::CSSRect(CSSValue* arguments)

@@ -23,11 +23,22 @@ public:
     CSSValue* getRed() const;
     CSSValue* getGreen() const;
     CSSValue* getBlue() const;
-    CSSValue* getFunctionParameters() const { return m_values; }
+    CSSValue* getFunctionParameters() const { return arguments(); }
     XPString getCSSText() const;
 
+    // The three numbers a colour made from numbers holds, as long as its
+    // argument values (which scripts may change) have not been made;
+    // false once they have, or for a colour made from arguments.
+    bool getNumbers(float& red, float& green, float& blue) const;
+
 private:
-    CSSValue* m_values;
+    // The argument list. A colour made from numbers makes it on first use:
+    // most colours are only ever read as numbers. Null when memory runs
+    // out.
+    CSSValue* arguments() const;
+
+    mutable CSSValue* m_values;
+    float m_numbers[3] = {0, 0, 0};
 };
 
 class CSSRect : public CSSObject {

@@ -21,6 +21,13 @@ namespace {
 
 const float kLargestComponent = 255;
 
+float withinComponentRange(float value)
+{
+    if (!(value > 0))
+        return 0;
+    return value < kLargestComponent ? value : kLargestComponent;
+}
+
 // A component of rgb(): a number as it is, a percentage of 255, anything
 // else 0; within 0 to 255.
 float componentOf(const CSSValue* component)
@@ -37,9 +44,7 @@ float componentOf(const CSSValue* component)
     default:
         break;
     }
-    if (!(value > 0))
-        return 0;
-    return value < kLargestComponent ? value : kLargestComponent;
+    return withinComponentRange(value);
 }
 
 unsigned char roundedComponent(float value)
@@ -52,6 +57,14 @@ unsigned char roundedComponent(float value)
 void SVGElementImpl::getRGBFloatsFromCSSRGBColor(const CSSRGBColor* color, float* r, float* g,
                                                  float* b)
 {
+    // A colour still held as numbers is read without making its argument
+    // values; each number reads as a number argument would.
+    if (color && color->getNumbers(*r, *g, *b)) {
+        *r = withinComponentRange(XPStringUtils::narrowToFloat(*r));
+        *g = withinComponentRange(XPStringUtils::narrowToFloat(*g));
+        *b = withinComponentRange(XPStringUtils::narrowToFloat(*b));
+        return;
+    }
     *r = componentOf(color ? color->getRed() : nullptr);
     *g = componentOf(color ? color->getGreen() : nullptr);
     *b = componentOf(color ? color->getBlue() : nullptr);

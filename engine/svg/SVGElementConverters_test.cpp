@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "CSSFunctionValues.h"
+#include "CSSPrimitiveValue.h"
 #include "SVGColorMgr.h"
 #include "SVGICCColor.h"
 #include "TraitFamilyTestSupport.h"
@@ -221,6 +224,44 @@ TEST_F(Converters, ColoursAndPaints)
     EXPECT_EQ("#g", str(fill.getPaintServer()));
     EXPECT_EQ(255, fill.getRed());
     EXPECT_EQ(std::vector<std::string>{"g:3"}, registrationsOf(*document.getIDManager(), e));
+}
+
+// A colour made from numbers is read from its numbers until its argument
+// values are made; both readings agree, and the values once made are what
+// they always were, edited by scripts or not.
+TEST_F(Converters, ColoursReadFromNumbersOrFromTheirArguments)
+{
+    const float huge = std::numeric_limits<float>::infinity();
+    const float numbers[][3] = {{255, 128, 0},  {0, 17, 34},      {-20, 300, 127.5f},
+                                {huge, -huge, 1}, {std::nanf(""), 0.49f, 254.6f}};
+    for (const auto& rgb : numbers) {
+        CSSRGBColor color(rgb[0], rgb[1], rgb[2]);
+        float fromNumbers[3];
+        SVGElementImpl::getRGBFloatsFromCSSRGBColor(&color, &fromNumbers[0], &fromNumbers[1],
+                                                    &fromNumbers[2]);
+        float ignored[3];
+        EXPECT_TRUE(color.getNumbers(ignored[0], ignored[1], ignored[2])) << "still numbers";
+        ASSERT_NE(nullptr, color.getRed());
+        EXPECT_EQ(str(CSSFormatFloat(rgb[0])), str(color.getRed()->getCSSText()));
+        EXPECT_FALSE(color.getNumbers(ignored[0], ignored[1], ignored[2]));
+        float fromArguments[3];
+        SVGElementImpl::getRGBFloatsFromCSSRGBColor(&color, &fromArguments[0], &fromArguments[1],
+                                                    &fromArguments[2]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fromArguments[i], fromNumbers[i]) << rgb[i];
+        CSSRGBColor copy(color);
+        EXPECT_EQ(str(color.getCSSText()), str(copy.getCSSText()));
+    }
+
+    CSSRGBColor edited(10, 20, 30);
+    CSSRGBColor untouched(edited);
+    edited.getGreen()->setFloatValue(CSS_PERCENTAGE, 50);
+    float rgb[3];
+    SVGElementImpl::getRGBFloatsFromCSSRGBColor(&edited, &rgb[0], &rgb[1], &rgb[2]);
+    EXPECT_EQ(127.5f, rgb[1]) << "the script's value counts";
+    SVGElementImpl::getRGBFloatsFromCSSRGBColor(&untouched, &rgb[0], &rgb[1], &rgb[2]);
+    EXPECT_EQ(20.0f, rgb[1]);
+    EXPECT_EQ("rgb(10.000000, 20.000000, 30.000000)", str(untouched.getCSSText()));
 }
 
 TEST_F(Converters, ListsDecorationsAndReferences)
