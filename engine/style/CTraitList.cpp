@@ -6,6 +6,7 @@
 
 #include "CTraitContainer.h"
 #include "CTransformTraitAnimators.h"
+#include "SVGAttributeWalk.h"
 #include "SVGElementValues.h"
 #include "SVGScopedFlag.h"
 #include "SVGTraitElement.h"
@@ -65,7 +66,7 @@ bool placeValue(const CTraitContainer* container, uint32_t blockSize, uint32_t& 
 
 // The atom an attribute is matched by for a container of the given
 // namespace type; -1 when attributes of that type are never traits.
-int16_t attributeAtom(const XPNodeOrNameValuePair& attribute, ENamespaceType type)
+int16_t attributeAtom(const XPNameValuePair& attribute, ENamespaceType type)
 {
     switch (type) {
     case kNamespaceTypeAnonymous:
@@ -346,19 +347,11 @@ class TraitAttributes {
 public:
     explicit TraitAttributes(const SVGTraitElement* element)
     {
-        const XPNamedNodeMap* map = element->getXPAttributes();
-        if (!map)
-            return;
-        XPNamedNodeMapIterator iterator(map);
-        for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
-             entry = XPNodeOrNameValuePair()) {
-            entry.fillNameValuePair(false);
-            const ENamespaceType type =
-                entry.m_namespace ? entry.m_namespace->getType() : kNamespaceTypeAnonymous;
+        SVGVisitAttributes(*element, [this](ENamespaceType type, const XPNameValuePair& entry) {
             const ENamespaceVersion version =
                 entry.m_namespace ? entry.m_namespace->getVersion() : 0;
             add({type, attributeAtom(entry, type), version, entry.m_value});
-        }
+        });
     }
     const TraitAttribute* data() const { return m_count <= kInline ? m_inline : m_more.data(); }
     size_t size() const { return m_count; }

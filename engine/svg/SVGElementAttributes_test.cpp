@@ -5,13 +5,17 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CParentLink.h"
+#include "DOMTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
+#include "SVGAttributeWalk.h"
 #include "SVGDocumentAtoms.h"
 #include "SVGLength.h"
 #include "XPAtom.h"
 
+using domtest::str;
 using svgtest::LoadedDocumentTest;
 
 namespace {
@@ -220,6 +224,66 @@ TEST_F(Attributes, ConditionsDisableTheElement)
     std::unique_ptr<SVGElementImpl> orphan(SVGElementImpl::toSVGElementImpl(
         alone.createElementNS(XPString(svgtest::kSVGNamespaceURI), XPString("g"))));
     EXPECT_FALSE(orphan->isSystemLanguageSupported(XPString("en")));
+}
+
+// An element is tested on insertion whatever form its condition attribute
+// has: a record, or a node a caller asked for; a condition's name in
+// another namespace is no condition.
+TEST_F(Attributes, ConditionsAreFoundOnInsertionAsRecordsOrNodes)
+{
+    load("<g id='host'/>");
+    const auto inserted = [this](bool asNode, bool plain) {
+        SVGElementImpl* g = SVGElementImpl::toSVGElementImpl(document->createElementNS(
+            XPString(svgtest::kSVGNamespaceURI), XPString("g")));
+        g->setAttribute(XPString("x"), XPString("1"));
+        if (plain)
+            g->setAttribute(XPString("systemLanguage"), XPString("fr"));
+        else
+            g->setAttributeNS(XPString(kExtensionNamespaceURI), XPString("k:systemLanguage"),
+                              XPString("fr"));
+        if (asNode)
+            g->getAttributeNode(XPString("x"));
+        byId("host")->appendChild(g);
+        return g;
+    };
+    for (const bool asNode : {false, true}) {
+        EXPECT_EQ(SVGElementImpl::kFailedSystemLanguage,
+                  inserted(asNode, true)->getFlags() & SVGElementImpl::kDisabledMask)
+            << asNode;
+        EXPECT_FALSE(inserted(asNode, false)->elementIsDisabled()) << asNode;
+    }
+    SVGElementImpl* g = inserted(false, true);
+    byId("host")->removeChild(g);
+    g->getAttributeNode(XPString("systemLanguage"));
+    g->setFlags(SVGElementImpl::kDisabledMask, 0);
+    byId("host")->appendChild(g);
+    EXPECT_EQ(SVGElementImpl::kFailedSystemLanguage, g->getFlags() & SVGElementImpl::kDisabledMask)
+        << "a node only";
+}
+
+// The walk over an element's attributes gives what the map's iterator
+// gives, in its order, records and nodes alike.
+TEST_F(Attributes, TheAttributeWalkFollowsTheMapsIterator)
+{
+    load("<g id='g' a='1' b='2' c='3' d='4'/>");
+    SVGElementImpl* g = byId("g");
+    g->getAttributeNode(XPString("b"));
+    g->getAttributeNode(XPString("d"));
+    std::vector<std::pair<std::string, std::string>> walked;
+    SVGVisitAttributes(*g, [&walked](ENamespaceType, const XPNameValuePair& entry) {
+        walked.emplace_back(str(entry.m_name),
+                            str(entry.m_value) + "@" + std::to_string(entry.m_atomID));
+    });
+    std::vector<std::pair<std::string, std::string>> iterated;
+    XPNamedNodeMapIterator iterator(g->getXPAttributes());
+    for (XPNodeOrNameValuePair entry; iterator.nextNodeOrNameValuePair(entry);
+         entry = XPNodeOrNameValuePair()) {
+        entry.fillNameValuePair(false);
+        iterated.emplace_back(str(entry.m_name),
+                              str(entry.m_value) + "@" + std::to_string(entry.m_atomID));
+    }
+    EXPECT_EQ(iterated, walked);
+    EXPECT_EQ(5u, walked.size());
 }
 
 TEST_F(Attributes, RelativeFontWeightsAndStretchesFollowTheParent)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "SVGAttributeWalk.h"
 #include "SVGContext.h"
 #include "SVGDocumentAtoms.h"
 #include "XPAtom.h"
@@ -128,6 +129,15 @@ bool SVGElementImpl::conditionFails(unsigned int bit, const XPString& value) con
 
 void SVGElementImpl::testConditionsOnInsertion()
 {
+    // Nearly every element has none of the three: one look at the atoms of
+    // its attributes' local names tells, before any search by name.
+    bool mayHaveCondition = false;
+    SVGVisitAttributes(*this, [&mayHaveCondition](ENamespaceType, const XPNameValuePair& entry) {
+        mayHaveCondition = mayHaveCondition || entry.m_atomID == kAtomRequiredFeatures
+            || entry.m_atomID == kAtomRequiredExtensions || entry.m_atomID == kAtomSystemLanguage;
+    });
+    if (!mayHaveCondition)
+        return;
     for (unsigned int bit :
          {kFailedRequiredFeatures, kFailedRequiredExtensions, kFailedSystemLanguage}) {
         const XPString& name = XPAtom::atom(conditionAtom(bit));
