@@ -17,7 +17,8 @@ const XPElement* asElement(const XPNode* node)
 
 bool isAnyElementName(const XPString& name)
 {
-    return name.empty() || name == XPString("*");
+    // Asked for every element a rule is tried on: no string is made.
+    return name.empty() || (name.length() == 1 && name.c_str()[0] == '*');
 }
 
 } // namespace
