@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CSSParser.h"
+#include "CSSPropertyDeclaration.h"
 #include "XPHashIndex.h"
 
 namespace {
@@ -16,10 +17,11 @@ bool copiesFaithfully(const CSSStyleDeclaration& block)
 }
 
 // Null when memory runs out.
-CSSStyleDeclaration* copyOf(const CSSStyleDeclaration& block)
+template <class T>
+T* copyOf(const T& original)
 {
     try {
-        return new CSSStyleDeclaration(block);
+        return new T(original);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -38,7 +40,7 @@ CSSStyleDeclaration* CSSStyleAttributeMemo::parseStyleAttribute(const XPString& 
 {
     if (!m_entries)
         return CSSParser::parseStyleAttribute(text, errorMessage);
-    Entry& entry = m_entries[XPHashIndex::hash(text) % kEntryCount];
+    Entry& entry = *entryFor(text);
     const bool seen = entry.text == text;
     if (seen && entry.parsed) {
         // Should the copy run out of memory, the text is parsed after all.
@@ -56,4 +58,19 @@ CSSStyleDeclaration* CSSStyleAttributeMemo::parseStyleAttribute(const XPString& 
         entry.parsed.reset(copyOf(*parsed));
     }
     return parsed;
+}
+
+CSSStyleAttributeMemo::Entry* CSSStyleAttributeMemo::entryFor(const XPString& text) const
+{
+    return &m_entries[XPHashIndex::hash(text) % kEntryCount];
+}
+
+CSSPropertyDeclaration* CSSStyleAttributeMemo::copyOfLoneDeclaration(const XPString& text) const
+{
+    if (!m_entries)
+        return nullptr;
+    const Entry& entry = *entryFor(text);
+    if (!entry.parsed || entry.parsed->getLength() != 1 || !(entry.text == text))
+        return nullptr;
+    return copyOf(*entry.parsed->getPropertyDeclaration(0ul));
 }

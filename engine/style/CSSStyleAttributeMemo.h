@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
 #include "XPString.h"
 #include "XPZString.h"
@@ -26,6 +27,10 @@ public:
 
     // As CSSParser::parseStyleAttribute; the result belongs to the caller.
     CSSStyleDeclaration* parseStyleAttribute(const XPString& text, XPZString& errorMessage);
+    // For a text kept as parsing into exactly one declaration, a copy of
+    // that declaration (the caller's); otherwise, or when memory runs out,
+    // null. Asking keeps nothing.
+    CSSPropertyDeclaration* copyOfLoneDeclaration(const XPString& text) const;
 
 private:
     static constexpr unsigned int kEntryCount = 256;
@@ -34,6 +39,9 @@ private:
         // Null while the text has been seen only once.
         std::unique_ptr<CSSStyleDeclaration> parsed;
     };
+    // The entry a text is kept in.
+    Entry* entryFor(const XPString& text) const;
+
     std::unique_ptr<Entry[]> m_entries;
 };
 

@@ -43,16 +43,19 @@ std::string describe(const CSSValue* value)
     return out;
 }
 
+std::string describe(const CSSPropertyDeclaration* declaration)
+{
+    return "[" + str(declaration->getProperty()) + "|" + str(declaration->getPriority()) + "|"
+        + describe(declaration->getCSSValue()) + "]";
+}
+
 std::string describe(const CSSStyleDeclaration* block)
 {
     if (!block)
         return "null";
     std::string out = std::to_string(block->getLength());
-    for (unsigned long i = 0; i < block->getLength(); ++i) {
-        const CSSPropertyDeclaration* declaration = block->getPropertyDeclaration(i);
-        out += " [" + str(declaration->getProperty()) + "|" + str(declaration->getPriority()) + "|"
-            + describe(declaration->getCSSValue()) + "]";
-    }
+    for (unsigned long i = 0; i < block->getLength(); ++i)
+        out += " " + describe(block->getPropertyDeclaration(i));
     return out;
 }
 
@@ -80,8 +83,21 @@ TEST(CSSStyleAttributeMemo, EveryTimeATextComesItGivesWhatAParseGives)
                 EXPECT_EQ(nullptr, got->getXPOwnerElement());
                 EXPECT_EQ(nullptr, got->getParentRule());
             }
+            // A lone declaration is handed out only for a text kept as one.
+            std::unique_ptr<CSSPropertyDeclaration> lone(memo.copyOfLoneDeclaration(XPString(text)));
+            if (lone) {
+                ASSERT_TRUE(expected) << text;
+                EXPECT_EQ(1u, expected->getLength()) << text;
+                EXPECT_EQ(describe(expected->getPropertyDeclaration(0ul)), describe(lone.get()))
+                    << text;
+            }
+            const std::string name(text);
+            if (round == 2 && (name == "fill:#ff0000" || name == "stroke:blue")) {
+                EXPECT_TRUE(lone) << text << " came before";
+            }
         }
     }
+    EXPECT_EQ(nullptr, memo.copyOfLoneDeclaration(XPString("opacity:0.75"))) << "never seen";
 }
 
 // A copy is the caller's own: changing it changes neither the remembered

@@ -730,3 +730,8 @@ CSSStyleDeclaration* SVGDocument::parseStyleAttribute(const XPString& text,
     return m_styleAttributeMemo ? m_styleAttributeMemo->parseStyleAttribute(text, errorMessage)
                                 : CSSParser::parseStyleAttribute(text, errorMessage);
 }
+
+CSSPropertyDeclaration* SVGDocument::copyOfParsedDeclaration(const XPString& text) const
+{
+    return m_styleAttributeMemo ? m_styleAttributeMemo->copyOfLoneDeclaration(text) : nullptr;
+}

@@ -23,6 +23,7 @@
 
 class CAnimationCallback;
 class CSSStyleDeclaration;
+class CSSPropertyDeclaration;
 class CSSStyleAttributeMemo;
 class CSSStyleDeclarationContainerList;
 class SVGPort;
@@ -250,6 +251,9 @@ public:
     // and presentation attributes, which repeat: a text parsed before is
     // copied from that parse.
     CSSStyleDeclaration* parseStyleAttribute(const XPString& text, XPZString& errorMessage);
+    // A copy of the one declaration a text parsed into before (without a
+    // message); null when it is not known so.
+    CSSPropertyDeclaration* copyOfParsedDeclaration(const XPString& text) const;
 
     // The document element's optimisation flags for printing.
     int getOptimizationFlags(SVGPort* port, int flags);

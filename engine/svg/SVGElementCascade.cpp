@@ -165,7 +165,15 @@ CSSPropertyDeclaration* SVGElementImpl::parsePresentationAttribute(const XPStrin
         XPString text(property);
         text += ':';
         text += value;
-        parsed.reset(parseDeclarations(getSVGOwnerDocument(), text, error));
+        SVGDocument* document = getSVGOwnerDocument();
+        // A text that parsed into one declaration of the property before
+        // needs a copy of that declaration only.
+        if (std::unique_ptr<CSSPropertyDeclaration> known{
+                document ? document->copyOfParsedDeclaration(text) : nullptr}) {
+            if (known->getProperty() == property)
+                return known.release();
+        }
+        parsed.reset(parseDeclarations(document, text, error));
     }
     const bool accepted = parsed && parsed->getLength() == 1
         && parsed->getPropertyDeclaration(0ul)->getProperty() == property;
