@@ -435,7 +435,11 @@ void SVGDocument::getSelectingDeclarations(CSSStyleDeclarationContainerList* lis
 {
     if (!list)
         return;
-    const XPString mediaType = m_context ? m_context->getMediaType() : XPString();
+    // Only sheets ask for the medium: without any, the host is not asked
+    // for it for each element.
+    const bool anySheet =
+        m_userStyleSheet || (m_styleSheets && m_styleSheets->getLength() != 0);
+    const XPString mediaType = anySheet && m_context ? m_context->getMediaType() : XPString();
     CSSCascade::appendSelectingDeclarations(*list, element, styleDeclaration,
                                             presentationDeclaration, m_styleSheets,
                                             m_userStyleSheet, mediaType);
