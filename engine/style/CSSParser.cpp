@@ -5,6 +5,7 @@
 
 #include "CSSGrammar.h"
 #include "CSSParseTree.h"
+#include "CSSParserActions.h"
 #include "CSSParserLocker.h"
 #include "CSSParserState.h"
 #include "CSSPropertyDeclaration.h"
@@ -16,6 +17,7 @@
 #include "CSSValue.h"
 #include "MediaList.h"
 #include "StyleSheet.h"
+#include "XPStringUtils.h"
 
 namespace {
 
@@ -210,6 +212,51 @@ CSSPropertyDeclaration* CSSParser::parsePropertyDeclaration(const XPString& text
             return nullptr;
         return block->getPropertyDeclaration(0ul, true);
     } catch (...) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+bool isPlainPropertyName(const XPString& name)
+{
+    if (name.empty() || name[0] < 'a' || name[0] > 'z')
+        return false;
+    for (XPString::size_type i = 1; i < name.length(); ++i) {
+        const char c = name[i];
+        if ((c < 'a' || c > 'z') && c != '-')
+            return false;
+    }
+    return true;
+}
+
+bool isShortOrLongHashColor(const XPString& value)
+{
+    const XPString::size_type length = value.length();
+    if ((length != 4 && length != 7) || value[0] != '#')
+        return false;
+    for (XPString::size_type i = 1; i < length; ++i) {
+        if (XPStringUtils::hexDigitValue(value[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CSSPropertyDeclaration* CSSParser::parsePlainDeclaration(const XPString& property,
+                                                         const XPString& value)
+{
+    if (!isPlainPropertyName(property) || !isShortOrLongHashColor(value))
+        return nullptr;
+    try {
+        Owned<CSSValue> color = CSSParserActions::createRGBColorFromHashText(value);
+        CSSPropertyDeclaration* declaration =
+            new CSSPropertyDeclaration(property, color.get(), XPString());
+        color.release();
+        return declaration;
+    } catch (...) {
+        // Without memory the full parse decides and reports.
         return nullptr;
     }
 }

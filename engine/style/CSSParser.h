@@ -40,6 +40,13 @@ public:
     // "property:" followed by a value that may end in "!" and a priority.
     static CSSPropertyDeclaration* parsePropertyDeclaration_Prop_ValueAndPriority(
         const XPString& property, const XPString& valueAndPriority);
+    // What parseStyleAttribute gives as the lone declaration of
+    // "property:value", read directly when the property is a plain
+    // lower-case name and the value a "#" colour of three or six hex
+    // digits, the form most colours are written in; null for anything else,
+    // which needs the full parse.
+    static CSSPropertyDeclaration* parsePlainDeclaration(const XPString& property,
+                                                         const XPString& value);
 
     // Whether a parse left a message: what `xp_string().empty()` tells,
     // without converting the text.

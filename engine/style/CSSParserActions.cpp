@@ -405,7 +405,11 @@ Owned<CSSValue> CSSParserActions::createCSSFunctionValue(Owned<CSSParserToken> f
 
 Owned<CSSValue> CSSParserActions::createRGBColorFromHASH(Owned<CSSParserToken> hash)
 {
-    const XPString& text = hash->getText();
+    return createRGBColorFromHashText(hash->getText());
+}
+
+Owned<CSSValue> CSSParserActions::createRGBColorFromHashText(const XPString& text)
+{
     float rgb[3] = {0, 0, 0};
     const XPString::size_type length = text.length();
     if (length == 4 || length == 7) {

@@ -72,6 +72,8 @@ public:
                                                  Owned<CSSValue> term);
     static Owned<CSSValue> createCSSFunctionValue(Owned<CSSParserToken> function, Owned<CSSValue> arguments);
     static Owned<CSSValue> createRGBColorFromHASH(Owned<CSSParserToken> hash);
+    // The colour of a hash token's text, "#" included.
+    static Owned<CSSValue> createRGBColorFromHashText(const XPString& text);
 
     // The address inside "url(" ... ")" without surrounding white space and
     // without enclosing quotes.

@@ -159,6 +159,10 @@ bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPStri
 CSSPropertyDeclaration* SVGElementImpl::parsePresentationAttribute(const XPString& property,
                                                                    const XPString& value) const
 {
+    // A colour written in hex, often a different one on each element, needs
+    // no parse.
+    if (CSSPropertyDeclaration* plain = CSSParser::parsePlainDeclaration(property, value))
+        return plain;
     XPZString error;
     std::unique_ptr<CSSStyleDeclaration> parsed;
     if (!holdsDeclarationBreak(value)) {
