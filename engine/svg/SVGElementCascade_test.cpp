@@ -129,6 +129,28 @@ TEST_F(Cascade, APresentationAttributeCarriesOneValueOnly)
     EXPECT_EQ(kBadDeclaration, context.statuses[0].text);
 }
 
+// Hex colours in presentation attributes are read without the CSS parser;
+// each gives the value and messages the same text gives in the style
+// attribute, which the parser reads. Unknown properties and shorthands in
+// the same cascade change nothing.
+TEST_F(Cascade, HexColourAttributesAgreeWithTheStyleAttribute)
+{
+    for (const char* colour : {"#0a0b0c", "#ABCDEF", "#fff", "#F0a", "#12", "#1234", "#ggg",
+                               "#12345g", "#", " #fff", "#fff ", "#fff !important", "#-ab"}) {
+        const std::string sheet = "rect{foo:1;font:10px serif}";
+        load(std::string("<rect id='r' stroke='") + colour + "'/>", {sheet});
+        const std::string fromAttribute = value("r", "stroke");
+        const std::string fontFromAttribute = value("r", "font-size");
+        const size_t attributeStatuses = context.statuses.size();
+        context.statuses.clear();
+        load(std::string("<rect id='r' style='stroke:") + colour + "'/>", {sheet});
+        EXPECT_EQ(fromAttribute, value("r", "stroke")) << colour;
+        EXPECT_EQ(fontFromAttribute, value("r", "font-size")) << colour;
+        EXPECT_EQ(attributeStatuses, context.statuses.size()) << colour;
+        context.statuses.clear();
+    }
+}
+
 TEST_F(Cascade, ScriptsSetAndRemovePresentationAttributes)
 {
     load("<rect id='r'/><rect id='s' fill='red !important'/>", {"#s{fill:green}"});
