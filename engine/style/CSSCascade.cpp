@@ -105,13 +105,20 @@ void CSSCascade::cascadeDeclaration(CSSExtendedPropertyDeclarationList& result,
                                     const CSSStyleDeclarationContainer& container,
                                     CSSPropertyDeclaration* declaration)
 {
+    cascadeDeclaration(result, container, declaration, -1);
+}
+
+void CSSCascade::cascadeDeclaration(CSSExtendedPropertyDeclarationList& result,
+                                    const CSSStyleDeclarationContainer& container,
+                                    CSSPropertyDeclaration* declaration, long propertyId)
+{
     if (declaration == nullptr)
         return;
     const unsigned short origin = static_cast<unsigned short>(container.getOrigin());
     CSSExtendedPropertyDeclaration* entry = result.item(declaration->getProperty());
     if (entry == nullptr) {
-        result.append(
-            new CSSExtendedPropertyDeclaration(declaration, container.getSpecificity(), origin));
+        result.append(new CSSExtendedPropertyDeclaration(declaration, container.getSpecificity(),
+                                                         origin, propertyId));
         return;
     }
     const unsigned long newWeight =

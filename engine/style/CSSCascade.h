@@ -43,6 +43,12 @@ public:
     static void cascadeDeclaration(CSSExtendedPropertyDeclarationList& result,
                                    const CSSStyleDeclarationContainer& container,
                                    CSSPropertyDeclaration* declaration);
+    // As above; an entry the declaration makes keeps propertyId, the id
+    // the caller knows the property by (-1 for none), so that whoever
+    // stores the winners needs no second look-up of the name.
+    static void cascadeDeclaration(CSSExtendedPropertyDeclarationList& result,
+                                   const CSSStyleDeclarationContainer& container,
+                                   CSSPropertyDeclaration* declaration, long propertyId);
 
 private:
     static void appendRuleListDeclarations(CSSStyleDeclarationContainerList& list,

@@ -39,7 +39,9 @@ void CSSStyleDeclarationContainerList::append(CSSStyleDeclarationContainer* cont
 }
 
 CSSExtendedPropertyDeclaration::CSSExtendedPropertyDeclaration(
-    CSSPropertyDeclaration* declaration, unsigned long specificity, unsigned short origin)
+    CSSPropertyDeclaration* declaration, unsigned long specificity, unsigned short origin,
+    long propertyId)
+    : m_propertyId(propertyId)
 {
     reset(declaration, specificity, origin);
 }

@@ -60,16 +60,20 @@ class CSSExtendedPropertyDeclaration : public XPAllocated {
 public:
     // The declaration is not owned.
     CSSExtendedPropertyDeclaration(CSSPropertyDeclaration* declaration, unsigned long specificity,
-                                   unsigned short origin);
+                                   unsigned short origin, long propertyId = -1);
     void reset(CSSPropertyDeclaration* declaration, unsigned long specificity,
                unsigned short origin);
 
     CSSPropertyDeclaration* getDeclaration() const { return m_declaration; }
     unsigned long getSpecificity() const { return m_specificity; }
     unsigned short getOrigin() const { return m_origin; }
+    // The id the entry was made with for its property; -1 when none was
+    // given. Declarations that replace the first are of the same property.
+    long getPropertyId() const { return m_propertyId; }
 
 private:
     CSSPropertyDeclaration* m_declaration;
+    long m_propertyId;
     uint32_t m_specificity;
     uint16_t m_origin;
 };

@@ -96,21 +96,29 @@ TEST(CSSCascadeTest, HighestWeightWinsAndLaterDeclarationsWinTies)
          {Container::kDocumentOrigin, 1, "general", "", "specific"},
          {Container::kDocumentOrigin, 257, "later", "", "later"}},
     };
-    for (const std::vector<Step>& steps : scenarios) {
-        CSSExtendedPropertyDeclarationList result;
-        std::vector<CSSStyleDeclaration*> blocks;
-        for (const Step& step : steps) {
-            auto* block = new CSSStyleDeclaration();
-            block->appendPropertyDeclaration(fill(step.value, step.priority));
-            blocks.push_back(block);
-            Container container(block, step.specificity, step.origin);
-            CSSCascade::cascadeDeclaration(result, container, block->getPropertyDeclaration(0ul));
-            ASSERT_EQ(result.getLength(), 1u);
-            EXPECT_EQ(str(result.item(XPString("fill"))->getDeclaration()->getValue()), step.winner)
-                << "after " << step.value;
+    // Entering a declaration with the id of its property weighs it the
+    // same, and the entry keeps the id through every replacement.
+    for (const long id : {-1L, 42L}) {
+        for (const std::vector<Step>& steps : scenarios) {
+            CSSExtendedPropertyDeclarationList result;
+            std::vector<CSSStyleDeclaration*> blocks;
+            for (const Step& step : steps) {
+                auto* block = new CSSStyleDeclaration();
+                block->appendPropertyDeclaration(fill(step.value, step.priority));
+                blocks.push_back(block);
+                Container container(block, step.specificity, step.origin);
+                if (id < 0)
+                    CSSCascade::cascadeDeclaration(result, container, block->getPropertyDeclaration(0ul));
+                else
+                    CSSCascade::cascadeDeclaration(result, container, block->getPropertyDeclaration(0ul), id);
+                ASSERT_EQ(result.getLength(), 1u);
+                EXPECT_EQ(str(result.item(XPString("fill"))->getDeclaration()->getValue()), step.winner)
+                    << "after " << step.value;
+                EXPECT_EQ(result.item(0ul)->getPropertyId(), id);
+            }
+            for (CSSStyleDeclaration* block : blocks)
+                delete block;
         }
-        for (CSSStyleDeclaration* block : blocks)
-            delete block;
     }
 }
 

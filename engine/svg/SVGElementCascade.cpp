@@ -273,13 +273,17 @@ void SVGElementImpl::executeCascade(CSSStyleDeclarationContainerList& list,
         const CSSStyleDeclaration* block = container->getDeclaration();
         for (unsigned long j = 0; block && j < block->getLength(); ++j) {
             CSSPropertyDeclaration* declaration = block->getPropertyDeclaration(j);
-            const CTraitContainer* descriptor =
-                getPropertyDescriptor(getPropertyStringID(declaration->getProperty()));
+            const long id = getPropertyStringID(declaration->getProperty());
+            const CTraitContainer* descriptor = getPropertyDescriptor(id);
             if (property && (!descriptor || !descriptor->affectsPropertyCascade(asked)))
                 continue;
-            if (!descriptor || !descriptor->traitIsShorthand()) {
+            if (!descriptor) {
                 executeOnePropertyCascade(result, container, declaration->getProperty(),
                                           declaration);
+                continue;
+            }
+            if (!descriptor->traitIsShorthand()) {
+                cascadeKnownProperty(result, container, id, declaration);
                 continue;
             }
             std::unique_ptr<CSSShorthandExpansionList> expansion(
@@ -300,8 +304,15 @@ void SVGElementImpl::executeOnePropertyCascade(CSSExtendedPropertyDeclarationLis
                                                const XPString&,
                                                CSSPropertyDeclaration* declaration)
 {
+    cascadeKnownProperty(result, container, -1, declaration);
+}
+
+void SVGElementImpl::cascadeKnownProperty(CSSExtendedPropertyDeclarationList* result,
+                                          CSSStyleDeclarationContainer* container, long id,
+                                          CSSPropertyDeclaration* declaration)
+{
     if (result && container)
-        CSSCascade::cascadeDeclaration(*result, *container, declaration);
+        CSSCascade::cascadeDeclaration(*result, *container, declaration, id);
 }
 
 // --- Storing the winners ----------------------------------------------------
@@ -316,9 +327,20 @@ void SVGElementImpl::setCascadedProperties()
     resetAllPropertiesToDefaultValues();
     CSSExtendedPropertyDeclarationList result;
     getCascadedPropertyDeclarations(&result, nullptr);
+    storeCascadeWinners(result);
+}
+
+void SVGElementImpl::storeCascadeWinners(const CSSExtendedPropertyDeclarationList& result)
+{
     for (unsigned long i = 0; i < result.getLength(); ++i) {
-        const CSSPropertyDeclaration* declaration = result.item(i)->getDeclaration();
-        if (declaration && declaration->getCSSValue())
+        const CSSExtendedPropertyDeclaration* entry = result.item(i);
+        const CSSPropertyDeclaration* declaration = entry->getDeclaration();
+        if (!declaration || !declaration->getCSSValue())
+            continue;
+        // The cascade found the id of a known property already.
+        if (entry->getPropertyId() >= 0)
+            setInternalProperty(entry->getPropertyId(), *declaration->getCSSValue());
+        else
             setInternalProperty(declaration->getProperty(), *declaration->getCSSValue());
     }
 }
@@ -371,11 +393,7 @@ void SVGElementImpl::recomputePropertyWithoutModifyingStyleAttribute(const XPStr
     if (reset)
         setElementChanged(true, true);
     getCascadedPropertyDeclarations(&result, &property);
-    for (unsigned long i = 0; i < result.getLength(); ++i) {
-        const CSSPropertyDeclaration* declaration = result.item(i)->getDeclaration();
-        if (declaration && declaration->getCSSValue())
-            setInternalProperty(declaration->getProperty(), *declaration->getCSSValue());
-    }
+    storeCascadeWinners(result);
 }
 
 // --- Script changes of the style declaration ---------------------------------

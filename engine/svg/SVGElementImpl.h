@@ -631,6 +631,13 @@ private:
     // element accepts.
     bool findPresentationAttribute(ENamespaceType type, const XPString& name, long atom,
                                    PresentationAttribute& out) const;
+    // executeOnePropertyCascade for a declaration whose property has the
+    // id (-1: none known); the result's entry keeps the id.
+    static void cascadeKnownProperty(CSSExtendedPropertyDeclarationList* result,
+                                     CSSStyleDeclarationContainer* container, long id,
+                                     CSSPropertyDeclaration* declaration);
+    // Stores each winning value of the cascade's result.
+    void storeCascadeWinners(const CSSExtendedPropertyDeclarationList& result);
     // The attribute's value parsed as the property's declaration; null,
     // with the reason on the status line, when it is no single valid
     // declaration.
