@@ -100,16 +100,19 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
     case CSS_IDENT: {
         XPString keyword = item->getStringValue();
         XPStringUtils::tolower(keyword);
-        if (keyword == "none") {
+        // Compared with the words in place: a string made for each word
+        // costs more than the comparison.
+        if (keyword.compare("none") == 0) {
             out->setNone();
             return true;
         }
-        if (keyword == "currentcolor") {
+        if (keyword.compare("currentcolor") == 0) {
             out->setCurrent();
             return true;
         }
         SVGRGBAQuad quad;
-        if (keyword.empty() || keyword == "background" || !SVGRGBAQuad::decode(keyword, &quad))
+        if (keyword.empty() || keyword.compare("background") == 0
+            || !SVGRGBAQuad::decode(keyword, &quad))
             return false;
         out->setRGB(quad.r, quad.g, quad.b);
         break;

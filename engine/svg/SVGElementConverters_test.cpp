@@ -181,6 +181,25 @@ TEST_F(Converters, ColoursAndPaints)
     value = css("CurrentColor");
     EXPECT_TRUE(e->getSVGColorFromCSSValue(*value, &color));
     EXPECT_TRUE(color.hasCurrent());
+    // The keywords match whole words in any case, and nothing near them.
+    const struct {
+        const char* word;
+        bool accepted;
+        bool none;
+        bool current;
+    } words[] = {{"NONE", true, true, false},        {"nonee", false, false, false},
+                 {"non", false, false, false},         {"currentcolo", false, false, false},
+                 {"currentColorx", false, false, false}, {"BackGround", false, false, false},
+                 {"backgroun", false, false, false},    {"Blue", true, false, false}};
+    for (const auto& w : words) {
+        SVGColor c;
+        value = css(w.word);
+        EXPECT_EQ(w.accepted, e->getSVGColorFromCSSValue(*value, &c)) << w.word;
+        if (w.accepted) {
+            EXPECT_EQ(w.none, c.hasNone()) << w.word;
+            EXPECT_EQ(w.current, c.hasCurrent()) << w.word;
+        }
+    }
     // An ICC colour after the sRGB one needs at least one component.
     value = css("red icc-color(profile)");
     EXPECT_FALSE(e->getSVGColorFromCSSValue(*value, &color));
