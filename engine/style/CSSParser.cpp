@@ -8,6 +8,7 @@
 #include "CSSParserActions.h"
 #include "CSSParserLocker.h"
 #include "CSSParserState.h"
+#include "CSSPrimitiveValue.h"
 #include "CSSPropertyDeclaration.h"
 #include "CSSRuleList.h"
 #include "CSSRules.h"
@@ -242,18 +243,77 @@ bool isShortOrLongHashColor(const XPString& value)
     return true;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Digits, with a fraction or without: one number token, unsigned.
+bool isPlainNumber(const XPString& value)
+{
+    const XPString::size_type length = value.length();
+    XPString::size_type i = 0;
+    while (i < length && isDigit(value[i]))
+        ++i;
+    const XPString::size_type wholeDigits = i;
+    if (i < length && value[i] == '.') {
+        const XPString::size_type fraction = ++i;
+        while (i < length && isDigit(value[i]))
+            ++i;
+        if (i == fraction)
+            return false;
+    } else if (wholeDigits == 0) {
+        return false;
+    }
+    return i == length;
+}
+
+// An ASCII letter, then letters, digits and hyphens: one identifier token
+// that is no function, address or range.
+bool isPlainIdentifier(const XPString& value)
+{
+    if (value.empty() || !isLetter(value[0]))
+        return false;
+    for (XPString::size_type i = 1; i < value.length(); ++i) {
+        const char c = value[i];
+        if (!isLetter(c) && !isDigit(c) && c != '-')
+            return false;
+    }
+    return true;
+}
+
+// The value the parser makes of a text of one of the plain forms; null for
+// any other text.
+Owned<CSSValue> plainValue(const XPString& value)
+{
+    if (isShortOrLongHashColor(value))
+        return CSSParserActions::createRGBColorFromHashText(value);
+    if (isPlainNumber(value))
+        return Owned<CSSValue>(new CSSValue(CSS_NUMBER, value));
+    if (isPlainIdentifier(value))
+        return CSSParserActions::createCSSIdentValue(value);
+    return nullptr;
+}
+
 } // namespace
 
 CSSPropertyDeclaration* CSSParser::parsePlainDeclaration(const XPString& property,
                                                          const XPString& value)
 {
-    if (!isPlainPropertyName(property) || !isShortOrLongHashColor(value))
+    if (!isPlainPropertyName(property))
         return nullptr;
     try {
-        Owned<CSSValue> color = CSSParserActions::createRGBColorFromHashText(value);
+        Owned<CSSValue> plain = plainValue(value);
+        if (!plain)
+            return nullptr;
         CSSPropertyDeclaration* declaration =
-            new CSSPropertyDeclaration(property, color.get(), XPString());
-        color.release();
+            new CSSPropertyDeclaration(property, plain.get(), XPString());
+        plain.release();
         return declaration;
     } catch (...) {
         // Without memory the full parse decides and reports.

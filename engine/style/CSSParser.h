@@ -42,9 +42,10 @@ public:
         const XPString& property, const XPString& valueAndPriority);
     // What parseStyleAttribute gives as the lone declaration of
     // "property:value", read directly when the property is a plain
-    // lower-case name and the value a "#" colour of three or six hex
-    // digits, the form most colours are written in; null for anything else,
-    // which needs the full parse.
+    // lower-case name and the value one of the forms most attribute values
+    // take: a "#" colour of three or six hex digits, an unsigned number
+    // without unit or exponent, or a plain ASCII identifier. Null for
+    // anything else, which needs the full parse.
     static CSSPropertyDeclaration* parsePlainDeclaration(const XPString& property,
                                                          const XPString& value);
 

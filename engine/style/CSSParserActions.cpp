@@ -301,13 +301,8 @@ Owned<CSSValue> CSSParserActions::createCSSValue(Owned<CSSParserToken> token)
     switch (token->getCode()) {
     case kCSSString:
         return Owned<CSSValue>(new CSSValue(CSS_STRING, text));
-    case kCSSIdent: {
-        XPString lowered(text);
-        XPStringUtils::tolower(lowered);
-        if (lowered == CSSAtomText(kCSSAtomInherit))
-            return Owned<CSSValue>(new CSSValue(CSS_INHERIT));
-        return Owned<CSSValue>(new CSSValue(CSS_IDENT, text));
-    }
+    case kCSSIdent:
+        return createCSSIdentValue(text);
     case kCSSURI:
         return Owned<CSSValue>(new CSSValue(CSS_URI, addressOfURI(text)));
     case kCSSUnicodeRange:
@@ -332,6 +327,15 @@ Owned<CSSValue> CSSParserActions::createCSSValue(Owned<CSSParserToken> token)
     default: break;
     }
     return Owned<CSSValue>(new CSSValue(unit, text));
+}
+
+Owned<CSSValue> CSSParserActions::createCSSIdentValue(const XPString& text)
+{
+    XPString lowered(text);
+    XPStringUtils::tolower(lowered);
+    if (lowered == CSSAtomText(kCSSAtomInherit))
+        return Owned<CSSValue>(new CSSValue(CSS_INHERIT));
+    return Owned<CSSValue>(new CSSValue(CSS_IDENT, text));
 }
 
 Owned<CSSValue> CSSParserActions::createPotentiallyNegatedValue(char operatorChar, Owned<CSSValue> value)

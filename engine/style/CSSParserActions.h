@@ -72,6 +72,9 @@ public:
                                                  Owned<CSSValue> term);
     static Owned<CSSValue> createCSSFunctionValue(Owned<CSSParserToken> function, Owned<CSSValue> arguments);
     static Owned<CSSValue> createRGBColorFromHASH(Owned<CSSParserToken> hash);
+    // The value of an identifier token's text: inherit in any case, or the
+    // identifier as written.
+    static Owned<CSSValue> createCSSIdentValue(const XPString& text);
     // The colour of a hash token's text, "#" included.
     static Owned<CSSValue> createRGBColorFromHashText(const XPString& text);
 

@@ -5,6 +5,7 @@
 
 #include "CSSFunctionValues.h"
 #include "CSSParser.h"
+#include "CSSPrimitiveValue.h"
 #include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
 #include "CSSValue.h"
@@ -24,8 +25,9 @@ struct PlainCase {
 
 // The direct reading of a declaration gives what the full parse of
 // "property:value" gives, value object and texts alike; what it declines
-// (malformed colours, other forms, spaces, names the parser would
-// lower-case) is left to the full parse and its messages.
+// (malformed colours and numbers, signs, units, functions, escapes,
+// spaces, names the parser would lower-case) is left to the full parse and
+// its messages.
 TEST(CSSPlainDeclaration, AgreesWithTheFullParse)
 {
     const PlainCase cases[] = {
@@ -47,8 +49,46 @@ TEST(CSSPlainDeclaration, AgreesWithTheFullParse)
         {"fill", "#fff;stroke:red", false},
         {"fill", "#fff !important", false},
         {"fill", "#-ab", false},
-        {"fill", "red", false},
-        {"fill", "0.5", false},
+        {"fill", "red", true},
+        {"fill", "currentColor", true},
+        {"display", "inherit", true},
+        {"display", "INHERIT", true},
+        {"display", "Inherit", true},
+        {"display", "inherited", true},
+        {"font-weight", "h1", true},
+        {"display", "a-b", true},
+        {"display", "a--b", true},
+        {"display", "a-", true},
+        {"display", "u", true},
+        {"display", "url", true},
+        {"display", "important", true},
+        {"display", "em", true},
+        {"display", "-a", false},
+        {"display", "_a", false},
+        {"display", "a_b", false},
+        {"display", "url(x)", false},
+        {"display", "rgb(1,2,3)", false},
+        {"display", "u+0041", false},
+        {"display", "a b", false},
+        {"display", "a,b", false},
+        {"display", "a\\62", false},
+        {"display", "caf\xc3\xa9", false},
+        {"opacity", "0.5", true},
+        {"opacity", "0", true},
+        {"opacity", "007", true},
+        {"opacity", ".5", true},
+        {"opacity", "12345678901234567890", true},
+        {"opacity", "1.25", true},
+        {"opacity", "3.40282347e38", false},
+        {"opacity", "1e3", false},
+        {"opacity", "1.", false},
+        {"opacity", ".", false},
+        {"opacity", "1.2.3", false},
+        {"opacity", "-1", false},
+        {"opacity", "+1", false},
+        {"opacity", "10px", false},
+        {"opacity", "50%", false},
+        {"opacity", "1 ", false},
         {"FILL", "#fff", false},
         {"-x-fill", "#fff", false},
         {"1fill", "#fff", false},
@@ -81,6 +121,15 @@ TEST(CSSPlainDeclaration, AgreesWithTheFullParse)
         EXPECT_EQ(a->getCSSValueType(), b->getCSSValueType());
         EXPECT_EQ(a->getPrimitiveType(), b->getPrimitiveType());
         EXPECT_EQ(str(a->getCSSText()), str(b->getCSSText()));
+        EXPECT_EQ(str(a->getStringValue()), str(b->getStringValue()));
+        if (a->getPrimitiveType() == CSS_NUMBER) {
+            EXPECT_EQ(a->getFloatValue(CSS_NUMBER), b->getFloatValue(CSS_NUMBER));
+        }
+        // A copy, as the cascade and the memo make, agrees too.
+        CSSPropertyDeclaration copy(*plain);
+        EXPECT_EQ(str(copy.getCSSText()), str(full->getCSSText()));
+        if (a->getPrimitiveType() != CSS_RGBCOLOR)
+            continue;
         float ar = -1, ag = -1, ab = -1, br = -2, bg = -2, bb = -2;
         ASSERT_NE(a->getRGBColorValue(), nullptr);
         ASSERT_NE(b->getRGBColorValue(), nullptr);
@@ -90,9 +139,6 @@ TEST(CSSPlainDeclaration, AgreesWithTheFullParse)
         EXPECT_EQ(ag, bg);
         EXPECT_EQ(ab, bb);
         EXPECT_EQ(str(a->getRGBColorValue()->getCSSText()), str(b->getRGBColorValue()->getCSSText()));
-        // A copy, as the cascade and the memo make, agrees too.
-        CSSPropertyDeclaration copy(*plain);
-        EXPECT_EQ(str(copy.getCSSText()), str(full->getCSSText()));
     }
 }
 

@@ -159,8 +159,8 @@ bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPStri
 CSSPropertyDeclaration* SVGElementImpl::parsePresentationAttribute(const XPString& property,
                                                                    const XPString& value) const
 {
-    // A colour written in hex, often a different one on each element, needs
-    // no parse.
+    // The plain forms most values take (a hex colour, often a different one
+    // on each element, a number, a keyword) need no parse.
     if (CSSPropertyDeclaration* plain = CSSParser::parsePlainDeclaration(property, value))
         return plain;
     XPZString error;

@@ -129,25 +129,30 @@ TEST_F(Cascade, APresentationAttributeCarriesOneValueOnly)
     EXPECT_EQ(kBadDeclaration, context.statuses[0].text);
 }
 
-// Hex colours in presentation attributes are read without the CSS parser;
-// each gives the value and messages the same text gives in the style
-// attribute, which the parser reads. Unknown properties and shorthands in
-// the same cascade change nothing.
-TEST_F(Cascade, HexColourAttributesAgreeWithTheStyleAttribute)
+// Hex colours, numbers and keywords in presentation attributes are read
+// without the CSS parser; each gives the value and messages the same text
+// gives in the style attribute, which the parser reads. Unknown properties
+// and shorthands in the same cascade change nothing.
+TEST_F(Cascade, PlainAttributeValuesAgreeWithTheStyleAttribute)
 {
-    for (const char* colour : {"#0a0b0c", "#ABCDEF", "#fff", "#F0a", "#12", "#1234", "#ggg",
-                               "#12345g", "#", " #fff", "#fff ", "#fff !important", "#-ab"}) {
-        const std::string sheet = "rect{foo:1;font:10px serif}";
-        load(std::string("<rect id='r' stroke='") + colour + "'/>", {sheet});
-        const std::string fromAttribute = value("r", "stroke");
-        const std::string fontFromAttribute = value("r", "font-size");
-        const size_t attributeStatuses = context.statuses.size();
-        context.statuses.clear();
-        load(std::string("<rect id='r' style='stroke:") + colour + "'/>", {sheet});
-        EXPECT_EQ(fromAttribute, value("r", "stroke")) << colour;
-        EXPECT_EQ(fontFromAttribute, value("r", "font-size")) << colour;
-        EXPECT_EQ(attributeStatuses, context.statuses.size()) << colour;
-        context.statuses.clear();
+    const std::string sheet = "rect{foo:1;font:10px serif}";
+    for (const char* property : {"stroke", "stroke-width", "display"}) {
+        for (const char* text : {"#0a0b0c", "#ABCDEF", "#fff", "#F0a", "#12", "#1234", "#ggg",
+                                 "#12345g", "#", " #fff", "#fff ", "#fff !important", "#-ab",
+                                 "blue", "Blue", "none", "currentColor", "inherit", "INHERIT",
+                                 "bluish", "0", "1.5", ".5", "-1", "1e3", "url", "a-b"}) {
+            const std::string trace = std::string(property) + ":" + text;
+            load(std::string("<rect id='r' ") + property + "='" + text + "'/>", {sheet});
+            const std::string fromAttribute = value("r", property);
+            const std::string fontFromAttribute = value("r", "font-size");
+            const std::vector<std::string> attributeStatuses = context.statusTexts();
+            context.statuses.clear();
+            load(std::string("<rect id='r' style='") + property + ":" + text + "'/>", {sheet});
+            EXPECT_EQ(fromAttribute, value("r", property)) << trace;
+            EXPECT_EQ(fontFromAttribute, value("r", "font-size")) << trace;
+            EXPECT_EQ(attributeStatuses, context.statusTexts()) << trace;
+            context.statuses.clear();
+        }
     }
 }
 
