@@ -4,6 +4,7 @@
 // and each winning value is stored through the property's converter.
 #include "SVGElementImpl.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "CSSCascade.h"
@@ -228,9 +229,26 @@ void SVGElementImpl::setPresentationStyle(CSSStyleDeclaration* declaration)
 
 long SVGElementImpl::getPropertyStringID(const XPString& name)
 {
+    // The names the cascade asks about are a few shared strings (attribute
+    // names, the texts a document's parses keep), asked for on every
+    // element. The id last found for a string is taken again once the
+    // atom's text proves equal to the name, which is cheaper than hashing
+    // it; equal texts have one id whatever the string's history.
+    struct KnownName {
+        const char* text;
+        long id;
+    };
+    static KnownName s_known[64];
+    const char* text = name.c_str();
+    const uint64_t mixed = uint64_t(reinterpret_cast<uintptr_t>(text)) * 0x9E3779B97F4A7C15ull;
+    KnownName& known = s_known[mixed >> 58];
+    if (known.text == text && text && XPAtom::atom(known.id) == name)
+        return known.id;
     const long plain = XPAtom::stringID(name);
-    if (getPropertyDescriptor(plain))
+    if (getPropertyDescriptor(plain)) {
+        known = {text, plain};
         return plain;
+    }
     const long extension = XPAtom::kelvoNSStringID(name);
     if (getPropertyDescriptor(extension))
         return extension;

@@ -13,6 +13,7 @@
 #include "CSSValue.h"
 #include "LoadedDocumentTestSupport.h"
 #include "TraitAtoms.h"
+#include "XPAtom.h"
 
 using svgtest::LoadedDocumentTest;
 using svgtest::runOnStackOf;
@@ -153,6 +154,39 @@ TEST_F(Cascade, PlainAttributeValuesAgreeWithTheStyleAttribute)
             EXPECT_EQ(attributeStatuses, context.statusTexts()) << trace;
             context.statuses.clear();
         }
+    }
+}
+
+// A property's id is remembered by the string it was asked with; a string
+// whose text changes in place, or a copy, still gets the id of its text.
+TEST_F(Cascade, PropertyIdsFollowTheTextNotTheString)
+{
+    const auto lookedUp = [](const XPString& name) {
+        const long plain = XPAtom::stringID(name);
+        if (SVGElementImpl::getPropertyDescriptor(plain))
+            return plain;
+        const long extension = XPAtom::kelvoNSStringID(name);
+        if (SVGElementImpl::getPropertyDescriptor(extension))
+            return extension;
+        return plain != XPAtom::kNotAnAtom ? plain : extension;
+    };
+    // Each text is written over the previous one in one string block.
+    const std::vector<std::string> texts = {
+        "fill", "fill", "font", "FILL", "fooo", "mask", "clip", "fill", std::string("x\0yz", 4),
+        "fill", "kelvo-knockout", "kelvo-opacity-share", "stroke-width", "stroke-widtH",
+        "stroke-width"};
+    XPString name(std::string(24, ' ').c_str());
+    const char* const block = name.c_str();
+    for (const std::string& wanted : texts) {
+        name.resize(wanted.size());
+        for (size_t i = 0; i < wanted.size(); ++i)
+            name[XPString::size_type(i)] = wanted[i];
+        ASSERT_EQ(wanted, std::string(name.c_str(), name.length()));
+        ASSERT_EQ(block, name.c_str()) << "the same string block each time";
+        EXPECT_EQ(lookedUp(name), SVGElementImpl::getPropertyStringID(name)) << wanted;
+        EXPECT_EQ(lookedUp(name), SVGElementImpl::getPropertyStringID(name)) << wanted;
+        const XPString copy(name);
+        EXPECT_EQ(lookedUp(name), SVGElementImpl::getPropertyStringID(copy)) << wanted;
     }
 }
 
