@@ -147,10 +147,11 @@ private:
     // Scratch list of the current start tag's own declarations.
     std::vector<XPNamespace*> m_ownDeclarations;
     // Element and attribute names as shared strings, and short attribute
-    // values. Coordinates of a grid or a chart repeat over some thousand
-    // values, which a table of 4096 slots (32 KB) still holds.
+    // values. The table stays small (512 slots): a larger one shares more
+    // coordinates but is slower on large documents, where looking a value
+    // up then misses the cache far more often than it saves a block.
     XPNameCache m_names;
-    XPSharedTexts<4096, 32> m_values;
+    XPSharedTexts<512, 32> m_values;
     std::string m_nameScratch;
     // The factory of each open element, so that its end tag reaches it
     // without a second look-up (null: not known, look it up).
