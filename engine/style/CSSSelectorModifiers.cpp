@@ -1,8 +1,11 @@
 #include "CSSSelectorModifiers.h"
 
+#include <cstring>
+
 #include "CSSAtoms.h"
 #include "CSSSerialization.h"
 #include "XPElement.h"
+#include "XPNamedNodeMap.h"
 
 namespace {
 
@@ -47,6 +50,30 @@ bool equalsOrStartsWithWordAndHyphen(const XPString& text, const XPString& word)
         return true;
     return text.length() > word.length() && text[word.length()] == '-' &&
            text.compare(0, word.length(), word) == 0;
+}
+
+// False only when the element surely has no attribute of that local name
+// without a namespace: a look at its records' names, cheaper than the
+// namespace lookup for the usual element that lacks the attribute. Attribute
+// nodes, and any record whose name ends in the local name, leave the answer
+// to the general lookup.
+bool mayHaveAttributeWithoutNamespace(const XPElement& element, const XPString& localName)
+{
+    const XPNamedNodeMap* attributes = element.getXPAttributes();
+    if (attributes == nullptr)
+        return false;
+    if (attributes->getLastAttr() != nullptr)
+        return true;
+    const XPString::size_type n = localName.length();
+    if (n == 0)
+        return attributes->getPairCount() != 0;
+    for (int32_t i = 0; i < attributes->getPairCount(); ++i) {
+        const XPString& name = attributes->getPair(i).m_name;
+        if (name.length() >= n
+            && std::memcmp(name.c_str() + (name.length() - n), localName.c_str(), n) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -109,7 +136,8 @@ XPString CSSAttributeSelector::getText() const
 
 bool CSSAttributeSelector::elementIsSubject(const XPElement* element) const
 {
-    if (element == nullptr || !element->hasAttributeNS(noNamespace(), m_attributeName))
+    if (element == nullptr || !mayHaveAttributeWithoutNamespace(*element, m_attributeName)
+        || !element->hasAttributeNS(noNamespace(), m_attributeName))
         return false;
     if (m_kind == kPresent)
         return true;

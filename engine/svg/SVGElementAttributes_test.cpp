@@ -3,11 +3,13 @@
 // weight and stretch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CParentLink.h"
+#include "CSSSelectorModifiers.h"
 #include "DOMTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
 #include "SVGAttributeWalk.h"
@@ -312,3 +314,80 @@ TEST_F(Attributes, RelativeFontWeightsAndStretchesFollowTheParent)
 }
 
 } // namespace
+
+// Attribute conditions first rule out, from the element's attribute
+// records' names alone, elements that cannot have the attribute; the answer
+// must stay the one the element's namespace-aware lookup gives, for records
+// and nodes alike.
+TEST_F(Attributes, AttributeConditionsAgreeWithTheElementsLookup)
+{
+    load("<g id='host'/>");
+    const XPString none;
+    const XPString otherNS(kExtensionNamespaceURI);
+    const auto set = [](XPElement* e, const char* name, const char* value) {
+        e->setAttribute(XPString(name), XPString(value));
+    };
+    const auto setInOther = [&otherNS](XPElement* e, const char* name, const char* value) {
+        e->setAttributeNS(otherNS, XPString(name), XPString(value));
+    };
+    const auto asNode = [](XPElement* e, const char* name) {
+        ASSERT_NE(e->getAttributeNode(XPString(name)), nullptr) << name;
+    };
+    const std::vector<std::pair<const char*, std::function<void(XPElement*)>>> setups = {
+        {"no attributes", [](XPElement*) {}},
+        {"other attributes", [&](XPElement* e) { set(e, "x", "1"), set(e, "style", "fill:red"); }},
+        {"a longer name ending in the name", [&](XPElement* e) { set(e, "subclass", "a"); }},
+        {"the name in a namespace", [&](XPElement* e) { setInOther(e, "k:class", "a"); }},
+        {"the name in a namespace and without one",
+         [&](XPElement* e) { setInOther(e, "k:class", "b"), set(e, "class", "c a"); }},
+        {"the name without a namespace", [&](XPElement* e) { set(e, "class", "a b"); }},
+        {"a value without the word", [&](XPElement* e) { set(e, "class", "ab"); }},
+        {"an empty value", [&](XPElement* e) { set(e, "class", ""); }},
+        {"as attribute nodes",
+         [&](XPElement* e) {
+             set(e, "class", "a"), set(e, "x", "1"), setInOther(e, "k:id", "a");
+             asNode(e, "class");
+         }},
+        {"a node for another attribute",
+         [&](XPElement* e) { set(e, "class", "a"), set(e, "x", "1"), asNode(e, "x"); }},
+        {"a node, the name in a namespace only",
+         [&](XPElement* e) { setInOther(e, "k:class", "a"), set(e, "x", "1"), asNode(e, "x"); }},
+        {"removed again", [&](XPElement* e) {
+             set(e, "class", "a");
+             e->removeAttribute(XPString("class"));
+         }},
+    };
+    struct Condition {
+        const char* name;
+        const char* op;
+        const char* value;
+    } conditions[] = {{"class", "", ""}, {"class", "~=", "a"}, {"class", "=", "a b"},
+                      {"id", "", ""},    {"", "", ""},         {"ss", "", ""}};
+    const auto hasWord = [](const XPString& text, const char* word) {
+        return (XPString(" ") + text + XPString(" "))
+                   .find(XPString(" ") + XPString(word) + XPString(" "))
+            != XPString::npos;
+    };
+    for (const auto& setup : setups) {
+        XPElement* e =
+            document->createElementNS(XPString(svgtest::kSVGNamespaceURI), XPString("g"));
+        byId("host")->appendChild(e);
+        setup.second(e);
+        for (const Condition& c : conditions) {
+            const XPString name(c.name);
+            const XPString value = e->getAttributeNS(none, name);
+            bool wanted = e->hasAttributeNS(none, name);
+            if (wanted && *c.op == '~')
+                wanted = hasWord(value, c.value);
+            else if (wanted && *c.op == '=')
+                wanted = value == XPString(c.value);
+            const CSSAttributeSelector condition(name, XPString(c.op), XPString(c.value));
+            EXPECT_EQ(condition.elementIsSubject(e), wanted)
+                << setup.first << ": [" << c.name << c.op << c.value << "]";
+        }
+        const bool classA = e->hasAttributeNS(none, XPString("class"))
+            && hasWord(e->getAttributeNS(none, XPString("class")), "a");
+        EXPECT_EQ(CSSClassSelector(XPString("a")).elementIsSubject(e), classA)
+            << setup.first << ": .a";
+    }
+}
