@@ -29,10 +29,8 @@ XPNameCache::Name XPNameCache::intern(const char* text, std::size_t length)
 
 const XPNameCache::Name& XPNameCache::internTerminated(const char* text)
 {
-    // Names lie a few bytes apart in the tokenizer's pool: a multiplicative
-    // hash spreads neighbours over the table.
-    const uint64_t spread = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15ull;
-    AddressHint& hint = m_hints[spread >> (64 - kAddressHintBits)];
+    // Names lie a few bytes apart in the tokenizer's pool.
+    AddressHint& hint = m_hints[XPHashIndex::addressSlot(text, kAddressHintBits)];
     if (hint.address == text && !hint.name.text.isNull() && std::strcmp(hint.name.text.c_str(), text) == 0)
         return hint.name;
     // Nested start tags each bring their name at an address of their own:

@@ -36,7 +36,6 @@ private:
     static constexpr unsigned kAddressHintBits = 6;
     static constexpr std::size_t kAddressHints = std::size_t{1} << kAddressHintBits;
 
-
     // A document with ever new names (generated ids as names, say) must not
     // grow the cache without bound: past this many, names are made afresh.
     static constexpr std::size_t kMostNames = 4096;

@@ -4,7 +4,6 @@
 // and each winning value is stored through the property's converter.
 #include "SVGElementImpl.h"
 
-#include <cstdint>
 #include <memory>
 
 #include "CSSCascade.h"
@@ -21,6 +20,7 @@
 #include "SVGScopedFlag.h"
 #include "XPAtom.h"
 #include "XPBranchWalk.h"
+#include "XPHashIndex.h"
 #include "XPStringUtils.h"
 #include "XPZString.h"
 
@@ -238,11 +238,11 @@ long SVGElementImpl::getPropertyStringID(const XPString& name)
         const char* text;
         long id;
     };
-    static KnownName s_known[64];
+    constexpr unsigned kKnownBits = 6;
+    static KnownName s_known[1u << kKnownBits];
     const char* text = name.c_str();
-    const uint64_t mixed = uint64_t(reinterpret_cast<uintptr_t>(text)) * 0x9E3779B97F4A7C15ull;
-    KnownName& known = s_known[mixed >> 58];
-    if (known.text == text && text && XPAtom::atom(known.id) == name)
+    KnownName& known = s_known[XPHashIndex::addressSlot(text, kKnownBits)];
+    if (known.text == text && XPAtom::atom(known.id) == name)
         return known.id;
     const long plain = XPAtom::stringID(name);
     if (getPropertyDescriptor(plain)) {

@@ -30,6 +30,14 @@ public:
 
     static uint32_t hash(const char* text, std::size_t length);
     static uint32_t hash(const XPString& text);
+    // The slot, among 2^bits (1 to 63), of a small table keyed by an
+    // address: neighbouring blocks differ in a few middle bits, which a
+    // multiplicative hash spreads over the top ones.
+    static std::size_t addressSlot(const void* address, unsigned bits)
+    {
+        const uint64_t spread = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(spread >> (64 - bits));
+    }
 
     // False when memory ran out: the index is then empty.
     bool insert(uint32_t hash, Value value);
