@@ -371,11 +371,10 @@ void XPContainerNode::deleteAllChildren()
 
 bool XPContainerNode::hasChild(const XPNode* node) const
 {
-    for (const XPNode* child = m_firstChild; child; child = child->getXPNextSibling()) {
-        if (child == node)
-            return true;
-    }
-    return false;
+    // A node lies in exactly the child list of its parent, so its parent
+    // link answers without walking the list: removing or inserting before
+    // the last of many children stays cheap.
+    return node && node->getXPParentNode() == this;
 }
 
 void XPContainerNode::setXPOwnerDocument(XPDocument* document)

@@ -11,6 +11,7 @@
 #include "GrowthCheck.h"
 #include "XPDocumentType.h"
 #include "XPParser.h"
+#include "XPText.h"
 
 namespace {
 
@@ -119,6 +120,34 @@ TEST(XPLargeInput, PrintingManySiblingsOrEscapesIsLinear)
     };
     EXPECT_LT(printRatio([](int) { return std::string("<e/>"); }, 20000), growthcheck::kLinearLimit);
     EXPECT_LT(printRatio([](int) { return std::string("&amp;&lt;"); }, 50000), growthcheck::kLinearLimit);
+}
+
+// Removing the last child, or inserting before it, does not walk the list
+// of its siblings: emptying a wide element from its end stays linear.
+TEST(XPLargeInput, RemovingOrInsertingAtTheEndOfManyChildrenIsLinear)
+{
+    const auto editRatio = [](bool insert, int n) {
+        return growthcheck::growthRatio(
+            [&](int size) {
+                auto document = parse("<r>" + repeated(size, [](int) { return std::string("<e/>"); }) + "</r>");
+                XPNode* root = document->getXPFirstChild();
+                while (root && root->getXPNodeType() != ELEMENT_NODE)
+                    root = root->getXPNextSibling();
+                ASSERT_NE(root, nullptr);
+                if (insert) {
+                    XPNode* last = root->getXPLastChild();
+                    for (int i = 0; i < size; ++i)
+                        root->insertBefore(document->createTextNode(XPString("t")), last);
+                    EXPECT_EQ(root->getXPLastChild(), last);
+                } else {
+                    while (XPNode* last = root->getXPLastChild())
+                        delete root->removeChild(last);
+                }
+            },
+            n);
+    };
+    EXPECT_LT(editRatio(false, 20000), growthcheck::kLinearLimit);
+    EXPECT_LT(editRatio(true, 20000), growthcheck::kLinearLimit);
 }
 
 } // namespace

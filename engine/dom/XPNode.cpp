@@ -500,11 +500,6 @@ void XPNode::OnRemovalFromDocument() {}
 
 void XPNode::fire(XPEvent*) {}
 
-XPNode* XPNode::getXPParentNode() const
-{
-    return m_hasParent ? m_parentOrDocument : nullptr;
-}
-
 bool XPNode::isDescendedFrom(const XPNode* other) const
 {
     const XPNode* node = this;

@@ -148,7 +148,7 @@ public:
                                          const XPString& newValue, const XPString& attrName);
 
     // Non-virtual helpers.
-    XPNode* getXPParentNode() const;
+    XPNode* getXPParentNode() const { return m_hasParent ? m_parentOrDocument : nullptr; }
     XPNode* getXPPreviousSibling() const { return m_previousSibling; }
     XPNode* getXPNextSibling() const { return m_nextSibling; }
     uint16_t getXPNodeType() const { return m_nodeType; }
