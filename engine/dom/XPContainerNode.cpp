@@ -228,6 +228,8 @@ XPNode* XPContainerNode::insertXPBefore(XPNode* newChild, XPNode* refChild)
         oldParent->removeXPChild(newChild);
 
     XPInsertSibling(m_firstChild, m_lastChild, newChild, refChild);
+    if (m_childNodes)
+        m_childNodes->childrenChanged();
 
     newChild->setParentNode(this);
     if (oldOwner)
@@ -278,6 +280,8 @@ XPNode* XPContainerNode::removeXPChild(XPNode* oldChild)
     oldChild->removeFromParent();
 
     XPReplaceSibling(m_firstChild, m_lastChild, oldChild, nullptr);
+    if (m_childNodes)
+        m_childNodes->childrenChanged();
 
     if (XPDocument* owner = oldChild->getXPOwnerDocument())
         owner->createRemovedNodeContainer(oldChild);
@@ -367,6 +371,8 @@ void XPContainerNode::deleteAllChildren()
         delete child;
     }
     m_lastChild = nullptr;
+    if (m_childNodes)
+        m_childNodes->childrenChanged();
 }
 
 bool XPContainerNode::hasChild(const XPNode* node) const

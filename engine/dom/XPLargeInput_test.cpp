@@ -10,6 +10,7 @@
 #include "DOMTestSupport.h"
 #include "GrowthCheck.h"
 #include "XPDocumentType.h"
+#include "XPNodeList.h"
 #include "XPParser.h"
 #include "XPText.h"
 
@@ -148,6 +149,23 @@ TEST(XPLargeInput, RemovingOrInsertingAtTheEndOfManyChildrenIsLinear)
     };
     EXPECT_LT(editRatio(false, 20000), growthcheck::kLinearLimit);
     EXPECT_LT(editRatio(true, 20000), growthcheck::kLinearLimit);
+}
+
+// A script walks a child list by index and asks for its length on each
+// step; that stays linear in the number of children.
+TEST(XPLargeInput, WalkingAChildListByIndexIsLinear)
+{
+    EXPECT_LT(growthcheck::growthRatio(
+                  [](int size) {
+                      auto document = parse("<r>" + repeated(size, [](int) { return std::string("<e/>"); }) + "</r>");
+                      XPNodeList* children = document->getDocumentElement()->getChildNodes();
+                      uint32_t found = 0;
+                      for (uint32_t i = 0; i < children->getLength(); ++i)
+                          found += children->item(i) != nullptr;
+                      EXPECT_EQ(found, static_cast<uint32_t>(size));
+                  },
+                  20000),
+              growthcheck::kLinearLimit);
 }
 
 } // namespace

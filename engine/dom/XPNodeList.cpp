@@ -49,19 +49,31 @@ XPNode* XPSibsList::item(uint32_t index)
     if (!m_node)
         return nullptr;
     XPNode* child = m_node->getFirstChild();
-    for (uint32_t i = 0; child && i < index; ++i)
+    uint32_t at = 0;
+    if (m_cachedChild && m_cachedIndex <= index) {
+        child = m_cachedChild;
+        at = m_cachedIndex;
+    }
+    for (; child && at < index; ++at)
         child = child->getNextSibling();
+    if (child) {
+        m_cachedChild = child;
+        m_cachedIndex = index;
+    }
     return child;
 }
 
 uint32_t XPSibsList::getLength()
 {
-    uint32_t count = 0;
     if (!m_node)
         return 0;
-    for (XPNode* child = m_node->getFirstChild(); child; child = child->getNextSibling())
-        ++count;
-    return count;
+    if (m_cachedLength == kLengthUnknown) {
+        uint32_t count = 0;
+        for (XPNode* child = m_node->getFirstChild(); child; child = child->getNextSibling())
+            ++count;
+        m_cachedLength = count;
+    }
+    return m_cachedLength;
 }
 
 XPDocument* XPSibsList::getXPOwnerDocument() const

@@ -39,9 +39,26 @@ public:
     uint32_t getLength() override;
     virtual XPDocument* getXPOwnerDocument() const;
 
+    // The owning container calls this whenever a child comes or goes, so
+    // the remembered position and count never outlive the children they
+    // describe.
+    void childrenChanged()
+    {
+        m_cachedChild = nullptr;
+        m_cachedLength = kLengthUnknown;
+    }
+
 private:
+    static constexpr uint32_t kLengthUnknown = UINT32_MAX;
+
     const XPNode* m_node;
     XPContext* m_context;
+    // Scripts walk a child list by index, asking for the length each
+    // time: the last child handed out and the count let each step go on
+    // from there instead of from the first child.
+    XPNode* m_cachedChild = nullptr;
+    uint32_t m_cachedIndex = 0;
+    uint32_t m_cachedLength = kLengthUnknown;
 };
 
 #endif // XP_NODE_LIST_H

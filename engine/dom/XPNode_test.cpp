@@ -278,6 +278,53 @@ TEST_F(TreeTest, FeatureTest)
     EXPECT_TRUE(element("e")->supports(XPString("MouseEvents"), XPString("2.0")));
 }
 
+// A child list remembers where it last was; every way the children change
+// must leave it answering what a walk from the first child answers.
+TEST_F(TreeTest, ChildListStaysCurrentThroughEveryChange)
+{
+    XPElement* parent = element("p");
+    XPElement* other = element("o");
+    XPNodeList* list = parent->getChildNodes();
+    const auto listed = [&] {
+        std::string names;
+        const uint32_t length = list->getLength();
+        for (uint32_t i = 0; i < length; ++i)
+            names += (i ? "," : "") + str(list->item(i)->getNodeName());
+        EXPECT_EQ(list->item(length), nullptr);
+        return names;
+    };
+    XPElement* a = element("a");
+    XPElement* b = element("b");
+    XPElement* c = element("c");
+    XPElement* d = element("d");
+    parent->appendChild(a);
+    parent->appendChild(b);
+    parent->appendChild(c);
+    EXPECT_EQ(listed(), "a,b,c");
+    EXPECT_EQ(list->item(2), c);  // remembered position at the end
+    parent->insertBefore(d, a);   // before the remembered child
+    EXPECT_EQ(listed(), "d,a,b,c");
+    EXPECT_EQ(list->item(3), c);
+    delete parent->removeChild(c);  // the remembered child itself
+    EXPECT_EQ(listed(), "d,a,b");
+    EXPECT_EQ(list->item(1), a);
+    XPNodeList* otherList = other->getChildNodes();
+    other->appendChild(a);  // moved away to another parent
+    EXPECT_EQ(listed(), "d,b");
+    EXPECT_EQ(otherList->item(0), a);
+    EXPECT_EQ(list->item(5), nullptr);
+    EXPECT_EQ(list->item(0), d);  // back before the remembered position
+    parent->replaceChild(a, d);
+    EXPECT_EQ(listed(), "a,b");
+    EXPECT_EQ(otherList->getLength(), 0u);  // and back out of the other list
+    EXPECT_EQ(otherList->item(0), nullptr);
+    delete parent->removeChild(a);
+    delete parent->removeChild(b);
+    EXPECT_EQ(listed(), "");
+    delete parent;
+    delete other;
+}
+
 TEST_F(TreeTest, LeafAnswersAndChildOperations)
 {
     XPText* leaf = text("x");
