@@ -258,6 +258,51 @@ void SVGElementImpl::parseEventHandlers()
     });
 }
 
+void SVGElementImpl::readAttributesAtConstruction()
+{
+    const XPNamedNodeMap* attributes = getXPAttributes();
+    if (attributes && attributes->getFirstAttr()) {
+        m_id = getAttribute(XPAtom::atom(kTraitAtomId));
+        parseStyleText(getAttribute(XPAtom::atom(kAtomStyle)));
+        parseEventHandlers();
+        return;
+    }
+    // A parsed element's attributes are records only. One pass over them
+    // finds the first record of each name, as getAttribute would, and
+    // tells whether any record could be an event attribute at all: one
+    // without a namespace only by a name beginning "on", one in the
+    // extension namespace is left to the full search, others never are.
+    const XPString& idName = XPAtom::atom(kTraitAtomId);
+    const XPString& styleName = XPAtom::atom(kAtomStyle);
+    const XPString* id = nullptr;
+    const XPString* style = nullptr;
+    bool mayHaveEventAttribute = false;
+    const int32_t count = attributes ? attributes->getPairCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const XPNameValuePair& pair = attributes->getPair(i);
+        const XPString& name = pair.m_name;
+        if (!id && name == idName) {
+            id = &pair.m_value;
+        } else if (!style && name == styleName) {
+            style = &pair.m_value;
+        } else if (!mayHaveEventAttribute) {
+            const ENamespaceType type =
+                pair.m_namespace ? pair.m_namespace->getType() : kNamespaceTypeAnonymous;
+            mayHaveEventAttribute = type == kNamespaceTypeKelvo
+                || (type == kNamespaceTypeAnonymous && name.length() > 2 && name[0] == 'o'
+                    && name[1] == 'n');
+        }
+    }
+    if (id && !id->empty())
+        m_id = *id;
+    else
+        m_id = XPString::emptyNonNullXPString();
+    if (style)
+        parseStyleText(*style);
+    if (mayHaveEventAttribute)
+        parseEventHandlers();
+}
+
 void SVGElementImpl::parseEventHandler(const XPString& attribute, const XPString& eventType)
 {
     const XPString script = getAttribute(attribute);

@@ -3,6 +3,7 @@
 // weight and stretch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,8 +15,10 @@
 #include "LoadedDocumentTestSupport.h"
 #include "SVGAttributeWalk.h"
 #include "SVGDocumentAtoms.h"
+#include "SVGElementTestSupport.h"
 #include "SVGLength.h"
 #include "XPAtom.h"
+#include "XPNamedNodeMap.h"
 
 using domtest::str;
 using svgtest::LoadedDocumentTest;
@@ -175,6 +178,77 @@ TEST_F(Attributes, TheElementsOwnTraitsFollowTheirAttributes)
     use->removeAttributeNS(XPString(kXLinkNamespaceURI), XPString("href"));
     EXPECT_EQ("", svgtest::utf8(*static_cast<const XPString*>(
                       use->getTraitList().getTraitValueOrDefault(kBaseValues, href, false))));
+}
+
+// A new element takes its id, style attribute and event attributes from
+// its map: the parser's records in one pass, a map holding attribute nodes
+// through the general lookup. Both must read what getAttribute and the
+// full event search read.
+TEST_F(Attributes, ABuiltElementReadsRecordsAsTheGeneralLookupDoes)
+{
+    const std::string extension = std::string(" xmlns:k='") + kExtensionNamespaceURI + "'";
+    const char* const cases[] = {
+        "<rect/>",
+        "<rect x='1' id='a' style='fill:red' onclick='hit()'/>",
+        "<rect id='' style=''/>",
+        "<rect style='stroke:blue' width='5' id='b' onmouseup='up()' onbegin='go()'/>",
+        "<rect xlink:id='c' xlink:style='fill:red' xlink:onclick='no()'/>",
+        "<rect k:onkeyup='up()' k:onclick='no()' k:id='d'/>",
+        "<rect on='x' one='y' onclickx='z' xonclick='w' onclick=''/>",
+        "<rect style='fill:' onfocusin='in()'/>",
+    };
+    // What the element took, as text: id, style, the listeners made (in the
+    // order the walk met their attributes: nodes come last to first, so
+    // sorted when `sorted`) and the number of status messages.
+    const auto read = [this](const std::function<SVGElementImpl*()>& build, const char* text,
+                             bool sorted) {
+        const size_t listenersBefore = context.listenersMade.size();
+        const size_t statusesBefore = context.statuses.size();
+        SVGElementImpl* element = build();
+        const XPString id = element->getId();
+        EXPECT_FALSE(id.isNull()) << text;
+        EXPECT_EQ(str(element->getAttribute(XPString("id"))), str(id)) << text;
+        std::vector<std::string> listeners;
+        for (size_t i = listenersBefore; i < context.listenersMade.size(); ++i)
+            listeners.push_back(context.listenersMade[i]->type + "="
+                                + context.listenersMade[i]->script);
+        if (sorted)
+            std::sort(listeners.begin(), listeners.end());
+        std::string reading = "id '" + str(id) + "' style '"
+            + str(element->getStyle()->getCSSText()) + "' statuses "
+            + std::to_string(context.statuses.size() - statusesBefore) + " listeners";
+        for (const std::string& listener : listeners)
+            reading += " " + listener;
+        return reading;
+    };
+    for (const char* text : cases) {
+        SVGElementImpl* parsed = nullptr;
+        const auto parse = [&] {
+            load("<g id='host'" + extension + ">" + text + "</g>");
+            parsed = SVGElementImpl::toSVGElementImpl(byId("host")->getXPFirstChild());
+            return parsed;
+        };
+        const std::string sortedFromParse = read(parse, text, true);
+        const std::string fromParse = read(parse, text, false);
+        ASSERT_NE(nullptr, parsed) << text;
+        for (const bool asNodes : {false, true}) {
+            std::unique_ptr<SVGElementImpl> built;
+            const std::string fromMap = read(
+                [&] {
+                    auto* map = new XPNamedNodeMap(*parsed->getXPAttributes());
+                    if (asNodes)
+                        map->convertAllToXPNodes();
+                    EXPECT_EQ(asNodes && map->getLength() > 0, map->getFirstAttr() != nullptr);
+                    built.reset(new svgtest::TestElement(XPString("rect"), XPString(),
+                                                         parsed->getNamespace(), map,
+                                                         document.get(), nullptr));
+                    return built.get();
+                },
+                text, asNodes);
+            EXPECT_EQ(asNodes ? sortedFromParse : fromParse, fromMap)
+                << text << (asNodes ? " as nodes" : " as records");
+        }
+    }
 }
 
 TEST_F(Attributes, ConditionsDisableTheElement)

@@ -115,7 +115,11 @@ void SVGElementImpl::parseStyleAttribute()
         resetAllPropertiesToDefaultValues();
         setElementChanged(true, true);
     }
-    const XPString text = getAttribute(XPAtom::atom(kAtomStyle));
+    parseStyleText(getAttribute(XPAtom::atom(kAtomStyle)));
+}
+
+void SVGElementImpl::parseStyleText(const XPString& text)
+{
     if (text.empty())
         return;
     XPZString error;

@@ -82,9 +82,7 @@ SVGElementImpl::SVGElementImpl(const XPString& localName, const XPString& prefix
                                SVGDocument* document, CTraitContainer* traitList)
     : SVGTraitElement(document, XPString(), attributes, localName, prefix, ns, traitList)
 {
-    m_id = getAttribute(XPAtom::atom(kTraitAtomId));
-    parseStyleAttribute();
-    parseEventHandlers();
+    readAttributesAtConstruction();
 }
 
 SVGElementImpl::SVGElementImpl(const SVGElementImpl& other)

@@ -451,6 +451,9 @@ public:
     // Styling. The style attribute's declaration; a changed text resets
     // every property first.
     void parseStyleAttribute();
+    // The declaration of a style attribute's text, for an element whose
+    // declaration holds nothing yet.
+    void parseStyleText(const XPString& text);
     // Records the presentation-attribute groups the element type accepts
     // and builds the presentation declaration from the attributes. Each
     // attribute is parsed alone as the value of its own property: a value
@@ -484,6 +487,9 @@ public:
 
     // Event attributes: installs those present at construction.
     void parseEventHandlers();
+    // Takes the id, the style attribute and the event attributes the
+    // element is built with.
+    void readAttributesAtConstruction();
     // Installs the attribute's (no namespace) script for the event type
     // when it is not empty.
     void parseEventHandler(const XPString& attribute, const XPString& eventType);
