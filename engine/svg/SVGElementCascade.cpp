@@ -143,7 +143,8 @@ bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPStri
 {
     ENamespaceType propertyNamespace = type;
     if (type == kNamespaceTypeAnonymous) {
-        out.property = name;
+        // Most attributes name no property: the name is kept only for one
+        // that does.
         out.id = atom >= 0 ? atom : XPAtom::stringID(name);
         propertyNamespace = kCSSPropertyNamespace;
     } else if (type == kNamespaceTypeKelvo) {
@@ -156,9 +157,12 @@ bool SVGElementImpl::findPresentationAttribute(ENamespaceType type, const XPStri
     // The shorthands belong to no group: they would hide the longhands'
     // own attributes.
     out.descriptor = getPropertyDescriptor(out.id);
-    return out.descriptor && !out.descriptor->traitIsShorthand()
+    const bool accepted = out.descriptor && !out.descriptor->traitIsShorthand()
         && out.descriptor->getNamespaceType() == propertyNamespace
         && out.descriptor->traitMatchesPresentationAttributeFlags(m_presentationAttributeFlags);
+    if (accepted && type == kNamespaceTypeAnonymous)
+        out.property = name;
+    return accepted;
 }
 
 CSSPropertyDeclaration* SVGElementImpl::parsePresentationAttribute(const XPString& property,
