@@ -437,12 +437,16 @@ void SVGDocument::getSelectingDeclarations(CSSStyleDeclarationContainerList* lis
         return;
     // Only sheets ask for the medium: without any, the host is not asked
     // for it for each element.
-    const bool anySheet =
-        m_userStyleSheet || (m_styleSheets && m_styleSheets->getLength() != 0);
-    const XPString mediaType = anySheet && m_context ? m_context->getMediaType() : XPString();
+    const XPString mediaType =
+        hasStyleSheets() && m_context ? m_context->getMediaType() : XPString();
     CSSCascade::appendSelectingDeclarations(*list, element, styleDeclaration,
                                             presentationDeclaration, m_styleSheets,
                                             m_userStyleSheet, mediaType);
+}
+
+bool SVGDocument::hasStyleSheets() const
+{
+    return m_userStyleSheet || (m_styleSheets && m_styleSheets->getLength() != 0);
 }
 
 StyleSheet* SVGDocument::createStyleSheetFromString(const XPString& text)

@@ -131,6 +131,9 @@ public:
                                           const XPElement* element,
                                           CSSStyleDeclaration* styleDeclaration,
                                           CSSStyleDeclaration* presentationDeclaration);
+    // Whether a document or user sheet takes part in the cascade: without
+    // one, only an element's own declarations select it.
+    bool hasStyleSheets() const;
     // Parses a sheet (not added to the document); the parser's complaint
     // goes to the status line at priority 10.
     virtual StyleSheet* createStyleSheetFromString(const XPString& text);

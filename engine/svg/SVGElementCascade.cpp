@@ -351,6 +351,13 @@ void SVGElementImpl::resetAllPropertiesToDefaultValues()
 void SVGElementImpl::setCascadedProperties()
 {
     resetAllPropertiesToDefaultValues();
+    // Nothing selects an element without declarations of its own in a
+    // document without sheets: its cascade would find no winner.
+    if (!m_style && !m_presentationStyle) {
+        const SVGDocument* document = getSVGOwnerDocument();
+        if (!document || !document->hasStyleSheets())
+            return;
+    }
     CSSExtendedPropertyDeclarationList result;
     getCascadedPropertyDeclarations(&result, nullptr);
     storeCascadeWinners(result);

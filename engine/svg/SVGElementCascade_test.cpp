@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CSSCascadeRecords.h"
 #include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
 #include "CSSValue.h"
@@ -46,6 +47,7 @@ TEST_F(Cascade, SourcesWeighInTheirOrder)
          "rect{fill:yellow !important}", "#ffff00"},
         // An ordinary user rule loses to the author's.
         {"<rect id='r'/>", {"rect{fill:green}"}, "rect{fill:yellow}", "#008000"},
+        {"<rect id='r'/>", {}, "rect{fill:yellow}", "#ffff00"},
         {"<rect id='r' style='fill:blue'/>", {"rect{fill:green !important}"}, "", "#008000"},
         // Later rules win ties; an empty attribute is no attribute.
         {"<rect id='r' fill=''/>", {"rect{fill:green}", "rect{fill:blue}"}, "", "#0000ff"},
@@ -59,6 +61,38 @@ TEST_F(Cascade, SourcesWeighInTheirOrder)
         load(c.body, c.sheets, c.userSheet);
         EXPECT_EQ(c.fill, value("r", "fill")) << c.body << " " << c.userSheet;
     }
+}
+
+// An element with no declaration of its own in a document without sheets
+// skips the cascade: it must be one that finds no winner, and the element
+// keeps the defaults and what it inherits; a declaration or sheet that
+// comes later takes part again.
+TEST_F(Cascade, AnElementNothingSelectsKeepsItsDefaults)
+{
+    load("<rect id='a'/><rect id='b' fill=''/><rect id='c' x='1' onclick=''/>"
+         "<g id='g' fill='red'><rect id='d'/></g>");
+    const auto winners = [this](const char* id) {
+        CSSExtendedPropertyDeclarationList result;
+        byId(id)->getCascadedPropertyDeclarations(&result, nullptr);
+        return result.getLength();
+    };
+    for (const char* id : {"a", "b", "c", "d"}) {
+        EXPECT_EQ(nullptr, byId(id)->getPresentationStyle()) << id;
+        EXPECT_EQ(0u, winners(id)) << id;
+    }
+    EXPECT_EQ(1u, winners("g"));
+    EXPECT_EQ("#000000", value("a", "fill"));
+    EXPECT_EQ("#000000", value("b", "fill"));
+    EXPECT_EQ("#ff0000", value("d", "fill"));
+
+    byId("g")->removeAttribute(XPString("fill"));
+    EXPECT_EQ("#000000", value("d", "fill"));
+    byId("d")->setAttribute(XPString("fill"), XPString("blue"));
+    EXPECT_EQ("#0000ff", value("d", "fill"));
+    document->appendStyleSheet(sheet("#a{fill:green}"), false);
+    EXPECT_EQ("#008000", value("a", "fill"));
+    EXPECT_EQ("#000000", value("b", "fill"));
+    EXPECT_EQ("#0000ff", value("d", "fill"));
 }
 
 TEST_F(Cascade, PresentationAttributesOfOtherGroupsAndShorthands)
