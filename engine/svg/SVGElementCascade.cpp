@@ -205,9 +205,14 @@ void SVGElementImpl::setAndParseAllowedPresentationAttributes(unsigned long allo
         return;
     std::unique_ptr<CSSStyleDeclaration> built;
     SVGVisitAttributes(*this, [&](ENamespaceType type, const XPNameValuePair& entry) {
-        PresentationAttribute attribute;
+        // Most attributes are known atoms that name no property: their atom
+        // alone rules them out, as the full look-up would.
         if (entry.m_value.empty()
-            || !findPresentationAttribute(type, entry.m_name, entry.m_atomID, attribute))
+            || (type == kNamespaceTypeAnonymous && entry.m_atomID >= 0
+                && !getPropertyDescriptor(entry.m_atomID)))
+            return;
+        PresentationAttribute attribute;
+        if (!findPresentationAttribute(type, entry.m_name, entry.m_atomID, attribute))
             return;
         std::unique_ptr<CSSPropertyDeclaration> declaration(
             parsePresentationAttribute(attribute.property, entry.m_value));
