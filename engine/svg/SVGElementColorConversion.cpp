@@ -4,6 +4,7 @@
 #include "SVGElementImpl.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "CSSFunctionValues.h"
@@ -20,6 +21,14 @@
 namespace {
 
 const float kLargestComponent = 255;
+
+// Whether the text is the word: its length rules most texts out before
+// any character is compared.
+template <size_t N>
+bool isWord(const XPString& text, const char (&word)[N])
+{
+    return text.length() == N - 1 && std::memcmp(text.c_str(), word, N - 1) == 0;
+}
 
 float withinComponentRange(float value)
 {
@@ -102,16 +111,16 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
         XPStringUtils::tolower(keyword);
         // Compared with the words in place: a string made for each word
         // costs more than the comparison.
-        if (keyword.compare("none") == 0) {
+        if (isWord(keyword, "none")) {
             out->setNone();
             return true;
         }
-        if (keyword.compare("currentcolor") == 0) {
+        if (isWord(keyword, "currentcolor")) {
             out->setCurrent();
             return true;
         }
         SVGRGBAQuad quad;
-        if (keyword.empty() || keyword.compare("background") == 0
+        if (keyword.empty() || isWord(keyword, "background")
             || !SVGRGBAQuad::decode(keyword, &quad))
             return false;
         out->setRGB(quad.r, quad.g, quad.b);
