@@ -272,25 +272,31 @@ void SVGElementImpl::readAttributesAtConstruction()
     // tells whether any record could be an event attribute at all: one
     // without a namespace only by a name beginning "on", one in the
     // extension namespace is left to the full search, others never are.
-    const XPString& idName = XPAtom::atom(kTraitAtomId);
-    const XPString& styleName = XPAtom::atom(kAtomStyle);
     const XPString* id = nullptr;
     const XPString* style = nullptr;
     bool mayHaveEventAttribute = false;
     const int32_t count = attributes ? attributes->getPairCount() : 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const XPNameValuePair& pair = attributes->getPair(i);
-        const XPString& name = pair.m_name;
-        if (!id && name == idName) {
-            id = &pair.m_value;
-        } else if (!style && name == styleName) {
-            style = &pair.m_value;
-        } else if (!mayHaveEventAttribute) {
-            const ENamespaceType type =
-                pair.m_namespace ? pair.m_namespace->getType() : kNamespaceTypeAnonymous;
-            mayHaveEventAttribute = type == kNamespaceTypeKelvo
-                || (type == kNamespaceTypeAnonymous && name.length() > 2 && name[0] == 'o'
-                    && name[1] == 'n');
+    if (count > 0) {
+        // A name's length rules out most records before any comparison.
+        const XPString& idName = XPAtom::atom(kTraitAtomId);
+        const XPString& styleName = XPAtom::atom(kAtomStyle);
+        const XPString::size_type idLength = idName.length();
+        const XPString::size_type styleLength = styleName.length();
+        for (int32_t i = 0; i < count; ++i) {
+            const XPNameValuePair& pair = attributes->getPair(i);
+            const XPString& name = pair.m_name;
+            const XPString::size_type length = name.length();
+            if (!id && length == idLength && name == idName) {
+                id = &pair.m_value;
+            } else if (!style && length == styleLength && name == styleName) {
+                style = &pair.m_value;
+            } else if (!mayHaveEventAttribute) {
+                const ENamespaceType type =
+                    pair.m_namespace ? pair.m_namespace->getType() : kNamespaceTypeAnonymous;
+                mayHaveEventAttribute = type == kNamespaceTypeKelvo
+                    || (type == kNamespaceTypeAnonymous && length > 2 && name[0] == 'o'
+                        && name[1] == 'n');
+            }
         }
     }
     if (id && !id->empty())
