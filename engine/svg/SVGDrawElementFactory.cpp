@@ -81,6 +81,10 @@ XPElement* SVGDefaultDrawElementFactory::createElement(const XPString& localName
 
 XPText* SVGDefaultDrawElementFactory::createText(const char* data, int32_t count)
 {
+    // The parser's text, never empty, becomes the node's data as it is;
+    // other calls get an empty text as a null one.
+    if (data && count > 0)
+        return new SVGDrawTextNode(m_drawDocument, data, count);
     const XPString text = textOf(data, count);
     return new SVGDrawTextNode(m_drawDocument, text, 0, static_cast<int>(text.length()));
 }

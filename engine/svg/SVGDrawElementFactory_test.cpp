@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -151,6 +152,27 @@ TEST_F(ElementTable, TextAndCDATAAreTheDocumentsTextNodes)
     std::unique_ptr<XPNode> made(document->createCDATASection(XPString("c")));
     EXPECT_EQ(CDATA_SECTION_NODE, made->getXPNodeType());
     EXPECT_EQ("SVGDrawTextNode", svgdump::className(*made));
+}
+
+// The factory's text nodes hold the bytes given, the parser's (never
+// empty) as other callers'.
+TEST_F(ElementTable, TextNodesHoldTheBytesGiven)
+{
+    SVGDefaultDrawElementFactory factory(document.get());
+    const struct {
+        const char* data;
+        int32_t count;
+        const char* text;
+    } cases[] = {{"abc", 3, "abc"}, {"abcdef", 3, "abc"},  {"  \n", 3, "  \n"},
+                 {"\n", 1, "\n"},  {"abc", -1, "abc"},    {"", -1, nullptr},
+                 {"abc", 0, nullptr}, {nullptr, 3, nullptr}, {nullptr, -1, nullptr}};
+    for (const auto& c : cases) {
+        std::unique_ptr<XPText> node(factory.createText(c.data, c.count));
+        ASSERT_NE(nullptr, node);
+        EXPECT_EQ("SVGDrawTextNode", svgdump::className(*node));
+        EXPECT_EQ(c.text ? c.text : "", utf8(node->getData())) << c.count;
+        EXPECT_EQ(c.text ? std::strlen(c.text) : 0u, node->getLength()) << c.count;
+    }
 }
 
 TEST_F(ElementTable, PlaceholdersCarryWhatTheirClassesGiveThemselves)

@@ -8,3 +8,8 @@ SVGDrawTextNode::SVGDrawTextNode(SVGDrawDocument* document, const XPString& text
              count < 0 ? 0u : static_cast<uint32_t>(count))
 {
 }
+
+SVGDrawTextNode::SVGDrawTextNode(SVGDrawDocument* document, const char* bytes, int32_t count)
+    : XPText(document, bytes, count)
+{
+}

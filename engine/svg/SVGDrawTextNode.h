@@ -11,6 +11,8 @@ class SVGDrawTextNode : public XPText {
 public:
     // The `count` bytes of `text` from `start`.
     SVGDrawTextNode(SVGDrawDocument* document, const XPString& text, int start, int count);
+    // The `count` bytes at `bytes`, `count` above 0.
+    SVGDrawTextNode(SVGDrawDocument* document, const char* bytes, int32_t count);
     SVGDrawTextNode(const SVGDrawTextNode& other) = default;
 
     XPNode* cloneNodeShallow() const override { return new SVGDrawTextNode(*this); }
