@@ -231,16 +231,17 @@ bool CTraitList::isValueOffset(unsigned int offset, unsigned int size) const
 
 unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, bool isCSS)
 {
-    return addSlot(element, atom, isCSS, false);
-}
-
-unsigned int CTraitList::addSlot(SVGTraitElement* element, int atom, bool isCSS, bool roomReserved)
-{
     const CTraitContainer* container = getTraitContainer(atom, isCSS);
     // The new value is reset through the element, so it must be this
     // list's own.
     if (!container || !element || &element->getTraitList() != this)
         return 0;
+    return appendSlot(element, container, atom, isCSS, nullptr);
+}
+
+unsigned int CTraitList::appendSlot(SVGTraitElement* element, const CTraitContainer* container,
+                                    int atom, bool isCSS, const ReservedRoom* room)
+{
     uint32_t offset = 0;
     uint32_t newSize = 0;
     if (!placeValue(container, m_blockByteSize, offset, newSize))
@@ -248,7 +249,10 @@ unsigned int CTraitList::addSlot(SVGTraitElement* element, int atom, bool isCSS,
 
     // Each step either succeeds or leaves the list as it was; a block that
     // grew before a later step failed only has unused room at its end.
-    if (!reserveRoom(newSize, m_slotCount + 1, roomReserved))
+    // Within room already made, growing would find it and change nothing.
+    const bool withinRoom =
+        room && newSize <= room->blockSize && m_slotCount + 1 <= room->slotCount;
+    if (!withinRoom && !reserveRoom(newSize, m_slotCount + 1, room != nullptr))
         return 0;
     const bool animated = isAnimated();
 
@@ -404,6 +408,9 @@ private:
 struct TraitMatch {
     const CTraitContainer* container;
     const TraitAttribute* attribute;
+    // The container whose value the attribute's slot holds (the one the
+    // list answers for its atom; null when that is none).
+    const CTraitContainer* slotOwner;
 };
 
 // The containers of an element's lists with their attributes: a few dozen
@@ -439,27 +446,42 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
     // Every container of the lists, in order, with the attribute it parses
     // (null when it has none), and room at once for the slots to come.
     TraitMatches matches;
-    uint32_t blockSize = m_blockByteSize;
-    uint32_t slotCount = m_slotCount;
+    ReservedRoom room = {m_blockByteSize, m_slotCount};
     const CTraitContainer* const global = SVGElementValues::m_pGlobalAttributeTraitContainerList;
     // The global list is parsed once when it is the class list.
     const CTraitContainer* lists[] = {m_classTraitList, global != m_classTraitList ? global : nullptr};
     for (const CTraitContainer* list : lists) {
+        // In the class list the first container of each atom is the one the
+        // list answers for that atom (equal atoms stand together).
+        const CTraitContainer* firstOfAtom = nullptr;
         for (const CTraitContainer* c = list; c; c = c->getNext()) {
+            const int atom = c->getTraitAtomID();
+            if (!firstOfAtom || firstOfAtom->getTraitAtomID() != atom)
+                firstOfAtom = c;
             const TraitAttribute* found = (c->getFlags() & CTraitContainer::kAttribute)
-                ? attributes.find(c->getNamespaceType(), c->getTraitAtomID())
+                ? attributes.find(c->getNamespaceType(), atom)
                 : nullptr;
-            matches.add({c, found});
+            if (!found) {
+                matches.add({c, nullptr, nullptr});
+                continue;
+            }
+            const bool isCSS = c->traitIsCSSProperty();
+            matches.add({c, found,
+                         list == m_classTraitList && !isCSS ? firstOfAtom
+                                                            : getTraitContainer(atom, isCSS)});
             uint32_t offset = 0;
             // (The slot may end up another container's of the same atom:
             // the room is only a guess, and a wrong one costs a step.)
-            if (found && !findSlot(c->getTraitAtomID(), c->traitIsCSSProperty())
-                && placeValue(c, blockSize, offset, blockSize))
-                ++slotCount;
+            if (!findSlot(atom, isCSS) && placeValue(c, room.blockSize, offset, room.blockSize))
+                ++room.slotCount;
         }
     }
     // Without the room the slots are added one by one.
-    const bool roomReserved = slotCount != m_slotCount && reserveRoom(blockSize, slotCount, true);
+    const bool roomReserved =
+        room.slotCount != m_slotCount && reserveRoom(room.blockSize, room.slotCount, true);
+    // A slot's value is reset through the element, so only the element
+    // that owns the list gets new slots.
+    const bool ownList = element && &element->getTraitList() == this;
 
     for (const TraitMatch& match : matches) {
         const CTraitContainer* container = match.container;
@@ -469,8 +491,9 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             const int atom = container->getTraitAtomID();
             if (match.attribute) {
                 void* location = getTraitValuePtr(kBaseValues, atom, isCSS);
-                if (!location) {
-                    if (const unsigned int offset = addSlot(element, atom, isCSS, roomReserved))
+                if (!location && match.slotOwner && ownList) {
+                    if (const unsigned int offset = appendSlot(
+                            element, match.slotOwner, atom, isCSS, roomReserved ? &room : nullptr))
                         location = valueIn(m_baseValues, offset);
                 }
                 if (location)

@@ -149,8 +149,16 @@ private:
     // out (a block may have grown by then, which costs only room). With
     // `useRoom`, room a block already has is used instead of a new block.
     bool reserveRoom(uint32_t blockSize, uint32_t slotCount, bool useRoom);
-    // addTraitValueSlot; `roomReserved` when parsing made room for it.
-    unsigned int addSlot(SVGTraitElement* element, int atom, bool isCSS, bool roomReserved);
+    // What parsing made room for at once: the blocks hold `blockSize`
+    // bytes and the slot table `slotCount` entries.
+    struct ReservedRoom {
+        uint32_t blockSize;
+        uint32_t slotCount;
+    };
+    // addTraitValueSlot for the container that trait resolves to, on the
+    // element that owns this list; `room` when parsing made room.
+    unsigned int appendSlot(SVGTraitElement* element, const CTraitContainer* container, int atom,
+                            bool isCSS, const ReservedRoom* room);
     // Parses an attribute's text into its base value; true when the value
     // or the trait's inherit bit changed.
     bool parseIntoBase(SVGTraitElement* element, const CTraitContainer* container,

@@ -186,6 +186,46 @@ TEST_F(TraitListTest, TheNewestFormOfAnXLinkAttributeWins)
     }
 }
 
+// Parsing gives an attribute the slot the list answers for its atom: an
+// element type's own container before the global one of that atom, and
+// none for a global attribute that is neither inheritable nor a property
+// (the global table does not know it). Parsed into slots made at once,
+// the values are those set one by one.
+TEST_F(TraitListTest, ParsedAttributesGetTheSlotsTheListAnswersFor)
+{
+    CTraitContainer* globals = nullptr;
+    CTraitContainer* classList = nullptr;
+    FloatContainer unknownToTheTable{globals, kAtomCx, 0x02 | 0x08, 0.0f};
+    FloatContainer globalX{globals, kAtomX, 0x02 | 0x08, 7.0f};
+    FloatContainer ownX{classList, kAtomX, 0x02 | 0x08, 0.0f};
+    FloatContainer ownY{classList, kAtomY, 0x02 | 0x08, 0.0f};
+    BlobContainer wide{classList, kAtomWidth};
+    CTraitContainer* const savedGlobals = SVGElementValues::m_pGlobalAttributeTraitContainerList;
+    SVGElementValues::m_pGlobalAttributeTraitContainerList = globals;
+
+    TraitElement* e = new TraitElement(&document, "e", classList);
+    for (const char* name : {"cx", "x", "y", "width"})
+        e->setAttribute(XPString(name), XPString("4"));
+    document.appendChild(e);
+    const CTraitList& list = e->getTraitList();
+    EXPECT_EQ(nullptr, list.getTraitValuePtr(kBaseValues, kAtomCx, false));
+    ASSERT_EQ(3u, list.getSlotCount()) << "width, x once, y";
+    EXPECT_EQ(4, floatAt(list.getTraitValuePtr(kBaseValues, kAtomX, false)));
+    EXPECT_EQ(4, floatAt(list.getTraitValuePtr(kBaseValues, kAtomY, false)));
+
+    auto oneByOne = std::make_unique<TraitElement>(&document, "e", classList);
+    CTraitList& reference = oneByOne->getTraitList();
+    for (int atom : {kAtomWidth, kAtomX, kAtomY})
+        reference.setTraitValue(oneByOne.get(), atom, false, XPString("4"));
+    EXPECT_EQ(reference.getBlockByteSize(), list.getBlockByteSize());
+    for (unsigned int i = 0; i < 3; ++i)
+        EXPECT_EQ(reference.getSlots()[i].offset, list.getSlots()[i].offset) << i;
+
+    document.removeChild(e);
+    delete e;
+    SVGElementValues::m_pGlobalAttributeTraitContainerList = savedGlobals;
+}
+
 // Resetting every property puts a value that is there back to its default,
 // and every inherit bit, with a value or without, back to its own default.
 TEST_F(TraitListTest, ResettingEveryPropertyRestoresValuesAndInheritBits)
