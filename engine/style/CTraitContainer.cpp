@@ -233,11 +233,6 @@ bool CTraitContainer::setDefaultAt(SVGTraitElement* element, ValuesBlockSelector
     return changed;
 }
 
-bool CTraitContainer::resetInheritBit(SVGElementValues* block) const
-{
-    return setInheritBit(block, (m_flags & kInheritedByDefault) != 0);
-}
-
 bool CTraitContainer::copyBaseValue(SVGTraitElement* element) const
 {
     CTraitList& list = element->getTraitList();
@@ -287,29 +282,6 @@ bool CTraitContainer::animateValueString(SVGTraitElement* element, unsigned int 
     if (changed)
         element->setElementChanged(true, true);
     return changed;
-}
-
-bool CTraitContainer::isInherited(const SVGElementValues* block) const
-{
-    return block && m_inheritMask && (block->m_inheritFlags[m_inheritWordIndex] & m_inheritMask);
-}
-
-void CTraitContainer::setInherited(SVGElementValues* block) const
-{
-    setInheritBit(block, true);
-}
-
-void CTraitContainer::setNotInherited(SVGElementValues* block) const
-{
-    setInheritBit(block, false);
-}
-
-bool CTraitContainer::setInheritBit(SVGElementValues* block, bool inherited) const
-{
-    if (!block || !m_inheritMask || isInherited(block) == inherited)
-        return false;
-    block->m_inheritFlags[m_inheritWordIndex] ^= m_inheritMask;
-    return true;
 }
 
 bool CTraitContainer::parseEnumValue(const XPString& text, unsigned int count,

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "SVGAtom.h"
+#include "SVGElementValues.h"
 #include "ValuesBlockSelector.h"
 #include "XPNamespace.h"
 #include "XPString.h"
@@ -140,7 +141,10 @@ public:
     bool setDefaultAt(SVGTraitElement* element, ValuesBlockSelector block, void* location) const;
     // Puts the inherit bit in the block back to its default state; true
     // when it changed. (All setDefault does for an element without a value.)
-    bool resetInheritBit(SVGElementValues* block) const;
+    bool resetInheritBit(SVGElementValues* block) const
+    {
+        return setInheritBit(block, (m_flags & kInheritedByDefault) != 0);
+    }
     // Copies the base value and inherit bit into the animated block.
     bool copyBaseValue(SVGTraitElement* element) const;
     // Writers of the animators, on the animated block at a value offset.
@@ -151,9 +155,14 @@ public:
     bool animateValueString(SVGTraitElement* element, unsigned int valueOffset,
                             const XPString& text) const;
 
-    bool isInherited(const SVGElementValues* block) const;
-    void setInherited(SVGElementValues* block) const;
-    void setNotInherited(SVGElementValues* block) const;
+    // (Inline: parsing and resetting ask for these for every trait.)
+    bool isInherited(const SVGElementValues* block) const
+    {
+        return block && m_inheritMask
+               && (block->m_inheritFlags[m_inheritWordIndex] & m_inheritMask);
+    }
+    void setInherited(SVGElementValues* block) const { setInheritBit(block, true); }
+    void setNotInherited(SVGElementValues* block) const { setInheritBit(block, false); }
 
     // Finds the text (trimmed of blanks; lower-cased unless case-sensitive)
     // among the keywords of the table; the first match gives the result.
@@ -220,7 +229,13 @@ protected:
 
 private:
     // Sets or clears the bit in a block; true when it changed.
-    bool setInheritBit(SVGElementValues* block, bool inherited) const;
+    bool setInheritBit(SVGElementValues* block, bool inherited) const
+    {
+        if (!block || !m_inheritMask || isInherited(block) == inherited)
+            return false;
+        block->m_inheritFlags[m_inheritWordIndex] ^= m_inheritMask;
+        return true;
+    }
 
     int32_t m_traitAtom;
     int32_t m_defaultAttributeAtom;

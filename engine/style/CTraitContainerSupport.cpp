@@ -24,17 +24,6 @@ const unsigned long kAttributeErrorStatus = 10;
 
 } // namespace
 
-float CTraitContainerSupport::clamp(float value, float minimum, float maximum)
-{
-    if (std::isnan(value))
-        value = 0;
-    if (value < minimum)
-        return minimum;
-    if (value > maximum)
-        return maximum;
-    return value;
-}
-
 int32_t CTraitContainerSupport::readInteger(const XPString& text)
 {
     const char* p = text.c_str();

@@ -6,6 +6,7 @@
 #ifndef C_TRAIT_CONTAINER_SUPPORT_H
 #define C_TRAIT_CONTAINER_SUPPORT_H
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -60,7 +61,16 @@ void destroyValue(void* value)
 class CTraitContainerSupport {
 public:
     // The number within [minimum, maximum]; NaN counts as 0.
-    static float clamp(float value, float minimum, float maximum);
+    static float clamp(float value, float minimum, float maximum)
+    {
+        if (std::isnan(value))
+            value = 0;
+        if (value < minimum)
+            return minimum;
+        if (value > maximum)
+            return maximum;
+        return value;
+    }
     // The text's leading integer as the C library reads it (blanks, a
     // sign, digits; 0 without digits), saturated to the int range rather
     // than overflowing.

@@ -219,11 +219,6 @@ const void* CTraitList::getTraitValueOrDefault(ValuesBlockSelector block, int at
     return container ? container->getDefaultValue() : nullptr;
 }
 
-SVGElementValues* CTraitList::getValuesBlock(ValuesBlockSelector block) const
-{
-    return block == kAnimatedValues ? m_animatedValues : m_baseValues;
-}
-
 bool CTraitList::isValueOffset(unsigned int offset, unsigned int size) const
 {
     return offset >= kHeaderSize && offset <= m_blockByteSize && size <= m_blockByteSize - offset;

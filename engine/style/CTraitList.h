@@ -75,7 +75,10 @@ public:
     // The element's own value, or else the container's default (null for
     // an unknown trait). No inheritance.
     const void* getTraitValueOrDefault(ValuesBlockSelector block, int atom, bool isCSS) const;
-    SVGElementValues* getValuesBlock(ValuesBlockSelector block) const;
+    SVGElementValues* getValuesBlock(ValuesBlockSelector block) const
+    {
+        return block == kAnimatedValues ? m_animatedValues : m_baseValues;
+    }
     bool isAnimated() const { return m_animatedValues != m_baseValues; }
     // Whether `size` bytes at `offset` lie within the values of a block.
     bool isValueOffset(unsigned int offset, unsigned int size) const;
