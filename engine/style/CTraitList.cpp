@@ -127,9 +127,10 @@ CTraitList::CTraitList(const CTraitList& other, SVGTraitElement* element)
     m_baseValues = m_animatedValues = new (block) SVGElementValues();
     std::memcpy(m_baseValues->m_inheritFlags, other.m_baseValues->m_inheritFlags,
                 sizeof m_baseValues->m_inheritFlags);
+    const CTraitContainer* from = m_classTraitList;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         char* value = valueIn(m_baseValues, m_slots[i].offset);
-        if (const CTraitContainer* container = slotContainer(i)) {
+        if (const CTraitContainer* container = slotContainer(i, from)) {
             container->initialize(value);
             const char* source = valueIn(other.m_baseValues, m_slots[i].offset);
             container->setValueOpaque(element, value, source);
@@ -147,11 +148,23 @@ CTraitList::~CTraitList()
 
 const CTraitContainer* CTraitList::getTraitContainer(int atom, bool isCSS) const
 {
+    const CTraitContainer* from = m_classTraitList;
+    return findContainer(atom, isCSS, from);
+}
+
+const CTraitContainer* CTraitList::findContainer(int atom, bool isCSS,
+                                                 const CTraitContainer*& from) const
+{
     if (!isCSS) {
-        for (const CTraitContainer* c = m_classTraitList; c && c->getTraitAtomID() <= atom;
-             c = c->getNext()) {
-            if (c->getTraitAtomID() == atom)
+        // The list is sorted and `from` was the first of its atom, so no
+        // container before it has a larger atom than it.
+        const CTraitContainer* c =
+            from && from->getTraitAtomID() <= atom ? from : m_classTraitList;
+        for (; c && c->getTraitAtomID() <= atom; c = c->getNext()) {
+            if (c->getTraitAtomID() == atom) {
+                from = c;
                 return c;
+            }
         }
     }
     if (atom >= 0 && atom < SVGAtom::kAtomCount) {
@@ -162,9 +175,10 @@ const CTraitContainer* CTraitList::getTraitContainer(int atom, bool isCSS) const
     return nullptr;
 }
 
-const CTraitContainer* CTraitList::slotContainer(unsigned int index) const
+const CTraitContainer* CTraitList::slotContainer(unsigned int index,
+                                                 const CTraitContainer*& from) const
 {
-    return getTraitContainer(m_slots[index].atom, index < m_cssSlotCount);
+    return findContainer(m_slots[index].atom, index < m_cssSlotCount, from);
 }
 
 const CTraitSlot* CTraitList::findSlot(int atom, bool isCSS) const
@@ -577,9 +591,10 @@ SVGElementValues* CTraitList::prepareForAnimation(SVGTraitElement* element)
         return m_baseValues;
     std::memcpy(animated->m_inheritFlags, m_baseValues->m_inheritFlags,
                 sizeof animated->m_inheritFlags);
+    const CTraitContainer* from = m_classTraitList;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         char* value = valueIn(animated, m_slots[i].offset);
-        if (const CTraitContainer* container = slotContainer(i)) {
+        if (const CTraitContainer* container = slotContainer(i, from)) {
             container->initialize(value);
             container->copyValueOpaque(element, value, valueIn(m_baseValues, m_slots[i].offset));
         }
@@ -619,8 +634,9 @@ void CTraitList::freeValuesBlock(ValuesBlockSelector block)
     SVGElementValues*& values = block == kAnimatedValues ? m_animatedValues : m_baseValues;
     if (!values)
         return;
+    const CTraitContainer* from = m_classTraitList;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
-        if (const CTraitContainer* container = slotContainer(i))
+        if (const CTraitContainer* container = slotContainer(i, from))
             container->destroyTraitValue(valueIn(values, m_slots[i].offset));
     }
     const bool shared = !isAnimated();

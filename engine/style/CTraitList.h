@@ -132,7 +132,13 @@ public:
     unsigned int getBlockByteSize() const { return m_blockByteSize; }
 
 private:
-    const CTraitContainer* slotContainer(unsigned int index) const;
+    // getTraitContainer, searching the class list from `from` (a container
+    // an earlier search found there, or the list's head), which moves on
+    // to the container found. Slots made by parsing follow the class
+    // list's order, so a walk over them resumes each search where the
+    // last one stopped.
+    const CTraitContainer* findContainer(int atom, bool isCSS, const CTraitContainer*& from) const;
+    const CTraitContainer* slotContainer(unsigned int index, const CTraitContainer*& from) const;
     const CTraitSlot* findSlot(int atom, bool isCSS) const;
     // The container's value in the block, null when the element has none.
     void* valueOf(const CTraitContainer* container, ValuesBlockSelector block);
