@@ -353,6 +353,12 @@ bool CTraitList::traitRemoved(SVGTraitElement* element, int atom, bool isCSS)
 
 namespace {
 
+// One bit per atom (folded to 64): a clear bit rules the atom out at once.
+uint64_t atomBit(int atom)
+{
+    return uint64_t(1) << (static_cast<unsigned>(atom) & 63);
+}
+
 // The element's attributes, in the map's order, each with the atom its own
 // namespace type matches it by; read once for all the lists. Elements
 // carry a handful, which stay on the stack.
@@ -392,8 +398,6 @@ public:
 
 private:
     static constexpr size_t kInline = 12;
-
-    static uint64_t atomBit(int atom) { return uint64_t(1) << (static_cast<unsigned>(atom) & 63); }
 
     void add(TraitAttribute&& attribute)
     {
@@ -449,6 +453,34 @@ private:
 
 } // namespace
 
+// Which atoms may have a slot in the list. A list that starts empty has
+// slots only for the atoms given one since (one bit each); once slots come
+// from elsewhere too (a value that writes another trait), or when the list
+// had slots to begin with, any atom may.
+class CTraitList::SlotAtoms {
+public:
+    explicit SlotAtoms(uint32_t slotCount)
+        : m_bits(slotCount ? ~uint64_t(0) : 0)
+        , m_slotCount(slotCount)
+    {
+    }
+    bool mayHave(int atom, uint32_t slotCount)
+    {
+        if (slotCount != m_slotCount)
+            m_bits = ~uint64_t(0);
+        return m_bits & atomBit(atom);
+    }
+    void added(int atom)
+    {
+        m_bits |= atomBit(atom);
+        ++m_slotCount;
+    }
+
+private:
+    uint64_t m_bits;
+    uint32_t m_slotCount;
+};
+
 void CTraitList::parseAllTraits(SVGTraitElement* element)
 {
     const TraitAttributes attributes(element);
@@ -456,6 +488,7 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
     // (null when it has none), and room at once for the slots to come.
     TraitMatches matches;
     ReservedRoom room = {m_blockByteSize, m_slotCount};
+    SlotAtoms slotAtoms(m_slotCount);
     const CTraitContainer* const global = SVGElementValues::m_pGlobalAttributeTraitContainerList;
     // The global list is parsed once when it is the class list.
     const CTraitContainer* lists[] = {m_classTraitList, global != m_classTraitList ? global : nullptr};
@@ -481,7 +514,8 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             uint32_t offset = 0;
             // (The slot may end up another container's of the same atom:
             // the room is only a guess, and a wrong one costs a step.)
-            if (!findSlot(atom, isCSS) && placeValue(c, room.blockSize, offset, room.blockSize))
+            if (!(slotAtoms.mayHave(atom, m_slotCount) && findSlot(atom, isCSS))
+                && placeValue(c, room.blockSize, offset, room.blockSize))
                 ++room.slotCount;
         }
     }
@@ -499,18 +533,23 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             const bool isCSS = container->traitIsCSSProperty();
             const int atom = container->getTraitAtomID();
             if (match.attribute) {
-                void* location = getTraitValuePtr(kBaseValues, atom, isCSS);
+                void* location = slotAtoms.mayHave(atom, m_slotCount)
+                    ? getTraitValuePtr(kBaseValues, atom, isCSS)
+                    : nullptr;
                 if (!location && match.slotOwner && ownList) {
                     if (const unsigned int offset = appendSlot(
-                            element, match.slotOwner, atom, isCSS, roomReserved ? &room : nullptr))
+                            element, match.slotOwner, atom, isCSS, roomReserved ? &room : nullptr)) {
                         location = valueIn(m_baseValues, offset);
+                        slotAtoms.added(atom);
+                    }
                 }
                 if (location)
                     parseIntoBase(element, container, location, match.attribute->value);
             } else {
                 if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
                     installDefaultAttribute(element, container);
-                container->setDefaultAt(element, kBaseValues, valueOf(container, kBaseValues));
+                void* location = valueOf(container, kBaseValues, &slotAtoms);
+                container->setDefaultAt(element, kBaseValues, location);
             }
         }
         if ((flags & CTraitContainer::kCSSProperty) && !(flags & CTraitContainer::kAttribute))
@@ -572,14 +611,18 @@ void CTraitList::resetAll(SVGTraitElement* element, ValuesBlockSelector block,
     }
 }
 
-void* CTraitList::valueOf(const CTraitContainer* container, ValuesBlockSelector block)
+void* CTraitList::valueOf(const CTraitContainer* container, ValuesBlockSelector block,
+                          SlotAtoms* slotAtoms)
 {
     // Most elements hold few values: a part of the slot table that is
     // empty needs no search for each of the dozens of traits.
     const bool isCSS = container->traitIsCSSProperty();
     if (isCSS ? m_cssSlotCount == 0 : m_slotCount == m_cssSlotCount)
         return nullptr;
-    return getTraitValuePtr(block, container->getTraitAtomID(), isCSS);
+    const int atom = container->getTraitAtomID();
+    if (slotAtoms && !slotAtoms->mayHave(atom, m_slotCount))
+        return nullptr;
+    return getTraitValuePtr(block, atom, isCSS);
 }
 
 SVGElementValues* CTraitList::prepareForAnimation(SVGTraitElement* element)

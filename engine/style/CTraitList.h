@@ -132,6 +132,9 @@ public:
     unsigned int getBlockByteSize() const { return m_blockByteSize; }
 
 private:
+    // Which atoms may have a slot, while parsing.
+    class SlotAtoms;
+
     // getTraitContainer, searching the class list from `from` (a container
     // an earlier search found there, or the list's head), which moves on
     // to the container found. Slots made by parsing follow the class
@@ -140,8 +143,10 @@ private:
     const CTraitContainer* findContainer(int atom, bool isCSS, const CTraitContainer*& from) const;
     const CTraitContainer* slotContainer(unsigned int index, const CTraitContainer*& from) const;
     const CTraitSlot* findSlot(int atom, bool isCSS) const;
-    // The container's value in the block, null when the element has none.
-    void* valueOf(const CTraitContainer* container, ValuesBlockSelector block);
+    // The container's value in the block, null when the element has none
+    // (or, with `slotAtoms`, when they rule its atom out).
+    void* valueOf(const CTraitContainer* container, ValuesBlockSelector block,
+                  SlotAtoms* slotAtoms = nullptr);
     // When no container of the list can have a value in the block (the
     // element holds none of their kind), resetting them only puts back
     // their inherit bits: done here in one pass, and true. False, with
