@@ -369,10 +369,21 @@ public:
         SVGVisitAttributes(*element, [this](ENamespaceType type, const XPNameValuePair& entry) {
             const ENamespaceVersion version =
                 entry.m_namespace ? entry.m_namespace->getVersion() : 0;
-            add({type, attributeAtom(entry, type), version, entry.m_value});
+            add(type, attributeAtom(entry, type), version, entry.m_value);
         });
     }
-    const TraitAttribute* data() const { return m_count <= kInline ? m_inline : m_more.data(); }
+    TraitAttributes(const TraitAttributes&) = delete;
+    TraitAttributes& operator=(const TraitAttributes&) = delete;
+    ~TraitAttributes()
+    {
+        for (size_t i = 0; i < m_count && i < kInline; ++i)
+            inlineSlot(i)->~TraitAttribute();
+    }
+    const TraitAttribute* data() const
+    {
+        return m_count <= kInline ? std::launder(reinterpret_cast<const TraitAttribute*>(m_inline))
+                                  : m_more.data();
+    }
     size_t size() const { return m_count; }
 
     // The attribute a container of this namespace type and atom parses:
@@ -399,20 +410,28 @@ public:
 private:
     static constexpr size_t kInline = 12;
 
-    void add(TraitAttribute&& attribute)
+    TraitAttribute* inlineSlot(size_t index)
     {
-        m_atomBits |= atomBit(attribute.atom);
+        return std::launder(reinterpret_cast<TraitAttribute*>(m_inline)) + index;
+    }
+
+    void add(ENamespaceType type, int16_t atom, int32_t version, const XPString& value)
+    {
+        m_atomBits |= atomBit(atom);
         if (m_count < kInline) {
-            m_inline[m_count++] = std::move(attribute);
+            // Built in place: the inline room holds only the attributes
+            // there are, not a dozen empty ones made and destroyed each time.
+            new (m_inline + m_count * sizeof(TraitAttribute)) TraitAttribute{type, atom, version, value};
+            ++m_count;
             return;
         }
         if (m_count == kInline)
-            m_more.assign(m_inline, m_inline + kInline);
-        m_more.push_back(std::move(attribute));
+            m_more.assign(data(), data() + kInline);
+        m_more.push_back(TraitAttribute{type, atom, version, value});
         ++m_count;
     }
 
-    TraitAttribute m_inline[kInline];
+    alignas(TraitAttribute) unsigned char m_inline[kInline * sizeof(TraitAttribute)];
     std::vector<TraitAttribute> m_more;
     size_t m_count = 0;
     uint64_t m_atomBits = 0;

@@ -153,6 +153,19 @@ TEST_F(TraitListTest, ParsingAttributesOnInsertion)
     EXPECT_EQ(std::make_pair(kBaseValues, -2), e->traitChanges.back());
     EXPECT_EQ(0, e->baseValueChanges);
 
+    // More attributes than the parse keeps at hand without the heap: those
+    // after the first dozen count as well.
+    {
+        TraitElement* many = new TraitElement(&document, "e", t.classList);
+        for (int i = 0; i < 14; ++i)
+            many->setAttribute(XPString(("other" + std::to_string(i)).c_str()), XPString("1"));
+        many->setAttribute(XPString("x"), XPString("6"));
+        document.appendChild(many);
+        EXPECT_EQ(6, floatAt(many->getTraitList().getTraitValuePtr(kBaseValues, kAtomX, false)));
+        document.removeChild(many);
+        delete many;
+    }
+
     // Removed and inserted again: reset, then the same values.
     document.removeChild(e);
     EXPECT_EQ(0, floatAt(list.getTraitValuePtr(kBaseValues, kAtomX, false)));
