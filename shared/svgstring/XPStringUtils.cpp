@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -258,11 +259,30 @@ int XPStringUtils::percentEscapeValue(const char* text, unsigned long length)
     return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 
+namespace {
+
+// Whole numbers of up to seven digits are exact floats (below 2^24).
+const XPString::size_type kMostExactWholeDigits = 7;
+
+} // namespace
+
 float XPStringUtils::parseNumber(const XPString& text, float defaultValue)
 {
-    if (text.empty())
+    const XPString::size_type length = text.length();
+    if (length == 0)
         return defaultValue;
-    return narrowToFloat(XPReadNumber(text.c_str()));
+    // A text of a few digits and nothing else, the commonest attribute
+    // value, is its whole number: the general reader gives exactly that.
+    const char* digits = text.c_str();
+    if (length <= kMostExactWholeDigits) {
+        uint32_t whole = 0;
+        XPString::size_type i = 0;
+        for (; i < length && XPIsASCIIDigit(digits[i]); ++i)
+            whole = whole * 10 + static_cast<uint32_t>(digits[i] - '0');
+        if (i == length)
+            return static_cast<float>(whole);
+    }
+    return narrowToFloat(XPReadNumber(digits));
 }
 
 float XPStringUtils::narrowToFloat(double number)

@@ -4,8 +4,10 @@
 
 #include <cfloat>
 #include <cmath>
-
+#include <cstring>
 #include <string>
+
+#include "XPNumberReader.h"
 
 namespace {
 
@@ -118,6 +120,23 @@ TEST(XPStringUtilsNumbers, ParseNumber)
     EXPECT_EQ(FLT_MAX, XPStringUtils::parseNumber(XPString("1e39"), 0));
     EXPECT_EQ(-FLT_MAX, XPStringUtils::parseNumber(XPString("-1e400"), 0));
     EXPECT_EQ(0.0f, XPStringUtils::narrowToFloat(std::nan("")));
+}
+
+// Short whole numbers take a shorter road; every text gives what the
+// general reader gives, bit for bit, at the edges of that road too.
+TEST(XPStringUtilsNumbers, ParseNumberAgreesWithTheGeneralReader)
+{
+    const std::string texts[] = {
+        "0", "7", "10", "007", "0000000", "9999999", "1234567", "16777216", "16777217",
+        "99999999", "4294967296", "+5", "-5", "-0", " 5", "5 ", "\t5", "5px", "5%", "5e2",
+        "5E-2", "5.", ".5", "5.0", "1e", "e5", "-", "+", "abc", "0x1A", "inf", "nan",
+        std::string("12\0" "3", 4), std::string("\0", 1), "\xd9\xa3"};
+    for (const std::string& written : texts) {
+        const XPString string(written.data(), static_cast<XPString::size_type>(written.size()));
+        const float general = XPStringUtils::narrowToFloat(XPReadNumber(string.c_str()));
+        const float parsed = XPStringUtils::parseNumber(string, -1);
+        EXPECT_EQ(0, std::memcmp(&general, &parsed, sizeof general)) << '"' << written << '"';
+    }
 }
 
 struct Expansion {
