@@ -321,9 +321,13 @@ bool CSVGPaintTraitContainer::setValueOpaque(SVGTraitElement* element, void* des
     // is inserted.
     if (!element || !element->isInDocument())
         return false;
-    registerTraitReference(element, stored.getPaintServerReference(), m_idType, false);
+    // Only a paint server names an element (the others' reference is the
+    // empty text).
+    if (stored.hasPaintServer())
+        registerTraitReference(element, stored.getPaintServerReference(), m_idType, false);
     stored = wanted;
-    registerTraitReference(element, stored.getPaintServerReference(), m_idType, true);
+    if (stored.hasPaintServer())
+        registerTraitReference(element, stored.getPaintServerReference(), m_idType, true);
     return true;
 }
 

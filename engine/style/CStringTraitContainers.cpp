@@ -20,8 +20,12 @@ bool isLocalReference(const XPString& reference)
 bool registerTraitReference(SVGTraitElement* element, const XPString& reference,
                             SVGIdType idType, bool add)
 {
-    SVGTraitDocument* document = element ? element->getTraitDocument() : nullptr;
-    if (!document || !isLocalReference(reference))
+    // The text first: most values name no element, and asking for the
+    // document is a virtual call.
+    if (!element || !isLocalReference(reference))
+        return false;
+    SVGTraitDocument* document = element->getTraitDocument();
+    if (!document)
         return false;
     const XPString id = reference.substr(1);
     if (add)

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "CColorTraitContainers.h"
 #include "CParentLink.h"
+#include "SVGTraitDocument.h"
 #include "TraitTestSupport.h"
 
 using namespace traittest;
@@ -278,6 +281,75 @@ TEST_F(TraitContainerTest, DiscreteAnimationSwitchesAtHalfAndWritesInheritOrDefa
     EXPECT_EQ(1, floatAt(list.getTraitValuePtr(kAnimatedValues, kAtomOpacity, true)))
         << "the to end at fraction 1";
     EXPECT_FALSE(t.opacity.isInherited(list.getValuesBlock(kAnimatedValues)));
+}
+
+// The document that records which ids its elements reference.
+class ReferenceRecorder : public SVGTraitDocument {
+public:
+    void addReferencingElement(Changeable*, const XPString& id, SVGIdType) override
+    {
+        events.push_back("+" + std::string(id.c_str()));
+    }
+    void removeReferencingElement(Changeable*, const XPString& id, SVGIdType) override
+    {
+        events.push_back("-" + std::string(id.c_str()));
+    }
+    XPParser* getParser() const override { return nullptr; }
+    int32_t getMainTimelineTime() const override { return 0; }
+    std::vector<std::string> events;
+};
+
+class ReferencingElement : public TraitElement {
+public:
+    ReferencingElement(XPDocument* document, CTraitContainer* classList, SVGTraitDocument* traits)
+        : TraitElement(document, "e", classList)
+        , m_traits(traits)
+    {
+    }
+    SVGTraitDocument* getTraitDocument() const override { return m_traits; }
+
+private:
+    SVGTraitDocument* m_traits;
+};
+
+// A paint names an element only through its server: storing and replacing
+// one registers and drops exactly that reference with the document, and
+// colours, none and the default register nothing.
+TEST_F(TraitContainerTest, APaintServerIsTheOnlyReferenceAPaintRegisters)
+{
+    CTraitContainer* list = nullptr;
+    const CSVGPaintTraitContainer paint(list, kAtomStroke, CTraitContainer::kNoAtom,
+                                        CTraitContainer::kAttribute, kNamespaceTypeAnonymous, 0,
+                                        SVGPaint(1, 2, 3), kSVGIdTypeStroke);
+    ReferenceRecorder recorder;
+    auto* e = new ReferencingElement(&document, list, &recorder);
+    document.appendChild(e);
+
+    SVGPaint server(4, 5, 6);
+    server.setPaintServer(XPString("#g"));
+    SVGPaint other = server;
+    other.setPaintServer(XPString("#h"));
+    SVGPaint external = server;
+    external.setPaintServer(XPString("other.svg#g"));
+    SVGPaint none;
+    none.setToNone();
+    const std::pair<const SVGPaint*, std::vector<std::string>> sequence[] = {
+        {&server, {"+g"}},
+        {&other, {"-g", "+h"}},
+        {&none, {"-h"}},
+        {&external, {}},
+        {nullptr, {}},  // back to the default colour
+        {&server, {"+g"}},
+        {nullptr, {"-g"}},
+    };
+    for (const auto& step : sequence) {
+        recorder.events.clear();
+        paint.setValueOpaque(e, kBaseValues, step.first);
+        EXPECT_EQ(step.second, recorder.events)
+            << (step.first ? step.first->getPaintServer().c_str() : "default");
+    }
+    document.removeChild(e);
+    delete e;
 }
 
 } // namespace
