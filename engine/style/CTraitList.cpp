@@ -567,8 +567,11 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             } else {
                 if (container->getDefaultAttributeAtomID() != CTraitContainer::kNoAtom)
                     installDefaultAttribute(element, container);
-                void* location = valueOf(container, kBaseValues, &slotAtoms);
-                container->setDefaultAt(element, kBaseValues, location);
+                // Without a value, all a reset does is put back the bit.
+                if (void* location = valueOf(container, kBaseValues, &slotAtoms))
+                    container->setDefaultAt(element, kBaseValues, location);
+                else
+                    container->resetInheritBit(element->getTraitList().getValuesBlock(kBaseValues));
             }
         }
         if ((flags & CTraitContainer::kCSSProperty) && !(flags & CTraitContainer::kAttribute))
