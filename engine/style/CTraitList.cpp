@@ -100,6 +100,7 @@ CTraitList::CTraitList(const CTraitContainer* classTraitList)
     , m_cssSlotCount(0)
     , m_slotCount(0)
     , m_blockByteSize(kHeaderSize)
+    , m_blockChanges(0)
 {
     m_baseValues = m_animatedValues = newBlock();
     if (!m_baseValues)
@@ -259,8 +260,8 @@ unsigned int CTraitList::appendSlot(SVGTraitElement* element, const CTraitContai
     // Each step either succeeds or leaves the list as it was; a block that
     // grew before a later step failed only has unused room at its end.
     // Within room already made, growing would find it and change nothing.
-    const bool withinRoom =
-        room && newSize <= room->blockSize && m_slotCount + 1 <= room->slotCount;
+    const bool withinRoom = room && room->blockChanges == m_blockChanges
+                            && newSize <= room->blockSize && m_slotCount + 1 <= room->slotCount;
     if (!withinRoom && !reserveRoom(newSize, m_slotCount + 1, room != nullptr))
         return 0;
     const bool animated = isAnimated();
@@ -287,6 +288,7 @@ unsigned int CTraitList::appendSlot(SVGTraitElement* element, const CTraitContai
 
 bool CTraitList::reserveRoom(uint32_t blockSize, uint32_t slotCount, bool useRoom)
 {
+    ++m_blockChanges;
     const bool animated = isAnimated();
     if (!growToHold(m_baseValues, blockSize, useRoom))
         return false;
@@ -506,7 +508,7 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
     // Every container of the lists, in order, with the attribute it parses
     // (null when it has none), and room at once for the slots to come.
     TraitMatches matches;
-    ReservedRoom room = {m_blockByteSize, m_slotCount};
+    ReservedRoom room = {m_blockByteSize, m_slotCount, 0};
     SlotAtoms slotAtoms(m_slotCount);
     const CTraitContainer* const global = SVGElementValues::m_pGlobalAttributeTraitContainerList;
     // The global list is parsed once when it is the class list.
@@ -541,6 +543,7 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
     // Without the room the slots are added one by one.
     const bool roomReserved =
         room.slotCount != m_slotCount && reserveRoom(room.blockSize, room.slotCount, true);
+    room.blockChanges = m_blockChanges;
     // A slot's value is reset through the element, so only the element
     // that owns the list gets new slots.
     const bool ownList = element && &element->getTraitList() == this;
@@ -665,6 +668,7 @@ SVGElementValues* CTraitList::prepareForAnimation(SVGTraitElement* element)
         }
     }
     m_animatedValues = animated;
+    ++m_blockChanges;
     element->valuesChanged(kAnimatedValues);
     return animated;
 }
@@ -699,6 +703,7 @@ void CTraitList::freeValuesBlock(ValuesBlockSelector block)
     SVGElementValues*& values = block == kAnimatedValues ? m_animatedValues : m_baseValues;
     if (!values)
         return;
+    ++m_blockChanges;
     const CTraitContainer* from = m_classTraitList;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         if (const CTraitContainer* container = slotContainer(i, from))

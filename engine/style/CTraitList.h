@@ -168,6 +168,8 @@ private:
     struct ReservedRoom {
         uint32_t blockSize;
         uint32_t slotCount;
+        // m_blockChanges when the room was made.
+        uint32_t blockChanges;
     };
     // addTraitValueSlot for the container that trait resolves to, on the
     // element that owns this list; `room` when parsing made room.
@@ -186,6 +188,10 @@ private:
     uint32_t m_cssSlotCount;
     uint32_t m_slotCount;
     uint32_t m_blockByteSize;
+    // Counts the times a block or the slot table may have been replaced or
+    // resized: room made earlier is known to be there only while it stays
+    // the same.
+    uint32_t m_blockChanges;
 };
 
 #endif // C_TRAIT_LIST_H

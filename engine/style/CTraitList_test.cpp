@@ -239,6 +239,44 @@ TEST_F(TraitListTest, ParsedAttributesGetTheSlotsTheListAnswersFor)
     SVGElementValues::m_pGlobalAttributeTraitContainerList = savedGlobals;
 }
 
+// A value whose parse changes the element's blocks (here: gives it an
+// animated block, sized to what the element holds then): room made at once
+// for the attributes still to come is no longer there and is made again.
+class AnimatesOnParse : public FloatContainer {
+public:
+    AnimatesOnParse(CTraitContainer*& list, int atom) : FloatContainer(list, atom, 0x02 | 0x08, 0.0f)
+    {
+    }
+    bool setTraitValueString(SVGTraitElement* element, void* value,
+                             const XPString& text) const override
+    {
+        element->getTraitList().prepareForAnimation(element);
+        return FloatContainer::setTraitValueString(element, value, text);
+    }
+};
+
+TEST_F(TraitListTest, RoomMadeForParsingIsNotTrustedOnceTheBlocksChanged)
+{
+    CTraitContainer* classList = nullptr;
+    AnimatesOnParse first{classList, kAtomWidth};
+    BlobContainer wide{classList, kAtomY};
+    TraitElement* e = new TraitElement(&document, "e", classList);
+    e->setAttribute(XPString("width"), XPString("4"));
+    e->setAttribute(XPString("y"), XPString("1"));
+    document.appendChild(e);
+    CTraitList& list = e->getTraitList();
+    EXPECT_TRUE(list.isAnimated());
+    EXPECT_EQ(2u, list.getSlotCount());
+    EXPECT_EQ(4, floatAt(list.getTraitValuePtr(kBaseValues, kAtomWidth, false)));
+    const auto* blob = static_cast<const unsigned char*>(
+        list.getTraitValuePtr(kAnimatedValues, kAtomY, false));
+    ASSERT_NE(nullptr, blob);
+    EXPECT_EQ(0, blob[BlobContainer::kSize - 1]) << "the whole value lies in the animated block";
+    list.endAnimation(e);
+    document.removeChild(e);
+    delete e;
+}
+
 // Resetting every property puts a value that is there back to its default,
 // and every inherit bit, with a value or without, back to its own default.
 TEST_F(TraitListTest, ResettingEveryPropertyRestoresValuesAndInheritBits)
