@@ -366,14 +366,7 @@ uint64_t atomBit(int atom)
 // carry a handful, which stay on the stack.
 class TraitAttributes {
 public:
-    explicit TraitAttributes(const SVGTraitElement* element)
-    {
-        SVGVisitAttributes(*element, [this](ENamespaceType type, const XPNameValuePair& entry) {
-            const ENamespaceVersion version =
-                entry.m_namespace ? entry.m_namespace->getVersion() : 0;
-            add(type, attributeAtom(entry, type), version, entry.m_value);
-        });
-    }
+    TraitAttributes() = default;
     TraitAttributes(const TraitAttributes&) = delete;
     TraitAttributes& operator=(const TraitAttributes&) = delete;
     ~TraitAttributes()
@@ -387,6 +380,17 @@ public:
                                   : m_more.data();
     }
     size_t size() const { return m_count; }
+
+    // (Not in the constructor: should the heap run out on the way, the
+    // destructor still releases the records made so far.)
+    void read(const SVGTraitElement* element)
+    {
+        SVGVisitAttributes(*element, [this](ENamespaceType type, const XPNameValuePair& entry) {
+            const ENamespaceVersion version =
+                entry.m_namespace ? entry.m_namespace->getVersion() : 0;
+            add(type, attributeAtom(entry, type), version, entry.m_value);
+        });
+    }
 
     // The attribute a container of this namespace type and atom parses:
     // the first match in no namespace; otherwise the match written in the
@@ -504,7 +508,8 @@ private:
 
 void CTraitList::parseAllTraits(SVGTraitElement* element)
 {
-    const TraitAttributes attributes(element);
+    TraitAttributes attributes;
+    attributes.read(element);
     // Every container of the lists, in order, with the attribute it parses
     // (null when it has none), and room at once for the slots to come.
     TraitMatches matches;
