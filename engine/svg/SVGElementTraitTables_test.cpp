@@ -146,6 +146,25 @@ TEST_F(TraitTablesTest, EveryClassListIsSortedOnePerAtomWithATransform)
               withoutTransform);
 }
 
+// A global attribute that is not a property parses into the slot its atom
+// has on the element; were a class list to hold a container of that atom
+// too, the slot would carry that container's value type instead.
+TEST_F(TraitTablesTest, NoClassListHoldsTheAtomOfAGlobalAttribute)
+{
+    unsigned int globalAttributes = 0;
+    for (const CTraitContainer* g = SVGElementValues::m_pGlobalAttributeTraitContainerList; g;
+         g = g->getNext()) {
+        if (g->traitIsCSSProperty())
+            continue;
+        ++globalAttributes;
+        for (const SVGElementValueClass& valueClass : gSVGElementValueClasses) {
+            for (const CTraitContainer* c = *valueClass.traitList; c; c = c->getNext())
+                EXPECT_NE(c->getTraitAtomID(), g->getTraitAtomID()) << valueClass.name;
+        }
+    }
+    EXPECT_GT(globalAttributes, 0u);
+}
+
 TEST_F(TraitTablesTest, KeywordsOfPropertiesAndAttributes)
 {
     const auto* writingMode = static_cast<const CEnumTraitContainer*>(property("writing-mode"));
