@@ -101,6 +101,7 @@ CTraitList::CTraitList(const CTraitContainer* classTraitList)
     , m_slotCount(0)
     , m_blockByteSize(kHeaderSize)
     , m_blockChanges(0)
+    , m_slotRoom(nullptr)
 {
     m_baseValues = m_animatedValues = newBlock();
     if (!m_baseValues)
@@ -246,7 +247,39 @@ unsigned int CTraitList::addTraitValueSlot(SVGTraitElement* element, int atom, b
     // list's own.
     if (!container || !element || &element->getTraitList() != this)
         return 0;
-    return appendSlot(element, container, atom, isCSS, nullptr);
+    return appendSlot(element, container, atom, isCSS, m_slotRoom);
+}
+
+CTraitList::SlotRoom::SlotRoom(CTraitList& list, const CTraitContainer* const* containers,
+                               size_t count)
+    : m_list(list)
+    , m_room{list.m_blockByteSize, list.m_slotCount, 0}
+    , m_outer(list.m_slotRoom)
+    , m_installed(false)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const CTraitContainer* c = containers[i];
+        // Shorthands hold no value. (A container counted twice only makes
+        // room that stays unused.)
+        if (!c || c->traitIsShorthand()
+            || list.findSlot(c->getTraitAtomID(), c->traitIsCSSProperty()))
+            continue;
+        uint32_t offset = 0;
+        if (placeValue(c, m_room.blockSize, offset, m_room.blockSize))
+            ++m_room.slotCount;
+    }
+    if (m_room.slotCount == list.m_slotCount
+        || !list.reserveRoom(m_room.blockSize, m_room.slotCount, true))
+        return;
+    m_room.blockChanges = list.m_blockChanges;
+    list.m_slotRoom = &m_room;
+    m_installed = true;
+}
+
+CTraitList::SlotRoom::~SlotRoom()
+{
+    if (m_installed)
+        m_list.m_slotRoom = m_outer;
 }
 
 unsigned int CTraitList::appendSlot(SVGTraitElement* element, const CTraitContainer* container,

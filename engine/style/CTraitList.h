@@ -87,6 +87,8 @@ public:
     // in both; 0 when the trait is unknown, the offsets would pass 16
     // bits, or memory runs out (nothing changes then).
     unsigned int addTraitValueSlot(SVGTraitElement* element, int atom, bool isCSS);
+    // Room made at once for several new slots (defined below).
+    class SlotRoom;
     // Parses the text into the base block; true when the value changed.
     bool setTraitValue(SVGTraitElement* element, int atom, bool isCSS, const XPString& text);
     // An attribute was removed: its default attribute comes back and its
@@ -192,6 +194,29 @@ private:
     // resized: room made earlier is known to be there only while it stays
     // the same.
     uint32_t m_blockChanges;
+    // The room of the innermost living SlotRoom; null without one.
+    const ReservedRoom* m_slotRoom;
+};
+
+// While one lives, slots added to the list (by any caller) go into room
+// made at once for a value of each of the given containers that has no
+// slot yet, instead of growing both blocks and the slot table for each.
+// The slots, their order and offsets are those adding them one by one
+// gives; only the blocks' spare room differs. The room is trusted only
+// while no block or slot table has changed since it was made, and without
+// memory for it the slots are added one by one.
+class CTraitList::SlotRoom {
+public:
+    SlotRoom(CTraitList& list, const CTraitContainer* const* containers, size_t count);
+    SlotRoom(const SlotRoom&) = delete;
+    SlotRoom& operator=(const SlotRoom&) = delete;
+    ~SlotRoom();
+
+private:
+    CTraitList& m_list;
+    ReservedRoom m_room;
+    const ReservedRoom* m_outer;
+    bool m_installed;
 };
 
 #endif // C_TRAIT_LIST_H

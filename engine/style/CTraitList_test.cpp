@@ -277,6 +277,130 @@ TEST_F(TraitListTest, RoomMadeForParsingIsNotTrustedOnceTheBlocksChanged)
     delete e;
 }
 
+// A property whose store gives the element an animated block.
+class AnimatesOnStore : public FloatContainer {
+public:
+    AnimatesOnStore(CTraitContainer*& list, int atom)
+        : FloatContainer(list, atom, kCSSProperty | kAnimatedByAnimate, 1.0f)
+    {
+    }
+    using FloatContainer::setValueOpaque;
+    bool setValueOpaque(SVGTraitElement* element, void* destination,
+                        const void* source) const override
+    {
+        // (Making the block copies this value too.)
+        if (!m_preparing) {
+            m_preparing = true;
+            element->getTraitList().prepareForAnimation(element);
+            m_preparing = false;
+        }
+        return FloatContainer::setValueOpaque(element, destination, source);
+    }
+
+private:
+    mutable bool m_preparing = false;
+};
+
+// Stores each value through its container (as the cascade's winners are
+// stored); the answers, and the list's slots, sizes, values and inherit
+// bits afterwards, as one text to compare.
+std::string storeAll(TraitElement& e, const std::vector<const CTraitContainer*>& containers,
+                     bool withRoom)
+{
+    CTraitList& list = e.getTraitList();
+    std::string state;
+    {
+        std::unique_ptr<CTraitList::SlotRoom> room;
+        if (withRoom)
+            room = std::make_unique<CTraitList::SlotRoom>(list, containers.data(),
+                                                          containers.size());
+        std::vector<unsigned char> value(BlobContainer::kSize, 0);
+        float number = 0.25f;
+        for (const CTraitContainer* c : containers) {
+            if (!c || c->traitIsShorthand())
+                continue;
+            std::memcpy(value.data(), &number, sizeof number);
+            value.back() = 7;
+            state += c->setValueOpaque(&e, kBaseValues, value.data()) ? "changed " : "same ";
+            number += 1;
+        }
+    }
+    state += "| slots " + std::to_string(list.getSlotCount()) + " css "
+        + std::to_string(list.getCSSSlotCount()) + " size "
+        + std::to_string(list.getBlockByteSize()) + " animated "
+        + std::to_string(list.isAnimated()) + " |";
+    for (ValuesBlockSelector block : {kBaseValues, kAnimatedValues}) {
+        const auto* values = reinterpret_cast<const unsigned char*>(list.getValuesBlock(block));
+        for (unsigned int i = 0; i < list.getSlotCount(); ++i) {
+            const CTraitSlot& slot = list.getSlots()[i];
+            state += " " + std::to_string(slot.atom) + "@" + std::to_string(slot.offset) + "="
+                + std::to_string(floatAt(values + slot.offset));
+            if (slot.atom == kAtomHeight)
+                state += "/" + std::to_string(values[slot.offset + BlobContainer::kSize - 1]);
+        }
+        const SVGElementValues* header = list.getValuesBlock(block);
+        for (uint32_t word : header->m_inheritFlags)
+            state += " bits " + std::to_string(word);
+    }
+    return state;
+}
+
+// The cascade makes room for its winners' slots at once: what it stores
+// (values, answers, inherit bits, slot order and offsets) is what storing
+// them one by one gives, also when a store gives the element an animated
+// block midway and the room has to be made again.
+TEST_F(TraitListTest, SlotsMadeAtOnceMatchSlotsAddedOneByOne)
+{
+    CTraitContainer* extra = nullptr;
+    // A large property value, so that room made for it is easy to overrun.
+    BlobContainer wide{extra, kAtomHeight,
+                       CTraitContainer::kCSSProperty | CTraitContainer::kAnimatedByAnimate};
+    AnimatesOnStore animates{extra, kAtomStroke};
+    const std::vector<std::vector<const CTraitContainer*>> cases = {
+        {&t.fill, &t.opacity, &t.color},
+        {&t.opacity, &wide, &t.fill, &t.font, nullptr, &t.opacity},
+        {&t.fill, &animates, &wide, &t.color},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (bool slotsFirst : {false, true}) {
+            TraitElement oneByOne(&document, "e", t.classList);
+            TraitElement atOnce(&document, "e", t.classList);
+            for (TraitElement* e : {&oneByOne, &atOnce}) {
+                e->getTraitList().setTraitValue(e, kAtomX, false, XPString("3"));
+                if (slotsFirst)
+                    e->getTraitList().setTraitValue(e, kAtomOpacity, true, XPString("0.5"));
+            }
+            const std::string expected = storeAll(oneByOne, cases[i], false);
+            EXPECT_EQ(expected, storeAll(atOnce, cases[i], true)) << i << " " << slotsFirst;
+            for (TraitElement* e : {&oneByOne, &atOnce})
+                e->getTraitList().endAnimation(e);
+        }
+    }
+
+    // Inside the room the blocks and the slot table stay where they are;
+    // outside it each new slot grows them again.
+    TraitElement e(&document, "e", t.classList);
+    CTraitList& list = e.getTraitList();
+    const float half = 0.5f;
+    {
+        const CTraitContainer* containers[] = {&t.fill, &t.opacity, &wide};
+        CTraitList::SlotRoom room(list, containers, 3);
+        const SVGElementValues* block = list.getValuesBlock(kBaseValues);
+        const CTraitSlot* slots = list.getSlots();
+        for (const CTraitContainer* c : containers) {
+            const std::vector<unsigned char> value(BlobContainer::kSize, 1);
+            const void* stored = c == &wide ? static_cast<const void*>(value.data()) : &half;
+            c->setValueOpaque(&e, kBaseValues, stored);
+        }
+        EXPECT_EQ(block, list.getValuesBlock(kBaseValues));
+        EXPECT_EQ(slots, list.getSlots());
+        EXPECT_EQ(3u, list.getSlotCount());
+    }
+    svgFailNthAllocation(1);
+    EXPECT_EQ(0u, list.addTraitValueSlot(&e, kAtomColor, true)) << "a single add allocates";
+    EXPECT_EQ(3u, list.getSlotCount());
+}
+
 // Resetting every property puts a value that is there back to its default,
 // and every inherit bit, with a value or without, back to its own default.
 TEST_F(TraitListTest, ResettingEveryPropertyRestoresValuesAndInheritBits)

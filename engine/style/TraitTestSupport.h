@@ -145,8 +145,9 @@ class BlobContainer : public CTraitContainer {
 public:
     static const unsigned int kSize = 8000;
 
-    BlobContainer(CTraitContainer*& list, int atom)
-        : CTraitContainer(list, atom, kNoAtom, kAttribute, kNamespaceTypeAnonymous, 0, kSize)
+    // An attribute unless other flags are given.
+    BlobContainer(CTraitContainer*& list, int atom, unsigned int flags = kAttribute)
+        : CTraitContainer(list, atom, kNoAtom, flags, kNamespaceTypeAnonymous, 0, kSize)
     {
         std::memset(m_default, 0, sizeof m_default);
         setDefaultValue(m_default);

@@ -12,6 +12,7 @@
 #include "CSSParserState.h"
 #include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
+#include "CSSValue.h"
 #include "CTraitContainer.h"
 #include "SVGAttributeWalk.h"
 #include "SVGChangeBracket.h"
@@ -368,18 +369,41 @@ void SVGElementImpl::setCascadedProperties()
     storeCascadeWinners(result);
 }
 
+namespace {
+
+// The property id of a cascade winner with a value to store; -1 for none.
+long winnerPropertyId(const CSSExtendedPropertyDeclaration& entry)
+{
+    const CSSPropertyDeclaration* declaration = entry.getDeclaration();
+    if (!declaration || !declaration->getCSSValue())
+        return -1;
+    // The cascade found the id of a known property already.
+    if (entry.getPropertyId() >= 0)
+        return entry.getPropertyId();
+    return SVGElementImpl::getPropertyStringID(declaration->getProperty());
+}
+
+} // namespace
+
 void SVGElementImpl::storeCascadeWinners(const CSSExtendedPropertyDeclarationList& result)
 {
+    // The winners' values go into room made for all of them at once rather
+    // than growing the blocks for each; winners past the first few (rare)
+    // get theirs one by one.
+    const size_t kRoomFor = 16;
+    const CTraitContainer* containers[kRoomFor];
+    size_t count = 0;
+    for (unsigned long i = 0; i < result.getLength() && count < kRoomFor; ++i) {
+        const long id = winnerPropertyId(*result.item(i));
+        // An inherited value needs no slot.
+        if (id >= 0 && !result.item(i)->getDeclaration()->getCSSValue()->isInheritValue())
+            containers[count++] = getPropertyDescriptor(id);
+    }
+    CTraitList::SlotRoom room(getTraitList(), containers, count);
     for (unsigned long i = 0; i < result.getLength(); ++i) {
-        const CSSExtendedPropertyDeclaration* entry = result.item(i);
-        const CSSPropertyDeclaration* declaration = entry->getDeclaration();
-        if (!declaration || !declaration->getCSSValue())
-            continue;
-        // The cascade found the id of a known property already.
-        if (entry->getPropertyId() >= 0)
-            setInternalProperty(entry->getPropertyId(), *declaration->getCSSValue());
-        else
-            setInternalProperty(declaration->getProperty(), *declaration->getCSSValue());
+        const long id = winnerPropertyId(*result.item(i));
+        if (id >= 0)
+            setInternalProperty(id, *result.item(i)->getDeclaration()->getCSSValue());
     }
 }
 

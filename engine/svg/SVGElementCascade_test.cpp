@@ -12,7 +12,9 @@
 #include "CSSPropertyDeclaration.h"
 #include "CSSStyleDeclaration.h"
 #include "CSSValue.h"
+#include "CTraitList.h"
 #include "LoadedDocumentTestSupport.h"
+#include "SVGElementValues.h"
 #include "TraitAtoms.h"
 #include "XPAtom.h"
 
@@ -222,6 +224,53 @@ TEST_F(Cascade, PropertyIdsFollowTheTextNotTheString)
         const XPString copy(name);
         EXPECT_EQ(lookedUp(name), SVGElementImpl::getPropertyStringID(copy)) << wanted;
     }
+}
+
+// The cascade stores its winners into room made for all of them at once;
+// the element ends with the values, inherit bits and slots (order and
+// offsets) that storing the same winners one by one gives.
+TEST_F(Cascade, WinnersStoredAtOnceMatchStoringThemOneByOne)
+{
+    const char* const properties[] = {"fill", "stroke", "opacity", "stroke-width", "fill-opacity",
+                                      "font-size", "font-style", "stroke-dasharray", "color",
+                                      "visibility", "kelvo-knockout"};
+    load("<rect id='r' fill='#123456' stroke='blue' opacity='0.5' stroke-width='inherit' "
+         "visibility='bogus' style='fill-opacity:0.8;font:italic 12px serif;"
+         "stroke-dasharray:1 2;kelvo-knockout:auto;foo:1'/><rect id='ref'/>",
+         {"#r{color:red}"});
+    SVGElementImpl* styled = byId("r");
+    SVGElementImpl* reference = byId("ref");
+    ASSERT_EQ(0u, reference->getTraitList().getCSSSlotCount());
+    CSSExtendedPropertyDeclarationList result;
+    styled->getCascadedPropertyDeclarations(&result, nullptr);
+    ASSERT_GE(result.getLength(), 10u);
+    for (unsigned long i = 0; i < result.getLength(); ++i) {
+        const CSSExtendedPropertyDeclaration* entry = result.item(i);
+        const CSSPropertyDeclaration* declaration = entry->getDeclaration();
+        if (!declaration || !declaration->getCSSValue())
+            continue;
+        if (entry->getPropertyId() >= 0)
+            reference->setInternalProperty(entry->getPropertyId(), *declaration->getCSSValue());
+        else
+            reference->setInternalProperty(declaration->getProperty(), *declaration->getCSSValue());
+    }
+
+    const CTraitList& atOnce = styled->getTraitList();
+    const CTraitList& oneByOne = reference->getTraitList();
+    ASSERT_EQ(oneByOne.getCSSSlotCount(), atOnce.getCSSSlotCount());
+    for (unsigned int i = 0; i < atOnce.getCSSSlotCount(); ++i) {
+        EXPECT_EQ(oneByOne.getSlots()[i].atom, atOnce.getSlots()[i].atom) << i;
+        EXPECT_EQ(oneByOne.getSlots()[i].offset,
+                  atOnce.getSlots()[i].offset - atOnce.getSlots()[0].offset
+                      + oneByOne.getSlots()[0].offset)
+            << i << ": the same layout after the attributes' slots";
+    }
+    for (const char* property : properties)
+        EXPECT_EQ(value(reference, property), value(styled, property)) << property;
+    const SVGElementValues* a = atOnce.getValuesBlock(kBaseValues);
+    const SVGElementValues* b = oneByOne.getValuesBlock(kBaseValues);
+    for (unsigned int word = 0; word < SVGElementValues::kInheritWordCount; ++word)
+        EXPECT_EQ(b->m_inheritFlags[word], a->m_inheritFlags[word]) << word;
 }
 
 TEST_F(Cascade, ScriptsSetAndRemovePresentationAttributes)
