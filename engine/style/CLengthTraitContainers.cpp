@@ -97,10 +97,11 @@ bool CSVGLengthTraitContainer::parseValue(SVGLength& out, const XPString& text) 
 
 bool CSVGLengthTraitContainer::parseLength(SVGLength& out, const XPString& text) const
 {
-    const unsigned short unit = SVGElementConverters::get().getUnitsFromString(text);
+    unsigned short unit = 0;
+    out.value =
+        SVGElementConverters::get().getNumberAndUnitsFromString(text, m_default.value, &unit);
     const bool isLengthUnit = unit >= kSVGLengthUserUnits && unit <= kSVGLengthPc;
     out.unit = isLengthUnit ? SVGLengthUnit(unit) : SVGLengthUnit(kSVGLengthUnknown);
-    out.value = XPStringUtils::parseNumber(text, m_default.value);
     out.isDefault = 0;
     return true;
 }

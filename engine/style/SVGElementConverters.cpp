@@ -1,6 +1,7 @@
 #include "SVGElementConverters.h"
 
 #include "SVGLength.h"
+#include "XPStringUtils.h"
 
 namespace {
 
@@ -13,7 +14,12 @@ public:
             *out = rejectedLength();
         return false;
     }
-    unsigned short getUnitsFromString(const XPString&) const override { return 0; }
+    float getNumberAndUnitsFromString(const XPString& text, float defaultValue,
+                                      unsigned short* unit) const override
+    {
+        *unit = 0;
+        return XPStringUtils::parseNumber(text, defaultValue);
+    }
     bool getFontSizeFromKeyword(const XPString&, SVGLength*) const override { return false; }
     bool getFontSizeFromCSSValue(const CSSValue&, SVGLength*) const override { return false; }
     void getRGBFloatsFromCSSRGBColor(const CSSRGBColor*, float* r, float* g,

@@ -27,9 +27,11 @@ public:
     virtual ~ISVGElementConverters() = default;
 
     virtual bool getSVGLengthFromCSSValue(const CSSValue& value, SVGLength* out) const = 0;
-    // The unit code of a number's suffix (1 none, 2 "%", 3 "em" ... 10
+    // The number a text starts with (as XPStringUtils::parseNumber reads
+    // it), and the unit code of its suffix (1 none, 2 "%", 3 "em" ... 10
     // "pc", 11 to 17 angles, times and frequencies, 0 anything else).
-    virtual unsigned short getUnitsFromString(const XPString& text) const = 0;
+    virtual float getNumberAndUnitsFromString(const XPString& text, float defaultValue,
+                                              unsigned short* unit) const = 0;
     virtual bool getFontSizeFromKeyword(const XPString& keyword, SVGLength* out) const = 0;
     virtual bool getFontSizeFromCSSValue(const CSSValue& value, SVGLength* out) const = 0;
     // Components from 0 to 255.

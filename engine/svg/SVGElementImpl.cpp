@@ -22,9 +22,10 @@ public:
     {
         return SVGElementImpl::getSVGLengthFromCSSValue(value, out);
     }
-    unsigned short getUnitsFromString(const XPString& text) const override
+    float getNumberAndUnitsFromString(const XPString& text, float defaultValue,
+                                      unsigned short* unit) const override
     {
-        return SVGElementImpl::getUnitsFromString(text);
+        return SVGElementImpl::getNumberAndUnitsFromString(text, defaultValue, *unit);
     }
     bool getFontSizeFromKeyword(const XPString& keyword, SVGLength* out) const override
     {

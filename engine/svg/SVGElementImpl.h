@@ -257,6 +257,11 @@ public:
     // 5 "px", 6 "cm", 7 "mm", 8 "in", 9 "pt", 10 "pc", 11 "deg", 12 "rad",
     // 13 "grad", 14 "ms", 15 "s", 16 "hz", 17 "khz", 0 anything else.
     static unsigned short getUnitsFromString(const XPString& text);
+    // The text's number (as XPStringUtils::parseNumber reads it) and its
+    // unit code (as getUnitsFromString gives it), in one pass for most
+    // texts.
+    static float getNumberAndUnitsFromString(const XPString& text, float defaultValue,
+                                             unsigned short& unit);
     // Degrees; the default for an empty text or an unknown unit.
     static float getAngleFromString(const XPString& text, float defaultValue);
 

@@ -2,6 +2,7 @@
 // unit of a number and angles.
 #include "SVGElementImpl.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "CTraitContainerSupport.h"
@@ -245,51 +246,128 @@ bool SVGElementImpl::getMatrixFromTransformString(const XPString& text, SVGMatri
     return false;
 }
 
-unsigned short SVGElementImpl::getUnitsFromString(const XPString& text)
+namespace {
+
+// The unit code of the suffix after a number, its letters in any case.
+unsigned short unitOfSuffix(const char* suffix, size_t length)
 {
-    const XPString::size_type length = text.length();
-    XPString::size_type i = skipBlanks(text, 0);
-    if (i == length)
-        return 1;
-    auto digitAt = [&](XPString::size_type at) { return at < length && XPIsASCIIDigit(text[at]); };
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    while (digitAt(i))
-        ++i;
-    if (i < length && text[i] == '.') {
-        ++i;
-        while (digitAt(i))
-            ++i;
-    }
-    // An e that starts em or ex ends the number; otherwise it is an
-    // exponent (as is d, the C library's alternative).
-    if (i < length && isExponentLetter(text[i])
-        && !(i + 1 < length && XPIsASCIILetter(text[i + 1]))) {
-        ++i;
-        if (i < length && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        while (digitAt(i))
-            ++i;
-    }
-    if (i == length || isBlank(text[i]))
-        return 1;
-    if (text[i] == '%')
-        return 2;
-    XPString unit = text.substr(i);
-    XPStringUtils::tolower(unit);
     for (const UnitName& name : kUnitNames) {
-        if (unit == name.text)
+        if (std::strlen(name.text) != length)
+            continue;
+        size_t k = 0;
+        // (Only A to Z fold: the names are lower-case ASCII.)
+        while (k < length
+               && (suffix[k] >= 'A' && suffix[k] <= 'Z' ? suffix[k] + 0x20 : suffix[k])
+                      == name.text[k])
+            ++k;
+        if (k == length)
             return name.code;
     }
     return 0;
+}
+
+const int kMostPlainDigits = 15;
+const double kPlainPowersOfTen[kMostPlainDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Whole numbers up to this are exact floats.
+const uint64_t kLargestExactWholeFloat = uint64_t(1) << 24;
+
+// One pass over a number text: the unit code of its suffix and, when the
+// text starts with a plain decimal (after blanks, a sign, at most fifteen
+// digits with a point, no exponent), that decimal's value in `number`
+// (true then). The value is then the one the general reader gives: both
+// read the same digits, and a mantissa of fifteen digits and the power of
+// ten that divides it are exact doubles, so the one division rounds as the
+// reader's does, and the double narrows to the same float.
+bool scanNumberAndUnits(const XPString& text, unsigned short& unit, float& number)
+{
+    unit = 1;
+    const char* p = text.c_str();
+    const char* const end = p + text.length();
+    while (p != end && isBlank(*p))
+        ++p;
+    if (p == end)
+        return false;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    uint64_t mantissa = 0;
+    const char* const digitsStart = p;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit > 9)
+            break;
+        mantissa = mantissa * 10 + digit;
+    }
+    long digits = p - digitsStart;
+    // The commonest text, a short whole number and nothing else.
+    if (p == end && digits > 0 && digits <= kMostPlainDigits
+        && mantissa <= kLargestExactWholeFloat) {
+        number = negative ? -static_cast<float>(mantissa) : static_cast<float>(mantissa);
+        return true;
+    }
+    long fractionDigits = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p != end && XPIsASCIIDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        fractionDigits = p - fraction;
+        digits += fractionDigits;
+    }
+    // An e that starts em or ex ends the number; otherwise it is an
+    // exponent (as is d, the C library's alternative).
+    bool exponent = false;
+    if (p != end && isExponentLetter(*p) && !(p + 1 != end && XPIsASCIILetter(p[1]))) {
+        exponent = true;
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        while (p != end && XPIsASCIIDigit(*p))
+            ++p;
+    }
+    // (An x after the digits may make them hexadecimal to the reader.)
+    const bool plain = digits > 0 && digits <= kMostPlainDigits && !exponent
+                       && !(p != end && (*p == 'x' || *p == 'X'));
+    if (plain) {
+        // Finite and far below the float range: narrowing is a plain cast.
+        const float magnitude = fractionDigits == 0 && mantissa <= kLargestExactWholeFloat
+            ? static_cast<float>(mantissa)
+            : static_cast<float>(static_cast<double>(mantissa) / kPlainPowersOfTen[fractionDigits]);
+        number = negative ? -magnitude : magnitude;
+    }
+    if (p == end || isBlank(*p))
+        return plain;
+    if (*p == '%')
+        unit = 2;
+    else
+        unit = unitOfSuffix(p, static_cast<size_t>(end - p));
+    return plain;
+}
+
+} // namespace
+
+unsigned short SVGElementImpl::getUnitsFromString(const XPString& text)
+{
+    unsigned short unit = 0;
+    getNumberAndUnitsFromString(text, 0, unit);
+    return unit;
+}
+
+float SVGElementImpl::getNumberAndUnitsFromString(const XPString& text, float defaultValue,
+                                                  unsigned short& unit)
+{
+    float number = 0;
+    return scanNumberAndUnits(text, unit, number) ? number
+                                                  : XPStringUtils::parseNumber(text, defaultValue);
 }
 
 float SVGElementImpl::getAngleFromString(const XPString& text, float defaultValue)
 {
     if (text.empty())
         return defaultValue;
-    const float number = XPStringUtils::parseNumber(text, defaultValue);
-    switch (getUnitsFromString(text)) {
+    unsigned short unit = 0;
+    const float number = getNumberAndUnitsFromString(text, defaultValue, unit);
+    switch (unit) {
     case 1:
     case 11:
         return number;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "CParentLink.h"
 #include "CommaLocaleTestSupport.h"
 #include "SVGPortTestSupport.h"
 #include "SVGScriptableMatrix.h"
 #include "TraitFamilyTestSupport.h"
+#include "XPStringUtils.h"
 #include "XPZString.h"
 
 using namespace familytest;
@@ -148,6 +152,86 @@ TEST_F(Transforms, UnitsOfNumberTexts)
     for (const Angle& c : angles)
         EXPECT_FLOAT_EQ(c.degrees, SVGElementImpl::getAngleFromString(XPString(c.text), 7))
             << c.text;
+}
+
+// The unit code as the two-pass reading found it: its own scan of the
+// number, then the suffix lower-cased and compared with each name.
+unsigned short unitsTheTwoPassWay(const std::string& text)
+{
+    static const std::pair<const char*, unsigned short> names[] = {
+        {"em", 3},   {"ex", 4},   {"px", 5},    {"cm", 6},  {"mm", 7},  {"in", 8},
+        {"pt", 9},   {"pc", 10},  {"deg", 11},  {"rad", 12}, {"grad", 13}, {"ms", 14},
+        {"s", 15},   {"hz", 16},  {"khz", 17}};
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto digit = [&](size_t at) {
+        return at < text.size() && text[at] >= '0' && text[at] <= '9';
+    };
+    const auto letter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    size_t i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    if (i == text.size())
+        return 1;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    while (digit(i))
+        ++i;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (digit(i))
+            ++i;
+    }
+    if (i < text.size() && std::strchr("eEdD", text[i]) && text[i] != '\0'
+        && !(i + 1 < text.size() && letter(text[i + 1]))) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        while (digit(i))
+            ++i;
+    }
+    if (i == text.size() || blank(text[i]))
+        return 1;
+    if (text[i] == '%')
+        return 2;
+    std::string unit = text.substr(i);
+    for (char& c : unit)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+    for (const auto& name : names) {
+        if (unit == name.first)
+            return name.second;
+    }
+    return 0;
+}
+
+// The number and unit read in one pass are those the general number reader
+// and the two-pass unit reading give, to the bit, for every kind of text.
+TEST_F(Transforms, NumberAndUnitsInOnePassAgreeWithTwoPasses)
+{
+    const std::vector<std::string> texts = {
+        "5", "", "  ", "5 px", "5px ", "5px", "5%", "5%x", "12 %", "12%%", "1e2em", "5em", "5ex",
+        "5E", "5e+3", "1e", "1e+", "1E-", "1e-2%", "1E5PX", "1Em", "1eM", "1e5px", ".5in",
+        "-3.5pc", "5PT", "5Pt", "5cm", "5mM", "5In", "5deg", "5rad", "5grad", "5ms", "5s", "5Hz",
+        "5KHZ", "5d", "5dx", "1d5", "1D", "5 x", "5furlongs", "12pxx", "12p", "px", "PX", "%",
+        "-0", "+0", "-0.0px", "0", "0.0", "-", "+", ".", "+.", "-.5", "1.", "1.5.3", "1..5",
+        "0x10", "0X1p3", "-0x1A", "00x5", "12x", "inf", "-inf", "infinity", "nan", "NaNpx",
+        "  12px", "\t12", "\n-4.25mm", "\v12", "\f12px", " \v5", "0.1", "0.3", "0.7", "123.456",
+        "9999999", "99999999", "16777217", "4294967296", "123456789012345",
+        "1234567890123456", "999999999999999.9", "0.000000000000001", "0.0000000000000001",
+        "1.0000000000000001", "3.4028236e38", "340282360000000000000000000000000000000",
+        "1e39", "-1e39", "1e400", "1.17549435e-38", "1e-50", "0000000000000000012",
+        "18446744073709551616", std::string("5px\0", 4), std::string("5\0px", 4),
+        std::string("\0", 1), "5\xC3\xA9m", "\xD9\xA3", "1,5", "1 5", "+-1", "--1", "5em5",
+    };
+    for (const std::string& text : texts) {
+        const XPString xp(text.data(), text.size());
+        unsigned short unit = 99;
+        const float number = SVGElementImpl::getNumberAndUnitsFromString(xp, 7.5f, unit);
+        const float expected = XPStringUtils::parseNumber(xp, 7.5f);
+        EXPECT_EQ(unitsTheTwoPassWay(text), unit) << text;
+        EXPECT_EQ(unitsTheTwoPassWay(text), SVGElementImpl::getUnitsFromString(xp)) << text;
+        EXPECT_EQ(0, std::memcmp(&expected, &number, sizeof number))
+            << text << ": " << expected << " read as " << number;
+    }
 }
 
 TEST_F(Transforms, LengthsInUserUnits)
