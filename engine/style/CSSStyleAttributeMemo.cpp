@@ -65,6 +65,14 @@ CSSStyleAttributeMemo::Entry* CSSStyleAttributeMemo::entryFor(const XPString& te
     return &m_entries[XPHashIndex::hash(text) % kEntryCount];
 }
 
+CSSStyleDeclaration* CSSStyleAttributeMemo::copyOfKnownParse(const XPString& text) const
+{
+    if (!m_entries)
+        return nullptr;
+    const Entry& entry = *entryFor(text);
+    return entry.parsed && entry.text == text ? copyOf(*entry.parsed) : nullptr;
+}
+
 CSSPropertyDeclaration* CSSStyleAttributeMemo::copyOfLoneDeclaration(const XPString& text) const
 {
     if (!m_entries)

@@ -31,6 +31,10 @@ public:
     // that declaration (the caller's); otherwise, or when memory runs out,
     // null. Asking keeps nothing.
     CSSPropertyDeclaration* copyOfLoneDeclaration(const XPString& text) const;
+    // A copy of the block kept for the text (the caller's): what
+    // parseStyleAttribute would give, without a message; null when none is
+    // kept or memory runs out. Asking keeps nothing.
+    CSSStyleDeclaration* copyOfKnownParse(const XPString& text) const;
 
 private:
     static constexpr unsigned int kEntryCount = 256;

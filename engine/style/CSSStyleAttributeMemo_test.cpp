@@ -91,13 +91,32 @@ TEST(CSSStyleAttributeMemo, EveryTimeATextComesItGivesWhatAParseGives)
                 EXPECT_EQ(describe(expected->getPropertyDeclaration(0ul)), describe(lone.get()))
                     << text;
             }
+            // A whole block is handed out only for a text that parsed
+            // without a message (and came before): what a parse gives.
+            std::unique_ptr<CSSStyleDeclaration> known(memo.copyOfKnownParse(XPString(text)));
+            if (known) {
+                EXPECT_EQ(describe(expected.get()), describe(known.get())) << text;
+                EXPECT_FALSE(CSSParser::leftMessage(expectedError)) << text;
+                EXPECT_EQ(nullptr, known->getXPOwnerElement());
+            }
             const std::string name(text);
             if (round == 2 && (name == "fill:#ff0000" || name == "stroke:blue")) {
                 EXPECT_TRUE(lone) << text << " came before";
             }
+            if (round == 2 && (name == "fill-opacity:0.8;stroke:none" || name == "fill:none")) {
+                EXPECT_TRUE(known) << text << " came before";
+            }
+            if (name == "fill red" || name == "fill:" || name.empty()) {
+                EXPECT_FALSE(known) << text << " leaves a message or nothing";
+            }
         }
     }
     EXPECT_EQ(nullptr, memo.copyOfLoneDeclaration(XPString("opacity:0.75"))) << "never seen";
+    EXPECT_EQ(nullptr, memo.copyOfKnownParse(XPString("opacity:0.75"))) << "never seen";
+    XPZString error;
+    std::unique_ptr<CSSStyleDeclaration> once(
+        memo.parseStyleAttribute(XPString("opacity:0.7"), error));
+    EXPECT_EQ(nullptr, memo.copyOfKnownParse(XPString("opacity:0.7"))) << "seen once only";
 }
 
 // A copy is the caller's own: changing it changes neither the remembered

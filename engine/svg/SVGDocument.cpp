@@ -743,3 +743,8 @@ CSSPropertyDeclaration* SVGDocument::copyOfParsedDeclaration(const XPString& tex
 {
     return m_styleAttributeMemo ? m_styleAttributeMemo->copyOfLoneDeclaration(text) : nullptr;
 }
+
+CSSStyleDeclaration* SVGDocument::copyOfParsedStyleAttribute(const XPString& text) const
+{
+    return m_styleAttributeMemo ? m_styleAttributeMemo->copyOfKnownParse(text) : nullptr;
+}

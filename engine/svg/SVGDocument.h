@@ -257,6 +257,9 @@ public:
     // A copy of the one declaration a text parsed into before (without a
     // message); null when it is not known so.
     CSSPropertyDeclaration* copyOfParsedDeclaration(const XPString& text) const;
+    // A copy of the block a text parsed into before (without a message);
+    // null when it is not known so.
+    CSSStyleDeclaration* copyOfParsedStyleAttribute(const XPString& text) const;
 
     // The document element's optimisation flags for printing.
     int getOptimizationFlags(SVGPort* port, int flags);

@@ -123,11 +123,17 @@ void SVGElementImpl::parseStyleText(const XPString& text)
 {
     if (text.empty())
         return;
-    XPZString error;
+    SVGDocument* document = getSVGOwnerDocument();
+    // A text the document has parsed without a message before is copied
+    // from that parse, which leaves no message to make room for.
     std::unique_ptr<CSSStyleDeclaration> parsed(
-        parseDeclarations(getSVGOwnerDocument(), text, error));
-    if (CSSParser::leftMessage(error))
-        setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
+        document ? document->copyOfParsedStyleAttribute(text) : nullptr);
+    if (!parsed) {
+        XPZString error;
+        parsed.reset(parseDeclarations(document, text, error));
+        if (CSSParser::leftMessage(error))
+            setDefaultStatus(error.unicode_str(), kAttributeErrorPriority);
+    }
     if (!parsed || parsed->getLength() == 0)
         return;
     if (!m_style) {

@@ -226,6 +226,30 @@ TEST_F(Cascade, PropertyIdsFollowTheTextNotTheString)
     }
 }
 
+// A style text that comes again is copied from its first parse: each
+// element still gets its values, and a text with an error still reports
+// it on every element that carries it.
+TEST_F(Cascade, RepeatedStyleTextsGiveTheSameValuesAndMessages)
+{
+    std::string body;
+    for (int i = 0; i < 4; ++i) {
+        body += "<rect id='c" + std::to_string(i) + "' style='fill:#0a0b0c;stroke-width:3'/>";
+        body += "<rect id='e" + std::to_string(i) + "' style='fill:blue;;stroke'/>";
+    }
+    load(body);
+    EXPECT_EQ(std::vector<std::string>(4, kBadDeclaration), context.statusTexts());
+    for (int i = 0; i < 4; ++i) {
+        const std::string clean = "c" + std::to_string(i);
+        const std::string faulty = "e" + std::to_string(i);
+        EXPECT_EQ("#0a0b0c", value(clean.c_str(), "fill")) << i;
+        EXPECT_EQ("3", value(clean.c_str(), "stroke-width")) << i;
+        EXPECT_EQ("#0000ff", value(faulty.c_str(), "fill")) << i;
+        if (i > 0) {
+            EXPECT_NE(byId(clean.c_str())->getStyle(), byId("c0")->getStyle()) << "each its own";
+        }
+    }
+}
+
 // The cascade stores its winners into room made for all of them at once;
 // the element ends with the values, inherit bits and slots (order and
 // offsets) that storing the same winners one by one gives.
