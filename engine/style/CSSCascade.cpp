@@ -17,10 +17,16 @@ const unsigned long kStyleAttributeSpecificity = 65536;
 
 bool CSSCascade::sheetTakesPart(const StyleSheet* sheet, const XPString& mediaType)
 {
+    CSSCascadeMedium medium(mediaType);
+    return sheetTakesPart(sheet, medium);
+}
+
+bool CSSCascade::sheetTakesPart(const StyleSheet* sheet, CSSCascadeMedium& medium)
+{
     if (sheet == nullptr || sheet->getDisabled())
         return false;
     const MediaList* media = sheet->peekMedia();
-    return media == nullptr || media->getLength() == 0 || media->containsMediumOrAll(mediaType);
+    return media == nullptr || media->getLength() == 0 || media->containsMediumOrAll(medium.get());
 }
 
 void CSSCascade::appendSelectingDeclarations(CSSStyleDeclarationContainerList& list,
@@ -30,14 +36,26 @@ void CSSCascade::appendSelectingDeclarations(CSSStyleDeclarationContainerList& l
                                              const StyleSheetList* documentSheets,
                                              StyleSheet* userSheet, const XPString& mediaType)
 {
+    CSSCascadeMedium medium(mediaType);
+    appendSelectingDeclarations(list, element, styleAttribute, presentation, documentSheets,
+                                userSheet, medium);
+}
+
+void CSSCascade::appendSelectingDeclarations(CSSStyleDeclarationContainerList& list,
+                                             const XPElement* element,
+                                             CSSStyleDeclaration* styleAttribute,
+                                             CSSStyleDeclaration* presentation,
+                                             const StyleSheetList* documentSheets,
+                                             StyleSheet* userSheet, CSSCascadeMedium& medium)
+{
     if (presentation != nullptr)
         list.append(new CSSStyleDeclarationContainer(
             presentation, 0, CSSStyleDeclarationContainer::kDocumentOrigin));
     for (unsigned long i = 0; documentSheets != nullptr && i < documentSheets->getLength(); ++i)
         appendSheetDeclarations(list, documentSheets->item(i), element,
-                                CSSStyleDeclarationContainer::kDocumentOrigin, mediaType, 0);
+                                CSSStyleDeclarationContainer::kDocumentOrigin, medium, 0);
     appendSheetDeclarations(list, userSheet, element, CSSStyleDeclarationContainer::kUserOrigin,
-                            mediaType, 0);
+                            medium, 0);
     if (styleAttribute != nullptr)
         list.append(new CSSStyleDeclarationContainer(
             styleAttribute, kStyleAttributeSpecificity,
@@ -49,24 +67,25 @@ void CSSCascade::appendSheetDeclarations(CSSStyleDeclarationContainerList& list,
                                          CSSStyleDeclarationContainer::OriginType origin,
                                          const XPString& mediaType)
 {
-    appendSheetDeclarations(list, sheet, element, origin, mediaType, 0);
+    CSSCascadeMedium medium(mediaType);
+    appendSheetDeclarations(list, sheet, element, origin, medium, 0);
 }
 
 void CSSCascade::appendSheetDeclarations(CSSStyleDeclarationContainerList& list,
                                          StyleSheet* sheet, const XPElement* element,
                                          CSSStyleDeclarationContainer::OriginType origin,
-                                         const XPString& mediaType, int depth)
+                                         CSSCascadeMedium& medium, int depth)
 {
     const CSSStyleSheet* cssSheet = dynamic_cast<const CSSStyleSheet*>(sheet);
-    if (cssSheet == nullptr || depth > kMaxSheetDepth || !sheetTakesPart(cssSheet, mediaType))
+    if (cssSheet == nullptr || depth > kMaxSheetDepth || !sheetTakesPart(cssSheet, medium))
         return;
-    appendRuleListDeclarations(list, cssSheet->getCSSRules(), element, origin, mediaType, depth);
+    appendRuleListDeclarations(list, cssSheet->getCSSRules(), element, origin, medium, depth);
 }
 
 void CSSCascade::appendRuleListDeclarations(CSSStyleDeclarationContainerList& list,
                                             const CSSRuleList* rules, const XPElement* element,
                                             CSSStyleDeclarationContainer::OriginType origin,
-                                            const XPString& mediaType, int depth)
+                                            CSSCascadeMedium& medium, int depth)
 {
     if (rules == nullptr || depth > kMaxSheetDepth)
         return;
@@ -86,13 +105,13 @@ void CSSCascade::appendRuleListDeclarations(CSSStyleDeclarationContainerList& li
         }
         case CSSRule::IMPORT_RULE:
             appendSheetDeclarations(list, static_cast<const CSSImportRule*>(rule)->getStyleSheet(),
-                                    element, origin, mediaType, depth + 1);
+                                    element, origin, medium, depth + 1);
             break;
         case CSSRule::MEDIA_RULE: {
             const CSSMediaRule* mediaRule = static_cast<const CSSMediaRule*>(rule);
-            if (mediaRule->AppliesToMedia(mediaType))
+            if (mediaRule->AppliesToMedia(medium.get()))
                 appendRuleListDeclarations(list, mediaRule->getCSSRules(), element, origin,
-                                           mediaType, depth + 1);
+                                           medium, depth + 1);
             break;
         }
         default:

@@ -14,6 +14,36 @@ class StyleSheet;
 class StyleSheetList;
 class XPElement;
 
+// The medium a cascade selects sheets and @media rules by. Finding it may
+// cost (a host makes a new string each time it is asked) and most sheets
+// never depend on it, so it is found when a sheet or rule first needs it,
+// and then once for the whole cascade.
+class CSSCascadeMedium {
+public:
+    explicit CSSCascadeMedium(const XPString& medium) : m_medium(medium), m_found(true) {}
+    CSSCascadeMedium(const CSSCascadeMedium&) = delete;
+    CSSCascadeMedium& operator=(const CSSCascadeMedium&) = delete;
+    virtual ~CSSCascadeMedium() = default;
+
+    const XPString& get()
+    {
+        if (!m_found) {
+            m_medium = find();
+            m_found = true;
+        }
+        return m_medium;
+    }
+
+protected:
+    CSSCascadeMedium() = default;
+    // Called at most once, on first need, when no medium was given.
+    virtual XPString find() { return XPString(); }
+
+private:
+    XPString m_medium;
+    bool m_found = false;
+};
+
 class CSSCascade {
 public:
     // A sheet takes part unless it is disabled or none of its media is the
@@ -30,6 +60,13 @@ public:
                                             CSSStyleDeclaration* presentation,
                                             const StyleSheetList* documentSheets,
                                             StyleSheet* userSheet, const XPString& mediaType);
+    // The same, finding the medium only should a sheet or rule depend on it.
+    static void appendSelectingDeclarations(CSSStyleDeclarationContainerList& list,
+                                            const XPElement* element,
+                                            CSSStyleDeclaration* styleAttribute,
+                                            CSSStyleDeclaration* presentation,
+                                            const StyleSheetList* documentSheets,
+                                            StyleSheet* userSheet, CSSCascadeMedium& medium);
 
     // The blocks of the sheet's rules that select the element.
     static void appendSheetDeclarations(CSSStyleDeclarationContainerList& list,
@@ -51,14 +88,15 @@ public:
                                    CSSPropertyDeclaration* declaration, long propertyId);
 
 private:
+    static bool sheetTakesPart(const StyleSheet* sheet, CSSCascadeMedium& medium);
     static void appendRuleListDeclarations(CSSStyleDeclarationContainerList& list,
                                            const CSSRuleList* rules, const XPElement* element,
                                            CSSStyleDeclarationContainer::OriginType origin,
-                                           const XPString& mediaType, int depth);
+                                           CSSCascadeMedium& medium, int depth);
     static void appendSheetDeclarations(CSSStyleDeclarationContainerList& list,
                                         StyleSheet* sheet, const XPElement* element,
                                         CSSStyleDeclarationContainer::OriginType origin,
-                                        const XPString& mediaType, int depth);
+                                        CSSCascadeMedium& medium, int depth);
 };
 
 #endif // CSS_CASCADE_H

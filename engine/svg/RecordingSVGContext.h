@@ -143,7 +143,11 @@ public:
 
     // Settable answers.
     XPString getURL() const override { return XPString(url.c_str()); }
-    XPString getMediaType() const override { return XPString(mediaType.c_str()); }
+    XPString getMediaType() const override
+    {
+        ++mediaTypeAsks;
+        return XPString(mediaType.c_str());
+    }
     XPString getUserSystemLanguage() override { return XPString(languages.c_str()); }
     CSSStyleSheet* getUserStyleSheet() override { return userStyleSheet; }
     float getResolution() const override { return resolution; }
@@ -249,6 +253,7 @@ public:
 
     std::string url;
     std::string mediaType = "screen";
+    mutable int mediaTypeAsks = 0;
     std::string languages = "en,eng";
     // Not owned; a document takes it when it is made.
     CSSStyleSheet* userStyleSheet = nullptr;

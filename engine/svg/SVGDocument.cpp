@@ -435,13 +435,21 @@ void SVGDocument::getSelectingDeclarations(CSSStyleDeclarationContainerList* lis
 {
     if (!list)
         return;
-    // Only sheets ask for the medium: without any, the host is not asked
-    // for it for each element.
-    const XPString mediaType =
-        hasStyleSheets() && m_context ? m_context->getMediaType() : XPString();
+    // The host is asked for the medium only when a sheet or @media rule
+    // depends on it (once per element then), not for each element of a
+    // document whose sheets apply to every medium.
+    class HostMedium : public CSSCascadeMedium {
+    public:
+        explicit HostMedium(const SVGContext* context) : m_context(context) {}
+
+    private:
+        XPString find() override { return m_context ? m_context->getMediaType() : XPString(); }
+        const SVGContext* m_context;
+    };
+    HostMedium medium(m_context);
     CSSCascade::appendSelectingDeclarations(*list, element, styleDeclaration,
                                             presentationDeclaration, m_styleSheets,
-                                            m_userStyleSheet, mediaType);
+                                            m_userStyleSheet, medium);
 }
 
 bool SVGDocument::hasStyleSheets() const

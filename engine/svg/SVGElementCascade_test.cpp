@@ -399,6 +399,47 @@ TEST_F(Cascade, MediaAndSheetChangesRecascadeTheDocument)
     document->setSVGContext(&context, false);
 }
 
+// While cascading, the host is asked for its medium only when a sheet or
+// @media rule depends on it; which sheets and rules apply is unchanged.
+TEST_F(Cascade, TheMediumIsAskedForOnlyWhenASheetDependsOnIt)
+{
+    struct Case {
+        const char* styleElement;
+        std::vector<std::string> sheets;
+        const char* medium;
+        const char* fill;
+        bool asked;
+    };
+    const char* const print = "<style type='text/css' media='print'>rect{fill:red}</style>";
+    const Case cases[] = {
+        {"", {"rect{fill:green}"}, "screen", "#008000", false},
+        {"", {}, "screen", "#000000", false},
+        {"<style type='text/css'>rect{fill:green}</style>", {}, "screen", "#008000", false},
+        {"", {"rect{fill:green}", "@media print{rect{fill:blue}}"}, "screen", "#008000", true},
+        {"", {"rect{fill:green}", "@media print{rect{fill:blue}}"}, "print", "#0000ff", true},
+        {"", {"@media screen, print{rect{fill:blue}}"}, "screen", "#0000ff", true},
+        {print, {}, "screen", "#000000", true},
+        {print, {}, "print", "#ff0000", true},
+        {"<style type='text/css' media='all'>rect{fill:red}</style>", {}, "screen", "#ff0000",
+         true},
+    };
+    for (const Case& c : cases) {
+        context.mediaType = c.medium;
+        load(std::string(c.styleElement) + "<rect id='r'/><rect id='s' x='1'/>", c.sheets);
+        EXPECT_EQ(c.fill, value("r", "fill")) << c.styleElement << " " << c.medium;
+        EXPECT_EQ(c.fill, value("s", "fill")) << c.styleElement << " " << c.medium;
+        context.mediaTypeAsks = 0;
+        document->recascadeEntireDocument();
+        EXPECT_EQ(c.fill, value("r", "fill")) << c.styleElement << " " << c.medium;
+        if (c.asked) {
+            EXPECT_GE(context.mediaTypeAsks, 2) << c.styleElement << " once for each element";
+        } else {
+            EXPECT_EQ(0, context.mediaTypeAsks) << c.styleElement;
+        }
+    }
+    context.mediaType = "screen";
+}
+
 TEST_F(Cascade, DeepTreesRecascadeWithinAFixedStack)
 {
     load("<g id='top'/>");
