@@ -261,19 +261,30 @@ CTraitList::SlotRoom::SlotRoom(CTraitList& list, const CTraitContainer* const* c
         const CTraitContainer* c = containers[i];
         // Shorthands hold no value. (A container counted twice only makes
         // room that stays unused.)
-        if (!c || c->traitIsShorthand()
-            || list.findSlot(c->getTraitAtomID(), c->traitIsCSSProperty()))
-            continue;
-        uint32_t offset = 0;
-        if (placeValue(c, m_room.blockSize, offset, m_room.blockSize))
-            ++m_room.slotCount;
+        if (c && !c->traitIsShorthand()
+            && !list.findSlot(c->getTraitAtomID(), c->traitIsCSSProperty()))
+            countRoomFor(c, m_room);
     }
-    if (m_room.slotCount == list.m_slotCount
-        || !list.reserveRoom(m_room.blockSize, m_room.slotCount, true))
+    if (!list.makeRoom(m_room))
         return;
-    m_room.blockChanges = list.m_blockChanges;
     list.m_slotRoom = &m_room;
     m_installed = true;
+}
+
+void CTraitList::countRoomFor(const CTraitContainer* container, ReservedRoom& room)
+{
+    uint32_t offset = 0;
+    if (placeValue(container, room.blockSize, offset, room.blockSize))
+        ++room.slotCount;
+}
+
+bool CTraitList::makeRoom(ReservedRoom& room)
+{
+    if (room.slotCount == m_slotCount || !reserveRoom(room.blockSize, room.slotCount, true))
+        return false;
+    // The room stays trusted only while nothing moves the blocks again.
+    room.blockChanges = m_blockChanges;
+    return true;
 }
 
 CTraitList::SlotRoom::~SlotRoom()
@@ -570,18 +581,14 @@ void CTraitList::parseAllTraits(SVGTraitElement* element)
             matches.add({c, found,
                          list == m_classTraitList && !isCSS ? firstOfAtom
                                                             : getTraitContainer(atom, isCSS)});
-            uint32_t offset = 0;
             // (The slot may end up another container's of the same atom:
             // the room is only a guess, and a wrong one costs a step.)
-            if (!(slotAtoms.mayHave(atom, m_slotCount) && findSlot(atom, isCSS))
-                && placeValue(c, room.blockSize, offset, room.blockSize))
-                ++room.slotCount;
+            if (!(slotAtoms.mayHave(atom, m_slotCount) && findSlot(atom, isCSS)))
+                countRoomFor(c, room);
         }
     }
     // Without the room the slots are added one by one.
-    const bool roomReserved =
-        room.slotCount != m_slotCount && reserveRoom(room.blockSize, room.slotCount, true);
-    room.blockChanges = m_blockChanges;
+    const bool roomReserved = makeRoom(room);
     // A slot's value is reset through the element, so only the element
     // that owns the list gets new slots.
     const bool ownList = element && &element->getTraitList() == this;

@@ -173,6 +173,12 @@ private:
         // m_blockChanges when the room was made.
         uint32_t blockChanges;
     };
+    // Adds a value of the container (placed after the values counted so
+    // far) to the room to make.
+    static void countRoomFor(const CTraitContainer* container, ReservedRoom& room);
+    // Grows the blocks and the slot table to the room counted, and marks it
+    // made; false when there is nothing to add or no memory for it.
+    bool makeRoom(ReservedRoom& room);
     // addTraitValueSlot for the container that trait resolves to, on the
     // element that owns this list; `room` when parsing made room.
     unsigned int appendSlot(SVGTraitElement* element, const CTraitContainer* container, int atom,

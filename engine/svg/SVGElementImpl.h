@@ -258,8 +258,7 @@ public:
     // 13 "grad", 14 "ms", 15 "s", 16 "hz", 17 "khz", 0 anything else.
     static unsigned short getUnitsFromString(const XPString& text);
     // The text's number (as XPStringUtils::parseNumber reads it) and its
-    // unit code (as getUnitsFromString gives it), in one pass for most
-    // texts.
+    // unit code (as getUnitsFromString gives it).
     static float getNumberAndUnitsFromString(const XPString& text, float defaultValue,
                                              unsigned short& unit);
     // Degrees; the default for an empty text or an unknown unit.

@@ -2,7 +2,6 @@
 // unit of a number and angles.
 #include "SVGElementImpl.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "CTraitContainerSupport.h"
@@ -266,99 +265,53 @@ unsigned short unitOfSuffix(const char* suffix, size_t length)
     return 0;
 }
 
-const int kMostPlainDigits = 15;
-const double kPlainPowersOfTen[kMostPlainDigits + 1] = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-// Whole numbers up to this are exact floats.
-const uint64_t kLargestExactWholeFloat = uint64_t(1) << 24;
-
-// One pass over a number text: the unit code of its suffix and, when the
-// text starts with a plain decimal (after blanks, a sign, at most fifteen
-// digits with a point, no exponent), that decimal's value in `number`
-// (true then). The value is then the one the general reader gives: both
-// read the same digits, and a mantissa of fifteen digits and the power of
-// ten that divides it are exact doubles, so the one division rounds as the
-// reader's does, and the double narrows to the same float.
-bool scanNumberAndUnits(const XPString& text, unsigned short& unit, float& number)
+// The unit code of a number text's suffix: the number's syntax is walked
+// over without reading its value, and the suffix is compared in place.
+unsigned short unitOfNumberText(const XPString& text)
 {
-    unit = 1;
     const char* p = text.c_str();
     const char* const end = p + text.length();
     while (p != end && isBlank(*p))
         ++p;
     if (p == end)
-        return false;
-    const bool negative = *p == '-';
+        return 1;
     if (*p == '+' || *p == '-')
         ++p;
-    uint64_t mantissa = 0;
-    const char* const digitsStart = p;
-    for (; p != end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
-        if (digit > 9)
-            break;
-        mantissa = mantissa * 10 + digit;
-    }
-    long digits = p - digitsStart;
-    // The commonest text, a short whole number and nothing else.
-    if (p == end && digits > 0 && digits <= kMostPlainDigits
-        && mantissa <= kLargestExactWholeFloat) {
-        number = negative ? -static_cast<float>(mantissa) : static_cast<float>(mantissa);
-        return true;
-    }
-    long fractionDigits = 0;
+    while (p != end && XPIsASCIIDigit(*p))
+        ++p;
     if (p != end && *p == '.') {
-        const char* const fraction = ++p;
-        for (; p != end && XPIsASCIIDigit(*p); ++p)
-            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-        fractionDigits = p - fraction;
-        digits += fractionDigits;
+        ++p;
+        while (p != end && XPIsASCIIDigit(*p))
+            ++p;
     }
     // An e that starts em or ex ends the number; otherwise it is an
     // exponent (as is d, the C library's alternative).
-    bool exponent = false;
     if (p != end && isExponentLetter(*p) && !(p + 1 != end && XPIsASCIILetter(p[1]))) {
-        exponent = true;
         ++p;
         if (p != end && (*p == '+' || *p == '-'))
             ++p;
         while (p != end && XPIsASCIIDigit(*p))
             ++p;
     }
-    // (An x after the digits may make them hexadecimal to the reader.)
-    const bool plain = digits > 0 && digits <= kMostPlainDigits && !exponent
-                       && !(p != end && (*p == 'x' || *p == 'X'));
-    if (plain) {
-        // Finite and far below the float range: narrowing is a plain cast.
-        const float magnitude = fractionDigits == 0 && mantissa <= kLargestExactWholeFloat
-            ? static_cast<float>(mantissa)
-            : static_cast<float>(static_cast<double>(mantissa) / kPlainPowersOfTen[fractionDigits]);
-        number = negative ? -magnitude : magnitude;
-    }
     if (p == end || isBlank(*p))
-        return plain;
+        return 1;
     if (*p == '%')
-        unit = 2;
-    else
-        unit = unitOfSuffix(p, static_cast<size_t>(end - p));
-    return plain;
+        return 2;
+    return unitOfSuffix(p, static_cast<size_t>(end - p));
 }
 
 } // namespace
 
 unsigned short SVGElementImpl::getUnitsFromString(const XPString& text)
 {
-    unsigned short unit = 0;
-    getNumberAndUnitsFromString(text, 0, unit);
-    return unit;
+    return unitOfNumberText(text);
 }
 
 float SVGElementImpl::getNumberAndUnitsFromString(const XPString& text, float defaultValue,
                                                   unsigned short& unit)
 {
-    float number = 0;
-    return scanNumberAndUnits(text, unit, number) ? number
-                                                  : XPStringUtils::parseNumber(text, defaultValue);
+    unit = unitOfNumberText(text);
+    return XPStringUtils::parseNumber(text, defaultValue);
 }
 
 float SVGElementImpl::getAngleFromString(const XPString& text, float defaultValue)

@@ -203,9 +203,9 @@ unsigned short unitsTheTwoPassWay(const std::string& text)
     return 0;
 }
 
-// The number and unit read in one pass are those the general number reader
-// and the two-pass unit reading give, to the bit, for every kind of text.
-TEST_F(Transforms, NumberAndUnitsInOnePassAgreeWithTwoPasses)
+// The number and unit read together are those the general number reader
+// and the earlier unit reading give, to the bit, for every kind of text.
+TEST_F(Transforms, NumberAndUnitsTogetherAgreeWithTheirSeparateReadings)
 {
     const std::vector<std::string> texts = {
         "5", "", "  ", "5 px", "5px ", "5px", "5%", "5%x", "12 %", "12%%", "1e2em", "5em", "5ex",
