@@ -427,37 +427,11 @@ void XPDocument::garbageCollect()
     m_removedNodes.garbageCollect(true);
 }
 
-void XPDocument::createRemovedNodeContainer(XPNode* node)
+void XPDocument::registerInNewContainer(XPNode* node)
 {
-    if (!node || node->getRemovedNodeContainer())
-        return;
-    if (m_spareContainer) {
-        XPRemovedNodeContainer* container = m_spareContainer;
-        m_spareContainer = nullptr;
-        container->initAndAttachContainer(node, &m_removedNodes);
-        return;
-    }
     new XPRemovedNodeContainer(node, &m_removedNodes);
     if (!m_beingDestroyed)
         m_spareContainer = new XPRemovedNodeContainer();
-}
-
-void XPDocument::destroyRemovedNodeContainer(XPNode* node)
-{
-    if (!node)
-        return;
-    XPRemovedNodeContainer* container = node->getRemovedNodeContainer();
-    if (!container)
-        return;
-    // Kept as the spare also while the document is destroyed: each node
-    // deleted then was registered just before, and the next one reuses it.
-    // The destructor frees the spare after the last node.
-    if (!m_spareContainer) {
-        container->destroyContainerOfReinstatedNode(false);
-        m_spareContainer = container;
-    } else {
-        container->destroyContainerOfReinstatedNode(true);
-    }
 }
 
 XPTagList* XPDocument::findTagList(const XPString& namespaceURI, const XPString& localName,

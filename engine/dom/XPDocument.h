@@ -113,9 +113,37 @@ public:
     XPText* createXPTextNode(const XPString& data) { return createTextNode(data); }
     XPElement* getXPElementById(const XPString& id) { return getElementById(id); }
 
-    // Removed-node chain.
-    void createRemovedNodeContainer(XPNode* node);
-    void destroyRemovedNodeContainer(XPNode* node);
+    // Removed-node chain. One spare record is kept for reuse; a node that
+    // is made and then inserted, or removed and then deleted, takes it and
+    // gives it back. That common case stays inline.
+    void createRemovedNodeContainer(XPNode* node)
+    {
+        if (!node || node->getRemovedNodeContainer())
+            return;
+        if (XPRemovedNodeContainer* spare = m_spareContainer) {
+            m_spareContainer = nullptr;
+            spare->initAndAttachContainer(node, &m_removedNodes);
+            return;
+        }
+        registerInNewContainer(node);
+    }
+    void destroyRemovedNodeContainer(XPNode* node)
+    {
+        if (!node)
+            return;
+        XPRemovedNodeContainer* container = node->getRemovedNodeContainer();
+        if (!container)
+            return;
+        // Kept as the spare also while the document is destroyed: each node
+        // deleted then was registered just before, and the next one reuses
+        // it. The destructor frees the spare after the last node.
+        if (!m_spareContainer) {
+            container->destroyContainerOfReinstatedNode(false);
+            m_spareContainer = container;
+        } else {
+            container->destroyContainerOfReinstatedNode(true);
+        }
+    }
     XPRemovedNodeContainer* getRemovedNodeChainHead() { return &m_removedNodes; }
 
     // Live tag lists.
@@ -152,6 +180,8 @@ protected:
 
 private:
     void registerStandardNamespaces();
+    // createRemovedNodeContainer without a spare record.
+    void registerInNewContainer(XPNode* node);
     const XPNamespace* namespaceForQualifiedName(const XPString& namespaceURI,
                                                  const XPString& prefix,
                                                  ENamespaceType typeWithoutURI);

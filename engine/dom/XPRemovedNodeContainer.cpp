@@ -24,20 +24,6 @@ XPRemovedNodeContainer::~XPRemovedNodeContainer()
     }
 }
 
-void XPRemovedNodeContainer::initAndAttachContainer(XPNode* node, XPRemovedNodeContainer* head)
-{
-    if (!head)
-        XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
-    m_node = node;
-    m_previous = head;
-    m_next = head->m_next;
-    if (m_next)
-        m_next->m_previous = this;
-    head->m_next = this;
-    if (node)
-        node->setRemovedNodeContainer(this);
-}
-
 namespace {
 
 // Takes every descendant that a framework still holds (with its branch)
@@ -88,25 +74,3 @@ void XPRemovedNodeContainer::garbageCollect(bool sparePeeredNodes)
     }
 }
 
-void XPRemovedNodeContainer::removeFromChain()
-{
-    if (m_previous)
-        m_previous->m_next = m_next;
-    if (m_next)
-        m_next->m_previous = m_previous;
-    m_previous = nullptr;
-    m_next = nullptr;
-}
-
-XPNode* XPRemovedNodeContainer::destroyContainerOfReinstatedNode(bool deleteContainer)
-{
-    XPNode* node = m_node;
-    if (!node)
-        XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
-    node->setRemovedNodeContainer(nullptr);
-    m_node = nullptr;
-    removeFromChain();
-    if (deleteContainer)
-        delete this;
-    return node;
-}

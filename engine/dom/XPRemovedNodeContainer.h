@@ -5,9 +5,9 @@
 #ifndef XP_REMOVED_NODE_CONTAINER_H
 #define XP_REMOVED_NODE_CONTAINER_H
 
+#include "XPDOMException.h"
 #include "XPMemory.h"
-
-class XPNode;
+#include "XPNode.h"
 
 class XPRemovedNodeContainer : public XPAllocated {
 public:
@@ -18,13 +18,46 @@ public:
     virtual ~XPRemovedNodeContainer();
 
     // Links this record right after `head` and points the node at it.
-    void initAndAttachContainer(XPNode* node, XPRemovedNodeContainer* head);
+    // Every node a parser makes or a teardown removes passes here and
+    // through destroyContainerOfReinstatedNode, so both stay inline.
+    void initAndAttachContainer(XPNode* node, XPRemovedNodeContainer* head)
+    {
+        if (!head)
+            XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
+        m_node = node;
+        m_previous = head;
+        m_next = head->m_next;
+        if (m_next)
+            m_next->m_previous = this;
+        head->m_next = this;
+        if (node)
+            node->setRemovedNodeContainer(this);
+    }
     // Used on the head: deletes every record behind it with its node.
     // With `sparePeeredNodes`, nodes that a framework still holds stay.
     void garbageCollect(bool sparePeeredNodes = false);
-    void removeFromChain();
+    void removeFromChain()
+    {
+        if (m_previous)
+            m_previous->m_next = m_next;
+        if (m_next)
+            m_next->m_previous = m_previous;
+        m_previous = nullptr;
+        m_next = nullptr;
+    }
     // Gives the node back to the tree; answers it.
-    XPNode* destroyContainerOfReinstatedNode(bool deleteContainer);
+    XPNode* destroyContainerOfReinstatedNode(bool deleteContainer)
+    {
+        XPNode* node = m_node;
+        if (!node)
+            XPCheckErr::ThrowDOMException(INVALID_ACCESS_ERR);
+        node->setRemovedNodeContainer(nullptr);
+        m_node = nullptr;
+        removeFromChain();
+        if (deleteContainer)
+            delete this;
+        return node;
+    }
 
     XPRemovedNodeContainer* getNextContainer() const { return m_next; }
     XPNode* getNode() const { return m_node; }
