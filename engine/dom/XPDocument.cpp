@@ -485,10 +485,8 @@ void XPDocument::removeTagList(XPTagList* list)
     }
 }
 
-void XPDocument::updateTagLists(XPElement* element, EHowChanged how)
+void XPDocument::adjustTagLists(XPElement* element, EHowChanged how)
 {
-    if (!element)
-        return;
     for (XPTagList* list = m_firstTagList; list; list = list->getNextList()) {
         if (how == kElementRemoved)
             list->removeElementAndDescendentElements(element);
@@ -497,7 +495,7 @@ void XPDocument::updateTagLists(XPElement* element, EHowChanged how)
     }
 }
 
-void XPDocument::detachTagListsFromBasis(const XPNode* basis)
+void XPDocument::detachListsFromBasis(const XPNode* basis)
 {
     for (XPTagList* list = m_firstTagList; list; list = list->getNextList()) {
         if (list->getBasisNode() == basis)

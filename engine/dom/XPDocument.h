@@ -154,10 +154,20 @@ public:
     XPTagList* findOrMakeTagList(const XPString& namespaceURI, const XPString& localName,
                                  const XPString& tagName, const XPNode* basis);
     void removeTagList(XPTagList* list);
-    void updateTagLists(XPElement* element, EHowChanged how);
+    // Every element inserted or removed, and every node deleted, reaches
+    // these two; most documents have no list, so that test is inline.
+    void updateTagLists(XPElement* element, EHowChanged how)
+    {
+        if (element && m_firstTagList)
+            adjustTagLists(element, how);
+    }
     XPTagList* getFirstTagList() const { return m_firstTagList; }
     // A node that is going away stops being the basis of any list.
-    void detachTagListsFromBasis(const XPNode* basis);
+    void detachTagListsFromBasis(const XPNode* basis)
+    {
+        if (m_firstTagList)
+            detachListsFromBasis(basis);
+    }
 
     XPNamespaceCollection* getNamespaceCatalog() const { return m_namespaces; }
     bool isBeingDestructed() const { return m_beingDestroyed; }
@@ -182,6 +192,9 @@ private:
     void registerStandardNamespaces();
     // createRemovedNodeContainer without a spare record.
     void registerInNewContainer(XPNode* node);
+    // The walks of updateTagLists and detachTagListsFromBasis.
+    void adjustTagLists(XPElement* element, EHowChanged how);
+    void detachListsFromBasis(const XPNode* basis);
     const XPNamespace* namespaceForQualifiedName(const XPString& namespaceURI,
                                                  const XPString& prefix,
                                                  ENamespaceType typeWithoutURI);

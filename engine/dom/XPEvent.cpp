@@ -29,12 +29,6 @@ XPEvent::~XPEvent()
 
 XPEvent* XPEvent::s_firstLive = nullptr;
 
-void XPEvent::nodeDeleted(XPNode* node)
-{
-    for (XPEvent* event = s_firstLive; event; event = event->m_nextLive)
-        event->forgetNode(node);
-}
-
 void XPEvent::forgetNode(XPNode* node)
 {
     if (m_target == node)

@@ -49,8 +49,13 @@ public:
 
     // Called by every node as it is deleted: no live event keeps pointing
     // at it, so a script that still holds the event reads null instead of
-    // freed memory.
-    static void nodeDeleted(XPNode* node);
+    // freed memory. Inline: every node's destructor asks, and there is
+    // seldom a live event.
+    static void nodeDeleted(XPNode* node)
+    {
+        for (XPEvent* event = s_firstLive; event; event = event->m_nextLive)
+            event->forgetNode(node);
+    }
 
 protected:
     // Clears this event's pointers to the node; subclasses clear their own
