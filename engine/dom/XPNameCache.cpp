@@ -43,3 +43,11 @@ const XPNameCache::Name& XPNameCache::internTerminated(const char* text)
     hint.address = text;
     return hint.name;
 }
+
+const XPNameCache::Name& XPNameCache::rememberUnprefixed(const char* text)
+{
+    AddressHint& hint = m_unprefixed[XPHashIndex::addressSlot(text, kUnprefixedBits)];
+    hint.name = intern(text, std::strlen(text));
+    hint.address = text;
+    return hint.name;
+}

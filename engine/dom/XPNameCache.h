@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include "XPHashIndex.h"
@@ -28,6 +29,22 @@ public:
     // compared before the answer is used, so a reused address is harmless.
     const Name& internTerminated(const char* text);
 
+    // Attribute names without a prefix, by the address the tokenizer
+    // handed them at, in a table of their own: element names come at ever
+    // new addresses and would push them out of the shared hints. As there,
+    // the text is compared before an answer is given.
+    // The name at `text` when it was remembered at that address, else null.
+    const Name* unprefixedAt(const char* text) const
+    {
+        const AddressHint& hint = m_unprefixed[XPHashIndex::addressSlot(text, kUnprefixedBits)];
+        if (hint.address != text || std::strcmp(hint.name.text.c_str(), text) != 0)
+            return nullptr;
+        return &hint.name;
+    }
+    // The shared string of `text`, remembered by its address; the caller
+    // has found it has no prefix.
+    const Name& rememberUnprefixed(const char* text);
+
 private:
     struct AddressHint {
         const char* address = nullptr;
@@ -35,6 +52,7 @@ private:
     };
     static constexpr unsigned kAddressHintBits = 6;
     static constexpr std::size_t kAddressHints = std::size_t{1} << kAddressHintBits;
+    static constexpr unsigned kUnprefixedBits = 8;
 
     // A document with ever new names (generated ids as names, say) must not
     // grow the cache without bound: past this many, names are made afresh.
@@ -43,6 +61,7 @@ private:
     XPHashIndex m_index;
     std::deque<Name> m_names;
     AddressHint m_hints[kAddressHints];
+    AddressHint m_unprefixed[std::size_t{1} << kUnprefixedBits];
     Name m_lastName{XPString(), 0};
 };
 

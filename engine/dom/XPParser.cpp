@@ -333,44 +333,40 @@ void XPParser::appendToCurrent(XPNode* node)
 
 void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain)
 {
-    XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
+    // Most attributes have no prefix and a name the tokenizer hands over
+    // at the same address each time: known there, it needs no scan.
+    if (const XPNameCache::Name* known = m_names.unprefixedAt(qualified)) {
+        addUnprefixedAttribute(map, *known, value, plain);
+        return;
+    }
     const char* colon = std::strrchr(qualified, ':');
-    if (colon == qualified)
-        colon = nullptr;
-    const char* local = colon ? colon + 1 : qualified;
-    const XPNameCache::Name localName = m_names.internTerminated(local);
+    if (colon == qualified || !colon) {
+        addUnprefixedAttribute(map, m_names.rememberUnprefixed(qualified), value, plain);
+        return;
+    }
+    const XPNameCache::Name localName = m_names.internTerminated(colon + 1);
 
+    XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
     const XPNamespace* attributeRecord = nullptr;
-    // Null while the name has no prefix: most attributes, which then take
-    // no reference on any string for it.
     XPString attributePrefix;
-    if (!colon) {
-        if (!m_anonymousKnown || m_anonymousGeneration != catalog->getGeneration()) {
-            m_anonymousRecord = catalog->find(kNamespaceTypeAnonymous, 1);
-            m_anonymousGeneration = catalog->getGeneration();
-            m_anonymousKnown = true;
-        }
-        attributeRecord = m_anonymousRecord;
+    const XPString qualifier(qualified, static_cast<XPString::size_type>(colon - qualified));
+    // A prefixed declaration of the URI wins: the default namespace never
+    // applies to attributes.
+    if (const XPNamespace* declaration = m_appliedNamespaces->findPrefixedFirst(qualifier)) {
+        attributePrefix = declaration->getPrefix();
+        attributeRecord = catalog->find(qualifier);
+    } else if (qualifier.compare("xlink") == 0) {
+        attributePrefix = qualifier;
+        attributeRecord = catalog->find(kNamespaceTypeXLink, 0);
+    } else if (qualifier.compare("xml") == 0) {
+        attributePrefix = qualifier;
+        attributeRecord = catalog->find(kNamespaceTypeXML, 0);
+    } else if (qualifier.compare(kXMLNamespaceURI) == 0) {
+        attributePrefix = XPString("xml");
+        attributeRecord = catalog->find(kNamespaceTypeXML, 0);
     } else {
-        const XPString qualifier(qualified, static_cast<XPString::size_type>(colon - qualified));
-        // A prefixed declaration of the URI wins: the default namespace
-        // never applies to attributes.
-        if (const XPNamespace* declaration = m_appliedNamespaces->findPrefixedFirst(qualifier)) {
-            attributePrefix = declaration->getPrefix();
-            attributeRecord = catalog->find(qualifier);
-        } else if (qualifier.compare("xlink") == 0) {
-            attributePrefix = qualifier;
-            attributeRecord = catalog->find(kNamespaceTypeXLink, 0);
-        } else if (qualifier.compare("xml") == 0) {
-            attributePrefix = qualifier;
-            attributeRecord = catalog->find(kNamespaceTypeXML, 0);
-        } else if (qualifier.compare(kXMLNamespaceURI) == 0) {
-            attributePrefix = XPString("xml");
-            attributeRecord = catalog->find(kNamespaceTypeXML, 0);
-        } else {
-            setAbortParsingError(kParserErrorUnboundPrefix);
-            return;
-        }
+        setAbortParsingError(kParserErrorUnboundPrefix);
+        return;
     }
     const XPString valueText = m_values.get(value, std::strlen(value));
     XPString prefixedName;
@@ -381,19 +377,37 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
         prefixedName = m_names.intern(m_nameScratch.data(), m_nameScratch.size()).text;
     }
     const XPString& qualifiedName = attributePrefix.empty() ? localName.text : prefixedName;
-    if (attributeRecord && !colon && plain) {
-        // The tokenizer rejects a start tag that repeats a name: among
-        // attributes without a namespace this one is new.
-        map->appendParsedValue(attributeRecord, qualifiedName, localName.atom, valueText);
-    } else if (attributeRecord) {
-        plain = plain && !colon;
+    plain = false;
+    if (attributeRecord) {
         map->setParsedValue(attributeRecord, qualifiedName, localName.text, localName.atom, valueText);
     } else {
-        plain = false;
         map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, qualifiedName,
                                    attributePrefix.empty() ? XPString::emptyNonNullXPString()
                                                            : attributePrefix,
                                    localName.text, valueText);
+    }
+}
+
+void XPParser::addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,
+                                      const char* value, bool& plain)
+{
+    XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
+    if (!m_anonymousKnown || m_anonymousGeneration != catalog->getGeneration()) {
+        m_anonymousRecord = catalog->find(kNamespaceTypeAnonymous, 1);
+        m_anonymousGeneration = catalog->getGeneration();
+        m_anonymousKnown = true;
+    }
+    XPString valueText = m_values.get(value, std::strlen(value));
+    if (m_anonymousRecord && plain) {
+        // The tokenizer rejects a start tag that repeats a name: among
+        // attributes without a namespace this one is new.
+        map->appendParsedValue(m_anonymousRecord, name.text, name.atom, std::move(valueText));
+    } else if (m_anonymousRecord) {
+        map->setParsedValue(m_anonymousRecord, name.text, name.text, name.atom, valueText);
+    } else {
+        plain = false;
+        map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, name.text,
+                                   XPString::emptyNonNullXPString(), name.text, valueText);
     }
 }
 

@@ -126,6 +126,8 @@ private:
     // `plain` says whether only attributes without a namespace were added
     // to the map so far; it turns false at the first other one.
     void addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain);
+    void addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,
+                                const char* value, bool& plain);
     void addOwnDeclarations(XPNamedNodeMap* map);
     void appendToCurrent(XPNode* node);
 
