@@ -465,7 +465,7 @@ int32_t XPNamedNodeMap::findNameValuePair(ENamespaceType type, ENamespaceVersion
 }
 
 void XPNamedNodeMap::addPair(const XPString& name, int16_t atomID, const XPNamespace* ns,
-                             bool specified, const XPString& value)
+                             bool specified, XPString value)
 {
     const int32_t index = newNameValuePair();
     if (index < 0)
@@ -475,7 +475,7 @@ void XPNamedNodeMap::addPair(const XPString& name, int16_t atomID, const XPNames
     pair.m_atomID = atomID;
     pair.m_namespace = ns;
     pair.m_specified = specified;
-    pair.m_value = value;
+    pair.m_value = std::move(value);
     indexPair(index);
     notifyPair(index);
 }
@@ -890,9 +890,9 @@ void XPNamedNodeMap::setParsedValue(const XPNamespace* ns, const XPString& quali
 }
 
 void XPNamedNodeMap::appendParsedValue(const XPNamespace* ns, const XPString& name,
-                                       int16_t localAtom, const XPString& value)
+                                       int16_t localAtom, XPString value)
 {
-    addPair(name, localAtom, ns, true, value);
+    addPair(name, localAtom, ns, true, std::move(value));
 }
 
 void XPNamedNodeMap::setXPDefaultNamedItemValueNS(ENamespaceType type,

@@ -103,7 +103,7 @@ public:
     // namespace, of a start tag that repeats no name (the tokenizer
     // rejects that), added before any record in a namespace.
     void appendParsedValue(const XPNamespace* ns, const XPString& name, int16_t localAtom,
-                           const XPString& value);
+                           XPString value);
 
     void setXPOwnerElement(XPElement* element);
     void setXPOwnerDocument(XPDocument* document);
@@ -129,7 +129,7 @@ private:
     XPNode* removeItem(XPNode* node);
     // Appends a record and reports it; nothing when memory runs out.
     void addPair(const XPString& name, int16_t atomID, const XPNamespace* ns, bool specified,
-                 const XPString& value);
+                 XPString value);
     void removePairAt(int32_t index);
     // Where createWithRoom puts the records: right after the map.
     XPNameValuePair* inlinePairs() const;
