@@ -158,6 +158,63 @@ TEST(XMLParserShortcuts, AnUnboundPrefixStopsTheParseWhereverItComes)
     }
 }
 
+std::string records(const XPNamedNodeMap& map)
+{
+    std::string out;
+    for (int32_t i = 0; i < map.getPairCount(); ++i) {
+        const XPNameValuePair& pair = map.getPair(i);
+        out += text(pair.m_name) + " " + std::to_string(pair.m_atomID) + " "
+               + namespaceOf(pair.m_namespace) + " " + std::to_string(pair.m_specified) + " = "
+               + text(pair.m_value) + ";";
+    }
+    return out;
+}
+
+TEST(XMLParserShortcuts, AnAppendedRecordIsTheRecordTheGeneralSetMakes)
+{
+    // The parse appends to a map made with room and no owner yet; a map
+    // that is full, indexed or owned takes the general way. Every kind
+    // must end with the records setXPNamedItemValueNS makes.
+    domtest::TestDocument document;
+    const XPNamespace* anonymous = document.getNamespaceCatalog()->find(kNamespaceTypeAnonymous, 1);
+    ASSERT_NE(nullptr, anonymous);
+    const int kCount = 40;  // past the size at which a searched map is indexed
+    auto name = [](int i) { return XPString(("n" + std::to_string(i)).c_str()); };
+    auto value = [](int i) { return XPString(i % 3 ? "v" : ""); };
+
+    std::unique_ptr<XPNamedNodeMap> general(new XPNamedNodeMap(&document));
+    for (int i = 0; i < kCount; ++i)
+        general->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, name(i),
+                                       XPString::emptyNonNullXPString(), name(i), value(i));
+    const std::string expected = records(*general);
+
+    for (int room : {kCount, 3, 0}) {
+        std::unique_ptr<XPNamedNodeMap> map(XPNamedNodeMap::createWithRoom(&document, room));
+        for (int i = 0; i < kCount; ++i) {
+            map->appendParsedValue(anonymous, name(i), -1, value(i));
+            if (i == kCount / 2) {
+                // A search indexes the map halfway.
+                EXPECT_TRUE(map->hasXPNamedItemNS(kNamespaceTypeAnonymous, 1, name(1)));
+            }
+        }
+        EXPECT_EQ(expected, records(*map)) << room;
+        EXPECT_TRUE(map->hasXPNamedItemNS(kNamespaceTypeAnonymous, 1, name(kCount - 1))) << room;
+        EXPECT_FALSE(map->hasXPNamedItemNS(kNamespaceTypeAnonymous, 1, XPString("n"))) << room;
+    }
+
+    // An owned map reports each record to its element.
+    domtest::RecordingElement* element = new domtest::RecordingElement(&document, "e");
+    std::unique_ptr<XPNamedNodeMap> owned(XPNamedNodeMap::createWithRoom(&document, 2));
+    owned->setXPOwnerElement(element);
+    owned->appendParsedValue(anonymous, XPString("a"), -1, XPString("1"));
+    ASSERT_EQ(1u, element->changes.size());
+    EXPECT_EQ("a", element->changes[0].name);
+    EXPECT_EQ("1", element->changes[0].value);
+    EXPECT_EQ("'a' -1 3/1/ 1 = '1';", records(*owned));
+    owned.reset();
+    delete element;
+}
+
 TEST(XPNameCache, AnUnprefixedNameIsKnownOnlyAtItsAddressWithItsText)
 {
     XPNameCache names;
