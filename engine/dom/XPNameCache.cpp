@@ -29,8 +29,14 @@ XPNameCache::Name XPNameCache::intern(const char* text, std::size_t length)
 
 const XPNameCache::Name& XPNameCache::internTerminated(const char* text)
 {
-    // Names lie a few bytes apart in the tokenizer's pool.
-    AddressHint& hint = m_hints[XPHashIndex::addressSlot(text, kAddressHintBits)];
+    // Names lie a few bytes apart in the tokenizer's pool. An element's
+    // name comes at the address of its depth's tag, which holds one name
+    // now and another later: the first two bytes join the address in the
+    // key, so the names met at one depth keep hints of their own.
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    const uintptr_t leading = first ? first | static_cast<uintptr_t>(static_cast<unsigned char>(text[1])) << 8 : 0;
+    const uintptr_t key = reinterpret_cast<uintptr_t>(text) ^ leading << 48;
+    AddressHint& hint = m_hints[XPHashIndex::addressSlot(reinterpret_cast<const void*>(key), kAddressHintBits)];
     if (hint.address == text && !hint.name.text.isNull() && std::strcmp(hint.name.text.c_str(), text) == 0)
         return hint.name;
     // Nested start tags each bring their name at an address of their own:

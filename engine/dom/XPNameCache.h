@@ -50,7 +50,7 @@ private:
         const char* address = nullptr;
         Name name;
     };
-    static constexpr unsigned kAddressHintBits = 6;
+    static constexpr unsigned kAddressHintBits = 7;
     static constexpr std::size_t kAddressHints = std::size_t{1} << kAddressHintBits;
     static constexpr unsigned kUnprefixedBits = 8;
 
