@@ -344,12 +344,39 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
         addUnprefixedAttribute(map, m_names.rememberUnprefixed(qualified), value, plain);
         return;
     }
-    const XPNameCache::Name localName = m_names.internTerminated(colon + 1);
+    const PrefixedName* resolved = prefixedName(qualified, colon);
+    if (!resolved) {
+        setAbortParsingError(kParserErrorUnboundPrefix);
+        return;
+    }
+    const XPString valueText = m_values.get(value, std::strlen(value));
+    plain = false;
+    if (resolved->record) {
+        map->setParsedValue(resolved->record, resolved->qualifiedName, resolved->localName.text,
+                            resolved->localName.atom, valueText);
+    } else {
+        map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, resolved->qualifiedName,
+                                   resolved->prefix.empty() ? XPString::emptyNonNullXPString()
+                                                            : resolved->prefix,
+                                   resolved->localName.text, valueText);
+    }
+}
 
+const XPParser::PrefixedName* XPParser::prefixedName(const char* qualified, const char* colon)
+{
+    // What a prefixed name stands for changes only with the declarations
+    // in scope and the document's namespace records: while neither has
+    // changed, the same text at the same address means the same.
     XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
+    PrefixedName& known = m_prefixedNames[XPHashIndex::addressSlot(qualified, kPrefixedNameBits)];
+    if (known.address == qualified && known.appliedGeneration == m_appliedNamespaces->getGeneration()
+        && known.catalogGeneration == catalog->getGeneration()
+        && std::strcmp(known.text.c_str(), qualified) == 0)
+        return &known;
+
+    const XPString qualifier(qualified, static_cast<XPString::size_type>(colon - qualified));
     const XPNamespace* attributeRecord = nullptr;
     XPString attributePrefix;
-    const XPString qualifier(qualified, static_cast<XPString::size_type>(colon - qualified));
     // A prefixed declaration of the URI wins: the default namespace never
     // applies to attributes.
     if (const XPNamespace* declaration = m_appliedNamespaces->findPrefixedFirst(qualifier)) {
@@ -365,27 +392,25 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
         attributePrefix = XPString("xml");
         attributeRecord = catalog->find(kNamespaceTypeXML, 0);
     } else {
-        setAbortParsingError(kParserErrorUnboundPrefix);
-        return;
+        return nullptr;
     }
-    const XPString valueText = m_values.get(value, std::strlen(value));
-    XPString prefixedName;
-    if (!attributePrefix.empty()) {
+    known.address = nullptr;  // a half-filled entry must not answer if a step throws
+    known.localName = m_names.internTerminated(colon + 1);
+    if (attributePrefix.empty()) {
+        known.qualifiedName = known.localName.text;
+    } else {
         m_nameScratch.assign(attributePrefix.c_str(), attributePrefix.length());
         m_nameScratch += ':';
-        m_nameScratch.append(localName.text.c_str(), localName.text.length());
-        prefixedName = m_names.intern(m_nameScratch.data(), m_nameScratch.size()).text;
+        m_nameScratch.append(known.localName.text.c_str(), known.localName.text.length());
+        known.qualifiedName = m_names.intern(m_nameScratch.data(), m_nameScratch.size()).text;
     }
-    const XPString& qualifiedName = attributePrefix.empty() ? localName.text : prefixedName;
-    plain = false;
-    if (attributeRecord) {
-        map->setParsedValue(attributeRecord, qualifiedName, localName.text, localName.atom, valueText);
-    } else {
-        map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, qualifiedName,
-                                   attributePrefix.empty() ? XPString::emptyNonNullXPString()
-                                                           : attributePrefix,
-                                   localName.text, valueText);
-    }
+    known.prefix = attributePrefix;
+    known.record = attributeRecord;
+    known.text.assign(qualified);
+    known.address = qualified;
+    known.appliedGeneration = m_appliedNamespaces->getGeneration();
+    known.catalogGeneration = catalog->getGeneration();
+    return &known;
 }
 
 void XPParser::addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,

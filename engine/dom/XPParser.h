@@ -128,6 +128,20 @@ private:
     void addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain);
     void addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,
                                 const char* value, bool& plain);
+    // What a prefixed attribute name stands for, as the map is given it.
+    struct PrefixedName {
+        const char* address = nullptr;
+        std::string text;
+        uint32_t appliedGeneration = 0;
+        uint32_t catalogGeneration = 0;
+        XPNameCache::Name localName{XPString(), 0};
+        XPString qualifiedName;
+        XPString prefix;
+        const XPNamespace* record = nullptr;
+    };
+    // `qualified` as written or as "URI:local" (`colon` ends its prefix);
+    // null when the prefix is bound to nothing.
+    const PrefixedName* prefixedName(const char* qualified, const char* colon);
     void addOwnDeclarations(XPNamedNodeMap* map);
     void appendToCurrent(XPNode* node);
 
@@ -155,6 +169,9 @@ private:
     XPNameCache m_names;
     XPSharedTexts<512, 32> m_values;
     std::string m_nameScratch;
+    // The prefixed attribute names met last, by the address they came at.
+    static constexpr unsigned kPrefixedNameBits = 3;
+    PrefixedName m_prefixedNames[1u << kPrefixedNameBits];
     // The factory of each open element, so that its end tag reaches it
     // without a second look-up (null: not known, look it up).
     std::vector<XPElementFactory*> m_openFactories;

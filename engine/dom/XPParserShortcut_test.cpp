@@ -100,6 +100,8 @@ const char* const kElements[] = {
     "<p:a xmlns:p='urn:p' p:x='1' x='2'/>",
     "<a xmlns:p='urn:p'><p:b p:x='1' x='2' p:y=''/></a>",
     "<a xmlns:p='urn:q' p:x='3' x='4'/>",
+    "<a xmlns:q='urn:p' q:x='2' x='1'/>",
+    "<a xmlns:p='urn:p'><b xmlns:q='urn:p' q:x='2' p:x='3'/><b p:x='4'/></a>",
     "<a xmlns='urn:d' x='1'><b x='2'/></a>",
     "<a xmlns:xlink='urn:other' xlink:href='#o' href='#p'/>",
     "<a :x='1' x='2'/>",
