@@ -44,8 +44,10 @@ void guarded(void* data, Operation&& operation)
 
 bool isDeclaration(const char* name, const char** prefix)
 {
-    // Asked for every attribute twice: the first byte settles nearly all.
-    if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0)
+    // Asked for every attribute twice: the first byte settles nearly all,
+    // and many names start with 'x' (x, xlink:href): compared in place, a
+    // differing byte (or the end) stops the test early.
+    if (name[0] != 'x' || name[1] != 'm' || name[2] != 'l' || name[3] != 'n' || name[4] != 's')
         return false;
     if (name[5] == '\0') {
         *prefix = nullptr;

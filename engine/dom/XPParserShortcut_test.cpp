@@ -107,6 +107,7 @@ const char* const kElements[] = {
     "<a :x='1' x='2'/>",
     "<a x='' y='a long value that no cache of short texts keeps, longer than any'/>",
     "<xlink:a x='1'/>",
+    "<a xm='1' xmln='2' xmlnsx='3' x='4' xmlns:p='urn:p'/>",
 };
 
 std::string documentOf(const std::vector<const char*>& elements, int rounds)
@@ -143,6 +144,12 @@ TEST(XMLParserShortcuts, RepeatedElementsAreBuiltAsTheFirstWas)
             }
         }
     }
+    // Names that begin like a declaration are attributes.
+    const std::string& lookalikes = alone.back().front();
+    for (const char* name : {"'xm'", "'xmln'", "'xmlnsx'"})
+        EXPECT_NE(std::string::npos, lookalikes.find(std::string(name) + " local " + name)) << lookalikes;
+    EXPECT_NE(std::string::npos, lookalikes.find("'xmlns:p' local 'p' prefix 'xmlns'")) << lookalikes;
+
     // A second parser in the same process builds the same again.
     Built again(documentOf(elements, kRounds));
     EXPECT_EQ(together.parts, again.parts);
