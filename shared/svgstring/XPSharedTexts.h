@@ -28,7 +28,7 @@ public:
             return XPString(bytes, static_cast<XPString::size_type>(n));
         XPString& kept = m_slots[XPHashIndex::hash(bytes, n) & (Slots - 1)];
         if (kept.isNull() || kept.length() != n || std::memcmp(kept.c_str(), bytes, n) != 0)
-            kept.assign(bytes, static_cast<XPString::size_type>(n));
+            kept = XPString(bytes, static_cast<XPString::size_type>(n));  // handed-out copies keep the old
         return kept;
     }
 

@@ -2,6 +2,7 @@
 #include "XPSharedTexts.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,15 @@ TEST(XPSharedTexts, EqualShortTextsShareABufferThatChangesNeverReach)
     EXPECT_TRUE(empty.empty());
 
     // Every slot taken over many times over: each text still reads right.
+    // Texts handed out keep reading right when their slot takes another.
+    std::vector<XPString> handedOut;
     for (int i = 0; i < 200; ++i) {
         const std::string text = std::to_string(i % 37);
-        const XPString got = texts.get(text.data(), text.size());
-        EXPECT_EQ(text, got.c_str());
+        handedOut.push_back(texts.get(text.data(), text.size()));
+        EXPECT_EQ(text, handedOut.back().c_str());
     }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(std::to_string(i % 37), handedOut[static_cast<std::size_t>(i)].c_str());
     EXPECT_STREQ("none", b.c_str());
 }
 
