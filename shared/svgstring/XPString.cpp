@@ -190,7 +190,19 @@ XPString::XPString(const XPString& other, size_type pos, size_type n) : m_ptr(nu
 
 XPString::XPString(const char* text, size_type n) : m_ptr(nullptr)
 {
-    assign(text, n);
+    // A new string owns nothing yet: the bytes go straight into a fresh
+    // block, without the overlap and sharing checks an assignment needs.
+    if (!text)
+        return;
+    if (n == 0) {
+        reserve(1);
+        return;
+    }
+    if (n > kMaxSize)
+        _Xlen();
+    _Copy(n);
+    std::memcpy(m_ptr, text, n);
+    _Eos(n);
 }
 
 XPString::XPString(const char* text) : m_ptr(nullptr)

@@ -83,6 +83,30 @@ TEST(XPStringNullAndEmpty, ZeroLengthPiecesKeepOrDropTheBuffer)
     EXPECT_EQ(0u, erased.length());
 }
 
+TEST(XPStringNullAndEmpty, MadeFromBytesAsAssignedFromThem)
+{
+    // The constructor takes its own short way: it must leave what an
+    // assignment to a new string leaves.
+    const std::string hundred(100, 'h');
+    struct Case {
+        const char* text;
+        XPString::size_type n;
+    } const cases[] = {
+        {nullptr, 0}, {nullptr, 5}, {"xyz", 0}, {"xyz", 2}, {"a\0b", 3},
+        {hundred.c_str(), 31}, {hundred.c_str(), 32}, {hundred.c_str(), 100},
+    };
+    for (const Case& c : cases) {
+        const XPString made(c.text, c.n);
+        XPString assigned;
+        assigned.assign(c.text, c.n);
+        EXPECT_EQ(assigned.isNull(), made.isNull()) << c.n;
+        EXPECT_EQ(assigned.capacity(), made.capacity()) << c.n;
+        EXPECT_EQ(text(assigned), text(made)) << c.n;
+        EXPECT_EQ('\0', made.c_str()[made.length()]) << c.n;
+    }
+    EXPECT_THROW(XPString("a", XPString::npos), XPString::XPStringException);
+}
+
 TEST(XPStringSharing, CopiesShareUntilWritten)
 {
     XPString original("abc");
