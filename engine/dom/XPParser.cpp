@@ -333,12 +333,6 @@ void XPParser::appendToCurrent(XPNode* node)
 
 void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain)
 {
-    // Most attributes have no prefix and a name the tokenizer hands over
-    // at the same address each time: known there, it needs no scan.
-    if (const XPNameCache::Name* known = m_names.unprefixedAt(qualified)) {
-        addUnprefixedAttribute(map, *known, value, plain);
-        return;
-    }
     const char* colon = std::strrchr(qualified, ':');
     if (colon == qualified || !colon) {
         addUnprefixedAttribute(map, m_names.rememberUnprefixed(qualified), value, plain);
@@ -507,8 +501,15 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
     XPNamedNodeMap* map = XPNamedNodeMap::createWithRoom(m_document, count);
     try {
         bool plain = true;
-        for (const char** a = attributes; a && a[0]; a += 2)
-            addAttribute(map, a[0], a[1], plain);
+        for (const char** a = attributes; a && a[0]; a += 2) {
+            // Most attributes have no prefix and a name the tokenizer hands
+            // over at the same address each time: known there, it needs no
+            // scan.
+            if (const XPNameCache::Name* known = m_names.unprefixedAt(a[0]))
+                addUnprefixedAttribute(map, *known, a[1], plain);
+            else
+                addAttribute(map, a[0], a[1], plain);
+        }
         addOwnDeclarations(map);
     } catch (...) {
         delete map;

@@ -123,8 +123,10 @@ private:
     const XPNamespace* elementNamespace(const char* prefix);
     // The factory of an end tag when its start tag's is not known.
     XPElementFactory* endTagFactory(const char* prefix, const char*& name);
-    // `plain` says whether only attributes without a namespace were added
-    // to the map so far; it turns false at the first other one.
+    // An attribute whose name is not known by its address yet (see
+    // XPNameCache::unprefixedAt). `plain` says whether only attributes
+    // without a namespace were added to the map so far; it turns false at
+    // the first other one.
     void addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain);
     void addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,
                                 const char* value, bool& plain);
