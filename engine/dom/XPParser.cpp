@@ -82,6 +82,7 @@ XPParser::XPParser(XPDocument* document, const XPString& encoding)
     , m_anonymousRecord(nullptr)
     , m_anonymousGeneration(0)
     , m_anonymousKnown(false)
+    , m_noPrefix(XPString::emptyNonNullXPString())
 {
     // No destructor runs for a constructor that throws: each part is held
     // until the last allocation is done.
@@ -525,8 +526,7 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
     if (factory) {
         const XPNameCache::Name localName = m_names.internTerminated(name);
         element = factory->createElement(localName.text, map,
-                                         prefix ? m_names.internTerminated(prefix).text
-                                                : XPString::emptyNonNullXPString(),
+                                         prefix ? m_names.internTerminated(prefix).text : m_noPrefix,
                                          record);
     } else {
         delete map;

@@ -186,6 +186,9 @@ private:
     const XPNamespace* m_anonymousRecord;
     uint32_t m_anonymousGeneration;
     bool m_anonymousKnown;
+    // The prefix of an element without one: the shared empty string, kept
+    // here so a start tag does not ask for it each time.
+    const XPString m_noPrefix;
 };
 
 #endif // XP_PARSER_H
