@@ -889,23 +889,6 @@ void XPNamedNodeMap::setParsedValue(const XPNamespace* ns, const XPString& quali
     addPair(qualifiedName, localAtom, ns, true, value);
 }
 
-void XPNamedNodeMap::appendParsedValue(const XPNamespace* ns, const XPString& name,
-                                       int16_t localAtom, XPString value)
-{
-    // A start tag's map is made with room for all its attributes, before
-    // it has an index or an owner to tell: the record just goes in.
-    if (m_pairCount == m_pairCapacity || m_pairIndex || m_ownerElement) {
-        addPair(name, localAtom, ns, true, std::move(value));
-        return;
-    }
-    XPNameValuePair& pair = m_pairs[m_pairCount++];
-    pair.m_name = name;
-    pair.m_atomID = localAtom;
-    pair.m_namespace = ns;
-    pair.m_specified = true;
-    pair.m_value = std::move(value);
-}
-
 void XPNamedNodeMap::setXPDefaultNamedItemValueNS(ENamespaceType type,
                                                   ENamespaceVersion version, int16_t atomID,
                                                   const XPString& value)

@@ -6,6 +6,7 @@
 #define XP_NAMED_NODE_MAP_H
 
 #include <cstdint>
+#include <utility>
 
 #include "SOMObject.h"
 #include "XPMemory.h"
@@ -103,7 +104,22 @@ public:
     // namespace, of a start tag that repeats no name (the tokenizer
     // rejects that), added before any record in a namespace.
     void appendParsedValue(const XPNamespace* ns, const XPString& name, int16_t localAtom,
-                           XPString value);
+                           XPString value)
+    {
+        // A start tag's map is made with room for all its attributes,
+        // before it has an index or an owner to tell: the record just goes
+        // in (inline: the parser does this for every attribute).
+        if (m_pairCount == m_pairCapacity || m_pairIndex || m_ownerElement) {
+            addPair(name, localAtom, ns, true, std::move(value));
+            return;
+        }
+        XPNameValuePair& pair = m_pairs[m_pairCount++];
+        pair.m_name = name;
+        pair.m_atomID = localAtom;
+        pair.m_namespace = ns;
+        pair.m_specified = true;
+        pair.m_value = std::move(value);
+    }
 
     void setXPOwnerElement(XPElement* element);
     void setXPOwnerDocument(XPDocument* document);
