@@ -332,11 +332,12 @@ void XPParser::appendToCurrent(XPNode* node)
         m_currentNode->insertXPBefore(node, nullptr);
 }
 
-void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain)
+void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value,
+                            TagAttributes& tag)
 {
     const char* colon = std::strrchr(qualified, ':');
     if (colon == qualified || !colon) {
-        addUnprefixedAttribute(map, m_names.rememberUnprefixed(qualified), value, plain);
+        addUnprefixedAttribute(map, m_names.rememberUnprefixed(qualified), value, tag);
         return;
     }
     const PrefixedName* resolved = prefixedName(qualified, colon);
@@ -345,7 +346,19 @@ void XPParser::addAttribute(XPNamedNodeMap* map, const char* qualified, const ch
         return;
     }
     const XPString valueText = m_values.get(value, std::strlen(value));
-    plain = false;
+    if (tag.noPrefixed) {
+        // From here on attributes without a namespace would be searched
+        // for: one named ":x" before this one would be found by "x".
+        tag.noPrefixed = false;
+        for (int32_t i = 0; i < map->getPairCount() && tag.noColonNames; ++i)
+            tag.noColonNames = map->getPair(i).m_name.c_str()[0] != ':';
+    }
+    // A record in a namespace of its own is never found by an attribute
+    // without one; any other might be.
+    const ENamespaceType type
+        = resolved->record ? resolved->record->getType() : kNamespaceTypeAnonymous;
+    if (type == kNamespaceTypeAnonymous || type == kNamespaceTypeUnbound)
+        tag.noColonNames = false;
     if (resolved->record) {
         map->setParsedValue(resolved->record, resolved->qualifiedName, resolved->localName.text,
                             resolved->localName.atom, valueText);
@@ -409,7 +422,7 @@ const XPParser::PrefixedName* XPParser::prefixedName(const char* qualified, cons
 }
 
 void XPParser::addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,
-                                      const char* value, bool& plain)
+                                      const char* value, TagAttributes& tag)
 {
     XPNamespaceCollection* catalog = m_document->getNamespaceCatalog();
     if (!m_anonymousKnown || m_anonymousGeneration != catalog->getGeneration()) {
@@ -418,14 +431,20 @@ void XPParser::addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Na
         m_anonymousKnown = true;
     }
     XPString valueText = m_values.get(value, std::strlen(value));
-    if (m_anonymousRecord && plain) {
+    if (m_anonymousRecord && tag.noPrefixed) {
         // The tokenizer rejects a start tag that repeats a name: among
         // attributes without a namespace this one is new.
+        map->appendParsedValue(m_anonymousRecord, name.text, name.atom, std::move(valueText));
+    } else if (m_anonymousRecord && tag.noColonNames) {
+        // New as well, and no record in a namespace can have its name.
+        if (name.text.c_str()[0] == ':')
+            tag.noColonNames = false;
         map->appendParsedValue(m_anonymousRecord, name.text, name.atom, std::move(valueText));
     } else if (m_anonymousRecord) {
         map->setParsedValue(m_anonymousRecord, name.text, name.text, name.atom, valueText);
     } else {
-        plain = false;
+        tag.noPrefixed = false;
+        tag.noColonNames = false;
         map->setXPNamedItemValueNS(kNamespaceTypeAnonymous, 1, name.text,
                                    XPString::emptyNonNullXPString(), name.text, valueText);
     }
@@ -501,15 +520,15 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
         ++count;
     XPNamedNodeMap* map = XPNamedNodeMap::createWithRoom(m_document, count);
     try {
-        bool plain = true;
+        TagAttributes tag;
         for (const char** a = attributes; a && a[0]; a += 2) {
             // Most attributes have no prefix and a name the tokenizer hands
             // over at the same address each time: known there, it needs no
             // scan.
             if (const XPNameCache::Name* known = m_names.unprefixedAt(a[0]))
-                addUnprefixedAttribute(map, *known, a[1], plain);
+                addUnprefixedAttribute(map, *known, a[1], tag);
             else
-                addAttribute(map, a[0], a[1], plain);
+                addAttribute(map, a[0], a[1], tag);
         }
         addOwnDeclarations(map);
     } catch (...) {

@@ -123,13 +123,22 @@ private:
     const XPNamespace* elementNamespace(const char* prefix);
     // The factory of an end tag when its start tag's is not known.
     XPElementFactory* endTagFactory(const char* prefix, const char*& name);
+    // What the attributes of a start tag added so far allow the next one
+    // without a namespace: the tokenizer rejects a tag that repeats a name,
+    // so it is new and may go straight into the map while no record is in
+    // a namespace, or while none can be found by its name (a record in a
+    // namespace of its own cannot; one named ":x" can be found by "x").
+    struct TagAttributes {
+        bool noPrefixed = true;
+        // Checked from the first prefixed attribute on.
+        bool noColonNames = true;
+    };
     // An attribute whose name is not known by its address yet (see
-    // XPNameCache::unprefixedAt). `plain` says whether only attributes
-    // without a namespace were added to the map so far; it turns false at
-    // the first other one.
-    void addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value, bool& plain);
+    // XPNameCache::unprefixedAt).
+    void addAttribute(XPNamedNodeMap* map, const char* qualified, const char* value,
+                      TagAttributes& tag);
     void addUnprefixedAttribute(XPNamedNodeMap* map, const XPNameCache::Name& name,
-                                const char* value, bool& plain);
+                                const char* value, TagAttributes& tag);
     // What a prefixed attribute name stands for, as the map is given it.
     struct PrefixedName {
         const char* address = nullptr;

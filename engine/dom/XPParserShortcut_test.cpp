@@ -155,6 +155,42 @@ TEST(XMLParserShortcuts, RepeatedElementsAreBuiltAsTheFirstWas)
     EXPECT_EQ(together.parts, again.parts);
 }
 
+TEST(XMLParserShortcuts, AttributesAfterAPrefixedOneFindTheRecordsTheyWouldFind)
+{
+    // Once a start tag has a prefixed attribute, a later one without a
+    // prefix replaces an earlier record it finds by name ("x" finds ":x");
+    // what it cannot find it adds.
+    const std::string href = " 'xlink:href' atom -1 ns 5/2/http://www.w3.org/1999/xlink = '#';";
+    const auto plain = [](const char* name, const char* value) {
+        return std::string(" '") + name + "' atom -1 ns 3/1/ = '" + value + "';";
+    };
+    struct Case {
+        const char* markup;
+        std::string records;
+    } const cases[] = {
+        {"<a xlink:href='#' x='1' y='2'/>", href + plain("x", "1") + plain("y", "2")},
+        {"<a xlink:href='#' :x='1' x='2'/>", href + plain(":x", "2")},
+        {"<a :x='1' xlink:href='#' x='2'/>", plain(":x", "2") + href},
+        {"<a :x='1' x='2' xlink:href='#'/>", plain(":x", "1") + plain("x", "2") + href},
+        {"<a x='1' xlink:href='#' :x='2' y='3'/>",
+         plain("x", "1") + href + plain(":x", "2") + plain("y", "3")},
+        {"<a xml:x='1' x='2' :x='3'/>",
+         " 'xml:x' atom -1 ns 4/1/http://www.w3.org/XML/1998/namespace = '1';" + plain("x", "2")
+             + plain(":x", "3")},
+    };
+    for (const Case& c : cases) {
+        Built built(std::string("<root>") + c.markup + "</root>");
+        ASSERT_EQ(0, built.error) << c.markup;
+        ASSERT_FALSE(built.parts.empty()) << c.markup;
+        // The records as the parse left them, before any became a node.
+        const std::string& element = built.parts.front();
+        const std::size_t from = element.find(" {");
+        const std::size_t to = element.find(" } [");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << element;
+        EXPECT_EQ(c.records, element.substr(from + 2, to - from - 2)) << c.markup;
+    }
+}
+
 TEST(XMLParserShortcuts, AnUnboundPrefixStopsTheParseWhereverItComes)
 {
     // Once as the first use of the names and once after they are known.
