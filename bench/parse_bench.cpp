@@ -1,9 +1,11 @@
 // Parsing speed and memory of the engine's XML front end and DOM against
 // bare expat (empty callbacks) and libxml2's tree builder, on the same
-// bytes fed in the same blocks. Run by hand through bench/parse-bench.sh:
+// bytes fed in the same blocks. libxml2 without its tree (no callbacks)
+// shows what building its tree costs on top of its own tokenizing. Run by
+// hand through bench/parse-bench.sh:
 //   parse_bench generate <megabytes> <file>   SVG-like XML of about that size
 //   parse_bench gzip <file> <file.gz>         the same bytes, gzip-compressed
-//   parse_bench run <ours|expat|libxml2> <file> <runs>
+//   parse_bench run <ours|expat|libxml2|libxml2-sax> <file> <runs>
 // "run" prints the best time in seconds and the peak memory the parse added
 // in kilobytes (one implementation per process, so peaks stay apart).
 #include <cstdio>
@@ -208,9 +210,10 @@ bool parseExpat(const std::string& bytes)
     return ok;
 }
 
-bool parseLibxml2(const std::string& bytes)
+// libxml2's push parser; with a handler of no callbacks it builds nothing.
+bool parseWithLibxml2(const std::string& bytes, xmlSAXHandler* handler)
 {
-    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr);
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(handler, nullptr, nullptr, 0, nullptr);
     xmlCtxtUseOptions(context, XML_PARSE_NONET);
     const bool ok = feedPlain(bytes, [&](const char* data, std::size_t n, bool last) {
         return xmlParseChunk(context, data, static_cast<int>(n), last) == 0;
@@ -219,6 +222,18 @@ bool parseLibxml2(const std::string& bytes)
     xmlFreeDoc(context->myDoc);
     xmlFreeParserCtxt(context);
     return wellFormed;
+}
+
+bool parseLibxml2(const std::string& bytes)
+{
+    return parseWithLibxml2(bytes, nullptr);
+}
+
+bool parseLibxml2WithoutTree(const std::string& bytes)
+{
+    xmlSAXHandler nothing{};
+    nothing.initialized = XML_SAX2_MAGIC;
+    return parseWithLibxml2(bytes, &nothing);
 }
 
 // A style sheet of `rules` rules with the usual selector and value forms.
@@ -246,7 +261,7 @@ double parseSheet(const std::string& sheet, int runs)
 int usage()
 {
     std::fprintf(stderr, "usage: parse_bench generate <MB> <file> | gzip <in> <out> | "
-                         "run <ours|expat|libxml2> <file> <runs> | css <rules> <runs>\n");
+                         "run <ours|expat|libxml2|libxml2-sax> <file> <runs> | css <rules> <runs>\n");
     return 2;
 }
 
@@ -285,6 +300,7 @@ int main(int argc, char** argv)
     bool (*parse)(const std::string&) = which == "ours" ? parseOurs
                                         : which == "expat" ? parseExpat
                                         : which == "libxml2" ? parseLibxml2
+                                        : which == "libxml2-sax" ? parseLibxml2WithoutTree
                                                              : nullptr;
     if (!parse || bytes.size() < 2)
         return usage();
