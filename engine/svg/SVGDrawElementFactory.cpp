@@ -146,6 +146,14 @@ void SVGDrawStyleElementFactory::endElement(XPElement* element)
     }
 }
 
+XPElement* SVGDrawPIElementFactory::createElement(const XPString& localName,
+                                                  XPNamedNodeMap* attributes,
+                                                  const XPString& prefix, const XPNamespace* ns)
+{
+    return new SVGUnknownElementImpl(localName, prefix, ns, attributes, getDrawDocument(),
+                                     SVGUnknownElementTraitList());
+}
+
 XPProcessingInstruction* SVGXMLStyleSheetPIFactory::createProcessingInstruction(
     const XPString& target, const XPString& data)
 {

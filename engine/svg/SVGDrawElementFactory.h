@@ -102,16 +102,27 @@ public:
     void endElement(XPElement* element) override;
 };
 
-class SVGXMLStyleSheetPIFactory : public SVGDrawBaseElementFactory {
+// The base of the processing-instruction factories. Targets share the
+// element names' keys, so an element named like a target reaches this
+// factory too: it becomes an unknown element, as any name without a class
+// does, rather than stopping the parse.
+class SVGDrawPIElementFactory : public SVGDrawBaseElementFactory {
 public:
     using SVGDrawBaseElementFactory::SVGDrawBaseElementFactory;
+    XPElement* createElement(const XPString& localName, XPNamedNodeMap* attributes,
+                             const XPString& prefix, const XPNamespace* ns) override;
+};
+
+class SVGXMLStyleSheetPIFactory : public SVGDrawPIElementFactory {
+public:
+    using SVGDrawPIElementFactory::SVGDrawPIElementFactory;
     XPProcessingInstruction* createProcessingInstruction(const XPString& target,
                                                          const XPString& data) override;
 };
 
-class SVGKelvoVistanePIFactory : public SVGDrawBaseElementFactory {
+class SVGKelvoVistanePIFactory : public SVGDrawPIElementFactory {
 public:
-    using SVGDrawBaseElementFactory::SVGDrawBaseElementFactory;
+    using SVGDrawPIElementFactory::SVGDrawPIElementFactory;
     XPProcessingInstruction* createProcessingInstruction(const XPString& target,
                                                          const XPString& data) override;
 };

@@ -111,8 +111,11 @@ TEST_F(ElementTable, NamesOutsideTheirNamespaceAreUnknown)
 {
     // animateClock and audio belong to the extension namespace, circle to
     // SVG.
+    // The processing-instruction targets share the element names' keys.
     for (const char* markup : {"<animateClock/>", "<audio/>", "<k:circle/>", "<k:rect/>",
-                               "<notAnElement/>", "<x:svg xmlns:x=\"urn:other\"/>"}) {
+                               "<notAnElement/>",
+                               "<xml-stylesheet href=\"a.css\"><rect/></xml-stylesheet>",
+                               "<KelvoVistane/>", "<x:svg xmlns:x=\"urn:other\"/>"}) {
         context.statuses.clear();
         ASSERT_TRUE(parse(markup)) << markup;
         XPNode* node = firstChildOfRoot();
