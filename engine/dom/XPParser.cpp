@@ -261,9 +261,35 @@ const char* XPParser::errorMessageKey(int32_t code)
         "$$$/Error/XML_ERROR_EXTERNAL_ENTITY_HANDLING=error in processing external entity reference",
         "$$$/Error/XML_ERROR_NOT_STANDALONE=document is not standalone",
         "$$$/Error/XML_ERROR_UNEXPECTED_DOCTYPE_NAME=DOCTYPE name doesn't match root element name.  No image drawn.",
+        // The tokenizer's later codes: a message without its reason names
+        // nothing the user can act on.
+        "$$$/Error/XML_ERROR_ENTITY_DECLARED_IN_PE=entity declared in parameter entity",
+        "$$$/Error/XML_ERROR_FEATURE_REQUIRES_XML_DTD=requested feature requires DTD support",
+        "$$$/Error/XML_ERROR_CANT_CHANGE_FEATURE_ONCE_PARSING=cannot change setting once parsing has begun",
+        "$$$/Error/XML_ERROR_UNBOUND_PREFIX=unbound prefix",
+        "$$$/Error/XML_ERROR_UNDECLARING_PREFIX=must not undeclare prefix",
+        "$$$/Error/XML_ERROR_INCOMPLETE_PE=incomplete markup in parameter entity",
+        "$$$/Error/XML_ERROR_XML_DECL=XML declaration not well-formed",
+        "$$$/Error/XML_ERROR_TEXT_DECL=text declaration not well-formed",
+        "$$$/Error/XML_ERROR_PUBLICID=illegal character(s) in public id",
+        "$$$/Error/XML_ERROR_SUSPENDED=parser suspended",
+        "$$$/Error/XML_ERROR_NOT_SUSPENDED=parser not suspended",
+        "$$$/Error/XML_ERROR_ABORTED=parsing aborted",
+        "$$$/Error/XML_ERROR_FINISHED=parsing finished",
+        "$$$/Error/XML_ERROR_SUSPEND_PE=cannot suspend in external parameter entity",
+        "$$$/Error/XML_ERROR_RESERVED_PREFIX_XML=reserved prefix (xml) must not be undeclared or bound to another namespace name",
+        "$$$/Error/XML_ERROR_RESERVED_PREFIX_XMLNS=reserved prefix (xmlns) must not be declared or undeclared",
+        "$$$/Error/XML_ERROR_RESERVED_NAMESPACE_URI=prefix must not be bound to one of the reserved namespace names",
+        "$$$/Error/XML_ERROR_INVALID_ARGUMENT=invalid argument",
+        "$$$/Error/XML_ERROR_NO_BUFFER=no parse buffer",
+        "$$$/Error/XML_ERROR_AMPLIFICATION_LIMIT_BREACH=the entities expand too far (limit on input amplification breached)",
     };
-    if (code < 0 || code >= static_cast<int32_t>(sizeof kKeys / sizeof kKeys[0]))
+    static_assert(sizeof kKeys / sizeof kKeys[0] == XML_ERROR_AMPLIFICATION_LIMIT_BREACH + 1,
+                  "one key per code of the tokenizer");
+    if (code <= 0)
         return "";
+    if (code >= static_cast<int32_t>(sizeof kKeys / sizeof kKeys[0]))
+        return "$$$/Error/XML_ERROR_OTHER=the XML parser stopped";
     return kKeys[code];
 }
 

@@ -106,7 +106,8 @@ public:
     const XPParserDamage& getDamage() const;
 
     // The localised-string key and default text of an error code, for the
-    // document's error message; empty for 0 and for codes above 23.
+    // document's error message; empty for 0 only (a code the table does
+    // not know still says the parser stopped).
     static const char* errorMessageKey(int32_t code);
 
 private:

@@ -275,8 +275,15 @@ TEST(XMLParser, MalformedInputKeepsWhatWasBuilt)
     EXPECT_FALSE(again.parse("<svg/>", 6, true));
     EXPECT_EQ(0, again.getErrorCode());
 
+    // Every error names its reason, also the tokenizer's later codes and
+    // codes no table knows.
     EXPECT_STREQ("", XPParser::errorMessageKey(0));
-    EXPECT_STREQ("", XPParser::errorMessageKey(24));
+    EXPECT_STREQ("$$$/Error/XML_ERROR_ENTITY_DECLARED_IN_PE=entity declared in parameter entity",
+                 XPParser::errorMessageKey(24));
+    EXPECT_STREQ("$$$/Error/XML_ERROR_AMPLIFICATION_LIMIT_BREACH=the entities expand too far "
+                 "(limit on input amplification breached)",
+                 XPParser::errorMessageKey(43));
+    EXPECT_STREQ("$$$/Error/XML_ERROR_OTHER=the XML parser stopped", XPParser::errorMessageKey(44));
 }
 
 TEST(XMLParser, FactoryFailuresAreRecorded)
