@@ -9,9 +9,11 @@
 // parsed or drawn (not an svg root); 3 the output or the engine failed.
 // Errors are one line on stderr naming IN; stdout stays empty. OUT is
 // written under a temporary name in its directory and renamed into place,
-// so that it never holds half a picture.
+// so that it never holds half a picture; an interrupt or termination
+// during the write removes the temporary file. OUT may not be IN itself.
 #include <dlfcn.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +54,11 @@ int fail(int status, const std::string& reason)
     return status;
 }
 
-// A whole decimal number from 1 to kMaxSide, or 0.
+// A whole decimal number from 1 to kMaxSide, or 0. Only digits: no sign
+// and no blanks, which strtol would skip.
 long sideOf(const char* text)
 {
-    if (!*text || *text == '+' || *text == '-')
+    if (*text < '0' || *text > '9')
         return 0;
     errno = 0;
     char* end = nullptr;
@@ -167,15 +170,89 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// True when both paths name one existing file (the same device and inode),
+// whatever way each spells it.
+bool sameFile(const char* one, const char* other)
+{
+    struct stat first;
+    struct stat second;
+    return stat(one, &first) == 0 && stat(other, &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// The temporary file being written, for the signal handler: a fixed buffer,
+// since the handler may only call async-signal-safe functions.
+char g_temporary[PATH_MAX + 8];
+volatile sig_atomic_t g_temporaryExists = 0;
+
+extern "C" void removeTemporaryAndDie(int signalNumber)
+{
+    if (g_temporaryExists)
+        unlink(g_temporary);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+// While it lives, SIGINT and SIGTERM remove the temporary file before the
+// process ends as they would have ended it.
+class TemporaryFileGuard {
+public:
+    explicit TemporaryFileGuard(const char* name)
+    {
+        std::snprintf(g_temporary, sizeof g_temporary, "%s", name);
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = removeTemporaryAndDie;
+        sigemptyset(&action.sa_mask);
+        // A signal the process was started ignoring (SIGINT in a
+        // background job) stays ignored.
+        sigaction(SIGINT, nullptr, &m_oldInterrupt);
+        sigaction(SIGTERM, nullptr, &m_oldTerminate);
+        if (m_oldInterrupt.sa_handler != SIG_IGN)
+            sigaction(SIGINT, &action, nullptr);
+        if (m_oldTerminate.sa_handler != SIG_IGN)
+            sigaction(SIGTERM, &action, nullptr);
+        g_temporaryExists = 1;
+    }
+    ~TemporaryFileGuard()
+    {
+        g_temporaryExists = 0;
+        sigaction(SIGINT, &m_oldInterrupt, nullptr);
+        sigaction(SIGTERM, &m_oldTerminate, nullptr);
+    }
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+private:
+    struct sigaction m_oldInterrupt;
+    struct sigaction m_oldTerminate;
+};
+
 // Writes the picture beside OUT, then renames it into place.
 int writeOutput(const Picture& picture, const char* out)
 {
     std::string temporary = std::string(out) + ".XXXXXX";
+    if (temporary.size() >= sizeof g_temporary)
+        return fail(kOutputFailed,
+                    std::string("cannot write ") + out + ": " + std::strerror(ENAMETOOLONG));
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
+    // Signals are held until the guard knows the name, so that none
+    // leaves the file behind between its creation and the guard.
+    sigset_t stopping;
+    sigset_t previous;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGINT);
+    sigaddset(&stopping, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopping, &previous);
     const int descriptor = mkstemp(name.data());
-    if (descriptor < 0)
-        return fail(kOutputFailed, std::string("cannot write ") + out + ": " + std::strerror(errno));
+    if (descriptor < 0) {
+        const int error = errno;
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        return fail(kOutputFailed, std::string("cannot write ") + out + ": " + std::strerror(error));
+    }
+    TemporaryFileGuard guard(name.data());
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     // mkstemp makes the file private; the picture gets the permissions any
     // new file of the user gets.
     const mode_t mask = umask(0);
@@ -201,6 +278,8 @@ int render(const char* in, const char* out, int width, int height)
     std::string bytes;
     if (!readWholeFile(in, bytes))
         return fail(kBadDocument, std::string("cannot read: ") + std::strerror(errno));
+    if (bytes.empty())
+        return fail(kBadDocument, "the file is empty");
     if (!startMakerLibraries())
         return fail(kOutputFailed, "the graphics libraries cannot be started");
 
@@ -244,6 +323,9 @@ int main(int argc, char** argv)
         return fail(kBadArguments, "WIDTH and HEIGHT must be whole numbers from 1 to 32767");
     if (width * height > kMaxPixels)
         return fail(kBadArguments, "WIDTH x HEIGHT must be at most 64 megapixels");
+    // Renaming the picture into place would replace the document.
+    if (sameFile(argv[1], argv[2]))
+        return fail(kBadArguments, std::string("OUT is the same file as IN: ") + argv[2]);
 
     const size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
     int status;

@@ -63,6 +63,56 @@ expect 1 "$data/viewbox.svg" "$work/o.png" 0 10
 expect 1 "$data/viewbox.svg" "$work/o.png" 10 40000
 expect 1 "$data/viewbox.svg" "$work/o.png" 32767 32767
 expect 1 "$data/viewbox.svg" "$work/o.png" 10
+expect 1 "$data/viewbox.svg" "$work/o.png" " 50" 10
+expect 1 "$data/viewbox.svg" "$work/o.png" 10 " 50"
+: >"$work/empty.svg"
+expect 2 "$work/empty.svg" "$work/o.png" 10 10
+grep -q "empty" "$work/err" || check "an empty file is not called empty: $(cat "$work/err")"
+
+# OUT naming IN itself, however spelt, is refused and IN is left alone.
+cp "$data/viewbox.svg" "$work/same.svg"
+ln "$work/same.svg" "$work/hard-link.svg"
+for out in "$work/same.svg" "$work/./same.svg" "$work/hard-link.svg"; do
+  "$tool" "$work/same.svg" "$out" 10 10 >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" = 1 ] || check "OUT $out, the same file as IN, gave status $got, not 1"
+  [ "$(wc -l <"$work/err")" = 1 ] || check "OUT $out did not give one stderr line"
+  cmp -s "$data/viewbox.svg" "$work/same.svg" || check "OUT $out replaced IN"
+  compgen -G "$work/same.svg.*" >/dev/null && check "OUT $out left a temporary file"
+done
+
+# A parse error names its reason, also one from an entity expansion.
+{
+  echo '<?xml version="1.0"?>'
+  echo '<!DOCTYPE svg ['
+  echo '<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">'
+  previous=a
+  for level in b c d e f g h i; do
+    echo "<!ENTITY $level \"$(printf "&$previous;%.0s" 1 2 3 4 5 6 7 8 9 10)\">"
+    previous=$level
+  done
+  echo ']>'
+  echo '<svg xmlns="http://www.w3.org/2000/svg"><text>&i;</text></svg>'
+} >"$work/laughs.svg"
+expect 2 "$work/laughs.svg" "$work/o.png" 10 10
+grep -q ": : " "$work/err" && check "the entity expansion's reason is empty: $(cat "$work/err")"
+grep -q "entit" "$work/err" || check "the entity expansion is not named: $(cat "$work/err")"
+
+# SIGTERM or SIGINT while the picture is written removes the temporary
+# file. The signal is sent once the temporary file exists; whenever it
+# lands, nothing but a whole picture may be left. Job control keeps
+# SIGINT from being ignored in the background job.
+set -m
+for signal in TERM INT; do
+  rm -f "$work"/big.png*
+  "$tool" "$data/viewbox.svg" "$work/big.png" 8000 8000 >/dev/null 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null && ! compgen -G "$work/big.png.*" >/dev/null; do :; done
+  kill -"$signal" "$pid" 2>/dev/null
+  wait "$pid"
+  compgen -G "$work/big.png.*" >/dev/null && check "SIG$signal left the temporary file"
+done
+set +m
 mkdir "$work/readonly"
 chmod 555 "$work/readonly"
 if [ ! -w "$work/readonly" ]; then
