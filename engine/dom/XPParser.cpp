@@ -126,9 +126,18 @@ bool XPParser::readyToParse()
     return true;
 }
 
+bool XPParser::admitBytes(int32_t length)
+{
+    m_bytesParsed += static_cast<uint64_t>(length);
+    if (m_maxBytes == 0 || m_bytesParsed <= m_maxBytes)
+        return true;
+    setAbortParsingError(kParserErrorDocumentTooLarge);
+    return false;
+}
+
 bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
 {
-    if (!readyToParse() || length < 0 || (!bytes && length > 0))
+    if (!readyToParse() || length < 0 || (!bytes && length > 0) || !admitBytes(length))
         return false;
     return finishParse(m_record->feed.parse(bytes, static_cast<size_t>(length), isFinal));
 }
@@ -140,7 +149,7 @@ void* XPParser::getBuffer(int32_t size)
 
 bool XPParser::parseBuffer(int32_t length, bool isFinal)
 {
-    if (!readyToParse() || length < 0)
+    if (!readyToParse() || length < 0 || !admitBytes(length))
         return false;
     return finishParse(m_record->feed.parseBuffer(length, isFinal));
 }
@@ -288,6 +297,10 @@ const char* XPParser::errorMessageKey(int32_t code)
                   "one key per code of the tokenizer");
     if (code <= 0)
         return "";
+    if (code == kParserErrorDocumentTooLarge)
+        return "$$$/Error/XML_ERROR_DOCUMENT_TOO_LARGE=the document is larger than the size limit";
+    if (code == kParserErrorTooManyElements)
+        return "$$$/Error/XML_ERROR_TOO_MANY_ELEMENTS=the document has more elements than the limit";
     if (code >= static_cast<int32_t>(sizeof kKeys / sizeof kKeys[0]))
         return "$$$/Error/XML_ERROR_OTHER=the XML parser stopped";
     return kKeys[code];
@@ -510,6 +523,12 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
 {
     if (m_ownError || !m_document)
         return;
+    if (m_maxElements != 0 && ++m_elementCount > m_maxElements) {
+        setAbortParsingError(kParserErrorTooManyElements);
+        // The rest of the block would only be tokenized to be dropped.
+        XML_StopParser(m_record->parser, XML_FALSE);
+        return;
+    }
     if (!name) {
         m_openFactories.push_back(nullptr);
         return;

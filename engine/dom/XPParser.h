@@ -37,7 +37,11 @@ class XPNode;
 enum XPParserError : int32_t {
     kParserErrorNoElement = 1,
     kParserErrorUnboundPrefix = 2,
-    kParserErrorUnexpectedDocType = 23
+    kParserErrorUnexpectedDocType = 23,
+    // Past the limits a host sets (setLimits); numbered apart from the
+    // tokenizer's codes.
+    kParserErrorDocumentTooLarge = 100,
+    kParserErrorTooManyElements = 101
 };
 
 // The first event whose handling threw: the tree lacks what it would have
@@ -92,6 +96,14 @@ public:
     bool parseBuffer(int32_t length, bool isFinal);
 
     void setExpectedDocTypeName(const XPString& name) { m_expectedDocTypeName = name; }
+    // The most bytes (after any decompression) and elements a document may
+    // bring; 0 for no limit. Past either the parse stops with its own error,
+    // so that a small compressed file cannot fill memory.
+    void setLimits(uint64_t maxBytes, uint64_t maxElements)
+    {
+        m_maxBytes = maxBytes;
+        m_maxElements = maxElements;
+    }
     // Where parsed nodes go (a fragment, say) instead of the document.
     void setCurrentNode(XPNode* node) { m_currentNode = node; }
     XPNode* getCurrentNode() const { return m_currentNode; }
@@ -117,6 +129,8 @@ private:
     // a parse cannot go on (no document, an error set, a finished tree).
     bool readyToParse();
     bool finishParse(bool libraryResult);
+    // False, with the own error set, when `length` more bytes pass the limit.
+    bool admitBytes(int32_t length);
     int32_t tokenizerLine() const;
     int32_t tokenizerColumn() const;
     int32_t tokenizerByteIndex() const;
@@ -172,6 +186,11 @@ private:
     // Expanded entity text kept so far: declarations past the bound are
     // dropped, so a short document cannot fill memory with copies.
     uint64_t m_entityTextBytes;
+    // The limits and what the document has brought so far.
+    uint64_t m_maxBytes = 0;
+    uint64_t m_maxElements = 0;
+    uint64_t m_bytesParsed = 0;
+    uint64_t m_elementCount = 0;
     // Scratch list of the current start tag's own declarations.
     std::vector<XPNamespace*> m_ownDeclarations;
     // Element and attribute names as shared strings, and short attribute

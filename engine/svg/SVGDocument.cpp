@@ -9,6 +9,7 @@
 #include "CTraitList.h"
 #include "Decoder.h"
 #include "SVGContext.h"
+#include "SVGDecimalText.h"
 #include "SVGDocumentAtoms.h"
 #include "SVGDocumentType.h"
 #include "SVGElementImpl.h"
@@ -49,6 +50,21 @@ const unsigned long kRetrievingPriority = 1;
 const unsigned long kParseErrorPriority = 2;
 const unsigned long kStyleSheetErrorPriority = 10;
 const unsigned long kUnrecognisedDocTypePriority = 20;
+
+// What a document may bring unless the host's preferences say otherwise:
+// far beyond any drawing people make, well short of exhausting memory.
+const uint64_t kDefaultMaxDocumentBytes = uint64_t(1) << 30;
+const uint64_t kDefaultMaxElements = 4000000;
+
+// A positive whole number of the "Parsing" preferences, or the fallback.
+uint64_t parsingLimit(const SVGContext* context, const char* key, uint64_t fallback)
+{
+    if (!context)
+        return fallback;
+    const XPString text = context->getPreferenceString(XPString("Parsing"), XPString(key));
+    const long value = text.empty() ? 0 : SVGReadLong(text);
+    return value > 0 ? static_cast<uint64_t>(value) : fallback;
+}
 
 XPZString localised(const char* key)
 {
@@ -603,6 +619,8 @@ bool SVGDocument::createParser()
     dropDecoder();
     m_parser = new XPParser(this, XPString());
     m_parser->setExpectedDocTypeName(XPAtom::atom(kAtomSvg));
+    m_parser->setLimits(parsingLimit(m_context, "MaxDocumentSize", kDefaultMaxDocumentBytes),
+                        parsingLimit(m_context, "MaxElementCount", kDefaultMaxElements));
     return true;
 }
 

@@ -163,6 +163,61 @@ TEST_F(DocumentParse, AParseErrorGivesItsLineAndColumnAtPriorityTwo)
     EXPECT_EQ(7, document->getErrorColumnNumber());
 }
 
+TEST_F(DocumentParse, ADocumentPastTheSizeOrElementLimitIsRefused)
+{
+    // The limits come from the host's preferences; a compressed document
+    // counts by its decompressed bytes.
+    std::string elements = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (int i = 0; i < 9; ++i)
+        elements += "<g/>";
+    elements += "</svg>";
+    struct Case {
+        const char* key;
+        std::string limit;
+        std::string bytes;
+        bool refused;
+        const char* message;
+    };
+    const std::string size = std::to_string(elements.size());
+    const std::string oneLess = std::to_string(elements.size() - 1);
+    const Case cases[] = {
+        {"MaxElementCount", "10", elements, false, ""},
+        {"MaxElementCount", "9", elements, true,
+         "the document has more elements than the limit: line 1, column 72"},
+        {"MaxElementCount", "9", ziptest::gzipOf(elements), true,
+         "the document has more elements than the limit: line 1, column 72"},
+        {"MaxDocumentSize", size, elements, false, ""},
+        {"MaxDocumentSize", size, ziptest::gzipOf(elements), false, ""},
+        {"MaxDocumentSize", oneLess, elements, true,
+         "the document is larger than the size limit: line 1, column 0"},
+        {"MaxDocumentSize", oneLess, ziptest::gzipOf(elements), true,
+         "the document is larger than the size limit: line 1, column 0"},
+        // A limit that is no positive number leaves the default.
+        {"MaxElementCount", "-1", elements, false, ""},
+        {"MaxDocumentSize", "none", elements, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.limit);
+        renew();
+        context->preferences[{"Parsing", c.key}] = c.limit;
+        ASSERT_TRUE(document->createParser());
+        EXPECT_EQ(!c.refused, parseWhole(c.bytes));
+        if (!c.refused) {
+            EXPECT_TRUE(context->statuses.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, context->statuses.size());
+        EXPECT_EQ(c.message, context->statuses[0].text);
+        EXPECT_EQ(2u, context->statuses[0].priority);
+    }
+    // Byte by byte, the limit falls on the byte that passes it.
+    renew();
+    context->preferences[{"Parsing", "MaxDocumentSize"}] = "40";
+    ASSERT_TRUE(document->createParser());
+    EXPECT_FALSE(parseByteByByte(elements));
+    EXPECT_EQ(kParserErrorDocumentTooLarge, document->getErrorCode());
+}
+
 TEST_F(DocumentParse, ADoctypeNamedOtherThanSvgStopsTheParse)
 {
     for (const char* name : {"html", "SVG"}) {
