@@ -1,5 +1,5 @@
 // Whole documents of structure elements drawn into host pixels: group
-// opacity, hit tests, switch, symbol, defs, links, views named by the
+// opacity (exact however deep), hit tests, switch, symbol, defs, links, views named by the
 // document's URL, the animation clock of the svg element, resources a
 // child requires, sprites, and nesting deeper than drawing goes.
 #include <string>
@@ -78,6 +78,18 @@ TEST_F(StructureDrawing, GroupOpacityDrawsOverlappingChildrenAsOne)
     drawDocument("<g><rect x='10' y='10' width='40' height='40' fill='blue'/></g>");
     EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 0);
     EXPECT_EQ(at(15, 15), kBlue);
+}
+
+TEST_F(StructureDrawing, NestedGroupOpacityIsKeptExactFromLevelToLevel)
+{
+    // Fifty groups at 0.99: the rect's alpha is 0.99 to the fiftieth
+    // (0.605, 154 of 255), not 0.988 (the byte 252) to the fiftieth (140).
+    std::string text = "<rect width='100' height='100'/>";
+    for (int i = 0; i < 50; ++i)
+        text = "<g opacity='.99'>" + text + "</g>";
+    drawDocument(text);
+    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 50);
+    EXPECT_NEAR(255 - at(50, 50)[0], 154, 1);
 }
 
 TEST_F(StructureDrawing, HitsTakeTheTopmostChildThatIsEnabled)

@@ -308,7 +308,7 @@ Color compose(const Color& backdrop, const Color& source, int32_t mode)
 // Every case: blend modes, linear light, knockout and non-isolated groups.
 void compositeGeneric(const Destination& destination, const Blending& blending, int32_t x, int32_t y,
                       int32_t count, const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity,
-                      uint8_t alpha)
+                      float alpha)
 {
     const Target& target = destination.target;
     const PixelFormat& format = target.format;
@@ -321,7 +321,7 @@ void compositeGeneric(const Destination& destination, const Blending& blending, 
     for (int32_t i = 0; i < count; ++i) {
         const float shape = coverage[i] / 255.0f;
         const float opacityHere =
-            (opacity ? opacity[i] / 255.0f : 1.0f) * (order.alphaOf(colors[i]) / 255.0f) * (alpha / 255.0f);
+            (opacity ? opacity[i] / 255.0f : 1.0f) * (order.alphaOf(colors[i]) / 255.0f) * alpha;
         if (shape <= 0 || (!destination.knockout && opacityHere <= 0))
             continue;
         uint8_t* pixel = pixels + size_t(i) * format.bytesPerPixel;
@@ -397,8 +397,9 @@ void xorSolid(const Target& target, const Mask& coverage, const Rgba& color)
 }
 
 void compositeSpan(const Destination& destination, const Blending& blending, int32_t x, int32_t y, int32_t count,
-                   const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity, uint8_t alpha)
+                   const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity, float alpha)
 {
+    alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
     if (!blending.isPlain() || destination.knockout) {
         compositeGeneric(destination, blending, x, y, count, colors, coverage, opacity, alpha);
         return;
@@ -406,14 +407,17 @@ void compositeSpan(const Destination& destination, const Blending& blending, int
     const Target& target = destination.target;
     const ChannelOrder& order = destination.order;
     uint8_t* own = destination.ownAlphaAt(x, y);
+    // The alpha in 16 fractional bits: a colour's alpha times it rounds
+    // once, to the byte it makes.
+    const uint32_t alpha16 = uint32_t(std::lround(double(alpha) * 65536.0));
     uint8_t alphas[kChunk];
     for (int32_t start = 0; start < count; start += kChunk) {
         const int32_t n = std::min(kChunk, count - start);
         for (int32_t i = 0; i < n; ++i) {
             const uint32_t covered = opacity ? div255(coverage[start + i] * uint32_t(opacity[start + i]))
                                              : coverage[start + i];
-            alphas[i] = static_cast<uint8_t>(
-                covered ? div255(covered * div255(uint32_t(order.alphaOf(colors[start + i])) * alpha)) : 0);
+            const uint32_t colorAlpha = (uint32_t(order.alphaOf(colors[start + i])) * alpha16 + 32768) >> 16;
+            alphas[i] = static_cast<uint8_t>(covered ? div255(covered * colorAlpha) : 0);
         }
         uint8_t* pixels = target.at(x + start, y);
 #if defined(__SSE2__)

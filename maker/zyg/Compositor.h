@@ -67,9 +67,11 @@ void xorSolid(const Target& target, const Mask& coverage, const Rgba& color);
 
 // Composites count pixels of row y from x: colours (a span in the
 // destination's order), each pixel's coverage, its opacity (an alpha
-// server's value; null for none) and alpha for all of them.
+// server's value; null for none) and alpha for all of them (0 to 1). The
+// alpha is not rounded to a byte before it meets each colour's own, so
+// that groups nested many deep lose no more than a pixel's rounding each.
 void compositeSpan(const Destination& destination, const Blending& blending, int32_t x, int32_t y, int32_t count,
-                   const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity, uint8_t alpha);
+                   const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity, float alpha);
 
 } // namespace zyg
 

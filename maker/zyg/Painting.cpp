@@ -43,7 +43,6 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
     if (!alphaServer.start(port, masked ? state.alphaServer.get() : nullptr, state.matrix, region.width()))
         return nullptr;
     const bool plainSolid = solid && (state.xorMode || (blending.isPlain() && destination.isPlain() && !masked));
-    const uint8_t alpha = toByte(state.alpha);
     const uint32_t constant = solid ? destination.order.pack(toByte(solid->red), toByte(solid->green),
                                                              toByte(solid->blue), toByte(solid->alpha))
                                     : 0;
@@ -86,7 +85,7 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
             else
                 std::fill(colors.begin(), colors.begin() + count, constant);
             compositeSpan(destination, blending, x, y, count, colors.data(), covered + first,
-                          alphaServer.row(x, y, count), alpha);
+                          alphaServer.row(x, y, count), state.alpha);
         }
         return true;
     }));

@@ -129,7 +129,7 @@ void compositeGroup(ImagePortData& port, const TransparencyGroup& group)
         if (!group.isolated)
             takeOutBackdrop(group, under, y, colors.data());
         compositeSpan(under, blending, region.left, y, region.width(), colors.data(), coverage.data(),
-                      alphaServer.row(region.left, y, region.width()), toByte(group.alpha));
+                      alphaServer.row(region.left, y, region.width()), group.alpha);
     }
 }
 
