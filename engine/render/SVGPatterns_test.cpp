@@ -1,6 +1,7 @@
 // Patterns painting shapes: tile geometry in both unit systems, content
 // taken along the reference chain, tiles too large for the port, caching
-// across transform changes, cycles and long chains.
+// across transform changes, the visible part of a huge tile, cycles and
+// long chains.
 #include <sstream>
 
 #include "SVGDrawPatternElement.h"
@@ -103,6 +104,33 @@ TEST_F(Patterns, ATransformChangeDropsTheCachedPattern)
     ASSERT_NE(paint, SVGCacheKey::kNone);
     EXPECT_TRUE(rect->transformLayout(*m_port, SVGMatrix{2, 0, 0, 2, 0, 0}));
     EXPECT_EQ(m_cache.LockCacheItem(paint), nullptr);
+}
+
+TEST_F(Patterns, OnlyTheVisiblePartOfAHugeTileIsDrawnAtDeviceResolution)
+{
+    // A tile of more pixels than the repeated cell may have: the part the
+    // shape shows is drawn pixel for pixel, not scaled down.
+    draw("<pattern id='p' patternUnits='userSpaceOnUse' width='2100' height='2100'>"
+         "<rect x='10' y='10' width='1' height='1' fill='red'/>"
+         "<rect x='2090' y='2090' width='10' height='10' fill='red'/></pattern>"
+         "<rect id='s' width='100' height='100' fill='url(#p)'/>");
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(at(9, 10), kWhite);
+    EXPECT_EQ(at(11, 10), kWhite);
+    EXPECT_EQ(at(10, 11), kWhite);
+    EXPECT_EQ(at(50, 50), kWhite);
+
+    // Where the shape shows the corner of four tiles, the whole cell is
+    // repeated as before.
+    m_pixels.setAll({255, 255, 255, 255});
+    m_port->Translate(-2050, -2050);
+    draw("<pattern id='p' patternUnits='userSpaceOnUse' width='2100' height='2100'>"
+         "<rect x='10' y='10' width='40' height='40' fill='red'/>"
+         "<rect x='2060' y='2060' width='40' height='40' fill='red'/></pattern>"
+         "<rect id='s' x='2050' y='2050' width='100' height='100' fill='url(#p)'/>");
+    EXPECT_TRUE(rendertest::near(at(30, 30), kRed, 8));
+    EXPECT_TRUE(rendertest::near(at(80, 80), kRed, 8));
+    EXPECT_EQ(at(55, 55), kWhite);
 }
 
 TEST_F(Patterns, CyclesPaintNothingAndLongChainsEnd)

@@ -53,7 +53,7 @@ std::unique_ptr<SpanSource> imageSpans(const PaintData& paint, const Matrix& ctm
 }
 
 std::unique_ptr<SpanSource> paintSpans(const ImagePortData& port, const ZygPaint* paint, const Matrix& ctm,
-                                       const ChannelOrder& order)
+                                       const ChannelOrder& order, const IntRect* visible)
 {
     const PaintData* data = gPaints.instance(paint);
     if (!data)
@@ -69,7 +69,7 @@ std::unique_ptr<SpanSource> paintSpans(const ImagePortData& port, const ZygPaint
     case PaintType::gradient:
         return gradientSpans(*data, ctm, order, port.destinationProfile());
     case PaintType::pattern:
-        return patternSpans(port, *data, ctm, order);
+        return patternSpans(port, *data, ctm, order, visible);
     case PaintType::image:
         return imageSpans(*data, ctm, order, port.smoothsImages(), port.destinationProfile());
     }

@@ -16,14 +16,15 @@ namespace zyg {
 // sRGB).
 std::unique_ptr<SpanSource> gradientSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order,
                                           const ProfileData* destination);
-// The cell is drawn with port's options.
+// The cell is drawn with port's options. Spans are asked only within
+// visible (device pixels) when it is given.
 std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintData& paint, const Matrix& ctm,
-                                         const ChannelOrder& order);
+                                         const ChannelOrder& order, const IntRect* visible);
 std::unique_ptr<SpanSource> imageSpans(const PaintData& paint, const Matrix& ctm, const ChannelOrder& order,
                                        bool smooth, const ProfileData* destination);
-// Any paint server.
+// Any paint server; spans asked only within visible, when it is given.
 std::unique_ptr<SpanSource> paintSpans(const ImagePortData& port, const ZygPaint* paint, const Matrix& ctm,
-                                       const ChannelOrder& order);
+                                       const ChannelOrder& order, const IntRect* visible = nullptr);
 
 // An alpha server's values, row by row: at each pixel its paint's gray
 // times its alpha.

@@ -128,8 +128,15 @@ BrixError* paintShape(ImagePortData& port, const Shape& shape)
         // Exclusive-or drawing inverts with constant colours only.
         return state.solid ? paintCoverage(port, shape, &state.color, nullptr) : nullptr;
     }
+    // Spans are asked only where the shape can paint.
+    const Destination destination = port.destination();
+    IntRect visible = shape.bounds().intersect(destination.target.bounds);
+    if (state.clip)
+        visible = visible.intersect(state.clip->bounds());
+    if (visible.isEmpty())
+        return nullptr;
     std::unique_ptr<SpanSource> source =
-        paintSpans(port, state.paint.get(), state.matrix, port.destination().order);
+        paintSpans(port, state.paint.get(), state.matrix, destination.order, &visible);
     return source ? paintCoverage(port, shape, nullptr, source.get()) : nullptr;
 }
 

@@ -3,6 +3,11 @@
 // of about device resolution; the cell is then repeated every step across
 // pattern space, which the server's matrix and the fill's place on the
 // device. Content of the list outside the box is not drawn.
+//
+// Where what the fill can show lies within one cell and is smaller than
+// the cell, only that part of the cell is drawn, at device resolution
+// whatever the size of the whole: a pattern many times the size of the
+// shapes it paints costs each fill its visible pixels, not the cell's.
 #include "PaintSpans.h"
 
 #include "PixelSampler.h"
@@ -23,10 +28,10 @@ constexpr double kMaxCellArea = 4 << 20;
 class PatternSource final : public SpanSource {
 public:
     PatternSource(BinderVector<uint8_t>&& cell, int32_t width, int32_t height, const Matrix& toCell, bool smooth,
-                  const ChannelOrder& order)
+                  const ChannelOrder& order, SampleEdges edges)
         : m_cell(std::move(cell)),
-          m_sampler(ImagePixels::ofSpans(m_cell.data(), uint32_t(width) * 4, width, height), toCell,
-                    SampleEdges::repeat, smooth, order)
+          m_sampler(ImagePixels::ofSpans(m_cell.data(), uint32_t(width) * 4, width, height), toCell, edges, smooth,
+                    order)
     {
     }
     void row(int32_t x, int32_t y, int32_t count, uint32_t* out) override { m_sampler.row(x, y, count, out); }
@@ -38,15 +43,67 @@ private:
 
 // A side of the cell in pixels: its length in pattern space stretched as
 // the device stretches it.
+double fullCellSide(double length, double stretch)
+{
+    return std::max(std::ceil(length * stretch - 1e-6), 1.0);
+}
+
 int32_t cellSide(double length, double stretch)
 {
-    return static_cast<int32_t>(std::clamp(std::ceil(length * stretch - 1e-6), 1.0, kMaxCellSide));
+    return static_cast<int32_t>(std::min(fullCellSide(length, stretch), kMaxCellSide));
+}
+
+// Sampling reaches this many pixels beyond the ones it is asked for.
+constexpr double kSamplingMargin = 2;
+// The largest side of a whole cell a part is taken from.
+constexpr double kMaxFullSide = 1 << 30;
+
+// The part of the cell, at full resolution, the device pixels of visible
+// sample: origin is the pixel at its corner in the cell of its period,
+// from the cell that holds the first of them (period). False when they
+// reach across cells or the part is no smaller than the cell.
+struct CellPart {
+    IntRect pixels;
+    Point period;
+};
+
+bool visiblePart(const IntRect& visible, const Matrix& deviceToCell, double width, double height, CellPart& part)
+{
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const Point corner : {Point{double(visible.left), double(visible.top)},
+                               Point{double(visible.right), double(visible.top)},
+                               Point{double(visible.left), double(visible.bottom)},
+                               Point{double(visible.right), double(visible.bottom)}}) {
+        const Point at = deviceToCell.apply(corner);
+        left = std::min(left, at.x);
+        top = std::min(top, at.y);
+        right = std::max(right, at.x);
+        bottom = std::max(bottom, at.y);
+    }
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+        return false;
+    const double columns = std::floor(left / width);
+    const double rows = std::floor(top / height);
+    left -= columns * width;
+    right -= columns * width;
+    top -= rows * height;
+    bottom -= rows * height;
+    if (right > width || bottom > height)
+        return false;
+    // Samples that reach past the cell's edge read its edge pixels, where
+    // the whole cell would give the next cell's.
+    part.pixels = IntRect{int32_t(std::max(0.0, std::floor(left - kSamplingMargin))),
+                          int32_t(std::max(0.0, std::floor(top - kSamplingMargin))),
+                          int32_t(std::min(width, std::ceil(right + kSamplingMargin))),
+                          int32_t(std::min(height, std::ceil(bottom + kSamplingMargin)))};
+    part.period = Point{columns * width, rows * height};
+    return !part.pixels.isEmpty() && double(part.pixels.area()) < width * height;
 }
 
 } // namespace
 
 std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintData& paint, const Matrix& ctm,
-                                         const ChannelOrder& order)
+                                         const ChannelOrder& order, const IntRect* visible)
 {
     const DisplayListPortData* list = gDisplayListPorts.instance(paint.displayList.get());
     const Matrix placement = Matrix::from(paint.matrix).then(ctm);
@@ -56,8 +113,10 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
         !std::isfinite(stepY) || !std::isfinite(box.left) || !std::isfinite(box.top) ||
         !std::isfinite(box.right) || !std::isfinite(box.bottom))
         return nullptr;
-    int32_t width = cellSide(stepX, std::hypot(placement.a, placement.b));
-    int32_t height = cellSide(stepY, std::hypot(placement.c, placement.d));
+    const double stretchX = std::hypot(placement.a, placement.b);
+    const double stretchY = std::hypot(placement.c, placement.d);
+    int32_t width = cellSide(stepX, stretchX);
+    int32_t height = cellSide(stepY, stretchY);
     if (double(width) * height > kMaxCellArea) {
         const double shrink = std::sqrt(kMaxCellArea / (double(width) * height));
         width = std::max(1, int32_t(width * shrink));
@@ -65,8 +124,33 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
     }
     // Pattern space to cell pixels: the box's corner at the origin, one
     // step across the cell.
-    const Matrix toCell =
+    Matrix toCell =
         Matrix::translation(-box.left, -box.top).then(Matrix{width / stepX, 0, 0, height / stepY, 0, 0});
+    Matrix deviceToCell = placement.inverse().then(toCell);
+    double cellWidth = width, cellHeight = height;
+    SampleEdges edges = SampleEdges::repeat;
+
+    if (visible && !visible->isEmpty()) {
+        const double fullWidth = fullCellSide(stepX, stretchX);
+        const double fullHeight = fullCellSide(stepY, stretchY);
+        const Matrix toFull = Matrix::translation(-box.left, -box.top)
+                                  .then(Matrix{fullWidth / stepX, 0, 0, fullHeight / stepY, 0, 0});
+        CellPart part;
+        if (fullWidth <= kMaxFullSide && fullHeight <= kMaxFullSide &&
+            visiblePart(*visible, placement.inverse().then(toFull), fullWidth, fullHeight, part) &&
+            part.pixels.area() <= int64_t(width) * height) {
+            // Only the part is drawn, its corner at the origin; the device
+            // is sampled from the cell of the first visible pixel.
+            const Matrix toPart = Matrix::translation(-part.pixels.left, -part.pixels.top);
+            toCell = toFull.then(toPart);
+            deviceToCell = placement.inverse().then(toFull).then(Matrix::translation(-part.period.x, -part.period.y)).then(toPart);
+            cellWidth = fullWidth;
+            cellHeight = fullHeight;
+            width = part.pixels.width();
+            height = part.pixels.height();
+            edges = SampleEdges::clamp;
+        }
+    }
 
     BinderVector<uint8_t> cell(size_t(width) * size_t(height) * 4, 0);
     PixelFormat format;
@@ -78,8 +162,11 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
     ImagePortData cellPort(nullptr, Target{cell.data(), uint32_t(width) * 4, IntRect{0, 0, width, height}, format});
     cellPort.options = port.options;
     cellPort.dstProfile = port.dstProfile;
-    const Box cellBox = {0, 0, (box.right - box.left) * width / stepX, (box.bottom - box.top) * height / stepY};
-    if (!(cellBox.right >= width && cellBox.bottom >= height)) {
+    // The box in the cell's pixels: content outside it is not drawn.
+    const Point boxCorner = toCell.apply({box.left, box.top});
+    const Box cellBox = {boxCorner.x, boxCorner.y, boxCorner.x + (box.right - box.left) * cellWidth / stepX,
+                         boxCorner.y + (box.bottom - box.top) * cellHeight / stepY};
+    if (!(cellBox.left <= 0 && cellBox.top <= 0 && cellBox.right >= width && cellBox.bottom >= height)) {
         Ref<PathData> clip = new PathData();
         clip->moveTo({cellBox.left, cellBox.top});
         clip->lineTo({cellBox.right, cellBox.top});
@@ -89,8 +176,8 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
         cellPort.state.clip = fillShape(clip, false, port.antialias());
     }
     playBack(*list->recording, cellPort, toCell);
-    return std::make_unique<PatternSource>(std::move(cell), width, height, placement.inverse().then(toCell),
-                                           port.smoothsImages(), order);
+    return std::make_unique<PatternSource>(std::move(cell), width, height, deviceToCell, port.smoothsImages(), order,
+                                           edges);
 }
 
 } // namespace zyg
