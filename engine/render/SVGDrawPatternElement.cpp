@@ -244,9 +244,17 @@ bool SVGDrawPatternElement::drawTile(const SVGElementImpl& painted, SVGPort* por
     const XPString id = getId();
     if (!id.empty() && port->SetPattern(id.c_str(), content, tile, tile))
         return true;
+    SVGCacheKey reused = SVGCacheKey::kNone;
+    if (port->reusePatternTile(this, content, tile, painted.getSVGCache(), reused)) {
+        recordInstalledPaint(painted, reused, port, fill);
+        return true;
+    }
+    const uint32_t refused = port->imageBudget().refusals();
     SVGPort* tilePort = port->beginPattern(content, tile, tile);
     if (!tilePort) {
-        showOutOfMemoryMessage();
+        // A tile past the budget is left out, which the drawing reports.
+        if (port->imageBudget().refusals() == refused)
+            showOutOfMemoryMessage();
         return false;
     }
     {
@@ -260,6 +268,7 @@ bool SVGDrawPatternElement::drawTile(const SVGElementImpl& painted, SVGPort* por
         tilePort->GRestore();
         tilePort->setParentLinks(nullptr, nullptr);
     }
+    port->keepPatternTile(this);
     recordInstalledPaint(painted, port->endPattern(painted.getSVGCache()), port, fill);
     return true;
 }

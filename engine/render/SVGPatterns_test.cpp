@@ -1,7 +1,7 @@
 // Patterns painting shapes: tile geometry in both unit systems, content
 // taken along the reference chain, tiles too large for the port, caching
-// across transform changes, the visible part of a huge tile, cycles and
-// long chains.
+// across transform changes, tiles shared within a drawing, the visible
+// part of a huge tile, cycles and long chains.
 #include <sstream>
 
 #include "SVGDrawPatternElement.h"
@@ -20,6 +20,14 @@ protected:
     SVGDrawPatternElement* pattern(const char* id)
     {
         return m_shapes.shape<SVGDrawPatternElement>(id);
+    }
+    // Loads the body into a root svg and draws the whole document.
+    void drawDocument(const std::string& body)
+    {
+        ASSERT_TRUE(m_shapes.load(body));
+        m_shapes.context.viewRect = SVGRectangle{0, 0, 100, 100};
+        m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
+        m_shapes.document->draw(m_port, kAnimatedValues);
     }
 };
 
@@ -104,6 +112,36 @@ TEST_F(Patterns, ATransformChangeDropsTheCachedPattern)
     ASSERT_NE(paint, SVGCacheKey::kNone);
     EXPECT_TRUE(rect->transformLayout(*m_port, SVGMatrix{2, 0, 0, 2, 0, 0}));
     EXPECT_EQ(m_cache.LockCacheItem(paint), nullptr);
+}
+
+TEST_F(Patterns, ShapesOfOneSizeShareOneTileInADrawing)
+{
+    // A pattern forty times the size of each of the eight shapes it
+    // paints: one tile serves them all.
+    std::ostringstream body;
+    body << "<pattern id='p' width='40' height='40'><rect width='4' height='4' fill='red'/>"
+         << "</pattern>";
+    for (int i = 0; i < 8; ++i)
+        body << "<rect x='" << i % 4 * 24 << "' y='" << i / 4 * 24
+             << "' width='10' height='10' fill='url(#p)'/>";
+    drawDocument(body.str());
+    EXPECT_EQ(m_recorder->count("beginPattern"), 1);
+    for (int i = 0; i < 8; ++i) {
+        const int x = i % 4 * 24;
+        const int y = i / 4 * 24;
+        EXPECT_EQ(at(x + 2, y + 2), kRed) << i;
+        EXPECT_EQ(at(x + 7, y + 7), kWhite) << i;
+    }
+    // The tile is kept only while the drawing lasts.
+    EXPECT_EQ(m_port->imageBudget().liveBytes(), 0u);
+
+    // Shapes of other sizes take tiles of their own.
+    m_recorder->forget();
+    drawDocument("<pattern id='p' width='40' height='40'><rect width='4' height='4'/></pattern>"
+                 "<rect width='10' height='10' fill='url(#p)'/>"
+                 "<rect x='20' width='10' height='10' fill='url(#p)'/>"
+                 "<rect x='40' width='20' height='10' fill='url(#p)'/>");
+    EXPECT_EQ(m_recorder->count("beginPattern"), 2);
 }
 
 TEST_F(Patterns, OnlyTheVisiblePartOfAHugeTileIsDrawnAtDeviceResolution)

@@ -94,6 +94,9 @@ SVGZygPort::~SVGZygPort()
 {
     ZygLocker lock;
     dropPattern();
+    dropKeptTiles();
+    if (m_heldFrom)
+        m_heldFrom->giveBack(m_heldBytes);
     if (m_gradient)
         CZygUtils::ZygGradientRelease(m_gradient);
     disposeColorState();

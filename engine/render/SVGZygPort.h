@@ -16,6 +16,8 @@
 #ifndef SVG_ZYG_PORT_H
 #define SVG_ZYG_PORT_H
 
+#include <vector>
+
 #include "CBrixError.h"
 #include "CZygPorts.h"
 #include "SVGColorMgr.h"
@@ -118,6 +120,13 @@ public:
     SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
                           const SVGRectangle& content) override;
     SVGCacheKey endPattern(SVGCache* cache) override;
+    // Tiles are kept on the first port while it draws, holding their bytes
+    // of the budget until the drawing ends or the budget needs them.
+    void beginDrawing() override;
+    void endDrawing() override;
+    void keepPatternTile(const void* owner) override;
+    bool reusePatternTile(const void* owner, const SVGMatrix& matrix, const SVGRectangle& tile,
+                          SVGCache* cache, SVGCacheKey& key) override;
     bool drawingPattern() const override { return m_drawingPattern; }
     void SetGroupOpacity(bool, bool, float, bool, SVGBlendingMode) override {}
 
@@ -315,6 +324,20 @@ private:
     CZygColorSpace spaceForPixels(uint16_t format) const;
     // The pattern being recorded goes.
     void dropPattern();
+    // The whole device pixels of the tile placed by the matrix (under the
+    // current one); false when it has none or too many.
+    bool tilePixels(const SVGMatrix& matrix, const SVGRectangle& tile, int32_t& width,
+                    int32_t& height);
+    // Installs the server that repeats the tile image over the tile placed
+    // by the matrix, and caches it when there is a cache.
+    SVGCacheKey installTile(const CZygImage& image, const SVGRectangle& tile,
+                            const SVGMatrix& matrix, SVGCache* cache);
+    // The first port of the chain when it is one of these; else null.
+    SVGZygPort* firstZygPort() const;
+    // Takes bytes of the budget, letting the kept tiles go first when the
+    // bytes would not fit beside them.
+    bool takeImageBytes(uint64_t bytes);
+    void dropKeptTiles();
     // A sub-port with pixels of its own over the rectangle, cleared, for
     // an intermediate image; null when it cannot be made.
     SVGZygPort* newIntermediateImage(const SVGInt16Rect& rect, ePortTypeRequest request);
@@ -361,6 +384,28 @@ private:
     SVGRectangle m_patternTileRect = {0, 0, 0, 0};
     SVGRectangle m_patternContent = {0, 0, 0, 0};
     SVGMatrix m_patternMatrix = SVGMatrix::identity;
+    // The bytes of the budget the pattern tile holds.
+    uint64_t m_patternBytes = 0;
+    // A tile kept for the drawing, with what it was drawn for.
+    struct KeptTile {
+        const void* owner;
+        SVGRectangle tile;
+        int32_t width;
+        int32_t height;
+        bool uncalibrated;
+        float viewWidth;
+        float viewHeight;
+        CZygImage image;
+        uint64_t bytes;
+    };
+    // On the first port: the drawings begun and not ended, and the tiles
+    // kept while there are any.
+    int32_t m_drawings = 0;
+    std::vector<KeptTile> m_keptTiles;
+    // An intermediate image: the budget its pixels were taken from (its
+    // parent's), and how many bytes, given back when it is destroyed.
+    SVGImageBudget* m_heldFrom = nullptr;
+    uint64_t m_heldBytes = 0;
 };
 
 #endif // SVG_ZYG_PORT_H

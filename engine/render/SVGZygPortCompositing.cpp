@@ -24,6 +24,28 @@ int16_t saturatedShort(float value)
     return int16_t(std::clamp(std::trunc(double(value)), -32768.0, 32767.0));
 }
 
+// The pixels of a device rectangle.
+uint64_t pixelsOf(const SVGInt16Rect& rect)
+{
+    if (rect.isEmpty())
+        return 0;
+    return uint64_t(int32_t(rect.right) - rect.left) * uint64_t(int32_t(rect.bottom) - rect.top);
+}
+
+// What a group over the pixels takes in the graphics manager: its colour
+// with alpha, a byte of its own alpha when it starts from its backdrop,
+// and a copy of that backdrop when it knocks out.
+uint64_t groupBytes(uint64_t pixels, bool isolated, bool knockout)
+{
+    return pixels * (4 + (isolated ? 0 : 1) + (knockout ? 4 : 0));
+}
+
+// What an intermediate image of the kind takes a pixel.
+uint64_t bytesPerPixel(SVGPort::ePortTypeRequest request)
+{
+    return request == SVGPort::kPortTypeGray ? 2 : 4;
+}
+
 // Bytes from one row of an image to the next, and its rows.
 size_t imageBytes(const _SVGImageRecord& record)
 {
@@ -65,6 +87,12 @@ void SVGZygPort::StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolate
         transformOriginalDeviceToCurrentDevice(current);
         area.intersectWith(current);
     }
+    // Past the budget the group's content is drawn into what the group is
+    // drawn over, as if there were no group.
+    const uint64_t bytes = groupBytes(pixelsOf(area), isolated, knockout);
+    if (!takeImageBytes(bytes))
+        return;
+    innermostGroupHolds(bytes);
     SetMatrix(&SVGMatrix::identity);
     SetAlpha(opacity, second == 0);
     SetBlendingMode(mode);
@@ -78,7 +106,7 @@ void SVGZygPort::StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolate
 
 void SVGZygPort::EndTransparencyGroup()
 {
-    if (surface() && innermostGroupMatrix()) {
+    if (surface() && innermostGroupHasPixels()) {
         ZygLocker lock;
         BrixCallHandleError(methods().EndTransparencyGroup(surface()));
         --m_groupCounter;
@@ -135,14 +163,22 @@ SVGPort* SVGZygPort::beginIntermediateImage(int width, int height, float tx, flo
 
 SVGZygPort* SVGZygPort::newIntermediateImage(const SVGInt16Rect& rect, ePortTypeRequest request)
 {
+    SVGImageBudget& budget = imageBudget();
+    const uint64_t bytes = pixelsOf(rect) * bytesPerPixel(request);
+    if (!takeImageBytes(bytes))
+        return nullptr;
     SVGZygPort* sub = new (std::nothrow) SVGZygPort(rect.left, rect.top, rect.right, rect.bottom,
                                                     true, request, m_drawingPattern, getAAGamma());
     if (!sub || !sub->IsValid() || !sub->m_imagePort.isValid()) {
         delete sub;
+        budget.giveBack(bytes);
         return nullptr;
     }
-    if (const size_t bytes = imageBytes(sub->m_imageRecord))
-        std::memset(sub->m_imageRecord.baseAddress, 0, bytes);
+    // The bytes go back when the image does, whichever way it is ended.
+    sub->m_heldFrom = &budget;
+    sub->m_heldBytes = bytes;
+    if (const size_t pixelBytes = imageBytes(sub->m_imageRecord))
+        std::memset(sub->m_imageRecord.baseAddress, 0, pixelBytes);
     return sub;
 }
 

@@ -1,8 +1,12 @@
 // Patterns: the content is drawn once into a tile image of the size the
 // tile takes on the device, through a sub-port; the tile is then recorded
 // into a display list that a pattern server repeats, installed and kept in
-// the render cache.
+// the render cache. While the first port draws, tiles are also kept for
+// the rest of the drawing, so that the shapes a pattern paints at one size
+// share one tile instead of drawing it again each.
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "BrixClientStreams.h"
 #include "CBrixStreams.h"
@@ -49,11 +53,9 @@ ZygPort* newDisplayList()
 
 } // namespace
 
-SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
-                                  const SVGRectangle& content)
+bool SVGZygPort::tilePixels(const SVGMatrix& matrix, const SVGRectangle& tile, int32_t& width,
+                            int32_t& height)
 {
-    if (!surface() || !(content.width > 0) || !(content.height > 0))
-        return nullptr;
     SVGMatrix toDevice = SVGMatrix::identity;
     GetMatrix(&toDevice);
     toDevice.concat(matrix);
@@ -62,26 +64,46 @@ SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& t
     const double deviceHeight = distance(corner, mapped(toDevice, tile.x, tile.y + tile.height));
     if (!std::isfinite(deviceWidth) || !std::isfinite(deviceHeight) ||
         deviceWidth * deviceHeight > kMaxTilePixels)
-        return nullptr;
+        return false;
     // Whole pixels: a sliver of a tile takes one.
     const double columns = std::ceil(deviceWidth);
     const double rows = std::ceil(deviceHeight);
     if (!(columns >= 1) || !(rows >= 1) || columns * rows > kMaxTilePixels)
+        return false;
+    width = int32_t(columns);
+    height = int32_t(rows);
+    return true;
+}
+
+SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
+                                  const SVGRectangle& content)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!surface() || !(content.width > 0) || !(content.height > 0) ||
+        !tilePixels(matrix, tile, width, height))
         return nullptr;
-    const int32_t width = int32_t(columns);
-    const int32_t height = int32_t(rows);
 
     dropPattern();
+    const uint64_t bytes = uint64_t(width) * uint64_t(height) * 4;
+    if (!takeImageBytes(bytes))
+        return nullptr;
+    // From here on dropPattern gives the bytes back.
+    m_patternBytes = bytes;
     ZygLocker lock;
     const CZygColorSpace space = usingUncalibratedColor() ? m_deviceARGB : m_defaultARGBSpace;
     CZygImage image(CZygNewImage::NewImageAlloc(space, {0, 0, width, height}, 32, 0, 0, nullptr,
                                                 nullptr, CZygOPI(), nullptr));
-    if (!image.isValid())
+    if (!image.isValid()) {
+        dropPattern();
         return nullptr;
+    }
     image.getMethods()->InitBuffer(image.getObject(), 0);
     const CZygRasterPort tilePort(CZygNewRasterPort::NewImagePort(image));
-    if (!tilePort.isValid())
+    if (!tilePort.isValid()) {
+        dropPattern();
         return nullptr;
+    }
     const _t_ZygPortInterface& m = *tilePort.getMethods();
     ZygPort* port = tilePort.getObject();
     m.NewPath(port);
@@ -99,6 +121,7 @@ SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& t
     SVGZygPort* sub = new (std::nothrow) SVGZygPort(tilePort, true, kPortTypeColor, getAAGamma());
     if (!sub || !sub->IsValid()) {
         delete sub;
+        dropPattern();
         return nullptr;
     }
     sub->setClipRectIsApplied(true);
@@ -112,36 +135,40 @@ SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& t
     return sub;
 }
 
-SVGCacheKey SVGZygPort::endPattern(SVGCache* cache)
+SVGCacheKey SVGZygPort::installTile(const CZygImage& image, const SVGRectangle& tile,
+                                    const SVGMatrix& matrix, SVGCache* cache)
 {
-    m_drawingPattern = false;
-    if (!m_patternTile.isValid()) {
-        dropPattern();
-        return SVGCacheKey::kNone;
-    }
     ZygLocker lock;
     const CZygDisplayListPort list(newDisplayList());
     _t_VLMInt32Rect bounds = {};
-    m_patternTile.getMethods()->GetBounds(m_patternTile.getObject(), &bounds);
-    const SVGRectangle& tile = m_patternTileRect;
+    image.getMethods()->GetBounds(image.getObject(), &bounds);
     if (list.isValid() && tile.width > 0 && tile.height > 0) {
         const _t_VLMMatrix placed = {perPixel(tile.width, bounds.right - bounds.left), 0, 0,
                                      perPixel(tile.height, bounds.bottom - bounds.top), tile.x,
                                      tile.y};
         BrixCallHandleError(
-            list.getMethods()->Image(list.getObject(), m_patternTile.getObject(), &placed, 0));
+            list.getMethods()->Image(list.getObject(), image.getObject(), &placed, 0));
     }
     SVGCacheKey key = SVGCacheKey::kNone;
     if (list.isValid()) {
-        _t_VLMMatrix matrix;
-        SVGMatrixToVLMMatrix(&matrix, &m_patternMatrix);
+        _t_VLMMatrix placement;
+        SVGMatrixToVLMMatrix(&placement, &matrix);
         const _t_VLMRect box = {tile.x, tile.y, tile.x + tile.width, tile.y + tile.height};
         const _t_VLMFloatPoint step = {tile.width, tile.height};
         const CZygPaint server(CZygNewPaint::NewPatternServer(
-            list, &matrix, &box, &step, CZygColorSpace(), nullptr, 0, 0x2400));
+            list, &placement, &box, &step, CZygColorSpace(), nullptr, 0, 0x2400));
         if (server.isValid())
             key = installAndCache(server, cache, patternCacheSize(bounds));
     }
+    return key;
+}
+
+SVGCacheKey SVGZygPort::endPattern(SVGCache* cache)
+{
+    m_drawingPattern = false;
+    SVGCacheKey key = SVGCacheKey::kNone;
+    if (m_patternTile.isValid())
+        key = installTile(m_patternTile, m_patternTileRect, m_patternMatrix, cache);
     dropPattern();
     return key;
 }
@@ -152,4 +179,98 @@ void SVGZygPort::dropPattern()
     m_patternTile = CZygImage();
     delete m_patternPort;
     m_patternPort = nullptr;
+    imageBudget().giveBack(m_patternBytes);
+    m_patternBytes = 0;
+}
+
+// --- Tiles kept for the drawing ----------------------------------------------
+
+SVGZygPort* SVGZygPort::firstZygPort() const
+{
+    return dynamic_cast<SVGZygPort*>(getFirstPort());
+}
+
+bool SVGZygPort::takeImageBytes(uint64_t bytes)
+{
+    SVGImageBudget& budget = imageBudget();
+    if (!budget.fits(bytes)) {
+        if (SVGZygPort* first = firstZygPort())
+            first->dropKeptTiles();
+    }
+    return budget.take(bytes);
+}
+
+void SVGZygPort::beginDrawing()
+{
+    if (SVGZygPort* first = firstZygPort())
+        ++first->m_drawings;
+}
+
+void SVGZygPort::endDrawing()
+{
+    SVGZygPort* first = firstZygPort();
+    if (first && first->m_drawings > 0 && --first->m_drawings == 0)
+        first->dropKeptTiles();
+}
+
+void SVGZygPort::dropKeptTiles()
+{
+    ZygLocker lock;
+    for (const KeptTile& kept : m_keptTiles)
+        imageBudget().giveBack(kept.bytes);
+    m_keptTiles.clear();
+}
+
+void SVGZygPort::keepPatternTile(const void* owner)
+{
+    SVGZygPort* first = firstZygPort();
+    if (!first || first->m_drawings == 0 || !owner || !m_patternTile.isValid()
+        || !(m_patternContent == m_patternTileRect))
+        return;
+    ZygLocker lock;
+    _t_VLMInt32Rect bounds = {};
+    m_patternTile.getMethods()->GetBounds(m_patternTile.getObject(), &bounds);
+    const KeptTile kept = {owner,
+                           m_patternTileRect,
+                           bounds.right - bounds.left,
+                           bounds.bottom - bounds.top,
+                           usingUncalibratedColor(),
+                           getViewportWidth(),
+                           getViewportHeight(),
+                           m_patternTile,
+                           m_patternBytes};
+    try {
+        first->m_keptTiles.push_back(kept);
+    } catch (const std::bad_alloc&) {
+        // Not kept: the tile is drawn again where it is needed again.
+        return;
+    }
+    // The kept tile holds the bytes now, until the drawing ends.
+    m_patternBytes = 0;
+}
+
+bool SVGZygPort::reusePatternTile(const void* owner, const SVGMatrix& matrix,
+                                  const SVGRectangle& tile, SVGCache* cache, SVGCacheKey& key)
+{
+    const SVGZygPort* first = firstZygPort();
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!first || first->m_drawings == 0 || first->m_keptTiles.empty() || !surface()
+        || !tilePixels(matrix, tile, width, height))
+        return false;
+    const bool uncalibrated = usingUncalibratedColor();
+    const float viewWidth = getViewportWidth();
+    const float viewHeight = getViewportHeight();
+    const auto found = std::find_if(
+        first->m_keptTiles.begin(), first->m_keptTiles.end(), [&](const KeptTile& kept) {
+            return kept.owner == owner && kept.tile == tile && kept.width == width
+                && kept.height == height && kept.uncalibrated == uncalibrated
+                && kept.viewWidth == viewWidth && kept.viewHeight == viewHeight;
+        });
+    if (found == first->m_keptTiles.end())
+        return false;
+    // A copy: installing may let the budget drop the kept tiles.
+    const CZygImage image = found->image;
+    key = installTile(image, tile, matrix, cache);
+    return true;
 }

@@ -154,6 +154,12 @@ public:
         note("EndTransparencyGroup");
         SVGZygPort::EndTransparencyGroup();
     }
+    SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
+                          const SVGRectangle& content) override
+    {
+        note("beginPattern");
+        return SVGZygPort::beginPattern(matrix, tile, content);
+    }
     void SetVisibility(SVGCSSVisibility visibility) override
     {
         note("SetVisibility(" + std::to_string(int(visibility)) + ")");

@@ -290,6 +290,7 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         return;
     if (!waitingForExternalStyleSheet() && root) {
         resetUseInstanceBudget();
+        port->beginDrawing();
         port->GSave();
         SVGContext* context = getSVGContext();
         const SVGInt16Rect clip = port->getClipRect();
@@ -306,6 +307,7 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         }
         root->draw(port, block);
         port->GRestore();
+        port->endDrawing();
     }
     port->setClipRectIsApplied(false);
 }

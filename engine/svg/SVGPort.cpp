@@ -18,9 +18,11 @@ SVGPort::~SVGPort()
         delete m_viewports;
         m_viewports = next;
     }
-    // Groups still open when the port goes are nobody else's.
+    // Groups still open when the port goes are nobody else's; their
+    // pixels go with the port.
     while (m_groups) {
         GroupRecord* next = m_groups->next;
+        imageBudget().giveBack(m_groups->heldBytes);
         delete m_groups;
         m_groups = next;
     }
@@ -170,12 +172,26 @@ void SVGPort::EndTransparencyGroup()
     if (!top)
         return;
     m_groups = top->next;
+    imageBudget().giveBack(top->heldBytes);
     delete top;
 }
 
 const SVGMatrix* SVGPort::innermostGroupMatrix() const
 {
     return m_groups ? &m_groups->saved : nullptr;
+}
+
+void SVGPort::innermostGroupHolds(uint64_t bytes)
+{
+    if (!m_groups)
+        return;
+    m_groups->hasPixels = true;
+    m_groups->heldBytes = bytes;
+}
+
+bool SVGPort::innermostGroupHasPixels() const
+{
+    return m_groups && m_groups->hasPixels;
 }
 
 bool SVGPort::hasShapeChannel() const

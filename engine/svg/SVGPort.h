@@ -23,6 +23,7 @@
 
 #include "PathOp.h"
 #include "SVGCacheKey.h"
+#include "SVGImageBudget.h"
 #include "SVGImageRecord.h"
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
@@ -178,6 +179,23 @@ public:
     virtual SVGPort* beginPattern(const SVGMatrix& matrix, const SVGRectangle& tile,
                                   const SVGRectangle& content) = 0;
     virtual SVGCacheKey endPattern(SVGCache* cache) = 0;
+    // Tiles kept for the rest of a drawing, which runs from beginDrawing
+    // to endDrawing on the first port, so that every shape a pattern
+    // paints at the same size reuses the one tile. While a tile is drawn
+    // (between beginPattern and endPattern) keepPatternTile keeps it for
+    // its owner; reusePatternTile installs the tile kept for the owner
+    // over the same tile at the same size on the device, placed by the
+    // matrix, and answers true with the cache key of the installed server
+    // in key; false when none is kept (always, in ports that keep none).
+    virtual void beginDrawing() {}
+    virtual void endDrawing() {}
+    virtual void keepPatternTile(const void* /*owner*/) {}
+    virtual bool reusePatternTile(const void* /*owner*/, const SVGMatrix& /*matrix*/,
+                                  const SVGRectangle& /*tile*/, SVGCache* /*cache*/,
+                                  SVGCacheKey& /*key*/)
+    {
+        return false;
+    }
     // True while a pattern tile is recorded, and in the tile's own port.
     virtual bool drawingPattern() const = 0;
     virtual void SetGroupOpacity(bool flag, bool knockout, float opacity, bool share,
@@ -464,6 +482,10 @@ public:
     // while colour management is off.
     bool usingUncalibratedColor() const;
 
+    // The budget of pixels every port of the chain takes from: the first
+    // port's.
+    SVGImageBudget& imageBudget() const { return m_firstPort->m_imageBudget; }
+
     int32_t getGroupCounter() const { return m_groupCounter; }
     float getOpacity() const { return m_opacity; }
     SVGColorInterpolation getColorInterpolation() const { return m_colorInterpolation; }
@@ -545,6 +567,11 @@ protected:
     SVGRectangle& currentViewRect() const;
     // The matrix the innermost open group began with; null outside groups.
     const SVGMatrix* innermostGroupMatrix() const;
+    // The innermost open group has pixels of its own, which hold bytes of
+    // the budget until it ends. A group never marked so is drawn into
+    // what it was started over.
+    void innermostGroupHolds(uint64_t bytes);
+    bool innermostGroupHasPixels() const;
     // Keeps the default spaces without and with alpha, one reference
     // each, giving back those kept before.
     void keepDefaultColorSpaces(SVGColorSpace* rgb, SVGColorSpace* argb);
@@ -595,6 +622,8 @@ private:
     PassNumber m_passNumber = kNoPass;
     SVGRectangle m_deviceOrigin = {0, 0, 0, 0};
     UDirectory* m_otherDirectory = nullptr;
+    // Only the first port's is used.
+    SVGImageBudget m_imageBudget;
 };
 
 #endif // SVG_PORT_H

@@ -21,6 +21,10 @@ struct SVGPort::GroupRecord : XPAllocated {
     bool isolated = false;
     // The matrix when the group began.
     SVGMatrix saved = SVGMatrix::identity;
+    // Whether it has pixels of its own, and the bytes of the budget they
+    // hold.
+    bool hasPixels = false;
+    uint64_t heldBytes = 0;
 };
 
 #endif // SVG_PORT_RECORDS_H

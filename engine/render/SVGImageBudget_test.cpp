@@ -1,0 +1,136 @@
+// The one budget of pixels a drawing's transparency groups, intermediate
+// images and pattern tiles share: what it refuses is drawn without pixels
+// of its own or left out, and the bytes held never pass it.
+#include <sstream>
+#include <string>
+
+#include "DrawingLayerTestSupport.h"
+#include "ShapeTestSupport.h"
+
+namespace {
+
+using rendertest::near;
+using rendertest::Rgba;
+
+const Rgba kWhite = {255, 255, 255, 255};
+const Rgba kRed = {255, 0, 0, 255};
+
+// What a group that starts from its backdrop takes over the 100 x 100
+// port: four bytes a pixel and one of its own alpha.
+const uint64_t kGroupBytes = 100 * 100 * 5;
+// A pattern tile over the same pixels.
+const uint64_t kTileBytes = 100 * 100 * 4;
+
+class ImageBudget : public rendertest::ShapePortTest {
+protected:
+    void SetUp() override
+    {
+        ShapePortTest::SetUp();
+        rendertest::installDrawingLayer();
+        m_shapes.context.viewRect = SVGRectangle{0, 0, 100, 100};
+    }
+
+    SVGImageBudget& budget() { return m_port->imageBudget(); }
+
+    void drawDocument(const std::string& body)
+    {
+        ASSERT_TRUE(m_shapes.load(body));
+        m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
+        m_shapes.document->draw(m_port, kAnimatedValues);
+    }
+
+    static std::string nestedGroups(int depth, const std::string& content)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<g opacity='.99'>";
+        text += content;
+        for (int i = 0; i < depth; ++i)
+            text += "</g>";
+        return text;
+    }
+};
+
+TEST_F(ImageBudget, GroupsPastTheBudgetDrawWithoutPixelsOfTheirOwn)
+{
+    budget().setLimit(10 * kGroupBytes);
+    drawDocument(nestedGroups(40, "<rect width='100' height='100'/>"));
+    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 40);
+    EXPECT_EQ(budget().peakBytes(), 10 * kGroupBytes);
+    EXPECT_EQ(budget().refusals(), 30u);
+    EXPECT_EQ(budget().liveBytes(), 0u);
+    // The ten outer groups still fade the rect: black at 0.99 to the tenth
+    // (0.904) over white.
+    EXPECT_TRUE(near(at(50, 50), {24, 24, 24, 255}, 2));
+}
+
+TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
+{
+    // A mask's image over the port, inside two groups: the second group
+    // leaves no room for it.
+    const std::string masked =
+        "<mask id='m'><rect width='100' height='100' fill='white'/></mask>"
+        "<g opacity='.5'><g opacity='.5'><rect width='100' height='100' fill='red' "
+        "mask='url(#m)'/></g></g>";
+    budget().setLimit(2 * kGroupBytes);
+    drawDocument(masked);
+    EXPECT_LE(budget().peakBytes(), budget().limit());
+    EXPECT_GE(budget().refusals(), 1u);
+    EXPECT_EQ(budget().liveBytes(), 0u);
+
+    // Room for all of it: the mask's image, then the group it composites
+    // through, beside the two.
+    m_pixels.setAll({255, 255, 255, 255});
+    SVGImageBudget roomy;
+    budget() = roomy;
+    budget().setLimit(100 * kGroupBytes);
+    drawDocument(masked);
+    EXPECT_EQ(budget().refusals(), 0u);
+    EXPECT_EQ(budget().peakBytes(), 3 * kGroupBytes);
+
+    // Six patterns, each filling its tile with the next: tiles past the
+    // budget are left out, and what they paint with them.
+    std::ostringstream nested;
+    for (int i = 0; i < 6; ++i)
+        nested << "<pattern id='p" << i << "' patternUnits='userSpaceOnUse' width='100' "
+               << "height='100'><rect width='100' height='100' fill='url(#p" << i + 1
+               << ")'/></pattern>";
+    nested << "<pattern id='p6' patternUnits='userSpaceOnUse' width='100' height='100'>"
+           << "<rect width='100' height='100' fill='red'/></pattern>"
+           << "<rect width='100' height='100' fill='url(#p0)'/>";
+    m_pixels.setAll({255, 255, 255, 255});
+    budget() = roomy;
+    budget().setLimit(3 * kTileBytes);
+    drawDocument(nested.str());
+    EXPECT_EQ(budget().peakBytes(), 3 * kTileBytes);
+    EXPECT_GE(budget().refusals(), 1u);
+    EXPECT_EQ(budget().liveBytes(), 0u);
+    EXPECT_EQ(at(50, 50), kWhite);
+
+    // With room for all seven the picture is whole.
+    budget() = roomy;
+    drawDocument(nested.str());
+    EXPECT_EQ(budget().refusals(), 0u);
+    EXPECT_EQ(at(50, 50), kRed);
+}
+
+TEST_F(ImageBudget, KeptTilesMakeRoomForWhatTheDrawingNeedsNext)
+{
+    // Each pattern's tile is kept for the drawing; the group after them
+    // needs their bytes back.
+    budget().setLimit(kGroupBytes + kTileBytes);
+    drawDocument("<pattern id='a' patternUnits='userSpaceOnUse' width='100' height='100'>"
+                 "<rect width='50' height='50' fill='red'/></pattern>"
+                 "<pattern id='b' patternUnits='userSpaceOnUse' width='100' height='100'>"
+                 "<rect x='50' width='50' height='50' fill='red'/></pattern>"
+                 "<rect width='100' height='100' fill='url(#a)'/>"
+                 "<rect width='100' height='100' fill='url(#b)'/>"
+                 "<g opacity='.5'><rect y='50' width='100' height='50' fill='red'/></g>");
+    EXPECT_EQ(budget().refusals(), 0u);
+    EXPECT_EQ(budget().liveBytes(), 0u);
+    EXPECT_EQ(at(25, 25), kRed);
+    EXPECT_EQ(at(75, 25), kRed);
+    EXPECT_TRUE(near(at(50, 75), {255, 128, 128, 255}, 2));
+}
+
+} // namespace
