@@ -15,7 +15,9 @@
 #include "CSSParser.h"
 #include "CSSStyleDeclaration.h"
 #include "StyleSheet.h"
+#include "XPNodeList.h"
 #include "XPParser.h"
+#include "XPText.h"
 
 namespace {
 
@@ -79,6 +81,47 @@ double blockParseOf(const std::string& markup)
     });
 }
 
+// The document element of a parsed document.
+XPNode* rootOf(BenchDocument& document)
+{
+    XPNode* root = document.getXPFirstChild();
+    while (root && root->getXPNodeType() != ELEMENT_NODE)
+        root = root->getXPNextSibling();
+    return root;
+}
+
+// n empty children taken out from the last, or n texts put before the last.
+double editAtTheEndOf(int n, bool insert)
+{
+    const std::string markup = "<r>" + repeated(n, [](int) { return "<e/>"; }) + "</r>";
+    return bench::bestSecondsOf(3, [&] {
+        auto document = parse(markup);
+        XPNode* root = rootOf(*document);
+        if (insert) {
+            XPNode* last = root->getXPLastChild();
+            for (int i = 0; i < n; ++i)
+                root->insertBefore(document->createTextNode(XPString("t")), last);
+        } else {
+            while (XPNode* last = root->getXPLastChild())
+                delete root->removeChild(last);
+        }
+    });
+}
+
+// A script's walk: every child by index, asking the length on each step.
+double walkByIndexOf(int n)
+{
+    auto document = parse("<r>" + repeated(n, [](int) { return "<e/>"; }) + "</r>");
+    XPNodeList* children = rootOf(*document)->getChildNodes();
+    return bench::bestSecondsOf(3, [&] {
+        uint32_t found = 0;
+        for (uint32_t i = 0; i < children->getLength(); ++i)
+            found += children->item(i) != nullptr;
+        if (found != static_cast<uint32_t>(n))
+            std::fprintf(stderr, "walk found %u of %d children\n", found, n);
+    });
+}
+
 double sheetOf(const std::string& text)
 {
     return bench::bestSecondsOf(3, [&] {
@@ -124,25 +167,41 @@ const Case kCases[] = {
      [](int n) { return blockParseOf("<r><p d='" + std::string(size_t(n), '1') + "'/></r>"); }},
     {"parse a comment of n bytes in 64 KB blocks", 32 << 20,
      [](int n) { return blockParseOf("<r><!--" + std::string(size_t(n), 'c') + "--></r>"); }},
+    {"remove the last of n children, n times", 100000, [](int n) { return editAtTheEndOf(n, false); }},
+    {"insert before the last of n children", 100000, [](int n) { return editAtTheEndOf(n, true); }},
+    {"walk n children by index", 100000, walkByIndexOf},
     {"parse a media list of n media", 40000,
      [](int n) { return sheetOf("@media " + repeated(n, [](int i) { return (i ? ",m" : "m") + number(i); }) + "{a{fill:red}}"); }},
 };
 
 } // namespace
 
-// With an argument, only the cases whose name contains it.
+// Above this ratio a case looks quadratic rather than linear: linear work
+// doubles, with room for cache effects and a busy machine; quadratic work
+// quadruples.
+constexpr double kQuadraticRatio = 3.0;
+
+// With an argument, only the cases whose name contains it. Exits with 1 when
+// a case looks quadratic, so that a run by hand shows it plainly.
 int main(int argc, char** argv)
 {
     // The atom table, as the engine library fills it when it loads.
     const SVGAtom atoms;
+    int quadratic = 0;
     std::printf("%-40s %9s %10s %10s %7s\n", "case", "n", "t(n/2) s", "t(n) s", "ratio");
     for (const Case& c : kCases) {
         if (argc > 1 && !std::strstr(c.name, argv[1]))
             continue;
         const double half = c.run(c.size / 2);
         const double full = c.run(c.size);
-        std::printf("%-40s %9d %10.4f %10.4f %7.2f\n", c.name, c.size, half, full, full / half);
+        const double ratio = full / half;
+        const bool looksQuadratic = ratio > kQuadraticRatio;
+        quadratic += looksQuadratic;
+        std::printf("%-40s %9d %10.4f %10.4f %7.2f%s\n", c.name, c.size, half, full, ratio,
+                    looksQuadratic ? "  QUADRATIC?" : "");
         std::fflush(stdout);
     }
-    return 0;
+    if (quadratic)
+        std::printf("%d case(s) grew faster than linearly; run them again on a quiet machine to confirm\n", quadratic);
+    return quadratic ? 1 : 0;
 }

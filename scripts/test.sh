@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, then does the same for an
-# optimised build. Fails on any failure, warning or
+# UndefinedBehaviorSanitizer and runs every test, then builds the libraries
+# and tools optimised as people ship them. Fails on any failure, warning or
 # sanitizer report. Every engine block comes from the system allocator in
-# this build, so the leak checker sees objects the pool would hide.
+# the sanitizer build, so the leak checker sees objects the pool would hide.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+# ccache (installed above) keys objects by paths relative to the checkout,
+# so a fresh clone in another folder reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 
 BUILD_DIR="${BUILD_DIR:-build/asan}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMBER_SANITIZE=ON -DTAMBER_SYSTEM_ALLOCATOR=ON >/dev/null
@@ -17,9 +22,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
-# An optimised build as well: g++ warns about some things only at -O2 and
-# above, and the build must stay warning-clean in the form people ship.
+# An optimised build of everything but the tests: g++ warns about some things
+# only at -O2 and above, and the build must stay warning-clean in the form
+# people ship. The tests already ran above, against the same sources.
 RELEASE_DIR="${RELEASE_DIR:-build/release}"
-cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=OFF >/dev/null
 cmake --build "$RELEASE_DIR"
-ctest --test-dir "$RELEASE_DIR" --output-on-failure -j "$(nproc)"

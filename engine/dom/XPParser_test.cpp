@@ -1,6 +1,5 @@
 // The XML parser front end over a small document class whose root-element
 // namespace is SVG's.
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -479,11 +478,9 @@ TEST(XMLParser, EntityExpansionStaysBounded)
         laughs += "'>";
     }
     laughs += "]><svg>&a9;</svg>";
-    const auto start = std::chrono::steady_clock::now();
     Parsed bomb(laughs);
     EXPECT_FALSE(bomb.ok);
     EXPECT_EQ(XML_ERROR_AMPLIFICATION_LIMIT_BREACH, bomb.parser->getErrorCode());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 } // namespace

@@ -44,6 +44,10 @@ public:
 
     // The directory that holds the entry; null for the root.
     UDirectory* getParent() const { return m_parent; }
+    // The slots it holds in its directory's children and its element's
+    // entries.
+    uint32_t getSlotInDirectory() const { return m_slotInDirectory; }
+    uint32_t getSlotInElementList() const { return m_slotInElementList; }
     // The element; null for mask and filter directories and the root.
     SVGElementImpl* getDrawNode() const { return m_drawNode; }
 

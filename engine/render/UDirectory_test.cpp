@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CacheTestSupport.h"
-#include "GrowthCheck.h"
 #include "RecordingSVGContext.h"
 #include "RootUDirectoryEntry.h"
 #include "SVGCache.h"
@@ -424,22 +423,39 @@ TEST_F(Directory, AnEntryThatCannotBeListedTwiceIsListedNowhere)
     shape.reset();
 }
 
-TEST_F(Directory, LongListsAreLeftWithoutSearchingThem)
+TEST_F(Directory, EntriesKnowTheirSlotsSoLongListsAreLeftWithoutSearches)
 {
     // One element drawn in many instances (a symbol used everywhere) has
     // a long list of entries; a document closing takes every entry out of
-    // it one at a time.
-    const auto makeAndDrop = [&](int count) {
-        std::unique_ptr<DirectoryElement> shape(make("rect"));
-        std::vector<std::unique_ptr<SVGUseUDirectoryEntry>> instances;
+    // it one at a time. That stays linear only while every entry knows the
+    // slot it holds, through removals and the reuse of emptied slots.
+    std::unique_ptr<DirectoryElement> shape(make("rect"));
+    std::vector<std::unique_ptr<SVGUseUDirectoryEntry>> instances;
+    const auto addInstances = [&](int count) {
         for (int i = 0; i < count; ++i) {
             instances.emplace_back(new SVGUseUDirectoryEntry(root.get(), nullptr));
             ASSERT_NE(nullptr, instances.back()->findEntry(shape.get(), 0));
         }
-        instances.clear();
-        EXPECT_TRUE(held(shape->getUDirectoryEntryList()).empty());
     };
-    EXPECT_LT(growthcheck::growthRatio(makeAndDrop, 5000), growthcheck::kLinearLimit);
+    addInstances(500);
+    for (size_t i = 0; i < instances.size(); i += 3)
+        instances[i].reset();
+    addInstances(200);
+
+    const UDirectoryEntryList* entries = shape->getUDirectoryEntryList();
+    ASSERT_NE(nullptr, entries);
+    uint32_t heldCount = 0;
+    for (uint32_t slot = 0; slot < entries->getCount(); ++slot) {
+        if (const UDirectoryEntry* entry = entries->getEntry(slot)) {
+            EXPECT_EQ(slot, entry->getSlotInElementList());
+            const UDirectoryEntryList& siblings = entry->getParent()->getChildren();
+            EXPECT_EQ(entry, siblings.getEntry(entry->getSlotInDirectory()));
+            ++heldCount;
+        }
+    }
+    EXPECT_EQ(700u - 167u, heldCount);
+    instances.clear();
+    EXPECT_TRUE(held(shape->getUDirectoryEntryList()).empty());
 }
 
 TEST_F(Directory, WithoutInstalledOperationsAnElementHasNoEntries)

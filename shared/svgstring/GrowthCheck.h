@@ -1,60 +1,60 @@
-// Test support: how much longer a piece of work takes on four times the
-// input. Linear work takes about four times as long, quadratic work sixteen
-// times. The time counted is the thread's own processor time, so other
-// processes on a busy machine do not inflate it; the sizes are timed
-// alternately and the best time of each is kept, and a ratio that looks
-// too high is measured again before it counts. Header only: no part of the
-// library.
+// Test support: how much more work a piece of work does on four times the
+// input. The work is counted, not timed, so the answer is the same on an
+// idle machine and a busy one: what is counted is the engine's allocation
+// requests and the bytes they name (see svgAllocationTally). Linear work asks
+// for about four times as much; work that copies its growing result over and
+// over, or grows a block one step at a time, asks for sixteen times as many
+// bytes. Header only: no part of the library.
+//
+// Work whose cost lies in walking rather than copying does not show here;
+// bench/size-bench.sh times those inputs by hand.
 #ifndef GROWTH_CHECK_H
 #define GROWTH_CHECK_H
 
-#include <time.h>
+#include <algorithm>
+
+#include "XPAllocationTally.h"
 
 namespace growthcheck {
 
 // How much larger the second input is.
 constexpr int kGrowth = 4;
 
-// The most the larger input may cost relative to the smaller one: linear
-// work with room for cache effects and noise, well short of quadratic
+// The most the larger input may ask for relative to the smaller one: linear
+// work with room for blocks that grow by doubling, well short of quadratic
 // work's sixteen.
 constexpr double kLinearLimit = 8.0;
 
-inline double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+struct Growth {
+    double requests = 0;
+    double bytes = 0;
+    double worst() const { return std::max(requests, bytes); }
+};
 
 template <typename Work>
-double secondsFor(Work& work, int size)
+SVGAllocationTally tallyOf(Work& work, int size)
 {
-    const double start = threadSeconds();
+    const SVGAllocationTally before = svgAllocationTally();
     work(size);
-    return threadSeconds() - start;
+    const SVGAllocationTally after = svgAllocationTally();
+    SVGAllocationTally spent;
+    spent.requests = after.requests - before.requests;
+    spent.bytes = after.bytes - before.bytes;
+    return spent;
 }
 
-// t(kGrowth * n) / t(n) for work(size), the best of `rounds` timings of
-// each size; measured up to three times while it exceeds kLinearLimit.
-template <typename Work>
-double growthRatio(Work work, int n, int rounds = 3)
+inline double ratio(unsigned long long large, unsigned long long small)
 {
-    double ratio = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        double small = 1e300;
-        double large = 1e300;
-        for (int round = 0; round < rounds; ++round) {
-            const double a = secondsFor(work, n);
-            const double b = secondsFor(work, kGrowth * n);
-            small = a < small ? a : small;
-            large = b < large ? b : large;
-        }
-        ratio = large / (small > 0 ? small : 1e-9);
-        if (ratio <= kLinearLimit)
-            break;
-    }
-    return ratio;
+    return static_cast<double>(large) / static_cast<double>(small > 0 ? small : 1);
+}
+
+// What work(kGrowth * n) asks of the allocator over what work(n) asks.
+template <typename Work>
+Growth allocationGrowth(Work work, int n)
+{
+    const SVGAllocationTally small = tallyOf(work, n);
+    const SVGAllocationTally large = tallyOf(work, kGrowth * n);
+    return {ratio(large.requests, small.requests), ratio(large.bytes, small.bytes)};
 }
 
 } // namespace growthcheck

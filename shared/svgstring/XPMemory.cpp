@@ -1,6 +1,7 @@
 #include "XPMemory.h"
 
 #include "SmallBlockAllocator.h"
+#include "XPAllocationTally.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,14 @@ namespace {
 // Counts down to an allocation that tests want to fail; 0 when none.
 unsigned long s_failingAllocation = 0;
 
-bool allocationFails()
+// What has been asked for so far, for tests that count work.
+SVGAllocationTally s_tally;
+
+// Every request passes here first, so it is counted here as well.
+bool allocationFails(std::size_t bytes)
 {
+    ++s_tally.requests;
+    s_tally.bytes += bytes;
     return s_failingAllocation != 0 && --s_failingAllocation == 0;
 }
 
@@ -25,6 +32,11 @@ bool allocationFails()
 void svgFailNthAllocation(unsigned long n)
 {
     s_failingAllocation = n;
+}
+
+SVGAllocationTally svgAllocationTally()
+{
+    return s_tally;
 }
 
 #ifndef XP_SYSTEM_ALLOCATOR
@@ -39,7 +51,7 @@ SmallBlockAllocator s_allocator;
 
 extern "C" void* svg_malloc(std::size_t n)
 {
-    if (allocationFails())
+    if (allocationFails(n))
         return nullptr;
     return s_allocator.allocate(n);
 }
@@ -51,14 +63,14 @@ extern "C" void svg_free(void* p)
 
 extern "C" void* svg_calloc(std::size_t count, std::size_t size)
 {
-    if (allocationFails())
+    if (allocationFails(count * size))
         return nullptr;
     return s_allocator.allocateZeroed(count, size);
 }
 
 extern "C" void* svg_realloc(void* p, std::size_t n)
 {
-    if (n != 0 && allocationFails())
+    if (n != 0 && allocationFails(n))
         return nullptr;
     return s_allocator.reallocate(p, n);
 }
@@ -87,7 +99,7 @@ void freeMallocChunks(const char* chunkReporter)
 
 extern "C" void* svg_malloc(std::size_t n)
 {
-    if (allocationFails() || n > SmallBlockAllocator::kLargestRequest) {
+    if (allocationFails(n) || n > SmallBlockAllocator::kLargestRequest) {
         return nullptr;
     }
     return std::malloc(n != 0 ? n : 1);
@@ -101,7 +113,7 @@ extern "C" void svg_free(void* p)
 extern "C" void* svg_calloc(std::size_t count, std::size_t size)
 {
     std::size_t total = 0;
-    if (allocationFails() || __builtin_mul_overflow(count, size, &total)
+    if (allocationFails(count * size) || __builtin_mul_overflow(count, size, &total)
         || total > SmallBlockAllocator::kLargestRequest) {
         return nullptr;
     }
@@ -114,7 +126,7 @@ extern "C" void* svg_realloc(void* p, std::size_t n)
         std::free(p);
         return nullptr;
     }
-    if (allocationFails() || n > SmallBlockAllocator::kLargestRequest) {
+    if (allocationFails(n) || n > SmallBlockAllocator::kLargestRequest) {
         return nullptr;
     }
     return std::realloc(p, n);
