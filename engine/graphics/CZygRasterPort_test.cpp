@@ -213,8 +213,6 @@ TEST_F(CZygRasterPortTest, StrokesCoverWhatTheirPenReaches)
         {"butt", 0, {}, 10, 89, -1},
         {"square", 2, {}, 5, 94, -1},
         {"dashed", 0, {20, 10}, 10, 89, 35},
-        // Dashes a path would need millions of: the line is drawn solid.
-        {"dashes too fine", 0, {1e-4f, 1e-4f}, 10, 89, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,6 +240,174 @@ TEST_F(CZygRasterPortTest, StrokesCoverWhatTheirPenReaches)
         EXPECT_EQ(pixels.pixel(c.lastColumn + 1, 50)[0], 0);
         if (c.gapColumn >= 0) {
             EXPECT_EQ(pixels.pixel(c.gapColumn, 50)[0], 0);
+        }
+    }
+}
+
+// Dashes far finer than a pixel stroke as a solid line of their average
+// coverage: the share of the pattern that is on, gaps closed by the caps.
+TEST_F(CZygRasterPortTest, DashesFinerThanPixelsStrokeAsTheirAverageCoverage)
+{
+    struct Case {
+        const char* name;
+        int32_t cap;
+        std::vector<float> dashes;
+        int gray;  // of the line's pixels
+    };
+    const Case cases[] = {
+        {"half on", 0, {1e-4f, 1e-4f}, 128},
+        {"a quarter on", 0, {1e-4f, 3e-4f}, 64},
+        {"an odd list repeats", 0, {1e-4f}, 128},
+        {"gaps closed by square caps", 2, {1e-4f, 3e-4f}, 255},
+        {"gaps closed by round caps", 1, {1e-4f, 3e-4f}, 255},
+        {"all gap", 0, {0, 1e-4f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPixels pixels(kGray, 100, 100, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.antialias(true);
+        calls.color(1, 1, 1);
+        calls.m.NewPath(calls.object);
+        calls.m.MoveTo(calls.object, 10, 50);
+        calls.m.LineTo(calls.object, 90, 50);
+        calls.m.SetLineWidth(calls.object, 10);
+        calls.m.SetLineCap(calls.object, c.cap);
+        calls.m.SetLineDash(calls.object, 0, int32_t(c.dashes.size()), c.dashes.data());
+        calls.stroke();
+        for (int x : {10, 50, 89})
+            EXPECT_NEAR(pixels.pixel(x, 50)[0], c.gray, 1) << x;
+        EXPECT_EQ(pixels.pixel(50, 44)[0], 0);
+    }
+}
+
+// Pens wider than the rasteriser's fixed-point range around the path still
+// cover what they reach: the port's pixels, up to a butt cap's edge.
+TEST_F(CZygRasterPortTest, PensWiderThanTheFixedPointRangeCoverWhatTheyReach)
+{
+    struct Case {
+        const char* name;
+        float width;
+        int32_t cap;
+        int32_t join;
+        bool line;               // a line from (10, 50) to (90, 50), or the square 10 to 90
+        int firstColumn, lastColumn;  // covered in every row
+    };
+    const Case cases[] = {
+        {"square, miter joins", 1e7f, 0, 0, false, 0, 99},
+        {"square, bevel joins", 1e7f, 0, 2, false, 0, 99},
+        {"square, round joins, width 1e30", 1e30f, 0, 1, false, 0, 99},
+        {"line, butt caps", 1e7f, 0, 0, true, 10, 89},
+        {"line, square caps", 1e8f, 2, 0, true, 0, 99},
+        {"line, round caps", 1e7f, 1, 0, true, 0, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPixels pixels(kGray, 100, 100, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.antialias(true);
+        calls.color(1, 1, 1);
+        if (c.line) {
+            calls.m.NewPath(calls.object);
+            calls.m.MoveTo(calls.object, 10, 50);
+            calls.m.LineTo(calls.object, 90, 50);
+        } else {
+            calls.rect(10, 10, 90, 90);
+        }
+        calls.m.SetLineWidth(calls.object, c.width);
+        calls.m.SetLineCap(calls.object, c.cap);
+        calls.m.SetLineJoin(calls.object, c.join);
+        calls.stroke();
+        for (int y : {0, 50, 99}) {
+            EXPECT_EQ(pixels.pixel(c.firstColumn, y)[0], 255) << y;
+            EXPECT_EQ(pixels.pixel(c.lastColumn, y)[0], 255) << y;
+            if (c.firstColumn > 0) {
+                EXPECT_EQ(pixels.pixel(c.firstColumn - 1, y)[0], 0) << y;
+            }
+            if (c.lastColumn < 99) {
+                EXPECT_EQ(pixels.pixel(c.lastColumn + 1, y)[0], 0) << y;
+            }
+        }
+    }
+}
+
+// A subpath without length draws its caps: a disc for round ones, a square
+// as wide as the pen for square ones, turned along the path's direction
+// there (the pen's x axis when the path has none), and nothing for butt
+// ones.
+TEST_F(CZygRasterPortTest, SubpathsWithoutLengthDrawTheirCaps)
+{
+    enum Drawn { nothing, disc, square, diamond };
+    struct Case {
+        const char* name;
+        int32_t cap;
+        void (*build)(PortCalls&);
+        Drawn drawn;
+    };
+    const Case cases[] = {
+        {"square caps, closed", 2, [](PortCalls& c) { c.m.MoveTo(c.object, 50, 50), c.m.ClosePath(c.object); },
+         square},
+        {"square caps, a line to the same point", 2,
+         [](PortCalls& c) { c.m.MoveTo(c.object, 50, 50), c.m.LineTo(c.object, 50, 50); }, square},
+        {"square caps, a curve that stays", 2,
+         [](PortCalls& c) { c.m.MoveTo(c.object, 50, 50), c.m.CurveTo(c.object, 50, 50, 50, 50, 50, 50); }, square},
+        {"square caps under a rotated pen", 2,
+         [](PortCalls& c) {
+             c.m.Translate(c.object, 50, 50);
+             c.m.Rotate(c.object, 45);
+             c.m.MoveTo(c.object, 0, 0);
+             c.m.ClosePath(c.object);
+         },
+         diamond},
+        {"square caps along the segment before", 2,
+         [](PortCalls& c) {
+             c.m.MoveTo(c.object, 0, 0);
+             c.m.LineTo(c.object, 3, 3);
+             c.m.MoveTo(c.object, 50, 50);
+             c.m.ClosePath(c.object);
+         },
+         diamond},
+        {"square caps along the segment after", 2,
+         [](PortCalls& c) {
+             c.m.MoveTo(c.object, 50, 50);
+             c.m.ClosePath(c.object);
+             c.m.MoveTo(c.object, 97, 3);
+             c.m.LineTo(c.object, 99, 1);
+         },
+         diamond},
+        {"round caps", 1, [](PortCalls& c) { c.m.MoveTo(c.object, 50, 50), c.m.ClosePath(c.object); }, disc},
+        {"butt caps", 0, [](PortCalls& c) { c.m.MoveTo(c.object, 50, 50), c.m.ClosePath(c.object); }, nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPixels pixels(kGray, 100, 100, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.antialias(true);
+        calls.color(1, 1, 1);
+        calls.m.SetLineWidth(calls.object, 10);
+        calls.m.SetLineCap(calls.object, c.cap);
+        calls.m.NewPath(calls.object);
+        c.build(calls);
+        calls.stroke();
+        // Inside every shape but the empty one; the square's corners, which
+        // neither the disc nor the diamond reaches; and beyond the square's
+        // sides, where the diamond's tips are (7.07 pixels from the centre).
+        EXPECT_EQ(pixels.pixel(50, 50)[0], c.drawn == nothing ? 0 : 255);
+        EXPECT_EQ(pixels.pixel(50, 46)[0], c.drawn == nothing ? 0 : 255);
+        EXPECT_EQ(pixels.pixel(45, 45)[0], c.drawn == square ? 255 : 0);
+        EXPECT_EQ(pixels.pixel(54, 54)[0], c.drawn == square ? 255 : 0);
+        for (int xy : {44, 55}) {
+            EXPECT_EQ(pixels.pixel(xy, 50)[0], c.drawn == diamond ? 255 : 0) << xy;
+            EXPECT_EQ(pixels.pixel(50, xy)[0], c.drawn == diamond ? 255 : 0) << xy;
+        }
+        if (c.drawn == square) {
+            const _t_VLMInt16Rect* bounds = calls.raster.CurrentStrokeRunBounds(calls.object, 0);
+            ASSERT_NE(bounds, nullptr);
+            EXPECT_EQ((std::array<int, 4>{bounds->left, bounds->top, bounds->right, bounds->bottom}),
+                      (std::array<int, 4>{45, 45, 55, 55}));
         }
     }
 }
@@ -375,11 +541,9 @@ TEST_F(CZygRasterPortTest, GeometryThatCannotBeDrawnDrawsNothingAndTheNextFillDr
              c.m.SetLineWidth(c.object, -1);
              c.stroke();
          }},
-        {"huge width",
+        {"infinite width",
          [](PortCalls& c, float, float i) {
              c.rect(10, 10, 90, 90);
-             c.m.SetLineWidth(c.object, 1e30f);
-             c.stroke();
              c.m.SetLineWidth(c.object, i);
              c.stroke();
          }},

@@ -238,10 +238,62 @@ Ref<PathData> PathData::transformedBy(const Matrix& matrix) const
 
 double PathData::controlLength() const
 {
+    return controlLength(Matrix());
+}
+
+double PathData::controlLength(const Matrix& matrix) const
+{
     double length = 0;
-    for (size_t i = 1; i < m_points.size(); ++i)
-        length += std::hypot(m_points[i].x - m_points[i - 1].x, m_points[i].y - m_points[i - 1].y);
+    const auto step = [&](Point from, Point to) {
+        const Point v = matrix.applyToVector({to.x - from.x, to.y - from.y});
+        length += std::hypot(v.x, v.y);
+    };
+    visitSegments([&](const Segment& segment) {
+        if (segment.cubic) {
+            step(segment.from, segment.c1);
+            step(segment.c1, segment.c2);
+            step(segment.c2, segment.to);
+        } else {
+            step(segment.from, segment.to);
+        }
+    });
     return length;
+}
+
+size_t PathData::drawnSubpaths() const
+{
+    size_t count = 0;
+    visitSegments([&](const Segment& segment) { count += segment.startsSubpath ? 1 : 0; });
+    return count;
+}
+
+Point PathData::Segment::startDirection() const
+{
+    for (Point towards : {c1, c2, to})
+        if (!sameCorner(towards, from))
+            return {towards.x - from.x, towards.y - from.y};
+    return {};
+}
+
+Point PathData::Segment::endDirection() const
+{
+    for (Point away : {c2, c1, from})
+        if (!sameCorner(away, to))
+            return {to.x - away.x, to.y - away.y};
+    return {};
+}
+
+Point PathData::firstDirection() const
+{
+    Point first;
+    bool found = false;
+    visitSegments([&](const Segment& segment) {
+        if (!found) {
+            first = segment.startDirection();
+            found = first.x != 0 || first.y != 0;
+        }
+    });
+    return first;
 }
 
 size_t PathData::bytes() const

@@ -44,12 +44,37 @@ public:
     // The path with every point mapped by matrix (unusable when a point
     // lands where it cannot be drawn).
     Ref<PathData> transformedBy(const Matrix& matrix) const;
-    // The path's length measured along its control polygon: at least the
-    // length of the drawn path.
+    // The path's length measured along its control polygon, closing lines
+    // included and moves left out: at least the length of the drawn path.
     double controlLength() const;
+    // The same length with every step mapped by the linear part of matrix
+    // (the length in the space that matrix maps to device space, when
+    // given its inverse).
+    double controlLength(const Matrix& matrix) const;
+    // How many subpaths draw something: those with a line, curve or close.
+    size_t drawnSubpaths() const;
+    // Calls visit(point, direction) for every subpath whose points all
+    // coincide (a move then only lines, curves or a close to the same
+    // point). The direction is that of the path there: where the last
+    // segment of length before it ends, or else where the first one after
+    // it starts; (0, 0) when the whole path has no length.
+    template <class Visit>
+    void visitZeroLengthSubpaths(Visit visit) const;
     size_t bytes() const;
 
 private:
+    // One drawn segment: a line (a closing line too) or a cubic.
+    struct Segment {
+        Point from, c1, c2, to;
+        bool cubic;
+        bool startsSubpath;
+        Point startDirection() const;
+        Point endDirection() const;
+    };
+    template <class Visit>
+    void visitSegments(Visit visit) const;
+    Point firstDirection() const;
+
     bool accept(Point p);
 
     BinderVector<Verb> m_verbs;
@@ -61,6 +86,75 @@ private:
     mutable bool m_boundsKnown = false;
     mutable Box m_bounds = Box::none();
 };
+
+template <class Visit>
+void PathData::visitSegments(Visit visit) const
+{
+    const Point* p = m_points.data();
+    Point start, last;
+    bool subpathBegins = false;
+    for (Verb verb : m_verbs) {
+        switch (verb) {
+        case Verb::move:
+            start = last = *p++;
+            subpathBegins = true;
+            break;
+        case Verb::line:
+            visit(Segment{last, last, *p, *p, false, subpathBegins});
+            last = *p++;
+            subpathBegins = false;
+            break;
+        case Verb::cubic:
+            visit(Segment{last, p[0], p[1], p[2], true, subpathBegins});
+            last = p[2];
+            p += 3;
+            subpathBegins = false;
+            break;
+        case Verb::close:
+            visit(Segment{last, last, start, start, false, subpathBegins});
+            last = start;
+            // What follows a close starts another subpath at the same point.
+            subpathBegins = true;
+            break;
+        }
+    }
+}
+
+template <class Visit>
+void PathData::visitZeroLengthSubpaths(Visit visit) const
+{
+    Point direction;
+    bool directionKnown = false;
+    bool inSubpath = false;
+    bool subpathHasLength = false;
+    Point subpathStart;
+    const auto subpathEnds = [&]() {
+        if (!inSubpath || subpathHasLength)
+            return;
+        // Only subpaths before any segment of length need the first one
+        // after them, and they all need the same one.
+        if (!directionKnown) {
+            direction = firstDirection();
+            directionKnown = true;
+        }
+        visit(subpathStart, direction);
+    };
+    visitSegments([&](const Segment& segment) {
+        if (segment.startsSubpath) {
+            subpathEnds();
+            inSubpath = true;
+            subpathHasLength = false;
+            subpathStart = segment.from;
+        }
+        const Point end = segment.endDirection();
+        if (end.x != 0 || end.y != 0) {
+            subpathHasLength = true;
+            direction = end;
+            directionKnown = true;
+        }
+    });
+    subpathEnds();
+}
 
 // The path for changing: a new one when path is shared with anyone else.
 PathData& writablePath(Ref<PathData>& path);

@@ -1,5 +1,8 @@
 #include "Shapes.h"
 
+#include "StrokeDashes.h"
+#include "ZeroLengthCaps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -58,35 +61,54 @@ private:
 
 class StrokeShape final : public Shape {
 public:
-    StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias)
-        : Shape({strokeBounds(*path, style, matrix), {},
+    StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
+                const DashPlan& dashes)
+        : Shape({strokeBounds(*path, style, matrix, dashes), {},
                  sizeof(*this) + path->bytes() + style.dashes.size() * sizeof(float), 0}),
-          m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias)
+          m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
     {
     }
 
 private:
+    // Measuring the outline of this many dash segments would cost as much
+    // as drawing them, those beyond the port too (and more where a wide pen
+    // turns a corner): the rectangle the pen reaches serves instead.
+    static constexpr double kMostMeasuredSegments = 1000;
+
     // Where the pen can reach from the path, narrowed to what cairo
     // measures (exact for matrices that keep axes, wider under rotation).
-    static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix)
+    static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
+                                const DashPlan& dashes)
     {
         const Point reach = style.reachUnder(matrix);
         const IntRect around = pixelsTouched(path.bounds().grownBy(reach.x, reach.y));
+        if (dashes.segments > kMostMeasuredSegments)
+            return around;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
         cairo_surface_destroy(surface);
         path.appendTo(context.get(), 0, 0);
         const cairo_matrix_t pen = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
         cairo_set_matrix(context.get(), &pen);
-        style.applyTo(context.get(), path.controlLength(), matrix);
+        style.applyTo(context.get(), matrix);
+        applyDashes(context.get(), style, dashes);
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         cairo_stroke_extents(context.get(), &x1, &y1, &x2, &y2);
         if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
             return around;
         Box measured = Box::none();
-        for (Point corner : {Point{x1, y1}, Point{x2, y1}, Point{x1, y2}, Point{x2, y2}})
-            measured.add(matrix.apply(corner));
+        if (x1 < x2 && y1 < y2) {
+            for (Point corner : {Point{x1, y1}, Point{x2, y1}, Point{x1, y2}, Point{x2, y2}})
+                measured.add(matrix.apply(corner));
+        }
+        if (drawsSquareDots(style, dashes))
+            measured.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
         return around.intersect(pixelsTouched(measured));
+    }
+
+    static bool drawsSquareDots(const StrokeStyle& style, const DashPlan& dashes)
+    {
+        return style.cap == kCapSquare && dashes.startsOn;
     }
 
     bool draw(const Mask& mask) const override
@@ -98,8 +120,15 @@ private:
         const cairo_matrix_t pen = {m_matrix.a, m_matrix.b, m_matrix.c, m_matrix.d,
                                     m_matrix.e - mask.region.left, m_matrix.f - mask.region.top};
         cairo_set_matrix(context.get(), &pen);
-        m_style.applyTo(context.get(), m_path->controlLength(), m_matrix);
+        m_style.applyTo(context.get(), m_matrix);
+        applyDashes(context.get(), m_style, m_dashes);
         cairo_stroke(context.get());
+        if (drawsSquareDots(m_style, m_dashes)) {
+            cairo_identity_matrix(context.get());
+            if (addZeroLengthSquares(context.get(), *m_path, m_style.penUnder(m_matrix).width, m_matrix,
+                                     -mask.region.left, -mask.region.top))
+                cairo_fill(context.get());
+        }
         return cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
     }
 
@@ -107,6 +136,7 @@ private:
     StrokeStyle m_style;
     Matrix m_matrix;
     bool m_antialias;
+    DashPlan m_dashes;
 };
 
 class MovedShape final : public Shape {
@@ -272,7 +302,7 @@ Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, cons
 {
     if (!path || path->isUnusable() || path->isEmpty() || !style.drawsUnder(matrix))
         return emptyShape();
-    return new StrokeShape(path, style, matrix, antialias);
+    return new StrokeShape(path, style, matrix, antialias, planDashes(style, *path, matrix));
 }
 
 Ref<Shape> intersectionOf(const Ref<Shape>& a, const Ref<Shape>& b)
