@@ -1,6 +1,7 @@
 #include "SVGSpecifiedTime.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "XPAtom.h"
 #include "XPCharClasses.h"
@@ -51,29 +52,56 @@ XPString withoutTrailingBlanks(XPString text)
     return text;
 }
 
-double readDigitRun(const XPString& text, XPString::size_type& i)
+// The characters of a run of text, read in place: the offset search tries
+// one clock value after every '-', and copying the rest of the text for
+// each try would make a long run of them cost the square of its length.
+struct TextRun {
+    const char* begin;
+    const char* end;
+
+    bool equals(const char* word) const
+    {
+        const size_t length = std::strlen(word);
+        return size_t(end - begin) == length && std::memcmp(begin, word, length) == 0;
+    }
+};
+
+TextRun runOf(const XPString& text, XPString::size_type start = 0)
+{
+    return TextRun{text.c_str() + start, text.c_str() + text.length()};
+}
+
+TextRun withoutLeadingBlanks(TextRun run)
+{
+    while (run.begin < run.end && XPIsSVGBlank(*run.begin))
+        ++run.begin;
+    return run;
+}
+
+double readDigitRun(const char*& i, const char* end)
 {
     double value = 0;
-    for (; i < text.length() && XPIsASCIIDigit(text[i]); ++i) {
+    for (; i < end && XPIsASCIIDigit(*i); ++i) {
         if (value < kDigitRunLimit)
-            value = value * 10 + (text[i] - '0');
+            value = value * 10 + (*i - '0');
     }
     return value;
 }
 
-// A clock value filling the whole text ("02:30", "1.5s", "250ms") as
-// milliseconds; false when the text is not one.
-bool readClockValue(const XPString& text, int32_t* milliseconds)
+// A clock value filling the whole run ("02:30", "1.5s", "250ms") as
+// milliseconds; false when the run is not one.
+bool readClockValue(TextRun text, int32_t* milliseconds)
 {
-    XPString::size_type i = 0;
+    const char* i = text.begin;
+    const char* const end = text.end;
     double value = 0;
     int colons = 0;
     for (;;) {
-        const double field = readDigitRun(text, i);
+        const double field = readDigitRun(i, end);
         if (colons > 0 && field > 59)
             return false;
         value += field;
-        if (i < text.length() && text[i] == ':') {
+        if (i < end && *i == ':') {
             if (++colons > 2)
                 return false;
             value *= 60;
@@ -82,32 +110,32 @@ bool readClockValue(const XPString& text, int32_t* milliseconds)
         }
         break;
     }
-    if (i < text.length() && text[i] == '.') {
+    if (i < end && *i == '.') {
         ++i;
         double place = 0.1;
-        for (; i < text.length() && XPIsASCIIDigit(text[i]); ++i) {
-            value += (text[i] - '0') * place;
+        for (; i < end && XPIsASCIIDigit(*i); ++i) {
+            value += (*i - '0') * place;
             place /= 10;
         }
     }
-    const XPString::size_type unitStart = i;
-    while (i < text.length() && XPIsASCIILetter(text[i]))
+    const TextRun unit{i, end};
+    while (i < end && XPIsASCIILetter(*i))
         ++i;
-    if (i != text.length())
+    if (i != end)
         return false;
-    const XPString unit = text.substr(unitStart);
+    const bool noUnit = unit.begin == unit.end;
     double factor;
-    if (unit.empty() || unit == "s")
+    if (noUnit || unit.equals("s"))
         factor = 1000;
-    else if (unit == "ms")
+    else if (unit.equals("ms"))
         factor = 1;
-    else if (unit == "min")
+    else if (unit.equals("min"))
         factor = 60000;
-    else if (unit == "h")
+    else if (unit.equals("h"))
         factor = 3600000;
     else
         return false;
-    if (colons > 0 && !unit.empty())
+    if (colons > 0 && !noUnit)
         return false;
     const double rounded = value * factor + 0.5;
     if (!(rounded >= 0) || rounded >= kOffsetLimit)
@@ -119,7 +147,7 @@ bool readClockValue(const XPString& text, int32_t* milliseconds)
 bool followedByClockValue(const XPString& text, XPString::size_type sign)
 {
     int32_t ignored;
-    return readClockValue(withoutLeadingBlanks(text.substr(sign + 1)), &ignored);
+    return readClockValue(withoutLeadingBlanks(runOf(text, sign + 1)), &ignored);
 }
 
 // Where the offset starts: after the last '+', or (when events are
@@ -218,7 +246,7 @@ bool SVGSpecifiedTime::parseSpecifiedTime(XPString text, bool noEvents, SVGSpeci
     }
     if (haveOffset) {
         int32_t milliseconds = 0;
-        if (!readClockValue(offsetText, &milliseconds))
+        if (!readClockValue(runOf(offsetText), &milliseconds))
             return false;
         time.type = kOffset;
         time.offset = negative ? -milliseconds : milliseconds;

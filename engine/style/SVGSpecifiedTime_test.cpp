@@ -7,6 +7,7 @@
 
 #include "SVGAtom.h"
 #include "XPAtom.h"
+#include "XPAllocationTally.h"
 
 namespace {
 
@@ -147,6 +148,25 @@ TEST_F(SVGSpecifiedTimeTest, NegativeOffsetsInBeginAndEndLists)
     };
     for (const Case& c : cases)
         expectTime(c.text, false, c.expected);
+}
+
+TEST_F(SVGSpecifiedTimeTest, ManySignsCostWorkInProportionToTheText)
+{
+    // The search for the offset's sign tries a clock value after every
+    // '-': reading it in place keeps the work linear, where a copy of the
+    // rest of the text for each try made it quadratic. The bytes asked for
+    // stay within a few copies of the text.
+    const size_t length = 20000;
+    for (const char* unit : {"-", "- ", "-a", "-1", "-1:"}) {
+        std::string text;
+        while (text.size() < length)
+            text += unit;
+        const XPString value(text.c_str());
+        SVGSpecifiedTime time;
+        const unsigned long long before = svgAllocationTally().bytes;
+        SVGSpecifiedTime::parseSpecifiedTime(value, false, time);
+        EXPECT_LT(svgAllocationTally().bytes - before, 4 * length) << unit;
+    }
 }
 
 TEST_F(SVGSpecifiedTimeTest, WithoutEventsOnlyClockValuesAndIndefinite)
