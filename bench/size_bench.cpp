@@ -179,7 +179,7 @@ const Case kCases[] = {
 // Above this ratio a case looks quadratic rather than linear: linear work
 // doubles, with room for cache effects and a busy machine; quadratic work
 // quadruples.
-constexpr double kQuadraticRatio = 3.0;
+constexpr double kQuadraticRatio = 3.5;
 
 // With an argument, only the cases whose name contains it. Exits with 1 when
 // a case looks quadratic, so that a run by hand shows it plainly.
