@@ -105,9 +105,9 @@ grep -q "entit" "$work/err" || check "the entity expansion is not named: $(cat "
 set -m
 for signal in TERM INT; do
   rm -f "$work"/big.png*
-  "$tool" "$data/viewbox.svg" "$work/big.png" 8000 8000 >/dev/null 2>&1 &
+  "$tool" "$data/viewbox.svg" "$work/big.png" 6000 6000 >/dev/null 2>&1 &
   pid=$!
-  while kill -0 "$pid" 2>/dev/null && ! compgen -G "$work/big.png.*" >/dev/null; do :; done
+  while kill -0 "$pid" 2>/dev/null && ! compgen -G "$work/big.png.*" >/dev/null; do sleep 0.01; done
   kill -"$signal" "$pid" 2>/dev/null
   wait "$pid"
   compgen -G "$work/big.png.*" >/dev/null && check "SIG$signal left the temporary file"
