@@ -246,8 +246,12 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
             && port->SetMask(mask->getId().c_str(), deviceRect)) {
             // The exporting port takes the mask element itself.
         } else if (!skip) {
+            const uint32_t refused = port->imageBudget().refusals();
             record = renderMask(element, mask, port, deviceRect, region, transform, units, box,
                                 block);
+            // A mask past the budget of pixels leaves out what it masks
+            // rather than show it unmasked.
+            clipAll = !record && port->imageBudget().refusals() != refused;
         }
         if (transform)
             concatInverse(port, *transform);

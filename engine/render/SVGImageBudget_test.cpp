@@ -67,7 +67,7 @@ TEST_F(ImageBudget, GroupsPastTheBudgetDrawWithoutPixelsOfTheirOwn)
 TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
 {
     // A mask's image over the port, inside two groups: the second group
-    // leaves no room for it.
+    // leaves no room for it, and what it masks is left out.
     const std::string masked =
         "<mask id='m'><rect width='100' height='100' fill='white'/></mask>"
         "<g opacity='.5'><g opacity='.5'><rect width='100' height='100' fill='red' "
@@ -77,6 +77,7 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     EXPECT_LE(budget().peakBytes(), budget().limit());
     EXPECT_GE(budget().refusals(), 1u);
     EXPECT_EQ(budget().liveBytes(), 0u);
+    EXPECT_EQ(at(50, 50), kWhite);
 
     // Room for all of it: the mask's image, then the group it composites
     // through, beside the two.
@@ -87,6 +88,7 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     drawDocument(masked);
     EXPECT_EQ(budget().refusals(), 0u);
     EXPECT_EQ(budget().peakBytes(), 3 * kGroupBytes);
+    EXPECT_TRUE(near(at(50, 50), {255, 191, 191, 255}, 2));
 
     // Six patterns, each filling its tile with the next: tiles past the
     // budget are left out, and what they paint with them.
