@@ -7,7 +7,9 @@
 //
 // Exit status: 0 done; 1 bad arguments; 2 a document that cannot be read,
 // parsed or drawn (not an svg root); 3 the output or the engine failed.
-// Errors are one line on stderr naming IN; stdout stays empty. OUT is
+// Errors are one line on stderr naming IN; stdout stays empty. Content
+// the engine's limits left out of the picture (nesting too deep, too many
+// use instances) is one such line per kind, and the status stays 0. OUT is
 // written under a temporary name in its directory and renamed into place,
 // so that it never holds half a picture; an interrupt or termination
 // during the write removes the temporary file. OUT may not be IN itself.
@@ -32,6 +34,7 @@
 #include "ReadWholeFile.h"
 #include "SVGContextAdapter.h"
 #include "SVGDrawDocument.h"
+#include "SVGLeftOutContent.h"
 #include "SVGVelmarFunctionTable.h"
 #include "SVGZygPort.h"
 #include "SVGZygPortStatics.h"
@@ -86,6 +89,10 @@ public:
     {
         if (priority == kParseErrorPriority && text && parseError.empty())
             parseError = XPUString(text, -1, false).utf8_str();
+        // The picture is written all the same, but not as if it were whole.
+        if (priority == SVGLeftOutContent::kStatusPriority && text)
+            std::fprintf(stderr, "svgrender: %s: %s\n", g_input,
+                         XPUString(text, -1, false).utf8_str());
     }
 
     SVGDocument* getDocument() override { return document; }

@@ -38,6 +38,23 @@ else
   check "rendering the viewBox document failed: $(cat "$work/err")"
 fi
 
+# Content nested deeper than drawing goes is left out: the picture is
+# written, the status is 0 and one stderr line says what is missing.
+{
+  printf '<svg xmlns="http://www.w3.org/2000/svg">'
+  for _ in $(seq 300); do printf '<g>'; done
+  printf '<rect width="10" height="10"/>'
+  for _ in $(seq 300); do printf '</g>'; done
+  printf '</svg>'
+} >"$work/deep.svg"
+"$tool" "$work/deep.svg" "$work/d.png" 10 10 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the deep document gave status $status"
+[ -s "$work/d.png" ] || check "the deep document wrote no picture"
+[ -s "$work/out" ] && check "the deep document wrote to stdout"
+[ "$(wc -l <"$work/err")" = 1 ] || check "the deep document did not give one stderr line: $(cat "$work/err")"
+grep -q "deep.svg: .*nested .*not drawn" "$work/err" || check "the deep document's line: $(cat "$work/err")"
+
 # expect STATUS ARGS...: the status, one stderr line naming IN, no stdout,
 # no output file.
 expect() {

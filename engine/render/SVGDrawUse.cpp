@@ -1,6 +1,7 @@
 #include "SVGDrawUse.h"
 
 #include "SVGDrawDocument.h"
+#include "SVGLeftOutContent.h"
 #include "UDirectory.h"
 #include "UDirectoryOperations.h"
 
@@ -34,7 +35,10 @@ bool SVGDrawUse::instanceAllowed(UDirectory* directory, const SVGElementImpl* ow
         if (node && node->isUseElement())
             ++depth;
     }
-    return depth < kMaxInstanceDepth;
+    if (depth < kMaxInstanceDepth)
+        return true;
+    SVGLeftOutContent::note(SVGLeftOutContent::kDeepInstances);
+    return false;
 }
 
 bool SVGDrawUse::pushUDirectory(SVGPort* port, const SVGElementImpl* owner) const

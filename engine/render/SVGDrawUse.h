@@ -15,6 +15,7 @@
 
 class SVGDrawUse {
 public:
+    // The status text of SVGLeftOutContent names this number.
     static const int kMaxInstanceDepth = 32;
 
     virtual ~SVGDrawUse() = default;

@@ -6,6 +6,7 @@
 #include "HitDetails.h"
 #include "SVGDrawContainerElement.h"
 #include "SVGDrawUseElement.h"
+#include "SVGLeftOutContent.h"
 #include "SVGRectangle.h"
 #include "ShapeTestSupport.h"
 #include "UDirectory.h"
@@ -29,7 +30,7 @@ std::string fanOut()
             body << "<use xlink:href='#l" << level + 1 << "'/>";
         body << "</g>";
     }
-    body << "<g id='l9'/></defs><use id='s' xlink:href='#l0'/>";
+    body << "<g id='l9'><rect width='1' height='1'/></g></defs><use id='s' xlink:href='#l0'/>";
     return body.str();
 }
 
@@ -185,10 +186,16 @@ TEST_F(UseElements, InstancesNestAtMostThirtyTwoDeep)
 
 TEST_F(UseElements, OneDrawExpandsAtMostTheBudgetOfInstances)
 {
-    draw(fanOut());
-    const std::vector<std::string> statuses = m_shapes.context.statusTexts();
-    ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_NE(statuses[0].find("too many use instances"), std::string::npos);
+    // The document's drawing tells its host once, after the picture.
+    m_shapes.context.viewRect = SVGRectangle{0, 0, 100, 100};
+    ASSERT_TRUE(m_shapes.load(fanOut()));
+    m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
+    EXPECT_TRUE(m_shapes.context.statuses.empty());
+    m_shapes.document->draw(m_port, kAnimatedValues);
+    ASSERT_EQ(m_shapes.context.statuses.size(), 1u);
+    EXPECT_NE(m_shapes.context.statuses[0].text.find("too many use instances"),
+              std::string::npos);
+    EXPECT_EQ(m_shapes.context.statuses[0].priority, SVGLeftOutContent::kStatusPriority);
 }
 
 TEST_F(UseElements, ASearchDoesNotEnterAUseOfItsAncestor)

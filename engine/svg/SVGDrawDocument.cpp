@@ -11,11 +11,11 @@
 #include "SVGDrawElementFactory.h"
 #include "SVGDrawingOperations.h"
 #include "SVGElementImpl.h"
+#include "SVGLeftOutContent.h"
 #include "SVGPort.h"
 #include "SVGSelectionData.h"
 #include "SVGSpriteRecord.h"
 #include "UDirectoryOperations.h"
-#include "XPZString.h"
 
 int32_t SVGDrawDocument::s_numDocumentsInUse = 0;
 SVGCache* SVGDrawDocument::s_svgCache = nullptr;
@@ -248,9 +248,14 @@ SVGLayout SVGDrawDocument::doLayout(SVGPort* port, ChangedAreas* areas, ValuesBl
         operations->setAreasOrigin(areas, origin.x, origin.y);
 
     resetUseInstanceBudget();
-    port->GSave();
-    SVGLayout layout = root->doLayout(port, areas, block, false, status);
-    port->GRestore();
+    SVGLayout layout;
+    {
+        const SVGLeftOutContent::Scope layoutScope(nullptr);
+        port->GSave();
+        layout = root->doLayout(port, areas, block, false, status);
+        port->GRestore();
+        m_leftOutByLayout = layoutScope.kinds();
+    }
 
     if (areas && operations) {
         operations->setAreasOrigin(areas, 0, 0);
@@ -289,10 +294,13 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
     if (!port)
         return;
     if (!waitingForExternalStyleSheet() && root) {
+        SVGContext* context = getSVGContext();
+        // What the limits leave out of this picture, or left out of the
+        // layout it draws from, the host hears of once the picture is done.
+        const SVGLeftOutContent::Scope drawing(context, m_leftOutByLayout);
         resetUseInstanceBudget();
         port->beginDrawing();
         port->GSave();
-        SVGContext* context = getSVGContext();
         const SVGInt16Rect clip = port->getClipRect();
         // Only an update confined to part of the view clips to it.
         if (inView && context && clip != context->getVisibleRect(1.0f)
@@ -318,13 +326,7 @@ bool SVGDrawDocument::takeUseInstance() const
         --m_useInstancesLeft;
         return true;
     }
-    if (m_useInstancesLeft == 0) {
-        m_useInstancesLeft = -1;
-        static const char kTooMany[] =
-            "$$$/Error/TooManyUseInstances=too many use instances: some are not drawn";
-        if (SVGContext* context = getSVGContext())
-            context->setDefaultStatus(XPZString(kTooMany, sizeof kTooMany - 1).unicode_str(), 5);
-    }
+    SVGLeftOutContent::note(SVGLeftOutContent::kUseInstances);
     return false;
 }
 

@@ -241,8 +241,9 @@ public:
     // each start a new budget.
     static const int32_t kMaxUseInstances = 100000;
     void resetUseInstanceBudget() const { m_useInstancesLeft = kMaxUseInstances; }
-    // Takes one instance from the budget; false when it is spent (the
-    // first refusal of a draw shows a status message).
+    // Takes one instance from the budget; false when it is spent (a
+    // drawing that meets a refusal tells the host once, through
+    // SVGLeftOutContent).
     bool takeUseInstance() const;
 
 private:
@@ -304,6 +305,9 @@ private:
     SVGDrawElementFactory* m_elementFactory = nullptr;
     SVGColorMgr* m_colorMgr = nullptr;
     mutable int32_t m_useInstancesLeft = kMaxUseInstances;
+    // The kinds of content the last layout left out (SVGLeftOutContent),
+    // told after each drawing that follows it.
+    unsigned m_leftOutByLayout = 0;
 
     static int32_t s_numDocumentsInUse;
     static SVGCache* s_svgCache;

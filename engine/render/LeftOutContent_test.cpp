@@ -1,0 +1,104 @@
+// Whole documents drawn past the engine's limits: the picture leaves the
+// content out and the host hears once per drawing what kind was left out,
+// however many elements met the limit.
+#include <sstream>
+#include <string>
+
+#include "DrawingLayerTestSupport.h"
+#include "SVGLeftOutContent.h"
+#include "ShapeTestSupport.h"
+
+namespace {
+
+using rendertest::kRed;
+using rendertest::kWhite;
+
+// The rect, red, inside `levels` groups.
+std::string nestedGroups(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<g>";
+    text += "<rect width='100' height='100' fill='red'/>";
+    for (int i = 0; i < levels; ++i)
+        text += "</g>";
+    return text;
+}
+
+// Use instances nested `levels` deep, the rect in the innermost.
+std::string nestedInstances(int levels)
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int i = 1; i <= levels; ++i) {
+        body << "<g id='g" << i << "'>";
+        if (i < levels)
+            body << "<use xlink:href='#g" << i + 1 << "'/>";
+        else
+            body << "<rect width='100' height='100' fill='red'/>";
+        body << "</g>";
+    }
+    body << "</defs><use xlink:href='#g1'/><use xlink:href='#g1'/>";
+    return body.str();
+}
+
+class LeftOutContent : public rendertest::ShapePortTest {
+protected:
+    void SetUp() override
+    {
+        ShapePortTest::SetUp();
+        rendertest::installDrawingLayer();
+        m_shapes.context.viewRect = SVGRectangle{0, 0, 100, 100};
+    }
+
+    // Loads the body, lays it out and draws it: the status texts of the
+    // drawing.
+    std::vector<std::string> drawDocument(const std::string& body)
+    {
+        m_pixels.setAll({255, 255, 255, 255});
+        EXPECT_TRUE(m_shapes.load(body));
+        m_shapes.context.statuses.clear();
+        m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
+        m_shapes.document->draw(m_port, kAnimatedValues);
+        for (const auto& status : m_shapes.context.statuses)
+            EXPECT_EQ(status.priority, SVGLeftOutContent::kStatusPriority) << status.text;
+        return m_shapes.context.statusTexts();
+    }
+    std::array<int, 4> at(int x, int y) { return rendertest::rgba(m_pixels, x, y); }
+};
+
+std::string textOf(SVGLeftOutContent::Kind kind)
+{
+    const std::string text = SVGLeftOutContent::text(kind);
+    return text.substr(text.find('=') + 1);
+}
+
+TEST_F(LeftOutContent, EachLimitTellsTheHostOncePerDrawing)
+{
+    struct Case {
+        const char* name;
+        std::string within;   // drawn whole, nothing told
+        std::string beyond;   // left out at the limit, twice over
+        SVGLeftOutContent::Kind kind;
+    } const cases[] = {
+        {"groups", nestedGroups(200), nestedGroups(300) + nestedGroups(400),
+         SVGLeftOutContent::kDeepNesting},
+        {"use instances", nestedInstances(30), nestedInstances(40),
+         SVGLeftOutContent::kDeepInstances},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_TRUE(drawDocument(test.within).empty());
+        EXPECT_EQ(at(50, 50), kRed);
+
+        const std::vector<std::string> texts = drawDocument(test.beyond);
+        EXPECT_EQ(at(50, 50), kWhite);
+        EXPECT_EQ(texts, std::vector<std::string>{textOf(test.kind)});
+        // A second drawing tells it again, once.
+        m_shapes.context.statuses.clear();
+        m_shapes.document->draw(m_port, kAnimatedValues);
+        EXPECT_EQ(m_shapes.context.statusTexts(), std::vector<std::string>{textOf(test.kind)});
+    }
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "SVGLeftOutContent.h"
+
+#include <cstring>
+#include <new>
+
+#include "SVGContext.h"
+#include "XPZString.h"
+
+SVGLeftOutContent::Scope* SVGLeftOutContent::s_current = nullptr;
+
+namespace {
+
+// In the order of the kinds. The numbers are those of SVGDescentGuard
+// and SVGDrawUse; they change together.
+const char* const kTexts[SVGLeftOutContent::kKindCount] = {
+    "$$$/Error/NestedTooDeep=content nested more than 256 levels deep is not drawn",
+    "$$$/Error/MasksNestedTooDeep=masks nested more than 256 levels deep: the elements they mask "
+    "are not drawn",
+    "$$$/Error/UseInstancesNestedTooDeep=use instances nested more than 32 deep are not drawn",
+    "$$$/Error/TooManyUseInstances=too many use instances: some are not drawn",
+};
+
+} // namespace
+
+void SVGLeftOutContent::note(Kind kind)
+{
+    if (s_current && kind >= 0 && kind < kKindCount)
+        s_current->m_kinds |= 1u << kind;
+}
+
+const char* SVGLeftOutContent::text(Kind kind)
+{
+    return kind >= 0 && kind < kKindCount ? kTexts[kind] : "";
+}
+
+SVGLeftOutContent::Scope::Scope(SVGContext* context, unsigned kinds)
+    : m_context(context), m_outer(s_current), m_kinds(kinds)
+{
+    s_current = this;
+}
+
+SVGLeftOutContent::Scope::~Scope()
+{
+    s_current = m_outer;
+    if (!m_context)
+        return;
+    try {
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            if (!(m_kinds & (1u << kind)))
+                continue;
+            const XPZString message(kTexts[kind], std::strlen(kTexts[kind]));
+            m_context->setDefaultStatus(message.unicode_str(), kStatusPriority);
+        }
+    } catch (const std::bad_alloc&) {
+        // Without memory for the text the host hears nothing more; the
+        // walk itself is over.
+    }
+}
