@@ -55,6 +55,15 @@ status=$?
 [ "$(wc -l <"$work/err")" = 1 ] || check "the deep document did not give one stderr line: $(cat "$work/err")"
 grep -q "deep.svg: .*nested .*not drawn" "$work/err" || check "the deep document's line: $(cat "$work/err")"
 
+# Two masks whose content names the other: a cycle, cut without a word
+# (it is no limit), and the picture is written.
+printf '%s' '<svg xmlns="http://www.w3.org/2000/svg"><mask id="a"><rect width="10" height="10" fill="white" mask="url(#b)"/></mask><mask id="b"><rect width="10" height="10" fill="white" mask="url(#a)"/></mask><rect width="10" height="10" mask="url(#a)"/></svg>' >"$work/cycle.svg"
+"$tool" "$work/cycle.svg" "$work/c.png" 10 10 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the mask cycle gave status $status"
+[ -s "$work/c.png" ] || check "the mask cycle wrote no picture"
+[ -s "$work/err" ] && check "the mask cycle wrote to stderr: $(cat "$work/err")"
+
 # expect STATUS ARGS...: the status, one stderr line naming IN, no stdout,
 # no output file.
 expect() {

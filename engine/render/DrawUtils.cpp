@@ -6,6 +6,8 @@
 
 #include "CParentLink.h"
 #include "Clippable.h"
+#include "ReentryMark.h"
+#include "SVGDescentGuard.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGElementImpl.h"
 #include "SVGLayout.h"
@@ -222,6 +224,16 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
         return nullptr;
     const SVGDrawMaskElement* mask = usableMask(element, *uri);
     if (!mask) {
+        port->ClipEverything();
+        return nullptr;
+    }
+    // A mask reached again while its own content is drawn (a cycle through
+    // the content's masks, clip paths, paints, markers or uses) cannot
+    // apply; nor can one nested deeper than drawing goes, which would add
+    // one more mask image to as many already made.
+    const ReentryMark busy(const_cast<SVGDrawMaskElement*>(mask)->busyMark());
+    const SVGDescentGuard level(SVGLeftOutContent::kDeepMasks);
+    if (!busy.taken() || !level.allowed()) {
         port->ClipEverything();
         return nullptr;
     }

@@ -76,7 +76,9 @@ public:
     static void doClip(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block);
     // Renders the element's "mask" into a mask port and answers the mask
     // record (the caller frees it with SVGPort::disposeMask), or null when
-    // no mask was made. A mask that cannot apply clips everything.
+    // no mask was made. A mask that cannot apply clips everything: a
+    // reference that is not to a usable mask, a mask reached again inside
+    // its own content, or one nested deeper than drawing goes.
     static _SVGImageRecord* doMask(const SVGElementImpl& element, SVGPort* port,
                                    ValuesBlockSelector block);
     // The mask region for userSpaceOnUse units: the transform (when given)

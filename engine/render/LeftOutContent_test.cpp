@@ -25,7 +25,8 @@ std::string nestedGroups(int levels)
     return text;
 }
 
-// Use instances nested `levels` deep, the rect in the innermost.
+// Use instances nested `levels` deep, the rect in the innermost, used
+// twice.
 std::string nestedInstances(int levels)
 {
     std::ostringstream body;
@@ -39,6 +40,24 @@ std::string nestedInstances(int levels)
         body << "</g>";
     }
     body << "</defs><use xlink:href='#g1'/><use xlink:href='#g1'/>";
+    return body.str();
+}
+
+// Masks m1 to m`levels`, each one's white content masked by the next; two
+// red rects masked by m1.
+std::string nestedMasks(int levels)
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int i = 1; i <= levels; ++i) {
+        body << "<mask id='m" << i << "' maskUnits='userSpaceOnUse' x='0' y='0' width='100' "
+             << "height='100'><rect width='100' height='100' fill='white'";
+        if (i < levels)
+            body << " mask='url(#m" << i + 1 << ")'";
+        body << "/></mask>";
+    }
+    body << "</defs><rect width='100' height='100' fill='red' mask='url(#m1)'/>"
+         << "<rect width='50' height='50' fill='red' mask='url(#m1)'/>";
     return body.str();
 }
 
@@ -85,6 +104,7 @@ TEST_F(LeftOutContent, EachLimitTellsTheHostOncePerDrawing)
          SVGLeftOutContent::kDeepNesting},
         {"use instances", nestedInstances(30), nestedInstances(40),
          SVGLeftOutContent::kDeepInstances},
+        {"masks", nestedMasks(200), nestedMasks(300), SVGLeftOutContent::kDeepMasks},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -13,7 +13,8 @@
 class SVGDrawMaskElement : public SVGElementImpl {
 public:
     explicit SVGDrawMaskElement(const SVGElementArguments& arguments);
-    SVGDrawMaskElement(const SVGDrawMaskElement& other) = default;
+    // A copy is not busy masking.
+    SVGDrawMaskElement(const SVGDrawMaskElement& other) : SVGElementImpl(other) {}
 
     int getClass() const override { return 89; }
     XPNode* cloneNodeShallow() const override;
@@ -22,8 +23,15 @@ public:
     // Draws the mask's children into the port.
     virtual void mask(SVGPort* port, ValuesBlockSelector block);
 
+    // Taken while the mask's content is drawn: a mask reached again inside
+    // its own content is a reference cycle and masks nothing in.
+    bool& busyMark() { return m_masking; }
+
     // The factories make this class from here on.
     static void registerMaker();
+
+private:
+    bool m_masking = false;
 };
 
 #endif // SVG_DRAW_MASK_ELEMENT_H
