@@ -135,8 +135,10 @@ bool CPathTraitContainer::parsePath(SVGTraitElement*, const XPString&, SVGPathTy
 bool CPathPathTraitContainer::setTraitValueString(SVGTraitElement* element, void* value,
                                                   const XPString& text) const
 {
+    // Path data with an error still draws what came before the error, as
+    // viewers do; only running out of memory stores nothing.
     SVGPathType path;
-    if (!parsePath(element, text, path))
+    if (parsePathUpToError(element, text, path) == PathDataParse::kOutOfMemory)
         return false;
     return storeParsedPath(value, path);
 }
@@ -150,6 +152,16 @@ CTraitAnimator* CPathPathTraitContainer::getTraitAnimator(SVGTraitElement* eleme
 bool CPathPathTraitContainer::parsePath(SVGTraitElement* element, const XPString& text,
                                         SVGPathType& out) const
 {
+    SVGPathType parsed;
+    if (parsePathUpToError(element, text, parsed) != PathDataParse::kComplete)
+        return false;
+    out.swap(parsed);
+    return true;
+}
+
+CPathPathTraitContainer::PathDataParse CPathPathTraitContainer::parsePathUpToError(
+        SVGTraitElement* element, const XPString& text, SVGPathType& out)
+{
     SVGPathDataParser parser(text);
     unsigned long opCount = 0;
     unsigned long floatCount = 0;
@@ -159,18 +171,21 @@ bool CPathPathTraitContainer::parsePath(SVGTraitElement* element, const XPString
     try {
         valid = parser.ParsePathData(&opCount, &ops, &floatCount, &floats);
     } catch (const char*) {
-        // Out of memory: nothing is stored.
-        return false;
+        return PathDataParse::kOutOfMemory;
     }
-    if (!valid || opCount > UINT32_MAX || floatCount > UINT32_MAX) {
+    if (opCount > UINT32_MAX || floatCount > UINT32_MAX) {
         svg_free(ops);
         svg_free(floats);
-        reportError(element, parser.getErrorMessage(), false);
-        return false;
+        return PathDataParse::kOutOfMemory;
     }
+    // The arrays hold what came before an error, closed by the end
+    // operation.
     SVGPathType path(ops, unsigned(opCount), floats, unsigned(floatCount));
     out.swap(path);
-    return true;
+    if (valid)
+        return PathDataParse::kComplete;
+    reportError(element, parser.getErrorMessage(), false);
+    return PathDataParse::kStoppedAtError;
 }
 
 bool CPathPolyTraitContainer::parsePathPoly(SVGTraitElement* element, const XPString& text,

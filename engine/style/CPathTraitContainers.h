@@ -1,8 +1,8 @@
 // The trait containers of paths: path data ("d", the path of
 // animateMotion) and the point lists of polylines and polygons, kept in
-// the internal path form. Text that does not parse stores nothing; the
-// parser's message goes to the host's status line, naming the element
-// when it has an id.
+// the internal path form. Path data with an error keeps what came before
+// the error; points that do not parse store nothing. The parser's message
+// goes to the host's status line, naming the element when it has an id.
 #ifndef C_PATH_TRAIT_CONTAINERS_H
 #define C_PATH_TRAIT_CONTAINERS_H
 
@@ -46,12 +46,21 @@ private:
 class CPathPathTraitContainer : public CPathTraitContainer {
 public:
     using CPathTraitContainer::CPathTraitContainer;
+    // False, after reporting, for data with an error (animation values
+    // must parse whole).
     bool parsePath(SVGTraitElement* element, const XPString& text,
                    SVGPathType& out) const override;
     bool setTraitValueString(SVGTraitElement* element, void* value,
                              const XPString& text) const override;
     CTraitAnimator* getTraitAnimator(SVGTraitElement* element,
                                      unsigned int valueOffset) const override;
+
+private:
+    enum class PathDataParse { kComplete, kStoppedAtError, kOutOfMemory };
+    // The path up to the end or the first error (reported); nothing when
+    // memory runs out.
+    static PathDataParse parsePathUpToError(SVGTraitElement* element, const XPString& text,
+                                            SVGPathType& out);
 };
 
 // Numbers in pairs; a polygon (flag 0x8000) closes the figure.

@@ -283,7 +283,7 @@ TEST_F(CompositeFamilies, TransformsThatDoNotParseKeepTheIdentity)
     EXPECT_EQ(SVGMatrix::identity, *e->getTransform());
 }
 
-TEST_F(CompositeFamilies, PathErrorsAreReportedWithTheElementsId)
+TEST_F(CompositeFamilies, PathDataKeepsWhatCameBeforeAnErrorAndReportsItWithTheElementsId)
 {
     SVGElementImpl* path = make("path");
     EXPECT_TRUE(set(path, kAtomD, "M0 0 L10 10"));
@@ -291,18 +291,25 @@ TEST_F(CompositeFamilies, PathErrorsAreReportedWithTheElementsId)
 
     context.statuses.clear();
     path->setAttribute(XPString("id"), XPString("a"));
-    EXPECT_FALSE(set(path, kAtomD, "M0 0 L10"));
+    EXPECT_TRUE(set(path, kAtomD, "M0 0 L10"));
     ASSERT_EQ(1u, context.statuses.size());
     EXPECT_EQ("element 'a': path data command 'L' bad or missing parameter(s)",
               context.statuses[0].text);
     EXPECT_EQ(10u, context.statuses[0].priority);
-    EXPECT_EQ(3u, opsOf(path, kAtomD).size());
+    EXPECT_EQ((std::vector<PathOp>{kPathOpMoveTo, kPathOpEnd}), opsOf(path, kAtomD));
+    // The same text again changes nothing.
+    EXPECT_FALSE(set(path, kAtomD, "M0 0 L10"));
 
     SVGElementImpl* anonymous = make("path");
     context.statuses.clear();
-    EXPECT_FALSE(set(anonymous, kAtomD, "M0 0 L10"));
+    EXPECT_TRUE(set(anonymous, kAtomD, "M0 0 L10 10 L20"));
     ASSERT_EQ(1u, context.statuses.size());
     EXPECT_EQ("path data command 'L' bad or missing parameter(s)", context.statuses[0].text);
+    EXPECT_EQ((std::vector<PathOp>{kPathOpMoveTo, kPathOpLineTo, kPathOpEnd}),
+              opsOf(anonymous, kAtomD));
+    // An error before anything is drawn leaves nothing to draw.
+    EXPECT_TRUE(set(anonymous, kAtomD, "L10 10"));
+    EXPECT_EQ((std::vector<PathOp>{kPathOpEnd}), opsOf(anonymous, kAtomD));
 }
 
 TEST_F(CompositeFamilies, PointsMakeFiguresOrReportTheirError)
