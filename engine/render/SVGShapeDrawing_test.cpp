@@ -321,4 +321,52 @@ TEST_F(ShapeDrawing, TransformChangesKeepGradientPaintsButNotPatternPaints)
     m_cache.RemoveCacheItem(gradient);
 }
 
+TEST_F(ShapeDrawing, PathDataDrawsUpToItsFirstErrorWhilePointsWithAnErrorDrawNothing)
+{
+    struct Case {
+        const char* shape;
+        bool firstSquare;  // (10, 10) to (50, 50)
+        bool secondSquare; // (60, 60) to (90, 90)
+    } const cases[] = {
+        {"<path id='s' d='M10 10 H50 V50 H10 Z M60 60 H90 V90 H60 Z'/>", true, true},
+        {"<path id='s' d='M10 10 H50 V50 H10 Z L'/>", true, false},
+        {"<path id='s' d='M10 10 H50 V50 H10 Z M60 60 H90 # V90 H60 Z'/>", true, false},
+        {"<path id='s' d='M10 10 H50 V50 H10 Z 60 60 H90 V90 H60 Z'/>", true, false},
+        {"<path id='s' d='L10 10 H50 V50 H10 Z'/>", false, false},
+        {"<polygon id='s' points='10 10 50 10 50 50 10 50 60'/>", false, false},
+        {"<polygon id='s' points='10 10 50 10 50 50 10 50 x'/>", false, false},
+    };
+    for (const Case& c : cases) {
+        m_pixels.setAll({255, 255, 255, 255});
+        const std::string shape = c.shape;
+        draw(shape.substr(0, shape.size() - 2) + " fill='red'/>");
+        EXPECT_EQ(at(30, 30), c.firstSquare ? kRed : kWhite) << c.shape;
+        EXPECT_EQ(at(75, 75), c.secondSquare ? kRed : kWhite) << c.shape;
+    }
+}
+
+TEST_F(ShapeDrawing, EmsOfAShapeFollowItsOwnFontSize)
+{
+    struct Case {
+        const char* shape;
+        int edge; // the last red pixel along the diagonal
+    } const cases[] = {
+        {"<rect id='s' width='2em' height='2em'/>", 19},
+        {"<rect id='s' font-size='20' width='2em' height='2em'/>", 39},
+        {"<rect id='s' font-size='200%' width='2em' height='2em'/>", 39},
+        {"<rect id='s' font-size='20' width='4ex' height='4ex'/>", 39},
+        {"<path id='s' font-size='20' d='M0 0 H40 V40 H0 Z' stroke='red' stroke-width='0.5em'/>", 44},
+        {"<polygon id='s' font-size='16' points='0 0 60 0 60 60 0 60' stroke='red' "
+         "stroke-width='1em'/>",
+         67},
+    };
+    for (const Case& c : cases) {
+        m_pixels.setAll({255, 255, 255, 255});
+        const std::string shape = c.shape;
+        draw("<g font-size='10'>" + shape.substr(0, shape.size() - 2) + " fill='red'/></g>");
+        EXPECT_EQ(at(c.edge, c.edge), kRed) << c.shape;
+        EXPECT_EQ(at(c.edge + 1, c.edge + 1), kWhite) << c.shape;
+    }
+}
+
 } // namespace
