@@ -385,8 +385,15 @@ float SVGDrawSVGElement::getFloatFontSize(const CParentLink* link) const
 
 // --- Drawing, layout and hit testing -----------------------------------------------
 
+bool SVGDrawSVGElement::rendersNothing() const
+{
+    return isDocumentElement() && (!(getWidth().value > 0) || !(getHeight().value > 0));
+}
+
 void SVGDrawSVGElement::draw(SVGPort* port, ValuesBlockSelector block)
 {
+    if (rendersNothing())
+        return;
     const bool import = port->isImport();
     if (import) {
         const SVGRectangle& viewBox = getViewBox();
@@ -414,6 +421,8 @@ SVGLayout SVGDrawSVGElement::doLayout(SVGPort* port, ChangedAreas* areas,
 
 bool SVGDrawSVGElement::hitTest(SVGPort* port, short x, short y, HitDetails* details)
 {
+    if (rendersNothing())
+        return false;
     return hitTestInViewport(port, x, y, details);
 }
 

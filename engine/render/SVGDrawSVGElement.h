@@ -148,6 +148,9 @@ protected:
 private:
     // Throws unless this is the document element of a drawing document.
     void requireDocumentElement() const;
+    // A document element of zero width or height disables rendering: it
+    // draws and hits nothing (a negative length is refused when parsed).
+    bool rendersNothing() const;
     // Whether an ancestor svg pauses everything below it.
     bool pausedByAncestor() const;
     bool ownsTimeline() const;

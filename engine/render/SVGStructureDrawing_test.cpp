@@ -39,9 +39,9 @@ protected:
     SVGElementImpl* byId(const char* id) { return m_shapes.byId(id); }
 
     // Loads the body into a root svg, lays it out and draws it.
-    void drawDocument(const std::string& body)
+    void drawDocument(const std::string& body, const std::string& rootAttributes = "")
     {
-        ASSERT_TRUE(m_shapes.load(body));
+        ASSERT_TRUE(m_shapes.load(body, rootAttributes));
         ASSERT_NE(document().getDrawDocumentElement(), nullptr);
         redraw();
     }
@@ -90,6 +90,29 @@ TEST_F(StructureDrawing, NestedGroupOpacityIsKeptExactFromLevelToLevel)
     drawDocument(text);
     EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 50);
     EXPECT_NEAR(255 - at(50, 50)[0], 154, 1);
+}
+
+TEST_F(StructureDrawing, ARootOfZeroWidthOrHeightDrawsAndHitsNothing)
+{
+    const std::string body = "<rect id='r' width='100' height='100' fill='red'/>";
+    struct Case {
+        const char* root;
+        bool draws;
+    } const cases[] = {
+        {"width='0'", false},
+        {"height='0'", false},
+        {"width='0%' height='50'", false},
+        {"width='0em'", false},
+        {"width='1' height='1'", true},
+        // A negative size is an error, clamped to zero.
+        {"height='-1'", false},
+    };
+    for (const Case& c : cases) {
+        m_pixels.setAll({255, 255, 255, 255});
+        drawDocument(body, c.root);
+        EXPECT_EQ(at(50, 50), c.draws ? kRed : kWhite) << c.root;
+        EXPECT_EQ(hitAt(50, 50), c.draws ? byId("r") : nullptr) << c.root;
+    }
 }
 
 TEST_F(StructureDrawing, HitsTakeTheTopmostChildThatIsEnabled)

@@ -38,15 +38,16 @@ public:
         SVGRegisterStructureElementMakers();
     }
 
-    ::testing::AssertionResult load(const std::string& body)
+    // The root's attributes beyond its namespaces may be given.
+    ::testing::AssertionResult load(const std::string& body, const std::string& rootAttributes = "")
     {
         document.reset();
         document = std::make_unique<SVGDrawDocument>(&context);
         context.document = document.get();
         const std::string text =
             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-            "xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
-            + body + "</svg>";
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+            + rootAttributes + ">" + body + "</svg>";
         if (!document->createParser()
             || !document->parse(text.data(), static_cast<int>(text.size()), false)
             || !document->parse(text.data(), 0, true))
