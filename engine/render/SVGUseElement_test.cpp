@@ -3,11 +3,13 @@
 // tests, recursion, nesting depth, the instance budget and searches.
 #include <sstream>
 
+#include "CParentLinkPath.h"
 #include "HitDetails.h"
 #include "SVGDrawContainerElement.h"
 #include "SVGDrawUseElement.h"
 #include "SVGLeftOutContent.h"
 #include "SVGRectangle.h"
+#include "SVGUseUDirectoryEntry.h"
 #include "ShapeTestSupport.h"
 #include "UDirectory.h"
 #include "XPUString.h"
@@ -64,6 +66,48 @@ TEST_F(UseElements, XAndYMoveTheTargetAndItsBox)
     SVGMatrix matrix{0, 0, 0, 0, 0, 0};
     m_port->GetMatrix(&matrix);
     EXPECT_EQ(matrix, SVGMatrix::identity);
+    EXPECT_EQ(m_port->getUDirectory(), nullptr);
+}
+
+TEST_F(UseElements, AParentLinkPathLeavesThePortInItsElementsUserSpaceUntilItGoes)
+{
+    ASSERT_TRUE(m_shapes.load(
+        "<defs><g id='inst' transform='scale(2)'><rect id='leaf' transform='translate(1 0)'/>"
+        "</g></defs><g id='holder' transform='translate(10 20)'><use id='u' x='3' y='4' "
+        "transform='rotate(90)' xlink:href='#inst'/></g>"));
+    SVGDrawDocument& document = *m_shapes.document;
+    // What the root's viewport contributes, then each step down.
+    SVGMatrix expected = SVGMatrix::identity;
+    {
+        CParentLinkPath root(m_port, document.getSVGDocumentElement(), nullptr);
+        m_port->GetMatrix(&expected);
+    }
+    const SVGMatrix steps[] = {
+        {1, 0, 0, 1, 10, 20}, // holder
+        {0, 1, -1, 0, 0, 0},  // the use element's transform
+        {1, 0, 0, 1, 3, 4},   // and its x and y
+        {2, 0, 0, 2, 0, 0},   // the instance root
+        {1, 0, 0, 1, 1, 0},   // the element itself
+    };
+    for (const SVGMatrix& step : steps)
+        expected.concat(step);
+
+    document.resetUseInstanceBudget();
+    SVGUseUDirectoryEntry instance(document.getUDirectoryRoot(), use("u"));
+    {
+        CParentLinkPath path(m_port, m_shapes.byId("leaf"), &instance);
+        SVGMatrix reached{};
+        m_port->GetMatrix(&reached);
+        const float got[] = {reached.a, reached.b, reached.c, reached.d, reached.e, reached.f};
+        const float want[] = {expected.a, expected.b, expected.c,
+                              expected.d, expected.e, expected.f};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(want[i], got[i], 1e-4) << i;
+    }
+    // Going, the path takes every step back.
+    SVGMatrix after{};
+    m_port->GetMatrix(&after);
+    EXPECT_EQ(SVGMatrix::identity, after);
     EXPECT_EQ(m_port->getUDirectory(), nullptr);
 }
 

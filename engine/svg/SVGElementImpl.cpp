@@ -9,6 +9,7 @@
 #include "SVGElementConverters.h"
 #include "SVGExtensionFeature.h"
 #include "SVGPointerStack.h"
+#include "SVGPort.h"
 #include "SVGSpriteRecord.h"
 #include "UDirectoryOperations.h"
 #include "XPAtom.h"
@@ -348,6 +349,21 @@ UDirectoryEntry* SVGElementImpl::createUDirectoryEntry(UDirectory* directory)
     return operations ? operations->newEntry(directory, this) : nullptr;
 }
 
-void SVGElementImpl::moveUpTheTree(SVGPort*) const {}
+// A walk down to an element leaves the port in the element's user space,
+// as drawing does; the walk back up undoes the step. A transform without
+// an inverse could not be undone, so neither step takes it.
+void SVGElementImpl::moveUpTheTree(SVGPort* port) const
+{
+    const SVGMatrix* transform = getTransform(kAnimatedValues);
+    SVGMatrix inverse;
+    if (port && transform && transform->calculateInverse(&inverse))
+        port->Concat(&inverse);
+}
 
-void SVGElementImpl::moveDownTheTree(SVGPort*) const {}
+void SVGElementImpl::moveDownTheTree(SVGPort* port) const
+{
+    const SVGMatrix* transform = getTransform(kAnimatedValues);
+    SVGMatrix inverse;
+    if (port && transform && transform->calculateInverse(&inverse))
+        port->Concat(transform);
+}
