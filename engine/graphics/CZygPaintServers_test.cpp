@@ -115,23 +115,36 @@ TEST_F(CZygPaintServersTest, ARadialGradientIsItsFirstStopAtTheFocusAndItsLastOn
     expectNear(pixels.pixel(2, 2), {0, 0, 0, 255}, 1);
 }
 
-TEST_F(CZygPaintServersTest, TranslucentStopsInterpolateWithTheirColoursWeightedByAlpha)
+TEST_F(CZygPaintServersTest, TranslucentStopsInterpolateColourAndOpacityApart)
 {
-    HostPixels pixels(kARGB, 100, 1, 0);
-    const CZygRasterPort port = pixels.port();
-    PortCalls calls(port);
-    ZygGradient* fading = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
-    const CZygColorSpace space = argbSpace();
-    const float opaqueRed[] = {1, 1, 0, 0};
-    const float clearBlue[] = {0, 0, 0, 1};
-    CZygUtils::ZygGradientSetColorStop(fading, 0, 0, 0.5f, space, opaqueRed);
-    CZygUtils::ZygGradientSetColorStop(fading, 1, 1, 0.5f, space, clearBlue);
-    const CZygPaint paint(CZygNewPaint::NewGradientServer(fading, nullptr, 0, 0, 100, 0, 0, 0, 0, false));
-    CZygUtils::ZygGradientRelease(fading);
-    install(calls, paint);
-    calls.fillRect(0, 0, 100, 1);
-    // Half way: half as opaque and still red, no blue showing through.
-    expectNear(pixels.pixel(50, 0), {127, 255, 0, 0}, 2);
+    struct Case {
+        const char* name;
+        std::array<float, 4> first, last; // alpha, red, green, blue
+        bool linearRGB;
+        std::initializer_list<int> middle; // alpha, red, green, blue
+    };
+    const Case cases[] = {
+        {"opaque red to clear blue", {1, 1, 0, 0}, {0, 0, 0, 1}, false, {127, 128, 0, 127}},
+        {"opaque white to nearly clear black", {1, 1, 1, 1}, {0.05f, 0, 0, 0}, false, {134, 128, 128, 128}},
+        {"in linear light", {1, 1, 0, 0}, {0, 0, 0, 1}, true, {127, 188, 0, 188}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPixels pixels(kARGB, 100, 1, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        ZygGradient* fading = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
+        const CZygColorSpace space = argbSpace();
+        CZygUtils::ZygGradientSetColorStop(fading, 0, 0, 0.5f, space, c.first.data());
+        CZygUtils::ZygGradientSetColorStop(fading, 1, 1, 0.5f, space, c.last.data());
+        const CZygPaint paint(
+            CZygNewPaint::NewGradientServer(fading, nullptr, 0, 0, 100, 0, 0, 0, 0, c.linearRGB));
+        CZygUtils::ZygGradientRelease(fading);
+        install(calls, paint);
+        calls.fillRect(0, 0, 100, 1);
+        // Half way: half of each stop's colour, whatever their opacities.
+        expectNear(pixels.pixel(50, 0), c.middle, 3);
+    }
 }
 
 // A 10 x 10 tile with a red 5 x 5 square in its corner, drawn as the

@@ -1,8 +1,9 @@
 // Spans of gradient servers. The colour along the gradient is tabled
-// once per fill (premultiplied colours interpolated between the stops, in
-// linear light when the server asks for it); each pixel then finds its
-// place t on the gradient at its centre, extends t past 0 and 1 as the
-// server's extend mode says, and takes the colour there.
+// once per fill (colour and opacity interpolated apart between the stops,
+// as other viewers draw, the colour in linear light when the server asks
+// for it); each pixel then finds its place t on the gradient at its
+// centre, extends t past 0 and 1 as the server's extend mode says, and
+// takes the colour there.
 //
 // Axial: t runs from the start (g1, g2) to the end, g3 away at g4 degrees
 // (y up). Radial: the circle of radius g3 around (g1, g2) is t = 1 and
@@ -27,7 +28,8 @@ constexpr double kMaxFocusRatio = 0.998;
 struct StopColor {
     float offset;
     float midpoint;
-    // Premultiplied.
+    // Not premultiplied: a stop's opacity does not pull the colours
+    // between it and its neighbours toward black.
     float red, green, blue, alpha;
 };
 
@@ -41,8 +43,8 @@ float linearToSrgb(float value)
     return value <= 0.0031308f ? value * 12.92f : 1.055f * std::pow(value, 1 / 2.4f) - 0.055f;
 }
 
-// The stops in order of offset, their colours premultiplied (in linear
-// light when asked); stops whose colour cannot be had are left out.
+// The stops in order of offset (colours in linear light when asked);
+// stops whose colour cannot be had are left out.
 BinderVector<StopColor> stopColors(const PaintData& paint, const ProfileData* destination)
 {
     BinderVector<StopColor> stops;
@@ -57,8 +59,7 @@ BinderVector<StopColor> stopColors(const PaintData& paint, const ProfileData* de
             color.blue = srgbToLinear(color.blue);
         }
         const float offset = std::isnan(stop.offset) ? 0.0f : std::clamp(stop.offset, 0.0f, 1.0f);
-        stops.push_back({offset, stop.midpoint, color.red * color.alpha, color.green * color.alpha,
-                         color.blue * color.alpha, color.alpha});
+        stops.push_back({offset, stop.midpoint, color.red, color.green, color.blue, color.alpha});
     }
     std::stable_sort(stops.begin(), stops.end(),
                      [](const StopColor& a, const StopColor& b) { return a.offset < b.offset; });
@@ -114,12 +115,7 @@ public:
         m_table.resize(size_t(size));
         for (int32_t i = 0; i < size; ++i) {
             const StopColor color = stops.empty() ? StopColor{} : stopColorAt(stops, float(i) / float(size - 1));
-            float rgb[3] = {0, 0, 0};
-            if (color.alpha > 0) {
-                rgb[0] = color.red / color.alpha;
-                rgb[1] = color.green / color.alpha;
-                rgb[2] = color.blue / color.alpha;
-            }
+            float rgb[3] = {color.red, color.green, color.blue};
             if (paint.linearRGB)
                 for (float& channel : rgb)
                     channel = linearToSrgb(std::clamp(channel, 0.0f, 1.0f));
