@@ -55,6 +55,33 @@ TEST_F(Gradients, ALinearGradientRunsAcrossTheBox)
     EXPECT_FLOAT_EQ(linear->getVectorAngle(), 0.0f);
 }
 
+TEST_F(Gradients, ColourInterpolationAndStopOpacityShapeTheMiddleOfTheGradient)
+{
+    struct Case {
+        const char* gradient; // attributes of the gradient
+        const char* group;    // of the group around it
+        const char* last;     // the last stop's colour and opacity
+        Rgba middle;
+    } const cases[] = {
+        {"", "", "stop-color='blue'", {128, 0, 127, 255}},
+        {"color-interpolation='sRGB'", "", "stop-color='blue'", {128, 0, 127, 255}},
+        {"color-interpolation='linearRGB'", "", "stop-color='blue'", {188, 0, 188, 255}},
+        {"style='color-interpolation: linearRGB'", "", "stop-color='blue'", {188, 0, 188, 255}},
+        {"", "color-interpolation='linearRGB'", "stop-color='blue'", {188, 0, 188, 255}},
+        {"", "", "stop-color='blue' stop-opacity='0'", {128, 0, 127, 127}},
+        {"", "", "stop-color='black' stop-opacity='0.05'", {128, 0, 0, 134}},
+    };
+    for (const Case& c : cases) {
+        m_pixels.setAll({0, 0, 0, 0});
+        draw(std::string("<g ") + c.group + "><linearGradient id='g' " + c.gradient
+             + "><stop offset='0' stop-color='red'/><stop offset='1' " + c.last
+             + "/></linearGradient></g><rect id='s' width='100' height='100' fill='url(#g)'/>");
+        EXPECT_TRUE(near(at(50, 50), c.middle, 3))
+            << c.gradient << c.group << c.last << ": " << at(50, 50)[0] << " " << at(50, 50)[1]
+            << " " << at(50, 50)[2] << " " << at(50, 50)[3];
+    }
+}
+
 TEST_F(Gradients, StopTablesKeepOffsetsInOrderAndInRange)
 {
     ASSERT_TRUE(m_shapes.load(
