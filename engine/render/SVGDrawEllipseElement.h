@@ -11,7 +11,7 @@ class SVGDrawRoundElement : public SVGDrawShapeElement {
 public:
     // `ops` are the class's own operations of the outline.
     SVGDrawRoundElement(const SVGElementArguments& arguments, PathOp* ops)
-        : SVGDrawShapeElement(arguments, 0xa9), m_ops(ops)
+        : SVGDrawShapeElement(arguments, 0x89), m_ops(ops)
     {}
     SVGDrawRoundElement(const SVGDrawRoundElement& other) = default;
 

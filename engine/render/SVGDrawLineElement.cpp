@@ -5,7 +5,7 @@
 PathOp SVGDrawLineElement::pathOps[3] = {kPathOpMoveTo, kPathOpLineTo, kPathOpEnd};
 
 SVGDrawLineElement::SVGDrawLineElement(const SVGElementArguments& arguments)
-    : SVGDrawShapeElement(arguments, 0x4a9)
+    : SVGDrawShapeElement(arguments, 0x489)
 {
 }
 

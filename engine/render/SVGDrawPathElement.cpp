@@ -15,7 +15,7 @@ const SVGPathType& emptyPath()
 } // namespace
 
 SVGDrawPathElement::SVGDrawPathElement(const SVGElementArguments& arguments)
-    : SVGDrawShapeElement(arguments, 0x4a9)
+    : SVGDrawShapeElement(arguments, 0x489)
 {
 }
 

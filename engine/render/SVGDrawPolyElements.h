@@ -25,7 +25,7 @@ protected:
 class SVGDrawPolylineElement : public SVGDrawPolyElement {
 public:
     explicit SVGDrawPolylineElement(const SVGElementArguments& arguments)
-        : SVGDrawPolyElement(arguments, 0x4a9)
+        : SVGDrawPolyElement(arguments, 0x489)
     {}
     SVGDrawPolylineElement(const SVGDrawPolylineElement& other) = default;
 
@@ -44,7 +44,7 @@ protected:
 class SVGDrawPolygonElement : public SVGDrawPolyElement {
 public:
     explicit SVGDrawPolygonElement(const SVGElementArguments& arguments)
-        : SVGDrawPolyElement(arguments, 0x4a9)
+        : SVGDrawPolyElement(arguments, 0x489)
     {}
     SVGDrawPolygonElement(const SVGDrawPolygonElement& other) = default;
 

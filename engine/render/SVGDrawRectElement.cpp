@@ -18,7 +18,7 @@ const float kArcFactor = 0.55228478f;
 } // namespace
 
 SVGDrawRectElement::SVGDrawRectElement(const SVGElementArguments& arguments)
-    : SVGDrawShapeElement(arguments, 0xa9)
+    : SVGDrawShapeElement(arguments, 0x89)
 {
 }
 

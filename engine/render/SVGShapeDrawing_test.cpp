@@ -347,18 +347,21 @@ TEST_F(ShapeDrawing, PathDataDrawsUpToItsFirstErrorWhilePointsWithAnErrorDrawNot
 
 TEST_F(ShapeDrawing, EmsOfAShapeFollowItsOwnFontSize)
 {
+    // A shape's own font-size comes from its style; the shapes take no font
+    // presentation attributes, so such an attribute leaves the parent's size.
     struct Case {
         const char* shape;
         int edge; // the last red pixel along the diagonal
     } const cases[] = {
         {"<rect id='s' width='2em' height='2em'/>", 19},
-        {"<rect id='s' font-size='20' width='2em' height='2em'/>", 39},
-        {"<rect id='s' font-size='200%' width='2em' height='2em'/>", 39},
-        {"<rect id='s' font-size='20' width='4ex' height='4ex'/>", 39},
-        {"<path id='s' font-size='20' d='M0 0 H40 V40 H0 Z' stroke='red' stroke-width='0.5em'/>", 44},
-        {"<polygon id='s' font-size='16' points='0 0 60 0 60 60 0 60' stroke='red' "
+        {"<rect id='s' style='font-size:20px' width='2em' height='2em'/>", 39},
+        {"<rect id='s' style='font-size:200%' width='2em' height='2em'/>", 39},
+        {"<rect id='s' style='font-size:20px' width='4ex' height='4ex'/>", 39},
+        {"<path id='s' style='font-size:20px' d='M0 0 H40 V40 H0 Z' stroke='red' stroke-width='0.5em'/>", 44},
+        {"<polygon id='s' style='font-size:16px' points='0 0 60 0 60 60 0 60' stroke='red' "
          "stroke-width='1em'/>",
          67},
+        {"<rect id='s' font-size='20' width='2em' height='2em'/>", 19},
     };
     for (const Case& c : cases) {
         m_pixels.setAll({255, 255, 255, 255});

@@ -189,8 +189,8 @@ TEST_F(ElementTable, PlaceholdersCarryWhatTheirClassesGiveThemselves)
     } const cases[] = {
         {"<svg/>", 0x3fff, 0x0006, 2, 53},
         {"<g/>", 0x3fff, 0x0004, 0, 54},
-        {"<rect/>", 0xa9, 0, 0, 66},
-        {"<path/>", 0x4a9, 0, 0, 65},
+        {"<rect/>", 0x89, 0, 0, 66},
+        {"<path/>", 0x489, 0, 0, 65},
         {"<clipPath/>", 0x18a9, 0x4004, 0, 88},
         {"<linearGradient/>", 0x41, 0x4000, 0, 84},
         {"<text/>", 0x18a9, 0, 1, 72},

@@ -31,13 +31,13 @@ class XPNamespace;
     P(SVGDrawAnimateColorElement, 0, 0x4000, 0, 101)                       \
     P(SVGDrawAnimateMotionElement, 0, 0x4000, 0, 100)                      \
     P(SVGDrawAnimateTransformElement, 0, 0x4000, 0, 102)                   \
-    P(SVGDrawCircleElement, 0xa9, 0, 0, 67)                                \
+    P(SVGDrawCircleElement, 0x89, 0, 0, 67)                                \
     P(SVGDrawClipPathElement, 0x18a9, 0x4004, 0, 88)                       \
     S(SVGColorProfileElementImpl, 0, 0x4000, 0, 82)                        \
     P(SVGFontFaceReferenceElementImpl, 0, 0x4000, 0, 46)                   \
     P(SVGDrawDefsElement, 0x3fff, 0x4004, 0, 55)                           \
     S(SVGDescElementImpl, 0, 0, 0, 56)                                     \
-    P(SVGDrawEllipseElement, 0xa9, 0, 0, 68)                               \
+    P(SVGDrawEllipseElement, 0x89, 0, 0, 68)                               \
     P(SVGDrawfeBlendElement, 0x10, 0x0008, 0, 46)                          \
     P(SVGDrawfeColorMatrixElement, 0x10, 0x0008, 0, 46)                    \
     P(SVGDrawfeComponentTransferElement, 0x10, 0x0008, 0, 46)              \
@@ -65,18 +65,18 @@ class XPNamespace;
     P(SVGGlyphRefElementImpl, 0x3fff, 0x4000, 0, 80)                       \
     P(SVGKernElementImpl, 0, 0x4000, 0, 46)                                \
     P(SVGDrawImageElement, 0x2181, 0, 0, 60)                               \
-    P(SVGDrawLineElement, 0x4a9, 0, 0, 69)                                 \
+    P(SVGDrawLineElement, 0x489, 0, 0, 69)                                 \
     P(SVGDrawLinearGradientElement, 0x41, 0x4000, 0, 84)                   \
     P(SVGDrawMarkerElement, 0x3fff, 0x4004, 0, 81)                         \
     P(SVGDrawMaskElement, 0x3fff, 0x4000, 0, 89)                           \
     P(SVGDrawMetadataElement, 0, 0x0004, 0, 46)                            \
     S(SVGMPathElementImpl, 0, 0x4000, 0, 46)                               \
-    P(SVGDrawPathElement, 0x4a9, 0, 0, 65)                                 \
+    P(SVGDrawPathElement, 0x489, 0, 0, 65)                                 \
     P(SVGDrawPatternElement, 0x3fff, 0x4004, 0, 87)                        \
-    P(SVGDrawPolygonElement, 0x4a9, 0, 0, 71)                              \
-    P(SVGDrawPolylineElement, 0x4a9, 0, 0, 70)                             \
+    P(SVGDrawPolygonElement, 0x489, 0, 0, 71)                              \
+    P(SVGDrawPolylineElement, 0x489, 0, 0, 70)                             \
     P(SVGDrawRadialGradientElement, 0x41, 0x4000, 0, 85)                   \
-    P(SVGDrawRectElement, 0xa9, 0, 0, 66)                                  \
+    P(SVGDrawRectElement, 0x89, 0, 0, 66)                                  \
     S(SVGScriptElementImpl, 0, 0x4000, 0, 96)                              \
     P(SVGDrawSetElement, 0, 0x4000, 0, 99)                                 \
     P(SVGGradientStopElementImpl, 0x41, 0, 0, 86)                          \
