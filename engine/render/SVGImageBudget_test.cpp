@@ -1,10 +1,13 @@
 // The one budget of pixels a drawing's transparency groups, intermediate
 // images and pattern tiles share: what it refuses is drawn without pixels
-// of its own or left out, and the bytes held never pass it.
+// of its own or left out, the host is told so, and the bytes held never
+// pass it.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DrawingLayerTestSupport.h"
+#include "SVGLeftOutContent.h"
 #include "ShapeTestSupport.h"
 
 namespace {
@@ -35,8 +38,17 @@ protected:
     void drawDocument(const std::string& body)
     {
         ASSERT_TRUE(m_shapes.load(body));
+        m_shapes.context.statuses.clear();
         m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
         m_shapes.document->draw(m_port, kAnimatedValues);
+    }
+
+    // What the host was told: the budget's one line, or nothing.
+    std::vector<std::string> told() const { return m_shapes.context.statusTexts(); }
+    static std::vector<std::string> budgetLine()
+    {
+        const std::string text = SVGLeftOutContent::text(SVGLeftOutContent::kImageBudget);
+        return {text.substr(text.find('=') + 1)};
     }
 
     static std::string nestedGroups(int depth, const std::string& content)
@@ -60,8 +72,14 @@ TEST_F(ImageBudget, GroupsPastTheBudgetDrawWithoutPixelsOfTheirOwn)
     EXPECT_EQ(budget().refusals(), 30u);
     EXPECT_EQ(budget().liveBytes(), 0u);
     // The ten outer groups still fade the rect: black at 0.99 to the tenth
-    // (0.904) over white.
+    // (0.904) over white. The host hears of the thirty others once.
     EXPECT_TRUE(near(at(50, 50), {24, 24, 24, 255}, 2));
+    EXPECT_EQ(told(), budgetLine());
+
+    // Within the budget nothing is told.
+    budget().setLimit(40 * kGroupBytes);
+    drawDocument(nestedGroups(40, "<rect width='100' height='100'/>"));
+    EXPECT_TRUE(told().empty());
 }
 
 TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
@@ -78,6 +96,7 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     EXPECT_GE(budget().refusals(), 1u);
     EXPECT_EQ(budget().liveBytes(), 0u);
     EXPECT_EQ(at(50, 50), kWhite);
+    EXPECT_EQ(told(), budgetLine());
 
     // Room for all of it: the mask's image, then the group it composites
     // through, beside the two.
@@ -108,6 +127,7 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     EXPECT_GE(budget().refusals(), 1u);
     EXPECT_EQ(budget().liveBytes(), 0u);
     EXPECT_EQ(at(50, 50), kWhite);
+    EXPECT_EQ(told(), budgetLine());
 
     // With room for all seven the picture is whole.
     budget() = roomy;

@@ -1,9 +1,12 @@
 #include "SVGImageBudget.h"
 
+#include "SVGLeftOutContent.h"
+
 bool SVGImageBudget::take(uint64_t bytes)
 {
     if (!fits(bytes)) {
         ++m_refusals;
+        SVGLeftOutContent::note(SVGLeftOutContent::kImageBudget);
         return false;
     }
     m_live += bytes;

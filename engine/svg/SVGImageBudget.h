@@ -6,8 +6,9 @@
 // as it nests levels.
 //
 // What the budget refuses is drawn without pixels of its own (a group) or
-// left out (an image or a tile); take notes every refusal so that the
-// drawing can tell its host. Everything runs on the one drawing thread.
+// left out (an image or a tile); take notes every refusal as left-out
+// content, which the drawing tells its host. Everything runs on the one
+// drawing thread.
 #ifndef SVG_IMAGE_BUDGET_H
 #define SVG_IMAGE_BUDGET_H
 

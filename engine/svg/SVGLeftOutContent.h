@@ -27,6 +27,9 @@ public:
         kDeepInstances,
         // Use instances past the budget of one walk.
         kUseInstances,
+        // Groups drawn without pixels of their own, masked elements, images
+        // and pattern tiles left out past the budget of pixels of a drawing.
+        kImageBudget,
         kKindCount
     };
 
