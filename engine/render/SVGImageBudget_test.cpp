@@ -109,6 +109,27 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     EXPECT_EQ(budget().peakBytes(), 3 * kGroupBytes);
     EXPECT_TRUE(near(at(50, 50), {255, 191, 191, 255}, 2));
 
+    // Twenty masks, each one's content masked by the one before: every
+    // level's images take from the budget too.
+    std::ostringstream chain;
+    chain << "<mask id='m0'><rect width='100' height='100' fill='white'/></mask>";
+    for (int i = 1; i < 20; ++i)
+        chain << "<mask id='m" << i << "'><rect width='100' height='100' fill='white' "
+              << "mask='url(#m" << i - 1 << ")'/></mask>";
+    chain << "<rect width='100' height='100' fill='red' mask='url(#m19)'/>";
+    m_pixels.setAll({255, 255, 255, 255});
+    budget() = roomy;
+    budget().setLimit(5 * kGroupBytes);
+    drawDocument(chain.str());
+    EXPECT_LE(budget().peakBytes(), budget().limit());
+    EXPECT_GE(budget().refusals(), 1u);
+    EXPECT_EQ(budget().liveBytes(), 0u);
+    EXPECT_EQ(told(), budgetLine());
+    budget() = roomy;
+    drawDocument(chain.str());
+    EXPECT_EQ(budget().refusals(), 0u);
+    EXPECT_EQ(at(50, 50), kRed);
+
     // Six patterns, each filling its tile with the next: tiles past the
     // budget are left out, and what they paint with them.
     std::ostringstream nested;
