@@ -6,7 +6,8 @@
 // 1 and fetches no URLs. Sizes run from 1 to 32767, at most 64 megapixels.
 //
 // Exit status: 0 done; 1 bad arguments; 2 a document that cannot be read,
-// parsed or drawn (not an svg root); 3 the output or the engine failed.
+// parsed or drawn (not an svg root); 3 the output or the engine failed,
+// memory running out while drawing included (then nothing is written).
 // Errors are one line on stderr naming IN; stdout stays empty. Content
 // the engine's limits left out of the picture (nesting too deep, too many
 // use instances) is one such line per kind, and the status stays 0. OUT is
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -308,9 +310,18 @@ int render(const char* in, const char* out, int width, int height)
         if (!port.IsValid())
             return fail(kOutputFailed, "no drawing port");
         port.setClipRect(SVGInt16Rect(0, 0, int16_t(width), int16_t(height)));
-        document.doLayout(&port, nullptr, kAnimatedValues, 3);
-        document.draw(&port, kAnimatedValues);
+        // A picture that misses parts is not written as the document's,
+        // whether the drawing reports it or stops short with an exception.
+        bool drawn = false;
+        try {
+            document.doLayout(&port, nullptr, kAnimatedValues, 3);
+            document.draw(&port, kAnimatedValues);
+            drawn = !document.lastDrawingFailed();
+        } catch (const std::bad_alloc&) {
+        }
         host.document = nullptr;
+        if (!drawn)
+            return fail(kOutputFailed, "out of memory while drawing: nothing written");
     }
     return writeOutput(picture, out);
 }

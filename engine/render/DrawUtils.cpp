@@ -143,39 +143,47 @@ _SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGDrawMaskElem
     SVGPort* maskPort = port->beginMask(deviceRect);
     if (!maskPort)
         return nullptr;
-    clipToRectangle(maskPort, region);
-    SVGElementImpl& masked = const_cast<SVGElementImpl&>(element);
-    UDirectoryEntry* entry = masked.getOrCreateUDirectoryEntry(maskPort);
-    const UDirectoryOperations* directories = UDirectoryOperations::installed();
-    if (entry && directories) {
-        try {
-            maskPort->setUDirectory(directories->maskDirectoryOf(entry));
-        } catch (const std::bad_alloc&) {
-            entry = nullptr;
+    // Memory running out in the content ends the mask port before the
+    // drawing unwinds past it.
+    try {
+        clipToRectangle(maskPort, region);
+        SVGElementImpl& masked = const_cast<SVGElementImpl&>(element);
+        UDirectoryEntry* entry = masked.getOrCreateUDirectoryEntry(maskPort);
+        const UDirectoryOperations* directories = UDirectoryOperations::installed();
+        if (entry && directories) {
+            try {
+                maskPort->setUDirectory(directories->maskDirectoryOf(entry));
+            } catch (const std::bad_alloc&) {
+                entry = nullptr;
+                port->noteDrawingFailure();
+            }
         }
-    }
 
-    const int32_t contentUnits = keywordTrait(*mask, kAtomMaskContentUnits);
-    const bool otherContentUnits = contentUnits != units;
-    if (otherContentUnits) {
-        maskPort->GSave();
-        if (transform)
-            concatInverse(maskPort, *transform);
-        if (units == kObjectBoundingBox)
-            concatInverse(maskPort, box);
-        SVGMatrix contentBox = SVGMatrix::identity;
-        SVGRectangle contentRegion;
-        setUpRegion(element, mask, maskPort, transform, contentUnits, contentBox, contentRegion,
-                    block);
+        const int32_t contentUnits = keywordTrait(*mask, kAtomMaskContentUnits);
+        const bool otherContentUnits = contentUnits != units;
+        if (otherContentUnits) {
+            maskPort->GSave();
+            if (transform)
+                concatInverse(maskPort, *transform);
+            if (units == kObjectBoundingBox)
+                concatInverse(maskPort, box);
+            SVGMatrix contentBox = SVGMatrix::identity;
+            SVGRectangle contentRegion;
+            setUpRegion(element, mask, maskPort, transform, contentUnits, contentBox, contentRegion,
+                        block);
+        }
+        {
+            ContentParentLinks links(maskPort, element);
+            const_cast<SVGDrawMaskElement*>(mask)->mask(maskPort, block);
+        }
+        if (otherContentUnits)
+            maskPort->GRestore();
+        if (entry)
+            masked.popUDirectory(maskPort);
+    } catch (...) {
+        SVGPort::disposeMask(port->endMask(maskPort));
+        throw;
     }
-    {
-        ContentParentLinks links(maskPort, element);
-        const_cast<SVGDrawMaskElement*>(mask)->mask(maskPort, block);
-    }
-    if (otherContentUnits)
-        maskPort->GRestore();
-    if (entry)
-        masked.popUDirectory(maskPort);
     return port->endMask(maskPort);
 }
 

@@ -131,9 +131,9 @@ public:
             : (int64_t(m_union.right) - m_union.left) * (int64_t(m_union.bottom) - m_union.top);
         std::unique_ptr<SVGZygPort> picture;
         if (area > 0 && area < kMaxSpriteArea) {
-            picture.reset(new (std::nothrow) SVGZygPort(
-                m_union.left, m_union.top, m_union.right, m_union.bottom, true,
-                SVGPort::kPortTypeColor, false, m_port->getAAGamma()));
+            picture.reset(SVGZygPort::newOrNull(m_union.left, m_union.top, m_union.right,
+                                                m_union.bottom, true, SVGPort::kPortTypeColor,
+                                                false, m_port->getAAGamma()));
         }
         SVGMatrix device = SVGMatrix::identity;
         m_port->GetMatrix(&device);

@@ -128,6 +128,10 @@ void DrawUtils::setStrokeSpecificParameters(const SVGElementImpl& element,
             count, values);
         delete[] values;
     } else {
+        // Without room for the lengths the stroke is drawn solid: not the
+        // document's picture.
+        if (dashes && count)
+            port->noteDrawingFailure();
         port->SetLineDash(0, 0, nullptr);
     }
     const SVGLength* width = element.getStrokeWidth(link);

@@ -9,6 +9,8 @@
 #include "SVGCachedZygRun.h"
 #include "SVGPathType.h"
 
+#include <memory>
+
 namespace {
 
 const SVGBlendingMode kNormalBlending = static_cast<SVGBlendingMode>(0);
@@ -65,6 +67,11 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, 
         fillRun = getCachedFillRun(*cache, record.entry());
     if (cache && paintStroke)
         strokeRun = getCachedStrokeRun(*cache, record.entry());
+    // The locks on the runs go back on every way out, memory running out
+    // included.
+    const std::unique_ptr<SVGCachedZygRun, void (*)(SVGCachedZygRun*)> heldFill(fillRun, releaseRun);
+    const std::unique_ptr<SVGCachedZygRun, void (*)(SVGCachedZygRun*)> heldStroke(strokeRun,
+                                                                                   releaseRun);
     const bool fillRunMissing = cache && paintFill && !fillRun;
     const bool strokeRunMissing = cache && paintStroke && !strokeRun;
 
@@ -171,8 +178,6 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, 
             }
         }
     }
-    releaseRun(fillRun);
-    releaseRun(strokeRun);
 }
 
 void SVGBasePathElementImpl::pathFillStroke(SVGPort* port, float opacity, bool opacityShareIsZero,

@@ -2,6 +2,8 @@
 // playing and content bounds.
 #include "SVGBasePathElementImpl.h"
 
+#include <memory>
+
 #include "CZygUtils.h"
 #include "DrawUtils.h"
 #include "SVGCache.h"
@@ -233,6 +235,8 @@ void SVGBasePathElementImpl::CacheZygRuns(SVGPort* port, UDirectoryEntry* entry,
         SVGCachedZygRun* run = port->GetCurrentZygRun(ofStroke, evenOdd);
         if (!run)
             return;
+        // Given back on every way out, memory running out included.
+        const std::unique_ptr<SVGCachedZygRun, void (*)(SVGCachedZygRun*)> held(run, releaseRun);
         uint32_t size;
         {
             ZygLocker lock;
@@ -250,7 +254,6 @@ void SVGBasePathElementImpl::CacheZygRuns(SVGPort* port, UDirectoryEntry* entry,
             // the least-recently-used list.
             run->releaseLock();
         }
-        releaseRun(run);
     };
     if (stroke)
         capture(true, true);

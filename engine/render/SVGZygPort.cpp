@@ -127,6 +127,23 @@ void SVGZygPort::startLibraries()
     m_holdsLibraries = InitZygAndFontane();
 }
 
+void SVGZygPort::noteAnswer(BrixError* answer) const
+{
+    _t_BrixErrorInterface* errors = CBrixError::fProcs;
+    BrixError* outOfMemory = errors ? errors->GetCoreError(kBrixCoreErrorOutOfMemory) : nullptr;
+    if (outOfMemory) {
+        if (answer == outOfMemory)
+            noteDrawingFailure();
+        else if (surface()) {
+            BrixError* held = methods().GetBrixError(surface());
+            if (held == outOfMemory)
+                noteDrawingFailure();
+            BrixCallHandleError(held);
+        }
+    }
+    BrixCallHandleError(answer);
+}
+
 void SVGZygPort::fail()
 {
     m_currentPort = CZygRasterPort();

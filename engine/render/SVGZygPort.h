@@ -16,6 +16,8 @@
 #ifndef SVG_ZYG_PORT_H
 #define SVG_ZYG_PORT_H
 
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "CBrixError.h"
@@ -46,6 +48,19 @@ public:
     SVGZygPort(short left, short top, short right, short bottom, bool withAlpha,
                ePortTypeRequest request, bool drawingPattern, float gamma);
     ~SVGZygPort() override;
+    // A new port made with the arguments, or null when memory runs out,
+    // the constructor's own allocations (which throw) included: a drawing
+    // that needs a port goes on without it rather than unwind past what
+    // it holds.
+    template <class... Args>
+    static SVGZygPort* newOrNull(Args&&... args) noexcept
+    {
+        try {
+            return new (std::nothrow) SVGZygPort(std::forward<Args>(args)...);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
 
     bool InitColorMgmt(bool withAlpha);
 
@@ -287,14 +302,18 @@ private:
         if (surface())
             (methods().*Method)(surface(), args...);
     }
-    // The same for a method that answers an error, which is dropped.
+    // The same for a drawing method, whose answer is noted.
     template <auto Method>
-    void onSurfaceDroppingError() const
+    void onSurfaceNotingFailure() const
     {
         ZygLocker lock;
         if (surface())
-            BrixCallHandleError((methods().*Method)(surface()));
+            noteAnswer((methods().*Method)(surface()));
     }
+    // Releases the answer of a drawing call. When it says memory ran out,
+    // or the surface says memory ran out for a call that answers nothing
+    // (building a path), the drawing is noted as failed.
+    void noteAnswer(BrixError* answer) const;
     // A raster procedure's answer about a rectangle of this port's pixels;
     // `none` without a surface or rectangle.
     template <auto Procedure, class... Extra>

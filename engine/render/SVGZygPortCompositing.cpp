@@ -99,7 +99,7 @@ void SVGZygPort::StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolate
     ++m_groupCounter;
     const _t_VLMRect box = {float(area.left), float(area.top), float(area.right),
                             float(area.bottom)};
-    BrixCallHandleError(methods().StartTransparencyGroup(surface(), &box, nullptr,
+    noteAnswer(methods().StartTransparencyGroup(surface(), &box, nullptr,
                                                          isolated ? 1 : 0, knockout ? 1 : 0));
     SetMatrix(innermostGroupMatrix());
 }
@@ -108,7 +108,7 @@ void SVGZygPort::EndTransparencyGroup()
 {
     if (surface() && innermostGroupHasPixels()) {
         ZygLocker lock;
-        BrixCallHandleError(methods().EndTransparencyGroup(surface()));
+        noteAnswer(methods().EndTransparencyGroup(surface()));
         --m_groupCounter;
         SetMatrix(innermostGroupMatrix());
     }
@@ -167,8 +167,8 @@ SVGZygPort* SVGZygPort::newIntermediateImage(const SVGInt16Rect& rect, ePortType
     const uint64_t bytes = pixelsOf(rect) * bytesPerPixel(request);
     if (!takeImageBytes(bytes))
         return nullptr;
-    SVGZygPort* sub = new (std::nothrow) SVGZygPort(rect.left, rect.top, rect.right, rect.bottom,
-                                                    true, request, m_drawingPattern, getAAGamma());
+    SVGZygPort* sub = newOrNull(rect.left, rect.top, rect.right, rect.bottom, true, request,
+                                m_drawingPattern, getAAGamma());
     if (!sub || !sub->IsValid() || !sub->m_imagePort.isValid()) {
         delete sub;
         budget.giveBack(bytes);

@@ -51,29 +51,29 @@ CZygColorSpace SVGZygPort::spaceForPixels(uint16_t format) const
 
 void SVGZygPort::Fill()
 {
-    onSurfaceDroppingError<&_t_ZygPortInterface::Fill>();
+    onSurfaceNotingFailure<&_t_ZygPortInterface::Fill>();
 }
 
 void SVGZygPort::FillClip()
 {
-    onSurfaceDroppingError<&_t_ZygPortInterface::FillClip>();
+    onSurfaceNotingFailure<&_t_ZygPortInterface::FillClip>();
 }
 
 void SVGZygPort::EOFill()
 {
-    onSurfaceDroppingError<&_t_ZygPortInterface::EOFill>();
+    onSurfaceNotingFailure<&_t_ZygPortInterface::EOFill>();
 }
 
 void SVGZygPort::Stroke()
 {
-    onSurfaceDroppingError<&_t_ZygPortInterface::Stroke>();
+    onSurfaceNotingFailure<&_t_ZygPortInterface::Stroke>();
 }
 
 void SVGZygPort::Image(const CZygImage& image, const _t_VLMMatrix* matrix, long flags)
 {
     ZygLocker lock;
     if (surface() && image.isValid())
-        BrixCallHandleError(
+        noteAnswer(
             methods().Image(surface(), image.getObject(), matrix, int32_t(flags)));
 }
 

@@ -80,12 +80,12 @@ void SVGZygPort::RectPath(float left, float top, float right, float bottom)
 
 void SVGZygPort::Clip()
 {
-    onSurfaceDroppingError<&_t_ZygPortInterface::Clip>();
+    onSurfaceNotingFailure<&_t_ZygPortInterface::Clip>();
 }
 
 void SVGZygPort::EOClip()
 {
-    onSurfaceDroppingError<&_t_ZygPortInterface::EOClip>();
+    onSurfaceNotingFailure<&_t_ZygPortInterface::EOClip>();
 }
 
 void SVGZygPort::RunClip(const void* run)
@@ -300,13 +300,13 @@ bool SVGZygPort::RunFill(SVGCachedZygRun* run)
     const int32_t dx = run->getOrigin().x - m_origin.x;
     const int32_t dy = run->getOrigin().y - m_origin.y;
     if (dx == 0 && dy == 0) {
-        BrixCallHandleError(raster().RunFill(surface(), run->getRun()));
+        noteAnswer(raster().RunFill(surface(), run->getRun()));
         return true;
     }
     const ZygRun* moved = CZygUtils::TranslateRun(run->getRun(), dx, dy, true);
     if (!moved)
         return false;
-    BrixCallHandleError(raster().RunFill(surface(), moved));
+    noteAnswer(raster().RunFill(surface(), moved));
     CZygUtils::ReleaseRun(moved);
     return true;
 }

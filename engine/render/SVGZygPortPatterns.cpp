@@ -112,13 +112,13 @@ SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& t
     m.LineTo(port, float(width), float(height));
     m.LineTo(port, 0, float(height));
     m.ClosePath(port);
-    BrixCallHandleError(m.Clip(port));
+    noteAnswer(m.Clip(port));
     // The content starts with no path of its own.
     m.NewPath(port);
     m.Scale(port, float(width / double(content.width)), float(height / double(content.height)));
     m.Translate(port, -content.x, -content.y);
 
-    SVGZygPort* sub = new (std::nothrow) SVGZygPort(tilePort, true, kPortTypeColor, getAAGamma());
+    SVGZygPort* sub = newOrNull(tilePort, true, kPortTypeColor, getAAGamma());
     if (!sub || !sub->IsValid()) {
         delete sub;
         dropPattern();
@@ -146,7 +146,7 @@ SVGCacheKey SVGZygPort::installTile(const CZygImage& image, const SVGRectangle& 
         const _t_VLMMatrix placed = {perPixel(tile.width, bounds.right - bounds.left), 0, 0,
                                      perPixel(tile.height, bounds.bottom - bounds.top), tile.x,
                                      tile.y};
-        BrixCallHandleError(
+        noteAnswer(
             list.getMethods()->Image(list.getObject(), image.getObject(), &placed, 0));
     }
     SVGCacheKey key = SVGCacheKey::kNone;
@@ -208,6 +208,12 @@ void SVGZygPort::beginDrawing()
 
 void SVGZygPort::endDrawing()
 {
+    // Memory the surface ran out of after the drawing's last answer (in a
+    // call that answers nothing) belongs to this drawing, not the next.
+    {
+        ZygLocker lock;
+        noteAnswer(nullptr);
+    }
     SVGZygPort* first = firstZygPort();
     if (first && first->m_drawings > 0 && --first->m_drawings == 0)
         first->dropKeptTiles();

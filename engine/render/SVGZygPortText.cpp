@@ -151,8 +151,10 @@ void SVGZygPort::Show(const _SVGFloatTextRecord* record, const CTextParentTree& 
         ++count;
     std::unique_ptr<_t_ZygFloatTextRecord[]> texts(new (std::nothrow)
                                                        _t_ZygFloatTextRecord[size_t(count)]);
-    if (!texts)
+    if (!texts) {
+        noteDrawingFailure();
         return;
+    }
     WynEncodingObj* encoding = getNativeUnicodeEncoding();
     ZygFontServer* server = WynGetZygFontServer();
     // Runs in no font-engine font, or not placed by numbers, are left out.
@@ -172,7 +174,7 @@ void SVGZygPort::Show(const _SVGFloatTextRecord* record, const CTextParentTree& 
 
     ZygLocker lock;
     if (!policy) {
-        BrixCallHandleError(methods().ShowFloat(surface(), &texts[0], kZygTextClip, 0));
+        noteAnswer(methods().ShowFloat(surface(), &texts[0], kZygTextClip, 0));
         return;
     }
     const double determinant = double(texts[0].d) * texts[0].a - double(texts[0].c) * texts[0].b;
@@ -200,8 +202,10 @@ void SVGZygPort::ShowFallback(const _t_ZygFloatTextRecord& text, const _SVGFloat
         return;
     const int32_t count = text.positionBytes / int32_t(sizeof(_SVGStrike));
     std::unique_ptr<_SVGStrike[]> near(new (std::nothrow) _SVGStrike[size_t(std::max(count, 1))]);
-    if (!near)
+    if (!near) {
+        noteDrawingFailure();
         return;
+    }
     const auto moved = [&](float value, float from) { return float((double(value) - from) / scale); };
     for (int32_t i = 0; i < count; ++i) {
         near[i] = text.positions[i];
@@ -227,9 +231,9 @@ void SVGZygPort::fillAndStroke(const _t_ZygFloatTextRecord* text,
     const CParentLink* link = tree.elementLink(record->treeIndex);
     ZygLocker lock;
     if (policy->isFill(this, record, link) && policy->setFill(this, tree, record) && surface())
-        BrixCallHandleError(methods().ShowFloat(surface(), text, kZygTextFill, 0));
+        noteAnswer(methods().ShowFloat(surface(), text, kZygTextFill, 0));
     if (policy->isStroke(this, record, link) && policy->setStroke(this, tree, record) && surface())
-        BrixCallHandleError(methods().ShowFloat(surface(), text, kZygTextStroke, 0));
+        noteAnswer(methods().ShowFloat(surface(), text, kZygTextStroke, 0));
 }
 
 void SVGZygPort::clipToEachRecord(const _SVGFloatTextRecord* record, const CTextParentTree& tree)
@@ -286,8 +290,10 @@ void SVGZygPort::UnionWithIrregularShowBounds(const _SVGFloatTextRecord* record,
     const int32_t count = record->glyphCount;
     std::unique_ptr<_t_ZygFixedTextPosition[]> positions(
         new (std::nothrow) _t_ZygFixedTextPosition[size_t(std::max(count, 1))]);
-    if (!positions)
+    if (!positions) {
+        noteDrawingFailure();
         return;
+    }
     for (int32_t i = 0; i < count; ++i)
         positions[i] = {fixedOf(record->strikes[i].x), fixedOf(record->strikes[i].y),
                         record->strikes[i].glyphID, 0};

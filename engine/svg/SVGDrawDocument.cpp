@@ -16,6 +16,7 @@
 #include "SVGSelectionData.h"
 #include "SVGSpriteRecord.h"
 #include "UDirectoryOperations.h"
+#include "XPAllocationFailures.h"
 
 int32_t SVGDrawDocument::s_numDocumentsInUse = 0;
 SVGCache* SVGDrawDocument::s_svgCache = nullptr;
@@ -291,6 +292,7 @@ void SVGDrawDocument::drawEmbeddedImageDocument(SVGPort* port, ValuesBlockSelect
 void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool inView)
 {
     SVGElementImpl* root = getDrawDocumentElement();
+    m_lastDrawingFailed = false;
     if (!port)
         return;
     if (!waitingForExternalStyleSheet() && root) {
@@ -298,6 +300,14 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         // What the limits leave out of this picture, or left out of the
         // layout it draws from, the host hears of once the picture is done.
         const SVGLeftOutContent::Scope drawing(context, m_leftOutByLayout);
+        // An embedded document draws within its host's drawing, which keeps
+        // its own failure.
+        const bool failedBefore = port->drawingFailed();
+        port->clearDrawingFailure();
+        // Much of the drawing leaves out what it cannot allocate and goes
+        // on; any allocation that failed meanwhile marks the picture as
+        // missing parts (one failed on another thread too, to be safe).
+        const unsigned long allocationFailures = svgAllocationFailures();
         resetUseInstanceBudget();
         port->beginDrawing();
         port->GSave();
@@ -316,6 +326,11 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         root->draw(port, block);
         port->GRestore();
         port->endDrawing();
+        if (svgAllocationFailures() != allocationFailures)
+            port->noteDrawingFailure();
+        m_lastDrawingFailed = port->drawingFailed();
+        if (failedBefore)
+            port->noteDrawingFailure();
     }
     port->setClipRectIsApplied(false);
 }

@@ -100,6 +100,10 @@ public:
     // As draw, for a document shown by an image element of another one:
     // no clip rectangle and no root transform.
     virtual void drawEmbeddedImageDocument(SVGPort* port, ValuesBlockSelector block);
+    // Whether the last draw of this document lost part of its picture
+    // because memory ran out (in the engine or the graphics manager): the
+    // picture must then not be taken for the document's.
+    bool lastDrawingFailed() const { return m_lastDrawingFailed; }
     // The selection element draws its selection, in XOR when highlighting.
     virtual void drawSelection(SVGPort* port, bool highlight) const;
     // The defaults come from the host context: these do nothing.
@@ -308,6 +312,7 @@ private:
     // The kinds of content the last layout left out (SVGLeftOutContent),
     // told after each drawing that follows it.
     unsigned m_leftOutByLayout = 0;
+    bool m_lastDrawingFailed = false;
 
     static int32_t s_numDocumentsInUse;
     static SVGCache* s_svgCache;

@@ -485,6 +485,13 @@ public:
     // The budget of pixels every port of the chain takes from: the first
     // port's.
     SVGImageBudget& imageBudget() const { return m_firstPort->m_imageBudget; }
+    // Whether memory ran out somewhere in drawing, in the engine or the
+    // graphics manager, so that the picture may miss parts: kept on the
+    // first port for the whole chain. A picture missing parts must not pass
+    // for a whole one; the drawing document clears it when it starts.
+    void noteDrawingFailure() const { m_firstPort->m_drawingFailed = true; }
+    bool drawingFailed() const { return m_firstPort->m_drawingFailed; }
+    void clearDrawingFailure() { m_firstPort->m_drawingFailed = false; }
 
     int32_t getGroupCounter() const { return m_groupCounter; }
     float getOpacity() const { return m_opacity; }
@@ -606,6 +613,7 @@ private:
     SVGColorSpace* m_defaultARGB = nullptr;
     UDirectory* m_directory = nullptr;
     bool m_valid = false;
+    bool m_drawingFailed = false;
     int32_t m_markerDepth = 0;
     int32_t m_markerLayoutDepth = 0;
     int32_t m_filterDepth = 0;

@@ -19,12 +19,28 @@ inline ImagePortData* stateOf(const ZygPort* port)
 }
 
 // Runs work on the state of an image or display-list port; nothing for
-// anything else. A change that runs out of memory stops where it was.
+// anything else. A change that runs out of memory stops where it was, and
+// the port keeps that it did.
 template <class Work>
 void withPort(ZygPort* port, Work&& work)
 {
-    if (ImagePortData* data = stateOf(port))
-        unlessOutOfMemory([&] { work(*data); });
+    if (ImagePortData* data = stateOf(port)) {
+        const bool done = orOnFailure(false, [&] {
+            work(*data);
+            return true;
+        });
+        if (!done)
+            data->outOfMemory = true;
+    }
+}
+
+// The answer of a drawing on the port, which the port keeps when it is
+// out of memory.
+inline BrixError* notedOn(ImagePortData& port, BrixError* answer)
+{
+    if (answer && answer == outOfMemoryError())
+        port.outOfMemory = true;
+    return answer;
 }
 
 // Narrows the clip to the shape made; a clip that cannot be made (without
@@ -37,8 +53,10 @@ bool narrowClip(ImagePortData& port, MakeShape&& make)
         port.state.clip = intersectionOf(port.state.clip, make());
         return true;
     });
-    if (!made)
+    if (!made) {
+        port.outOfMemory = true;
         port.state.clip = orOnFailure(Ref<Shape>(), [] { return emptyShape(); });
+    }
     return made;
 }
 

@@ -25,28 +25,28 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
 {
     if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
         using Kind = RecordedDrawing::Kind;
-        return orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
+        return notedOn(*list, orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
             recordPath(*list, stroke ? Kind::stroke : evenOdd ? Kind::evenOddFill : Kind::fill);
             return nullptr;
-        });
+        }));
     }
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return badParameterError();
-    return orOnFailure(outOfMemoryError(), [&] {
+    return notedOn(*data, orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
         return paintShape(*data, *shape);
-    });
+    }));
 }
 
 BrixError* clipWithPath(ZygPort* port, bool evenOdd)
 {
     if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
         GState& state = list->state;
-        return doneOr(orOnFailure(false, [&] {
+        return notedOn(*list, doneOr(orOnFailure(false, [&] {
             state.recordedClip = new ClipPath(state.path ? state.path : new PathData(), evenOdd, state.recordedClip);
             return true;
-        }));
+        })));
     }
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
@@ -183,15 +183,15 @@ BrixError* PortMethods::Image(ZygPort* port, ZygImage* image, const _t_VLMMatrix
     if (!gImages.instance(image))
         return badParameterError();
     if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
-        return orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
+        return notedOn(*list, orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
             recordImage(*list, image, matrix);
             return nullptr;
-        });
+        }));
     }
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return badParameterError();
-    return orOnFailure(outOfMemoryError(), [&] { return drawImage(*data, image, matrix); });
+    return notedOn(*data, orOnFailure(outOfMemoryError(), [&] { return drawImage(*data, image, matrix); }));
 }
 
 // A run that is not live changes nothing.
@@ -210,7 +210,7 @@ BrixError* RasterPortProcedures::RunFill(ZygPort* port, const ZygRun* run)
     const Ref<Shape> shape = shapeOfRun(run);
     if (!data || !shape)
         return badParameterError();
-    return orOnFailure(outOfMemoryError(), [&] { return paintShape(*data, *shape); });
+    return notedOn(*data, orOnFailure(outOfMemoryError(), [&] { return paintShape(*data, *shape); }));
 }
 
 ZygRun* RasterPortProcedures::CurrentFillRun(ZygPort* port, int32_t evenOdd, int32_t clipped)

@@ -37,9 +37,15 @@ void turn(double degrees, double& cosine, double& sine)
 
 } // namespace
 
-BrixError* PortMethods::GetBrixError(ZygPort*)
+// Out of memory when anything on the port ran out of it since the last
+// ask, so that a port drawn again answers for the new drawing alone.
+BrixError* PortMethods::GetBrixError(ZygPort* port)
 {
-    return nullptr;
+    ImagePortData* data = stateOf(port);
+    if (!data || !data->outOfMemory)
+        return nullptr;
+    data->outOfMemory = false;
+    return outOfMemoryError();
 }
 
 // Answers the options in force before the call.

@@ -94,6 +94,10 @@ struct ImagePortData {
     _t_VLMInt16Rect fillBounds = {};
     _t_VLMInt16Rect strokeBounds = {};
     _t_VLMInt16Rect clipBounds = {};
+    // Set when a change or a drawing on the port ran out of memory: what
+    // the port holds may then miss parts. GetBrixError says so (once) to
+    // callers of procedures that answer nothing, such as building a path.
+    bool outOfMemory = false;
 };
 
 extern ObjectKind<ZygPort, ImagePortData> gImagePorts;

@@ -1,8 +1,10 @@
 #include "XPMemory.h"
 
 #include "SmallBlockAllocator.h"
+#include "XPAllocationFailures.h"
 #include "XPAllocationTally.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,23 @@ bool allocationFails(std::size_t bytes)
     return s_failingAllocation != 0 && --s_failingAllocation == 0;
 }
 
+// Allocations that answered null, for work that cannot report each one.
+std::atomic<unsigned long> s_failures{0};
+
+// The block an allocation answers, counting it when there is none.
+void* counted(void* block)
+{
+    if (block == nullptr)
+        s_failures.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
 } // namespace
+
+unsigned long svgAllocationFailures()
+{
+    return s_failures.load(std::memory_order_relaxed);
+}
 
 void svgFailNthAllocation(unsigned long n)
 {
@@ -52,8 +70,8 @@ SmallBlockAllocator s_allocator;
 extern "C" void* svg_malloc(std::size_t n)
 {
     if (allocationFails(n))
-        return nullptr;
-    return s_allocator.allocate(n);
+        return counted(nullptr);
+    return counted(s_allocator.allocate(n));
 }
 
 extern "C" void svg_free(void* p)
@@ -64,20 +82,21 @@ extern "C" void svg_free(void* p)
 extern "C" void* svg_calloc(std::size_t count, std::size_t size)
 {
     if (allocationFails(count * size))
-        return nullptr;
-    return s_allocator.allocateZeroed(count, size);
+        return counted(nullptr);
+    return counted(s_allocator.allocateZeroed(count, size));
 }
 
 extern "C" void* svg_realloc(void* p, std::size_t n)
 {
     if (n != 0 && allocationFails(n))
-        return nullptr;
-    return s_allocator.reallocate(p, n);
+        return counted(nullptr);
+    void* block = s_allocator.reallocate(p, n);
+    return n != 0 ? counted(block) : block;
 }
 
 extern "C" char* svg_strdup(const char* s)
 {
-    return s_allocator.duplicate(s);
+    return s != nullptr ? static_cast<char*>(counted(s_allocator.duplicate(s))) : nullptr;
 }
 
 std::size_t mallocBlockSize(const void* p)
@@ -100,9 +119,9 @@ void freeMallocChunks(const char* chunkReporter)
 extern "C" void* svg_malloc(std::size_t n)
 {
     if (allocationFails(n) || n > SmallBlockAllocator::kLargestRequest) {
-        return nullptr;
+        return counted(nullptr);
     }
-    return std::malloc(n != 0 ? n : 1);
+    return counted(std::malloc(n != 0 ? n : 1));
 }
 
 extern "C" void svg_free(void* p)
@@ -115,9 +134,9 @@ extern "C" void* svg_calloc(std::size_t count, std::size_t size)
     std::size_t total = 0;
     if (allocationFails(count * size) || __builtin_mul_overflow(count, size, &total)
         || total > SmallBlockAllocator::kLargestRequest) {
-        return nullptr;
+        return counted(nullptr);
     }
-    return std::calloc(total != 0 ? total : 1, 1);
+    return counted(std::calloc(total != 0 ? total : 1, 1));
 }
 
 extern "C" void* svg_realloc(void* p, std::size_t n)
@@ -127,9 +146,9 @@ extern "C" void* svg_realloc(void* p, std::size_t n)
         return nullptr;
     }
     if (allocationFails(n) || n > SmallBlockAllocator::kLargestRequest) {
-        return nullptr;
+        return counted(nullptr);
     }
-    return std::realloc(p, n);
+    return counted(std::realloc(p, n));
 }
 
 extern "C" char* svg_strdup(const char* s)
@@ -138,7 +157,7 @@ extern "C" char* svg_strdup(const char* s)
         return nullptr;
     }
     const std::size_t bytes = std::strlen(s) + 1;
-    auto* copy = static_cast<char*>(std::malloc(bytes));
+    auto* copy = static_cast<char*>(counted(std::malloc(bytes)));
     if (copy != nullptr) {
         std::memcpy(copy, s, bytes);
     }
