@@ -65,17 +65,24 @@ int32_t hitTest(ZygPort* port, const _t_VLMInt16Rect* rect, bool stroke, bool ev
     });
 }
 
+// Null for a run that cannot be made; the port keeps that memory ran out.
 ZygRun* currentRun(ZygPort* port, bool stroke, bool evenOdd, bool clipped)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return nullptr;
-    return orOnFailure<ZygRun*>(nullptr, [&] {
+    bool made = false;
+    ZygRun* run = orOnFailure<ZygRun*>(nullptr, [&] {
         Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
         if (clipped)
             shape = intersectionOf(shape, data->state.clip);
-        return newRun(shape);
+        ZygRun* fresh = newRun(shape);
+        made = fresh || !shape;
+        return fresh;
     });
+    if (!made)
+        data->outOfMemory = true;
+    return run;
 }
 
 // Null for an empty rectangle, else the rectangle kept in slot.
@@ -92,13 +99,20 @@ const _t_VLMInt16Rect* currentBounds(ZygPort* port, bool stroke, bool evenOdd, b
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return nullptr;
-    return orOnFailure<const _t_VLMInt16Rect*>(nullptr, [&] {
+    // Bounds that cannot be measured answer none, which would pass for an
+    // empty shape: the port keeps that memory ran out.
+    bool measured = false;
+    const _t_VLMInt16Rect* bounds = orOnFailure<const _t_VLMInt16Rect*>(nullptr, [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
-        IntRect bounds = shape->bounds();
+        IntRect area = shape->bounds();
         if (clipped && data->state.clip)
-            bounds = bounds.intersect(data->state.clip->bounds());
-        return answer(stroke ? data->strokeBounds : data->fillBounds, bounds);
+            area = area.intersect(data->state.clip->bounds());
+        measured = true;
+        return answer(stroke ? data->strokeBounds : data->fillBounds, area);
     });
+    if (!measured)
+        data->outOfMemory = true;
+    return bounds;
 }
 
 } // namespace
