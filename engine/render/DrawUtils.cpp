@@ -8,6 +8,7 @@
 #include "Clippable.h"
 #include "ReentryMark.h"
 #include "SVGDescentGuard.h"
+#include "SVGDrawDocument.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGElementImpl.h"
 #include "SVGLayout.h"
@@ -238,10 +239,13 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
     // A mask reached again while its own content is drawn (a cycle through
     // the content's masks, clip paths, paints, markers or uses) cannot
     // apply; nor can one nested deeper than drawing goes, which would add
-    // one more mask image to as many already made.
+    // one more mask image to as many already made, nor one past the walk's
+    // budget of referenced content (masks whose content draws the mask
+    // below it twice, level after level).
     const ReentryMark busy(const_cast<SVGDrawMaskElement*>(mask)->busyMark());
     const SVGDescentGuard level(SVGLeftOutContent::kDeepMasks);
-    if (!busy.taken() || !level.allowed()) {
+    if (!busy.taken() || !level.allowed()
+        || !SVGDrawDocument::takeExpansion(*mask, SVGDrawDocument::kReferencedContent)) {
         port->ClipEverything();
         return nullptr;
     }

@@ -61,6 +61,30 @@ std::string nestedMasks(int levels)
     return body.str();
 }
 
+// Masks m1 to m`levels`, each one's content two white halves masked by
+// the next, the last one's a white rect; a red rect masked by m1: two to
+// the power of `levels` masks drawn unless their budget stops them, the
+// left half's first.
+std::string fanningMasks(int levels)
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int i = 1; i <= levels; ++i) {
+        body << "<mask id='m" << i << "' maskUnits='userSpaceOnUse' x='0' y='0' width='100' "
+             << "height='100'>";
+        if (i < levels) {
+            body << "<rect width='50' height='100' fill='white' mask='url(#m" << i + 1 << ")'/>"
+                 << "<rect x='50' width='50' height='100' fill='white' mask='url(#m" << i + 1
+                 << ")'/>";
+        } else {
+            body << "<rect width='100' height='100' fill='white'/>";
+        }
+        body << "</mask>";
+    }
+    body << "</defs><rect width='100' height='100' fill='red' mask='url(#m1)'/>";
+    return body.str();
+}
+
 class LeftOutContent : public rendertest::ShapePortTest {
 protected:
     void SetUp() override
@@ -76,6 +100,9 @@ protected:
     {
         m_pixels.setAll({255, 255, 255, 255});
         EXPECT_TRUE(m_shapes.load(body));
+        // Budgets of expansions small enough that a fan-out spends them
+        // quickly, large enough for the other documents.
+        m_shapes.document->setExpansionLimit(1000);
         m_shapes.context.statuses.clear();
         m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
         m_shapes.document->draw(m_port, kAnimatedValues);
@@ -105,6 +132,9 @@ TEST_F(LeftOutContent, EachLimitTellsTheHostOncePerDrawing)
         {"use instances", nestedInstances(30), nestedInstances(40),
          SVGLeftOutContent::kDeepInstances},
         {"masks", nestedMasks(200), nestedMasks(300), SVGLeftOutContent::kDeepMasks},
+        // Past the budget, the right half's masks are refused.
+        {"referenced content", fanningMasks(8), fanningMasks(24),
+         SVGLeftOutContent::kReferencedContent},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

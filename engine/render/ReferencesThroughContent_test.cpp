@@ -1,15 +1,18 @@
 // Every kind of reference that reaches further content (mask, clip path,
 // pattern, marker, use) crossed with every other: cycles of one, two and
-// three references, and chains and cycles 10,000 references long, drawn as
-// whole documents. Each drawing ends after a bounded amount of work: a
-// cycle is cut where it comes back to a reference already being drawn,
-// and a chain where it nests deeper than drawing goes.
+// three references, chains and cycles 10,000 references long, and
+// references that fan out (each level's content naming the level below
+// twice), drawn as whole documents. Each drawing ends after a bounded
+// amount of work: a cycle is cut where it comes back to a reference
+// already being drawn, a chain where it nests deeper than drawing goes,
+// and a fan-out where the walk's budget of expansions is spent.
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DrawingLayerTestSupport.h"
 #include "SVGDescentGuard.h"
+#include "SVGDrawDocument.h"
 #include "SVGDrawPathElement.h"
 #include "ShapeTestSupport.h"
 
@@ -35,50 +38,57 @@ public:
     }
 };
 
-const char kSquare[] = "d='M0 0H100V100H0Z'";
+const char kSquare[] = "M0 0H100V100H0Z";
+// The two halves of the square, which a fan-out draws its level below in:
+// a pattern fills each with the part of its tile that it shows, drawn
+// afresh, where the whole square would reuse one tile.
+const char kLeftHalf[] = "M0 0H50V100H0Z";
+const char kRightHalf[] = "M50 0H100V100H50Z";
 
-// One kind of reference: the element that names a target with it, and the
-// target holding its content.
+// One kind of reference: the element that names a target with it (a path
+// with the data given, or a use), and the target holding its content.
 struct ReferenceKind {
     const char* name;
-    std::string (*referrer)(const std::string& id);
+    std::string (*referrer)(const std::string& id, const std::string& d);
     std::string (*target)(const std::string& id, const std::string& content);
 };
 
 const ReferenceKind kKinds[] = {
     {"mask",
-     [](const std::string& id) {
-         return std::string("<path ") + kSquare + " fill='white' mask='url(#" + id + ")'/>";
+     [](const std::string& id, const std::string& d) {
+         return "<path d='" + d + "' fill='white' mask='url(#" + id + ")'/>";
      },
      [](const std::string& id, const std::string& content) {
          return "<mask id='" + id + "' maskUnits='userSpaceOnUse' x='0' y='0' width='100' "
                 "height='100'>" + content + "</mask>";
      }},
     {"clip path",
-     [](const std::string& id) {
-         return std::string("<path ") + kSquare + " fill='red' clip-path='url(#" + id + ")'/>";
+     [](const std::string& id, const std::string& d) {
+         return "<path d='" + d + "' fill='red' clip-path='url(#" + id + ")'/>";
      },
      [](const std::string& id, const std::string& content) {
          return "<clipPath id='" + id + "'>" + content + "</clipPath>";
      }},
     {"pattern",
-     [](const std::string& id) {
-         return std::string("<path ") + kSquare + " fill='url(#" + id + ")'/>";
+     [](const std::string& id, const std::string& d) {
+         return "<path d='" + d + "' fill='url(#" + id + ")'/>";
      },
      [](const std::string& id, const std::string& content) {
          return "<pattern id='" + id + "' patternUnits='userSpaceOnUse' width='100' "
                 "height='100'>" + content + "</pattern>";
      }},
     {"marker",
-     [](const std::string& id) {
-         return std::string("<path ") + kSquare + " fill='red' marker-start='url(#" + id + ")'/>";
+     [](const std::string& id, const std::string& d) {
+         return "<path d='" + d + "' fill='red' marker-start='url(#" + id + ")'/>";
      },
      [](const std::string& id, const std::string& content) {
          return "<marker id='" + id + "' markerUnits='userSpaceOnUse' markerWidth='100' "
                 "markerHeight='100'>" + content + "</marker>";
      }},
     {"use",
-     [](const std::string& id) { return "<use xlink:href='#" + id + "'/>"; },
+     [](const std::string& id, const std::string&) {
+         return "<use xlink:href='#" + id + "'/>";
+     },
      [](const std::string& id, const std::string& content) {
          return "<g id='" + id + "'>" + content + "</g>";
      }},
@@ -99,14 +109,33 @@ std::string document(const std::vector<int>& kinds, bool cycle)
     for (size_t i = 0; i < count; ++i) {
         std::string content;
         if (i + 1 < count)
-            content = kKinds[kinds[i + 1]].referrer("r" + std::to_string(i + 1));
+            content = kKinds[kinds[i + 1]].referrer("r" + std::to_string(i + 1), kSquare);
         else if (cycle)
-            content = kKinds[kinds[0]].referrer("r0");
+            content = kKinds[kinds[0]].referrer("r0", kSquare);
         else
-            content = std::string("<path ") + kSquare + " fill='white'/>";
+            content = std::string("<path d='") + kSquare + "' fill='white'/>";
         body << kKinds[kinds[i]].target("r" + std::to_string(i), content);
     }
-    body << "</defs>" << kKinds[kinds[0]].referrer("r0");
+    body << "</defs>" << kKinds[kinds[0]].referrer("r0", kSquare);
+    return body.str();
+}
+
+// Targets f0 to f`levels`-1 of one kind, each one's content naming the
+// one below it twice (in the two halves of the square), f0 holding a plain
+// path; the document draws a reference to the top one: two to the power
+// of `levels` expansions unless a budget stops them.
+std::string fanOut(int kind, int levels)
+{
+    std::ostringstream body;
+    body << "<defs>";
+    for (int i = 0; i < levels; ++i) {
+        const std::string below = "f" + std::to_string(i - 1);
+        const std::string content = i == 0
+            ? std::string("<path d='") + kSquare + "' fill='white'/>"
+            : kKinds[kind].referrer(below, kLeftHalf) + kKinds[kind].referrer(below, kRightHalf);
+        body << kKinds[kind].target("f" + std::to_string(i), content);
+    }
+    body << "</defs>" << kKinds[kind].referrer("f" + std::to_string(levels - 1), kSquare);
     return body.str();
 }
 
@@ -136,7 +165,12 @@ protected:
     // Lays the document out and draws it: the paths visited.
     int visitsToDraw(const std::vector<int>& kinds, bool cycle)
     {
-        EXPECT_TRUE(m_shapes.load(document(kinds, cycle)));
+        return visitsToDraw(document(kinds, cycle));
+    }
+    int visitsToDraw(const std::string& text, int expansionLimit = SVGDrawDocument::kMaxExpansions)
+    {
+        EXPECT_TRUE(m_shapes.load(text));
+        m_shapes.document->setExpansionLimit(expansionLimit);
         CountingPath::s_visits = 0;
         m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
         m_shapes.document->draw(m_port, kAnimatedValues);
@@ -190,6 +224,21 @@ TEST_F(ReferencesThroughContent, LongChainsAndCyclesStopAtTheNestingLimit)
     // Closed on itself, the long mixed chain ends the same way.
     SCOPED_TRACE(nameOf(mixed, true));
     EXPECT_LE(visitsToDraw(mixed, true), 2 * (SVGDescentGuard::kMaxDepth + 1));
+}
+
+TEST_F(ReferencesThroughContent, FanOutsStopAtTheBudgetOfExpansions)
+{
+    // Two to the 24th expansions of each kind, where the walk's budget
+    // allows a thousand. A pattern's tile, kept for the drawing, is drawn
+    // once however often the level above paints with it.
+    const int levels = 24;
+    const int limit = 1000;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        SCOPED_TRACE(kKinds[kind].name);
+        // The layout and the drawing each expand at most the budget, each
+        // expansion visiting two paths, besides the document's own path.
+        EXPECT_LE(visitsToDraw(fanOut(kind, levels), limit), 2 * (2 * limit + 1));
+    }
 }
 
 } // namespace

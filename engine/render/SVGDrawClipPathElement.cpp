@@ -50,10 +50,12 @@ Clippable* SVGDrawClipPathElement::contributingChild(XPNode* node)
 bool SVGDrawClipPathElement::clip(SVGPort* port, ValuesBlockSelector block)
 {
     // Reached again while it clips (a cycle through the clip-path of the
-    // clip path or of a child), or nested too deep: a failed reference.
+    // clip path or of a child), nested too deep, or past the walk's budget
+    // of referenced content: a failed reference.
     const ReentryMark mark(m_clipping);
     const SVGDescentGuard guard;
-    if (!mark.taken() || !guard.allowed()) {
+    if (!mark.taken() || !guard.allowed()
+        || !SVGDrawDocument::takeExpansion(*this, SVGDrawDocument::kReferencedContent)) {
         port->ClipEverything();
         return false;
     }

@@ -9,6 +9,7 @@
 #include "ReentryMark.h"
 #include "SVGBasePathElementImpl.h"
 #include "SVGDescentGuard.h"
+#include "SVGDrawDocument.h"
 #include "SVGDrawMarkerElement.h"
 #include "SVGLength.h"
 #include "SVGPathType.h"
@@ -183,9 +184,12 @@ void ProcessOneMarker(const SVGDrawMarker::Placement& placement, void* argument)
     SVGDrawMarkerElement* marker = markerFor(walk.references[placement.which], walk.shape);
     if (!marker)
         return;
+    // A marker reached again inside its own content, nested too deep or
+    // past the walk's budget of referenced content is not drawn.
     const ReentryMark mark(marker->busyMark());
     const SVGDescentGuard guard;
-    if (!mark.taken() || !guard.allowed())
+    if (!mark.taken() || !guard.allowed()
+        || !SVGDrawDocument::takeExpansion(*marker, SVGDrawDocument::kReferencedContent))
         return;
     SVGPort* port = walk.port;
     SVGBasePathElementImpl* shape = walk.shape;

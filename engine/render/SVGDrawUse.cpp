@@ -45,8 +45,7 @@ bool SVGDrawUse::pushUDirectory(SVGPort* port, const SVGElementImpl* owner) cons
 {
     if (!instanceAllowed(port->getUDirectory(), owner))
         return false;
-    auto* document = dynamic_cast<SVGDrawDocument*>(owner->getXPOwnerDocument());
-    if (document && !document->takeUseInstance())
+    if (!SVGDrawDocument::takeExpansion(*owner, SVGDrawDocument::kUseInstance))
         return false;
     auto* directory = dynamic_cast<UDirectory*>(
         const_cast<SVGElementImpl*>(owner)->getOrCreateUDirectoryEntry(port));

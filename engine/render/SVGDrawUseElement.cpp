@@ -349,7 +349,7 @@ bool SVGDrawUseElement::haveToSearchSubtree(XPNode** node, UDirectory** director
     if (!referenced || referenced == this || !instanceAllowed(*directory, this))
         return false;
     auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument());
-    if (document && !document->takeUseInstance())
+    if (document && !document->takeExpansion(SVGDrawDocument::kUseInstance))
         return false;
     UDirectory* current = *directory;
     if (!current && document)

@@ -92,7 +92,7 @@ TEST_F(UseElements, AParentLinkPathLeavesThePortInItsElementsUserSpaceUntilItGoe
     for (const SVGMatrix& step : steps)
         expected.concat(step);
 
-    document.resetUseInstanceBudget();
+    document.resetExpansionBudgets();
     SVGUseUDirectoryEntry instance(document.getUDirectoryRoot(), use("u"));
     {
         CParentLinkPath path(m_port, m_shapes.byId("leaf"), &instance);

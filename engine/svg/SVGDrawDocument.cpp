@@ -248,7 +248,7 @@ SVGLayout SVGDrawDocument::doLayout(SVGPort* port, ChangedAreas* areas, ValuesBl
     if (areas && operations)
         operations->setAreasOrigin(areas, origin.x, origin.y);
 
-    resetUseInstanceBudget();
+    resetExpansionBudgets();
     SVGLayout layout;
     {
         const SVGLeftOutContent::Scope layoutScope(nullptr);
@@ -308,7 +308,7 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         // on; any allocation that failed meanwhile marks the picture as
         // missing parts (one failed on another thread too, to be safe).
         const unsigned long allocationFailures = svgAllocationFailures();
-        resetUseInstanceBudget();
+        resetExpansionBudgets();
         port->beginDrawing();
         port->GSave();
         const SVGInt16Rect clip = port->getClipRect();
@@ -335,14 +335,29 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
     port->setClipRectIsApplied(false);
 }
 
-bool SVGDrawDocument::takeUseInstance() const
+void SVGDrawDocument::resetExpansionBudgets() const
 {
-    if (m_useInstancesLeft > 0) {
-        --m_useInstancesLeft;
+    for (int32_t& left : m_expansionsLeft)
+        left = m_expansionLimit;
+}
+
+bool SVGDrawDocument::takeExpansion(Expansion kind) const
+{
+    if (kind < 0 || kind >= kExpansionKinds)
+        return false;
+    if (m_expansionsLeft[kind] > 0) {
+        --m_expansionsLeft[kind];
         return true;
     }
-    SVGLeftOutContent::note(SVGLeftOutContent::kUseInstances);
+    SVGLeftOutContent::note(kind == kUseInstance ? SVGLeftOutContent::kUseInstances
+                                                 : SVGLeftOutContent::kReferencedContent);
     return false;
+}
+
+bool SVGDrawDocument::takeExpansion(const XPNode& element, Expansion kind)
+{
+    const auto* document = dynamic_cast<const SVGDrawDocument*>(element.getXPOwnerDocument());
+    return !document || document->takeExpansion(kind);
 }
 
 void SVGDrawDocument::drawSelection(SVGPort* port, bool highlight) const

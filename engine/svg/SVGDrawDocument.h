@@ -239,16 +239,25 @@ public:
     // Live drawing documents, clones included.
     static int32_t numDocumentsInUse() { return s_numDocumentsInUse; }
 
-    // The use instances one walk of the document may expand in all, so
-    // that references that fan out (ten uses per level over nine levels)
-    // cannot take forever. Drawing, layout, hit tests, searches and getBBox
-    // each start a new budget.
-    static const int32_t kMaxUseInstances = 100000;
-    void resetUseInstanceBudget() const { m_useInstancesLeft = kMaxUseInstances; }
-    // Takes one instance from the budget; false when it is spent (a
-    // drawing that meets a refusal tells the host once, through
+    // What one walk of the document may expand in all, so that references
+    // that fan out cannot take forever: use instances (ten uses per level
+    // over nine levels), and content drawn through references (a mask
+    // whose content draws the mask below it twice, level after level; the
+    // same through markers and clip paths), each kind from a budget of its
+    // own. Drawing, layout, hit tests, searches and getBBox
+    // each start new budgets.
+    enum Expansion { kUseInstance, kReferencedContent, kExpansionKinds };
+    static const int32_t kMaxExpansions = 100000;
+    void resetExpansionBudgets() const;
+    // Takes one expansion of the kind from its budget; false when it is
+    // spent (a drawing that meets a refusal tells the host once, through
     // SVGLeftOutContent).
-    bool takeUseInstance() const;
+    bool takeExpansion(Expansion kind) const;
+    // The same for an element of any document: one outside a drawing
+    // document has no budget to spend.
+    static bool takeExpansion(const XPNode& element, Expansion kind);
+    // What each budget starts a walk with; a test makes it small.
+    void setExpansionLimit(int32_t limit) { m_expansionLimit = limit; }
 
 private:
     // One UI event to the target (nothing with the pan modifier or without
@@ -308,7 +317,8 @@ private:
     CAnimationCallback* m_animationHost = nullptr;
     SVGDrawElementFactory* m_elementFactory = nullptr;
     SVGColorMgr* m_colorMgr = nullptr;
-    mutable int32_t m_useInstancesLeft = kMaxUseInstances;
+    int32_t m_expansionLimit = kMaxExpansions;
+    mutable int32_t m_expansionsLeft[kExpansionKinds] = {kMaxExpansions, kMaxExpansions};
     // The kinds of content the last layout left out (SVGLeftOutContent),
     // told after each drawing that follows it.
     unsigned m_leftOutByLayout = 0;

@@ -137,7 +137,7 @@ bool SVGDrawDocument::findInTree(const XPUString* text, unsigned int flags, XPNo
 {
     if (!text || !node || !directory || !position)
         return false;
-    resetUseInstanceBudget();
+    resetExpansionBudgets();
     const bool backwards = (flags & kFindBackwards) != 0;
     const int before = backwards ? INT_MAX : -1;
     if (!*directory)

@@ -89,7 +89,7 @@ SVGElementImpl* SVGDrawDocument::elementAt(SVGPort* port, short x, short y,
     HitDetails ownDetails;
     HitDetails* hit = details ? details : &ownDetails;
     const SVGInt16Point origin = port->getOrigin();
-    resetUseInstanceBudget();
+    resetExpansionBudgets();
     if (!root->hitTest(port, SVGSaturateToShort(int64_t(x) + origin.x),
                        SVGSaturateToShort(int64_t(y) + origin.y), hit))
         return nullptr;

@@ -200,9 +200,10 @@ SVGScriptableRect* SVGElementImpl::getBBox() const
     const SVGDrawingOperations* operations = SVGDrawingOperations::installed();
     std::unique_ptr<SVGPort> port(operations ? operations->newMeasuringPort() : nullptr);
     if (port) {
-        // A query of its own: use instances are counted afresh.
+        // A query of its own: use instances and referenced content are
+        // counted afresh.
         if (auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument()))
-            document->resetUseInstanceBudget();
+            document->resetExpansionBudgets();
         CParentLinkPath path(port.get(), const_cast<SVGElementImpl*>(this), nullptr);
         getUserSpaceUnclippedBBox(port.get(), box, kBaseValues);
     }

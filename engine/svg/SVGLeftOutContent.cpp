@@ -20,6 +20,8 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "$$$/Error/TooManyUseInstances=too many use instances: some are not drawn",
     "$$$/Error/ImageBudget=groups, masks and patterns past 256 MB of pixels: some groups are drawn "
     "without their opacity and some masked or patterned content is not drawn",
+    "$$$/Error/TooMuchReferencedContent=too much content drawn through masks, markers and "
+    "clip paths: some is not drawn",
 };
 
 } // namespace

@@ -30,6 +30,9 @@ public:
         // Groups drawn without pixels of their own, masked elements, images
         // and pattern tiles left out past the budget of pixels of a drawing.
         kImageBudget,
+        // Mask content, marker instances and clip path content past the
+        // budget of one walk.
+        kReferencedContent,
         kKindCount
     };
 
