@@ -13,6 +13,22 @@ using namespace graphicstest;
 
 class CZygRasterPortTest : public StartedZygTest {};
 
+// White, 10 wide, from (10, 50) to (90, 50) on black gray pixels.
+void strokeAcross(HostPixels& pixels, int32_t cap, const std::vector<float>& dashes)
+{
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    calls.antialias(true);
+    calls.color(1, 1, 1);
+    calls.m.NewPath(calls.object);
+    calls.m.MoveTo(calls.object, 10, 50);
+    calls.m.LineTo(calls.object, 90, 50);
+    calls.m.SetLineWidth(calls.object, 10);
+    calls.m.SetLineCap(calls.object, cap);
+    calls.m.SetLineDash(calls.object, 0, int32_t(dashes.size()), dashes.data());
+    calls.stroke();
+}
+
 TEST_F(CZygRasterPortTest, ARedRectangleLandsInEveryLayoutAndLeavesTheRestAlone)
 {
     struct Case {
@@ -217,17 +233,7 @@ TEST_F(CZygRasterPortTest, StrokesCoverWhatTheirPenReaches)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostPixels pixels(kGray, 100, 100, 0);
-        const CZygRasterPort port = pixels.port();
-        PortCalls calls(port);
-        calls.antialias(true);
-        calls.color(1, 1, 1);
-        calls.m.NewPath(calls.object);
-        calls.m.MoveTo(calls.object, 10, 50);
-        calls.m.LineTo(calls.object, 90, 50);
-        calls.m.SetLineWidth(calls.object, 10);
-        calls.m.SetLineCap(calls.object, c.cap);
-        calls.m.SetLineDash(calls.object, 0, int32_t(c.dashes.size()), c.dashes.data());
-        calls.stroke();
+        strokeAcross(pixels, c.cap, c.dashes);
 
         // Ten rows, 45 to 54, and nothing above or below.
         EXPECT_EQ(pixels.pixel(20, 44)[0], 0);
@@ -265,17 +271,7 @@ TEST_F(CZygRasterPortTest, DashesFinerThanPixelsStrokeAsTheirAverageCoverage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostPixels pixels(kGray, 100, 100, 0);
-        const CZygRasterPort port = pixels.port();
-        PortCalls calls(port);
-        calls.antialias(true);
-        calls.color(1, 1, 1);
-        calls.m.NewPath(calls.object);
-        calls.m.MoveTo(calls.object, 10, 50);
-        calls.m.LineTo(calls.object, 90, 50);
-        calls.m.SetLineWidth(calls.object, 10);
-        calls.m.SetLineCap(calls.object, c.cap);
-        calls.m.SetLineDash(calls.object, 0, int32_t(c.dashes.size()), c.dashes.data());
-        calls.stroke();
+        strokeAcross(pixels, c.cap, c.dashes);
         for (int x : {10, 50, 89})
             EXPECT_NEAR(pixels.pixel(x, 50)[0], c.gray, 1) << x;
         EXPECT_EQ(pixels.pixel(50, 44)[0], 0);
