@@ -84,6 +84,18 @@ bool PathData::accept(Point p)
     return true;
 }
 
+void PathData::append(Verb verb, std::initializer_list<Point> points)
+{
+    const size_t count = m_points.size();
+    try {
+        m_points.insert(m_points.end(), points);
+        m_verbs.push_back(verb);
+    } catch (...) {
+        m_points.resize(count);
+        throw;
+    }
+}
+
 void PathData::moveTo(Point p)
 {
     if (!accept(p))
@@ -92,8 +104,7 @@ void PathData::moveTo(Point p)
     if (!m_verbs.empty() && m_verbs.back() == Verb::move) {
         m_points.back() = p;
     } else {
-        m_verbs.push_back(Verb::move);
-        m_points.push_back(p);
+        append(Verb::move, {p});
     }
     m_current = m_subpathStart = p;
     m_hasCurrentPoint = true;
@@ -107,8 +118,7 @@ void PathData::lineTo(Point p)
     }
     if (!accept(p))
         return;
-    m_verbs.push_back(Verb::line);
-    m_points.push_back(p);
+    append(Verb::line, {p});
     m_current = p;
 }
 
@@ -118,10 +128,7 @@ void PathData::curveTo(Point p1, Point p2, Point p3)
         moveTo(p1);
     if (!accept(p1) || !accept(p2) || !accept(p3))
         return;
-    m_verbs.push_back(Verb::cubic);
-    m_points.push_back(p1);
-    m_points.push_back(p2);
-    m_points.push_back(p3);
+    append(Verb::cubic, {p1, p2, p3});
     m_current = p3;
 }
 

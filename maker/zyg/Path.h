@@ -9,6 +9,7 @@
 #include "Geometry.h"
 
 #include <cairo.h>
+#include <initializer_list>
 
 namespace zyg {
 
@@ -76,6 +77,9 @@ private:
     Point firstDirection() const;
 
     bool accept(Point p);
+    // Adds the verb with its points, all or nothing when memory runs out: a
+    // verb without its points would have the path read past its points.
+    void append(Verb verb, std::initializer_list<Point> points);
 
     BinderVector<Verb> m_verbs;
     BinderVector<Point> m_points;
