@@ -21,6 +21,27 @@
 
 namespace {
 
+// What a mask spends of the walk's budget of referenced content. A mask
+// image is made, filled and composited where a marker or a clip path only
+// walks its content, so each mask spends as much as ten of those, and one
+// more for each block of device pixels of its image: masks of the whole
+// view that fan out reach the budget as soon as small masks covering as many
+// pixels would.
+const int32_t kMaskExpansions = 10;
+const int64_t kMaskPixelsPerExpansion = 128 * 128;
+
+// Spends what a mask image over the device rectangle costs beyond the
+// expansion every mask takes; false when the budget is spent.
+bool takeMaskPixels(const SVGDrawMaskElement& mask, const SVGInt16Rect& deviceRect)
+{
+    if (deviceRect.isEmpty())
+        return true;
+    const int64_t pixels = int64_t(deviceRect.right - deviceRect.left) * (deviceRect.bottom - deviceRect.top);
+    const int64_t extra = pixels / kMaskPixelsPerExpansion;
+    return extra == 0
+        || SVGDrawDocument::takeExpansion(mask, SVGDrawDocument::kReferencedContent, int32_t(extra));
+}
+
 // Attribute atoms of clip paths and masks.
 const int kAtomClipPath = 124;
 const int kAtomClipPathUnits = 125;
@@ -245,7 +266,7 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
     const ReentryMark busy(const_cast<SVGDrawMaskElement*>(mask)->busyMark());
     const SVGDescentGuard level(SVGLeftOutContent::kDeepMasks);
     if (!busy.taken() || !level.allowed()
-        || !SVGDrawDocument::takeExpansion(*mask, SVGDrawDocument::kReferencedContent)) {
+        || !SVGDrawDocument::takeExpansion(*mask, SVGDrawDocument::kReferencedContent, kMaskExpansions)) {
         port->ClipEverything();
         return nullptr;
     }
@@ -266,7 +287,9 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
         SVGInt16Rect deviceRect(deviceRegion);
         deviceRect.intersectWith(port->getClipRectInOriginalDeviceCoords());
         const bool skip = deviceRect.isEmpty() && units == kObjectBoundingBox;
-        if (!skip && port->isImport() && port->canDoMaskElement()
+        if (!skip && !takeMaskPixels(*mask, deviceRect)) {
+            clipAll = true;
+        } else if (!skip && port->isImport() && port->canDoMaskElement()
             && port->SetMask(mask->getId().c_str(), deviceRect)) {
             // The exporting port takes the mask element itself.
         } else if (!skip) {

@@ -102,7 +102,7 @@ protected:
         EXPECT_TRUE(m_shapes.load(body));
         // Budgets of expansions small enough that a fan-out spends them
         // quickly, large enough for the other documents.
-        m_shapes.document->setExpansionLimit(1000);
+        m_shapes.document->setExpansionLimit(10000);
         m_shapes.context.statuses.clear();
         m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
         m_shapes.document->draw(m_port, kAnimatedValues);

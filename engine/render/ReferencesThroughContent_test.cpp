@@ -236,8 +236,10 @@ TEST_F(ReferencesThroughContent, FanOutsStopAtTheBudgetOfExpansions)
     for (int kind = 0; kind < kKindCount; ++kind) {
         SCOPED_TRACE(kKinds[kind].name);
         // The layout and the drawing each expand at most the budget, each
-        // expansion visiting two paths, besides the document's own path.
-        EXPECT_LE(visitsToDraw(fanOut(kind, levels), limit), 2 * (2 * limit + 1));
+        // expansion visiting two paths, besides the document's own path. A
+        // mask, which makes an image, spends ten expansions.
+        const int expansions = std::string(kKinds[kind].name) == "mask" ? limit / 10 : limit;
+        EXPECT_LE(visitsToDraw(fanOut(kind, levels), limit), 2 * (2 * expansions + 1));
     }
 }
 

@@ -341,23 +341,24 @@ void SVGDrawDocument::resetExpansionBudgets() const
         left = m_expansionLimit;
 }
 
-bool SVGDrawDocument::takeExpansion(Expansion kind) const
+bool SVGDrawDocument::takeExpansion(Expansion kind, int32_t count) const
 {
     if (kind < 0 || kind >= kExpansionKinds)
         return false;
-    if (m_expansionsLeft[kind] > 0) {
-        --m_expansionsLeft[kind];
+    if (m_expansionsLeft[kind] >= count) {
+        m_expansionsLeft[kind] -= count;
         return true;
     }
+    m_expansionsLeft[kind] = 0;
     SVGLeftOutContent::note(kind == kUseInstance ? SVGLeftOutContent::kUseInstances
                                                  : SVGLeftOutContent::kReferencedContent);
     return false;
 }
 
-bool SVGDrawDocument::takeExpansion(const XPNode& element, Expansion kind)
+bool SVGDrawDocument::takeExpansion(const XPNode& element, Expansion kind, int32_t count)
 {
     const auto* document = dynamic_cast<const SVGDrawDocument*>(element.getXPOwnerDocument());
-    return !document || document->takeExpansion(kind);
+    return !document || document->takeExpansion(kind, count);
 }
 
 void SVGDrawDocument::drawSelection(SVGPort* port, bool highlight) const

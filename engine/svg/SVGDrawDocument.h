@@ -249,13 +249,13 @@ public:
     enum Expansion { kUseInstance, kReferencedContent, kExpansionKinds };
     static const int32_t kMaxExpansions = 100000;
     void resetExpansionBudgets() const;
-    // Takes one expansion of the kind from its budget; false when it is
-    // spent (a drawing that meets a refusal tells the host once, through
-    // SVGLeftOutContent).
-    bool takeExpansion(Expansion kind) const;
+    // Takes `count` expansions of the kind from its budget; false, with the
+    // budget spent, when fewer are left (a drawing that meets a refusal
+    // tells the host once, through SVGLeftOutContent).
+    bool takeExpansion(Expansion kind, int32_t count = 1) const;
     // The same for an element of any document: one outside a drawing
     // document has no budget to spend.
-    static bool takeExpansion(const XPNode& element, Expansion kind);
+    static bool takeExpansion(const XPNode& element, Expansion kind, int32_t count = 1);
     // What each budget starts a walk with; a test makes it small.
     void setExpansionLimit(int32_t limit) { m_expansionLimit = limit; }
 
