@@ -85,52 +85,51 @@ int keywordOf(const SVGElementImpl& element, int atom, int fallback)
     return value ? *static_cast<const ProxyEnum*>(value) : fallback;
 }
 
+SVGFontProperties propertiesOf(int style, int variant, int weight, int stretch)
+{
+    return SVGFontProperties{static_cast<SVGFontStyle>(style), static_cast<SVGFontVariant>(variant),
+                             static_cast<SVGFontWeight>(weight), static_cast<SVGFontStretch>(stretch)};
+}
+
 // A face's weight and stretch are absolute: the relative keywords stand
 // for normal.
 SVGFontProperties elementProperties(const SVGElementImpl& element)
 {
-    SVGFontProperties properties{};
-    properties.style = keywordOf(element, kTraitAtomFontStyle, kStyleNormal);
-    properties.variant = keywordOf(element, kTraitAtomFontVariant, kVariantNormal);
-    const int weight = keywordOf(element, kTraitAtomFontWeight, kWeightNormal);
+    const int style = keywordOf(element, kTraitAtomFontStyle, kStyleNormal);
+    const int variant = keywordOf(element, kTraitAtomFontVariant, kVariantNormal);
+    int weight = keywordOf(element, kTraitAtomFontWeight, kWeightNormal);
     switch (weight) {
     case kWeightNormal:
     case kWeightBolder:
     case kWeightLighter:
-        properties.weight = kWeight400;
+        weight = kWeight400;
         break;
     case kWeightBold:
-        properties.weight = kWeight700;
+        weight = kWeight700;
         break;
     default:
-        properties.weight = weight;
         break;
     }
-    const int stretch = keywordOf(element, kTraitAtomFontStretch, kStretchNormal);
-    properties.stretch =
-        stretch == kStretchNarrower || stretch == kStretchWider ? kStretchNormal : stretch;
-    return properties;
+    int stretch = keywordOf(element, kTraitAtomFontStretch, kStretchNormal);
+    if (stretch == kStretchNarrower || stretch == kStretchWider)
+        stretch = kStretchNormal;
+    return propertiesOf(style, variant, weight, stretch);
 }
 
 // --- @font-face rules ----------------------------------------------------
 
 SVGFontProperties ruleProperties(const CSSStyleDeclaration& rule)
 {
-    SVGFontProperties properties{kStyleNormal, kVariantNormal, kWeight400, kStretchNormal};
-    properties.style = codeOf(SVGFirstWord(rule, "font-style", true), kStyles, properties.style);
-    properties.variant =
-        codeOf(SVGFirstWord(rule, "font-variant", true), kVariants, properties.variant);
-    properties.stretch =
-        codeOf(SVGFirstWord(rule, "font-stretch", true), kStretches, properties.stretch);
+    const int style = codeOf(SVGFirstWord(rule, "font-style", true), kStyles, kStyleNormal);
+    const int variant = codeOf(SVGFirstWord(rule, "font-variant", true), kVariants, kVariantNormal);
+    const int stretch = codeOf(SVGFirstWord(rule, "font-stretch", true), kStretches, kStretchNormal);
     // A weight may be a number; it counts by its text.
-    const CSSValue* weight = rule.getPropertyCSSValue(XPString("font-weight"));
-    const CSSValue* first = weight && weight->getLength() > 0 ? weight->item(0) : nullptr;
-    if (first && first->getPrimitiveType() == CSS_NUMBER)
-        properties.weight = codeOf(first->getCSSText(), kWeights, properties.weight);
-    else
-        properties.weight =
-            codeOf(SVGFirstWord(rule, "font-weight", true), kWeights, properties.weight);
-    return properties;
+    const CSSValue* weightValue = rule.getPropertyCSSValue(XPString("font-weight"));
+    const CSSValue* first = weightValue && weightValue->getLength() > 0 ? weightValue->item(0) : nullptr;
+    const int weight = first && first->getPrimitiveType() == CSS_NUMBER
+        ? codeOf(first->getCSSText(), kWeights, kWeight400)
+        : codeOf(SVGFirstWord(rule, "font-weight", true), kWeights, kWeight400);
+    return propertiesOf(style, variant, weight, stretch);
 }
 
 bool namesOnlyUnusableFormats(const CSSValue& format)

@@ -8,20 +8,12 @@
 
 #include <vector>
 
+#include "SVGFontProperties.h"
 #include "XPMemory.h"
 #include "XPString.h"
 
 class SVGDocument;
 class SVGElementImpl;
-
-// The style, variant, weight and stretch codes of a face (the keyword
-// codes of the font-* properties).
-struct SVGFontProperties {
-    int style;
-    int variant;
-    int weight;
-    int stretch;
-};
 
 // One registered face: from an SVG font element (no URL, no local name), a
 // font file (the absolute URL) or a local font (its name). Until the font
