@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +32,6 @@
 #include "CZygFactories.h"
 #include "LibraryLoadSteps.h"
 #include "MakerEntryPoints.h"
-#include "ReadWholeFile.h"
 #include "SVGContextAdapter.h"
 #include "SVGDrawDocument.h"
 #include "SVGLeftOutContent.h"
@@ -282,12 +280,44 @@ int writeOutput(const Picture& picture, const char* out)
     return kDone;
 }
 
+// The input file, read in blocks: the document is parsed as the blocks
+// come, so a large file is never held whole beside what the parser keeps
+// of it.
+class InputBlocks {
+public:
+    explicit InputBlocks(const char* path) : m_file(std::fopen(path, "rb")), m_block(kBlockSize) {}
+    ~InputBlocks()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    InputBlocks(const InputBlocks&) = delete;
+    InputBlocks& operator=(const InputBlocks&) = delete;
+
+    bool opened() const { return m_file != nullptr; }
+    // The next block, or 0 bytes at the end or on a read error.
+    size_t next()
+    {
+        m_count = std::fread(m_block.data(), 1, m_block.size(), m_file);
+        return m_count;
+    }
+    bool failed() const { return std::ferror(m_file) != 0; }
+    const char* data() const { return m_block.data(); }
+    int count() const { return static_cast<int>(m_count); }
+
+private:
+    static constexpr size_t kBlockSize = 1 << 20;
+    std::FILE* m_file;
+    std::vector<char> m_block;
+    size_t m_count = 0;
+};
+
 int render(const char* in, const char* out, int width, int height)
 {
-    std::string bytes;
-    if (!readWholeFile(in, bytes))
+    InputBlocks input(in);
+    if (!input.opened() || (input.next() == 0 && input.failed()))
         return fail(kBadDocument, std::string("cannot read: ") + std::strerror(errno));
-    if (bytes.empty())
+    if (input.count() == 0)
         return fail(kBadDocument, "the file is empty");
     if (!startMakerLibraries())
         return fail(kOutputFailed, "the graphics libraries cannot be started");
@@ -299,8 +329,13 @@ int render(const char* in, const char* out, int width, int height)
         host.document = &document;
         if (!document.createParser())
             return fail(kOutputFailed, "no parser");
-        const int size = bytes.size() > size_t(INT_MAX) ? INT_MAX : int(bytes.size());
-        if (!document.parse(bytes.data(), size, false) || !document.parse(bytes.data(), 0, true))
+        bool parsed = true;
+        do
+            parsed = document.parse(input.data(), input.count(), false);
+        while (parsed && input.next() > 0);
+        if (parsed && input.failed())
+            return fail(kBadDocument, std::string("cannot read: ") + std::strerror(errno));
+        if (!parsed || !document.parse(input.data(), 0, true))
             return fail(kBadDocument, host.parseError.empty() ? std::string("not an XML document")
                                                               : host.parseError);
         if (!document.getDrawDocumentElement())

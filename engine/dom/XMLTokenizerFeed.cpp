@@ -1,6 +1,7 @@
 #include "XMLTokenizerFeed.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -35,9 +36,16 @@ void XMLTokenizerFeed::watchForLongToken(std::size_t pieceLength)
     const uint64_t pending = m_fed - static_cast<uint64_t>(position);
     // A token shorter than the piece that could not finish it costs no
     // more to scan again than that piece did.
-    if (pending >= kLongToken && pending >= pieceLength)
-        m_holdUntil = static_cast<std::size_t>(
-            std::min<uint64_t>(pending, std::numeric_limits<std::size_t>::max()));
+    if (pending < kLongToken || pending < pieceLength)
+        return;
+    m_holdUntil = static_cast<std::size_t>(std::min<uint64_t>(pending, std::numeric_limits<std::size_t>::max()));
+    // Room for all that will be kept, with a block like this one to spare,
+    // so that keeping the bytes copies each of them once.
+    try {
+        m_held.reserve(m_holdUntil + pieceLength);
+    } catch (const std::exception&) {
+        // Left to grow as the bytes come.
+    }
 }
 
 bool XMLTokenizerFeed::flush()
@@ -46,13 +54,32 @@ bool XMLTokenizerFeed::flush()
         m_holdUntil = 0;
         return true;
     }
+    m_holdUntil = 0;
+    const std::size_t length = m_held.size();
+    const bool ok = handOverHeld(false);
+    if (ok)
+        watchForLongToken(length);
+    return ok;
+}
+
+bool XMLTokenizerFeed::handOverHeld(bool isFinal)
+{
     std::string held;
     held.swap(m_held);
-    m_holdUntil = 0;
-    const bool ok = feed(held.data(), held.size(), false);
-    if (ok)
-        watchForLongToken(held.size());
-    return ok;
+    const std::size_t length = held.size();
+    void* buffer = length > 0 && length <= kLargestPiece ? XML_GetBuffer(m_parser, static_cast<int>(length))
+                                                         : nullptr;
+    if (!buffer)
+        return feed(held.data(), length, isFinal);
+    // The tokenizer works from its own buffer in any case; copying the bytes
+    // there ourselves lets our copy go before it scans them, so a long
+    // comment is not held here as well while the tokenizer copies it out.
+    std::memcpy(buffer, held.data(), length);
+    std::string().swap(held);
+    if (XML_ParseBuffer(m_parser, static_cast<int>(length), isFinal ? 1 : 0) != XML_STATUS_OK)
+        return false;
+    m_fed += length;
+    return true;
 }
 
 bool XMLTokenizerFeed::parse(const char* bytes, std::size_t length, bool isFinal)
@@ -75,15 +102,21 @@ bool XMLTokenizerFeed::parse(const char* bytes, std::size_t length, bool isFinal
             return true;
         if (!isFinal)
             return flush();
-        std::string held;
-        held.swap(m_held);
         m_holdUntil = 0;
-        return feed(held.data(), held.size(), true);
+        return handOverHeld(true);
     }
     const bool ok = feed(bytes, length, isFinal);
     if (ok && !isFinal)
         watchForLongToken(length);
     return ok;
+}
+
+void XMLTokenizerFeed::detach()
+{
+    m_parser = nullptr;
+    m_buffer = nullptr;
+    std::string().swap(m_held);
+    m_holdUntil = 0;
 }
 
 void* XMLTokenizerFeed::getBuffer(int size)

@@ -36,6 +36,9 @@ public:
     // Hands over whatever is kept back, without ending the input.
     bool flush();
 
+    // Forgets the tokenizer, which is about to go: nothing more is fed.
+    void detach();
+
     // Bytes kept back so far (for tests).
     std::size_t heldBytes() const { return m_held.size(); }
 
@@ -47,6 +50,8 @@ public:
 private:
     // Gives the bytes to the tokenizer, in pieces its int count can take.
     bool feed(const char* bytes, std::size_t length, bool isFinal);
+    // Gives the kept bytes to the tokenizer and lets them go.
+    bool handOverHeld(bool isFinal);
     // Keeps further bytes back while the tokenizer sits in a token longer
     // than the piece just given.
     void watchForLongToken(std::size_t pieceLength);

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "DOMTestSupport.h"
 #include "GrowthCheck.h"
+#include "HeapUse.h"
 #include "XPDocumentType.h"
 #include "XPParser.h"
 #include "XPText.h"
@@ -107,6 +109,40 @@ TEST(XPLargeInput, OneLongTokenFedInBlocksIsLinear)
     EXPECT_LT(blockRatio("<p d='", "'/>", 2 << 20), growthcheck::kLinearLimit);
     EXPECT_LT(blockRatio("<!--", "-->", 2 << 20), growthcheck::kLinearLimit);
     EXPECT_LT(blockRatio("<?pi ", "?>", 2 << 20), growthcheck::kLinearLimit);
+}
+
+// A long comment or text fed in blocks costs the heap a few times its size
+// while it is parsed (the tokenizer's buffer, its copy of a comment, the
+// node) and once, in its node, after the end of the input.
+TEST(XPLargeInput, ALongCommentOrTextIsKeptOnce)
+{
+    if (!heapuse::available())
+        GTEST_SKIP() << "the heap is measured by the address sanitizer's allocator";
+    const size_t size = 16 << 20;
+    const std::pair<const char*, const char*> kinds[] = {{"<!--", "-->"}, {"<t>", "</t>"}};
+    for (const auto& [open, close] : kinds) {
+        const std::string text = std::string("<r>") + open + std::string(size, 'x') + close + "</r>";
+        TestDocument document;
+        auto parser = std::make_unique<XPParser>(&document, XPString());
+        const heapuse::Use use = heapuse::measure([&] {
+            const size_t block = 64 * 1024;
+            for (size_t at = 0; at < text.size(); at += block) {
+                const size_t count = std::min(block, text.size() - at);
+                ASSERT_TRUE(parser->parse(text.data() + at, static_cast<int32_t>(count),
+                                          at + count == text.size()));
+            }
+        });
+        EXPECT_LT(use.kept, size + size / 2) << open;
+        // The tokenizer has gone, but where the input ended still answers
+        // and nothing more is taken.
+        EXPECT_EQ(parser->getErrorCode(), 0);
+        EXPECT_EQ(parser->getErrorLineNumber(), 1);
+        EXPECT_FALSE(parser->parse("<x/>", 4, true));
+        EXPECT_EQ(parser->getBuffer(8), nullptr);
+        // The tokenizer's buffer and its copy of a comment each grow by
+        // doubling, so each may ask for twice the comment's size.
+        EXPECT_LT(use.peak, 6 * size) << open;
+    }
 }
 
 TEST(XPLargeInput, PrintingManySiblingsOrEscapesIsLinear)

@@ -116,7 +116,7 @@ XPParser::~XPParser()
 
 bool XPParser::readyToParse()
 {
-    if (!m_document || getErrorCode() != 0)
+    if (!m_document || !m_record->parser || getErrorCode() != 0)
         return false;
     if (!m_currentNode) {
         if (m_document->getXPDocumentElement())
@@ -139,24 +139,40 @@ bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
 {
     if (!readyToParse() || length < 0 || (!bytes && length > 0) || !admitBytes(length))
         return false;
-    return finishParse(m_record->feed.parse(bytes, static_cast<size_t>(length), isFinal));
+    return finishParse(m_record->feed.parse(bytes, static_cast<size_t>(length), isFinal), isFinal);
 }
 
 void* XPParser::getBuffer(int32_t size)
 {
-    return m_record->feed.getBuffer(size);
+    return m_record->parser ? m_record->feed.getBuffer(size) : nullptr;
 }
 
 bool XPParser::parseBuffer(int32_t length, bool isFinal)
 {
     if (!readyToParse() || length < 0 || !admitBytes(length))
         return false;
-    return finishParse(m_record->feed.parseBuffer(length, isFinal));
+    return finishParse(m_record->feed.parseBuffer(length, isFinal), isFinal);
 }
 
-bool XPParser::finishParse(bool libraryResult)
+bool XPParser::finishParse(bool libraryResult, bool isFinal)
 {
-    return m_ownError == 0 && libraryResult;
+    const bool parsed = m_ownError == 0 && libraryResult;
+    if (parsed && isFinal)
+        releaseTokenizer();
+    return parsed;
+}
+
+// A document parsed to its end needs nothing more of the tokenizer, whose
+// buffers hold the longest token again (a long comment twice over): they go
+// now rather than with the document. Where the input ended still answers.
+void XPParser::releaseTokenizer()
+{
+    m_savedLine = tokenizerLine();
+    m_savedColumn = tokenizerColumn();
+    m_savedByteIndex = tokenizerByteIndex();
+    m_record->feed.detach();
+    XML_ParserFree(m_record->parser);
+    m_record->parser = nullptr;
 }
 
 void XPParser::setAbortParsingError(int32_t code)
@@ -176,7 +192,7 @@ void XPParser::abortParse()
 {
     // Bytes the feed kept back had been handed over by the caller: they
     // count as parsed before the open elements are closed.
-    if (m_record->feed.heldBytes() != 0 && getErrorCode() == 0)
+    if (m_record->parser && m_record->feed.heldBytes() != 0 && getErrorCode() == 0)
         m_record->feed.flush();
     while (m_currentNode && m_currentNode->getXPNodeType() == ELEMENT_NODE) {
         XPNode* element = m_currentNode;
@@ -199,22 +215,30 @@ void XPParser::abortParse()
 
 int32_t XPParser::tokenizerLine() const
 {
+    if (!m_record->parser)
+        return m_savedLine;
     return static_cast<int32_t>(XML_GetCurrentLineNumber(m_record->parser));
 }
 
 int32_t XPParser::tokenizerColumn() const
 {
+    if (!m_record->parser)
+        return m_savedColumn;
     return static_cast<int32_t>(XML_GetCurrentColumnNumber(m_record->parser));
 }
 
 int32_t XPParser::tokenizerByteIndex() const
 {
+    if (!m_record->parser)
+        return m_savedByteIndex;
     return static_cast<int32_t>(XML_GetCurrentByteIndex(m_record->parser));
 }
 
 int32_t XPParser::getErrorCode() const
 {
-    return m_ownError ? m_ownError : static_cast<int32_t>(XML_GetErrorCode(m_record->parser));
+    if (m_ownError || !m_record->parser)
+        return m_ownError;
+    return static_cast<int32_t>(XML_GetErrorCode(m_record->parser));
 }
 
 int32_t XPParser::getErrorLineNumber() const

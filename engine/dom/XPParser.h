@@ -128,7 +128,8 @@ private:
     // Points the parse at the document when no node was chosen; false when
     // a parse cannot go on (no document, an error set, a finished tree).
     bool readyToParse();
-    bool finishParse(bool libraryResult);
+    bool finishParse(bool libraryResult, bool isFinal);
+    void releaseTokenizer();
     // False, with the own error set, when `length` more bytes pass the limit.
     bool admitBytes(int32_t length);
     int32_t tokenizerLine() const;
