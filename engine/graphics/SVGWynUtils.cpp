@@ -20,13 +20,15 @@ SVGWynNameTable& SVGWynUtils::s_hashTable = s_nameTable.get();
 
 SVGWynNameTable::~SVGWynNameTable()
 {
-    forgetValues();
+    forgetAll();
 }
 
 void SVGWynNameTable::store(const char* menuName, const XPString& postScriptName)
 {
     if (!menuName)
         return;
+    if (getCount() >= kMaxNames && !lookup(menuName, nullptr, kWholeKey))
+        forgetAll();
     Entry* entry = new (std::nothrow) Entry(postScriptName);
     if (!entry)
         return;
@@ -42,12 +44,11 @@ const XPString* SVGWynNameTable::find(const char* menuName) const
     return entry ? &entry->name : nullptr;
 }
 
-void SVGWynNameTable::forgetValues()
+void SVGWynNameTable::forgetAll()
 {
-    for (unsigned long slot = 0; slot < getSize(); ++slot) {
-        if (const char* key = getKey(slot))
-            delete static_cast<Entry*>(put(key, nullptr));
-    }
+    for (unsigned long slot = 0; slot < getSize(); ++slot)
+        delete static_cast<Entry*>(getValue(slot));
+    removeAll();
 }
 
 void SVGWynUtils::Init()
@@ -61,7 +62,7 @@ void SVGWynUtils::Cleanup()
     if (s_refCount <= 0)
         return;
     if (--s_refCount == 0)
-        s_hashTable.forgetValues();
+        s_hashTable.forgetAll();
 }
 
 bool SVGWynUtils::PostScriptNameFromCache(const char* menuName, XPString& postScriptName)

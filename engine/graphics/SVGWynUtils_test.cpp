@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class FontNameCacheTest : public ::testing::Test {
@@ -58,6 +60,44 @@ TEST_F(FontNameCacheTest, TheLastCleanUpForgetsEveryName)
     SVGWynUtils::RegisterMenuNamePostScriptNamePair("Zapf Chancery", "ZapfChancery-MediumItalic");
     EXPECT_TRUE(SVGWynUtils::PostScriptNameFromCache("Zapf Chancery", name));
     EXPECT_EQ(name, XPString("ZapfChancery-MediumItalic"));
+}
+
+TEST_F(FontNameCacheTest, AFullCacheIsEmptiedByANewName)
+{
+    const unsigned long limit = SVGWynNameTable::kMaxNames;
+    char name[32];
+    for (unsigned long i = 0; i < limit; ++i) {
+        snprintf(name, sizeof name, "Family %lu", i);
+        if (i % 2)
+            SVGWynUtils::RegisterUnknownFont(name);
+        else
+            SVGWynUtils::RegisterMenuNamePostScriptNamePair(name, "Family-Regular");
+    }
+    EXPECT_EQ(SVGWynUtils::s_hashTable.getCount(), limit);
+
+    // A name already held is replaced without emptying the full cache.
+    SVGWynUtils::RegisterMenuNamePostScriptNamePair("Family 1", "Family-Bold");
+    XPString postScriptName;
+    EXPECT_TRUE(SVGWynUtils::PostScriptNameFromCache("Family 0", postScriptName));
+    EXPECT_TRUE(SVGWynUtils::PostScriptNameFromCache("Family 1", postScriptName));
+    EXPECT_EQ(postScriptName, XPString("Family-Bold"));
+    EXPECT_EQ(SVGWynUtils::s_hashTable.getCount(), limit);
+
+    // One name more starts the cache afresh, holding only that name.
+    SVGWynUtils::RegisterUnknownFont("One Family Too Many");
+    EXPECT_EQ(SVGWynUtils::s_hashTable.getCount(), 1u);
+    EXPECT_FALSE(SVGWynUtils::PostScriptNameFromCache("Family 0", postScriptName));
+    snprintf(name, sizeof name, "Family %lu", limit - 1);
+    EXPECT_FALSE(SVGWynUtils::PostScriptNameFromCache(name, postScriptName));
+    EXPECT_TRUE(SVGWynUtils::PostScriptNameFromCache("One Family Too Many", postScriptName));
+    EXPECT_TRUE(postScriptName.empty());
+
+    // Endless new names never hold more than the limit.
+    for (unsigned long i = 0; i < 3 * limit; ++i) {
+        snprintf(name, sizeof name, "Endless %lu", i);
+        SVGWynUtils::RegisterUnknownFont(name);
+        ASSERT_LE(SVGWynUtils::s_hashTable.getCount(), limit);
+    }
 }
 
 } // namespace

@@ -36,11 +36,20 @@ StringHashtable::StringHashtable(unsigned long initialCapacity, bool ownsKeys)
 
 StringHashtable::~StringHashtable()
 {
+    removeAll();
+}
+
+void StringHashtable::removeAll()
+{
     if (m_slots != nullptr && m_ownsKeys) {
         for (uint32_t i = 0; i < m_capacity; ++i)
             svg_free(m_slots[i].key);
     }
     svg_free(m_slots);
+    m_slots = nullptr;
+    m_capacity = 0;
+    m_used = 0;
+    m_threshold = 0;
 }
 
 uint32_t StringHashtable::hash(const char* key, unsigned long length)

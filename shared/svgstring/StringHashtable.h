@@ -65,6 +65,9 @@ public:
 protected:
     // Empties one slot without re-probing its neighbours (see XPHashtable).
     void* removeSlot(unsigned long slot);
+    // Forgets every key (freeing owned copies) and the slot array, leaving
+    // the table as it was before the first put. Values are the caller's.
+    void removeAll();
 
 private:
     bool keyMatches(const char* stored, const char* probe, unsigned long length) const;

@@ -160,6 +160,31 @@ TEST(StringHashtable, NullKeysAndStringKeys)
     EXPECT_EQ(table.get(XPString("nam")), nullptr);
 }
 
+// removeAll is for derived tables that own their values.
+class EmptiableTable : public SVGHashtable {
+public:
+    EmptiableTable() : SVGHashtable(4, true) {}
+    using SVGHashtable::removeAll;
+};
+
+TEST(StringHashtable, RemoveAllStartsTheTableAfresh)
+{
+    EmptiableTable table;
+    for (int i = 0; i < 20; ++i)
+        table.put(std::to_string(i).c_str(), value(i + 1));
+    table.removeAll();
+    EXPECT_EQ(table.getCount(), 0u);
+    EXPECT_EQ(table.getSize(), 0u);
+    EXPECT_EQ(table.get("7"), nullptr);
+    table.removeAll();
+
+    // The next put makes a table of the initial capacity again.
+    table.put("7", value(70));
+    EXPECT_EQ(table.getSize(), 4u);
+    EXPECT_EQ(table.getCount(), 1u);
+    EXPECT_EQ(table.get("7"), value(70));
+}
+
 TEST(XPHashtable, RemoveEmptiesSlotsForTearDown)
 {
     XPHashtable table(8, true);
