@@ -163,6 +163,84 @@ TEST_F(FontEngineTest, FontsAreFoundByTheirExactNamesOnly)
     EXPECT_EQ(Zyg::WynFindOrFauxFont(nullptr, "DejaVuSans", nullptr, nullptr, nullptr), nullptr);
 }
 
+TEST_F(FontEngineTest, StyleWordsAskForThatStyleFauxedWhereTheFamilyLacksIt)
+{
+    // The test fonts: DejaVu Sans regular and bold; Liberation Sans (which
+    // Arial stands for) and Cantarell regular only.
+    struct Case {
+        const char* name;
+        const char* postScriptName;  // null: not found
+        int32_t fauxed;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans Bold", "DejaVuSans-Bold", 0},
+        {"DejaVu Sans, Bold", "DejaVuSans-Bold", 0},
+        {"DejaVuSansBold", "DejaVuSans-Bold", 0},
+        {"DejaVu Sans Black", "DejaVuSans-Bold", 0},
+        {"DejaVu Sans SemiBold", "DejaVuSans-Bold", 0},
+        {"DejaVu Sans Light", "DejaVuSans", 0},
+        {"DejaVuSans-Regular", "DejaVuSans", 0},
+        {"DejaVu Sans Semi Condensed", "DejaVuSans", 0},
+        {"DejaVuSans-Oblique", "DejaVuSans-Oblique", 1},
+        {"DejaVu Sans Italic", "DejaVuSans-Oblique", 1},
+        {"DejaVu Sans Bold Oblique", "DejaVuSans-BoldOblique", 1},
+        {"DejaVuSans-BoldOblique", "DejaVuSans-BoldOblique", 1},
+        {"DejaVu Sans ExtraBold Italic", "DejaVuSans-BoldOblique", 1},
+        {"LiberationSans-Bold", "LiberationSans-Bold", 1},
+        {"Liberation Sans Medium", "LiberationSans", 0},
+        {"Arial Bold", "LiberationSans-Bold", 1},
+        {"Arial,Bold", "LiberationSans-Bold", 1},
+        {"Arial-BoldMT", "LiberationSans-Bold", 1},
+        {"Arial-BoldItalicMT", "LiberationSans-BoldOblique", 1},
+        {"Cantarell-Bold", "Cantarell-Bold", 1},
+        {"Cantarell Bold", "Cantarell-Bold", 1},
+        {"DejaVu Sans Foo", nullptr, 0},
+        {"DejaVu Sans Bold Foo", nullptr, 0},
+        {"DejaVu Bold", nullptr, 0},
+        {"NoSuchFamily Bold", nullptr, 0},
+        {"Bold", nullptr, 0},
+        {"DejaVu Sans ", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
+        WynFontDict* found = Zyg::WynFindOrFauxFont(m_context, c.name, nullptr, nullptr, &status);
+        if (!c.postScriptName) {
+            EXPECT_EQ(found, nullptr) << c.name;
+            EXPECT_NE(status.status, 0) << c.name;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(text(found, "fontname"), c.postScriptName) << c.name;
+        EXPECT_EQ(status.status, 0) << c.name;
+        EXPECT_EQ(status.fauxed, c.fauxed) << c.name;
+        // A font found by a name is found by its own name as it is.
+        EXPECT_EQ(font(text(found, "fontname").c_str()), found) << c.name;
+        // The menu name leads to the same PostScript name.
+        char buffer[512];
+        int32_t size = 511;
+        const int32_t length = static_cast<int32_t>(std::strlen(c.name));
+        EXPECT_EQ(Zyg::WynGetPSNameFromMenuName(m_context, c.name, &length, nullptr, buffer, &size, 2147483647, -1, 0),
+                  kWynStatusOK)
+            << c.name;
+        EXPECT_STREQ(buffer, c.postScriptName);
+    }
+
+    // What a faux font tells of itself.
+    WynFontDict* bold = font("Cantarell Bold");
+    WynFontDict* oblique = font("DejaVu Sans Oblique");
+    EXPECT_EQ(text(bold, "familyname"), "Cantarell");
+    EXPECT_EQ(values<int32_t>(bold, "weightclass", 1), std::vector<int32_t>{700});
+    EXPECT_EQ(values<int32_t>(bold, "angleclass", 1), std::vector<int32_t>{0});
+    EXPECT_EQ(values<int32_t>(oblique, "weightclass", 1), std::vector<int32_t>{400});
+    EXPECT_EQ(values<int32_t>(oblique, "angleclass", 1), std::vector<int32_t>{2});
+    EXPECT_EQ(values<int32_t>(font("DejaVu Sans Bold Oblique"), "weightclass", 1), std::vector<int32_t>{700});
+    const std::vector<int32_t> uprightBox = values<int32_t>(font("DejaVuSans"), "fontbbox", 4);
+    const std::vector<int32_t> obliqueBox = values<int32_t>(oblique, "fontbbox", 4);
+    ASSERT_EQ(obliqueBox.size(), 4u);
+    EXPECT_LT(obliqueBox[0], uprightBox[0]);
+    EXPECT_GT(obliqueBox[2], uprightBox[2]);
+}
+
 TEST_F(FontEngineTest, ThePostScriptNameOfAMenuNameAsksForRoomWhenTheBufferIsShort)
 {
     const char* menuName = "DejaVu Sans";
@@ -256,6 +334,9 @@ TEST_F(FontEngineTest, TextBecomesOneStrikePerUtf16Unit)
 {
     WynFontDict* dejaVu = font("DejaVuSans");
     const ReferenceFace reference("DejaVuSans.ttf");
+    const int32_t a = reference.glyph('a'), b = reference.glyph('b'), oldItalicA = reference.glyph(0x10300);
+    ASSERT_NE(oldItalicA, 0);
+    ASSERT_EQ(reference.glyph(0xF0000), 0);
     struct Case {
         std::u16string text;
         int32_t encoding;
@@ -264,8 +345,17 @@ TEST_F(FontEngineTest, TextBecomesOneStrikePerUtf16Unit)
     const Case cases[] = {
         {u"AV", kWynEncodingUTF16LittleEndian, {reference.glyph('A'), reference.glyph('V')}},
         {u"AV", kWynEncodingUTF16BigEndian, {reference.glyph('A'), reference.glyph('V')}},
-        // A character beyond the basic plane: each surrogate is glyph 0.
-        {u"a\U0001D400b", kWynEncodingUTF16LittleEndian, {reference.glyph('a'), 0, 0, reference.glyph('b')}},
+        // A character beyond the basic plane is one glyph; its second unit
+        // stands for none.
+        {u"a\U00010300b", kWynEncodingUTF16LittleEndian, {a, oldItalicA, kWynNoGlyph, b}},
+        {u"\U00010300\U00010300", kWynEncodingUTF16BigEndian, {oldItalicA, kWynNoGlyph, oldItalicA, kWynNoGlyph}},
+        // One the font lacks is one missing glyph.
+        {u"a\U000F0000", kWynEncodingUTF16LittleEndian, {a, 0, kWynNoGlyph}},
+        // Surrogates outside a pair are no characters.
+        {std::u16string{u'a', 0xD800}, kWynEncodingUTF16LittleEndian, {a, 0}},
+        {std::u16string{0xDF00, u'b'}, kWynEncodingUTF16LittleEndian, {0, b}},
+        {std::u16string{0xDF00, 0xD800}, kWynEncodingUTF16LittleEndian, {0, 0}},
+        {std::u16string{0xD800, u'b', 0xDF00}, kWynEncodingUTF16LittleEndian, {0, b, 0}},
         {u"\u0378", kWynEncodingUTF16LittleEndian, {0}},
         {u"", kWynEncodingUTF16LittleEndian, {}},
     };
@@ -281,11 +371,128 @@ TEST_F(FontEngineTest, TextBecomesOneStrikePerUtf16Unit)
             EXPECT_EQ(strikes[i].glyphID, c.glyphs[i]) << i;
         EXPECT_EQ(strikes[c.glyphs.size()].glyphID, 9) << "nothing written past the units";
     }
+
+    // The glyph that stands for none measures nothing, draws nothing and
+    // does not kern.
+    WynFontInst* sized = instance(dejaVu, 1000);
+    int32_t advanceX = 7, advanceY = 7, box[4] = {7, 7, 7, 7};
+    ASSERT_EQ(Zyg::WynGet1GlyphMetrics(sized, kWynNoGlyph, &advanceX, &advanceY, box, nullptr, nullptr), 1);
+    EXPECT_EQ(std::vector<int32_t>({advanceX, advanceY, box[0], box[1], box[2], box[3]}),
+              std::vector<int32_t>(6, 0));
+    int32_t pair[2] = {reference.glyph('A'), kWynNoGlyph};
+    int32_t x = 7, y = 7;
+    EXPECT_EQ(Zyg::WynGet1Kern(sized, pair, 2, &x, &y), 0);
+    Zyg::WynDeleteFontInstance(sized);
+    int calls = 0;
+    _t_ZygGlyphPathSink counting = {&calls,
+                                    [](void* c, float, float) { ++*static_cast<int*>(c); },
+                                    [](void* c, float, float) { ++*static_cast<int*>(c); },
+                                    [](void* c, float, float, float, float) { ++*static_cast<int*>(c); },
+                                    [](void* c, float, float, float, float, float, float) { ++*static_cast<int*>(c); },
+                                    [](void* c) { ++*static_cast<int*>(c); }};
+    EXPECT_EQ(Zyg::WynGetZygFontServer()->glyphOutline(dejaVu, nullptr, 0, kWynNoGlyph, &counting), 1);
+    EXPECT_EQ(calls, 0);
+
     EXPECT_NE(reference.glyph('A'), 0);
     _t_WynStrike strike;
     int32_t count = 0;
     EXPECT_NE(Zyg::WynGetGlyphIDs(dejaVu, "A", 1, nullptr, 0, &strike, &count), kWynStatusOK);
     EXPECT_EQ(Zyg::WynGetPreDefinedEncoding(3), nullptr);
+}
+
+uint32_t bigEndian32(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return uint32_t(bytes.at(at)) << 24 | uint32_t(bytes.at(at + 1)) << 16 | uint32_t(bytes.at(at + 2)) << 8 |
+           bytes.at(at + 3);
+}
+
+uint16_t bigEndian16(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes.at(at) << 8 | bytes.at(at + 1));
+}
+
+// Renames a feature of a font's glyph substitutions; false when the font
+// has no such feature.
+bool renameSubstitutionFeature(std::vector<unsigned char>& font, const char* from, const char* to)
+{
+    const uint16_t tables = bigEndian16(font, 4);
+    for (size_t record = 12; record < 12 + 16u * tables; record += 16) {
+        if (std::memcmp(&font.at(record), "GSUB", 4) != 0)
+            continue;
+        const size_t features = bigEndian32(font, record + 8) + bigEndian16(font, bigEndian32(font, record + 8) + 6);
+        bool renamed = false;
+        for (size_t i = 0; i < bigEndian16(font, features); ++i) {
+            unsigned char* tag = &font.at(features + 2 + 6 * i);
+            if (std::memcmp(tag, from, 4) == 0) {
+                std::memcpy(tag, to, 4);
+                renamed = true;
+            }
+        }
+        return renamed;
+    }
+    return false;
+}
+
+TEST_F(FontEngineTest, VerticalIdsAreTheVerticalFormsOfTheLayoutTables)
+{
+    // Liberation Sans has no vertical forms; its superscript forms, given
+    // the feature name of vertical forms, stand in for them.
+    const std::vector<unsigned char> liberation = fileBytes("LiberationSans-Regular.ttf");
+    const ReferenceFace reference("LiberationSans-Regular.ttf");
+    const int32_t four = reference.glyph('4'), a = reference.glyph('A');
+    int32_t superscriptFour = 0;
+    {
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(liberation.data()),
+                                         static_cast<unsigned>(liberation.size()), HB_MEMORY_MODE_READONLY,
+                                         nullptr, nullptr);
+        hb_face_t* face = hb_face_create(blob, 0);
+        hb_font_t* shaper = hb_font_create(face);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, "4", -1, 0, -1);
+        hb_buffer_guess_segment_properties(buffer);
+        const hb_feature_t superscripts = {HB_TAG('s', 'u', 'p', 's'), 1, 0, ~0u};
+        hb_shape(shaper, buffer, &superscripts, 1);
+        superscriptFour = static_cast<int32_t>(hb_buffer_get_glyph_infos(buffer, nullptr)[0].codepoint);
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(shaper);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+    ASSERT_NE(superscriptFour, four);
+    ASSERT_NE(superscriptFour, 0);
+
+    std::vector<unsigned char> vertical = liberation;
+    ASSERT_TRUE(renameSubstitutionFeature(vertical, "sups", "vert"));
+    TestStream stream(vertical, static_cast<int32_t>(vertical.size()));
+    WynFontDict* withVerticalForms = Zyg::WynNewFont(m_context, &stream.stream, 0);
+    ASSERT_NE(withVerticalForms, nullptr);
+
+    struct Case {
+        WynFontDict* font;
+        int32_t verticalIds;
+        std::vector<int32_t> glyphs;
+    };
+    const Case cases[] = {
+        {withVerticalForms, 1, {superscriptFour, a, 0, kWynNoGlyph}},
+        {withVerticalForms, 0, {four, a, 0, kWynNoGlyph}},
+        // A font without vertical forms keeps its glyphs.
+        {font("LiberationSans"), 1, {four, a, 0, kWynNoGlyph}},
+    };
+    const std::string bytes = utf16(u"4A\U000F0000");
+    for (const Case& c : cases) {
+        std::vector<_t_WynStrike> strikes(4);
+        int32_t count = 0;
+        ASSERT_EQ(Zyg::WynGetGlyphIDs(c.font, bytes.data(), static_cast<int32_t>(bytes.size()),
+                                      Zyg::WynGetPreDefinedEncoding(kWynEncodingUTF16HostOrder), c.verticalIds,
+                                      strikes.data(), &count),
+                  kWynStatusOK);
+        ASSERT_EQ(count, 4);
+        std::vector<int32_t> glyphs;
+        for (const _t_WynStrike& strike : strikes)
+            glyphs.push_back(strike.glyphID);
+        EXPECT_EQ(glyphs, c.glyphs) << c.verticalIds;
+    }
+    Zyg::WynDeleteFont(m_context, withVerticalForms);
 }
 
 TEST_F(FontEngineTest, InstancesMeasureGlyphsAtTheirMatrix)
@@ -324,7 +531,7 @@ TEST_F(FontEngineTest, InstancesMeasureGlyphsAtTheirMatrix)
     EXPECT_NEAR(advanceY, expected.horiAdvance * scale, 1);
 
     EXPECT_EQ(Zyg::WynGet1GlyphMetrics(horizontal, 1 << 20, &advanceX, &advanceY, box, nullptr, nullptr), 0);
-    EXPECT_EQ(Zyg::WynGet1GlyphMetrics(horizontal, -1, &advanceX, &advanceY, box, nullptr, nullptr), 0);
+    EXPECT_EQ(Zyg::WynGet1GlyphMetrics(horizontal, -2, &advanceX, &advanceY, box, nullptr, nullptr), 0);
 
     int32_t glyph = -1;
     EXPECT_EQ(Zyg::WynGet1GlyphID(horizontal, utf16(u"x").data(), 2, &glyph), 1);
@@ -566,6 +773,61 @@ TEST_F(FontEngineTest, TheFontServerGivesOutlinesInEms)
     EXPECT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, reference.glyph(' '), &spaceSink), 1);
     EXPECT_EQ(space.path, "");
     EXPECT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, 1 << 20, &spaceSink), 0);
+}
+
+TEST_F(FontEngineTest, FauxFontsMeasureAndDrawTheirGlyphsEmboldenedOrSlanted)
+{
+    // Boxes and advances of I, in font units (both fonts have 2048 to the
+    // em).
+    struct Measure {
+        double advance;
+        double box[4];
+    };
+    auto measure = [&](const char* name, uint32_t character) {
+        WynFontInst* sized = instance(font(name), 2048);
+        int32_t glyph = 0, advance = 0, advanceY = 0, box[4] = {};
+        EXPECT_EQ(Zyg::WynGet1GlyphID(sized, utf16(std::u16string(1, char16_t(character))).data(), 2, &glyph), 1);
+        EXPECT_EQ(Zyg::WynGet1GlyphMetrics(sized, glyph, &advance, &advanceY, box, nullptr, nullptr), 1) << name;
+        Zyg::WynDeleteFontInstance(sized);
+        return Measure{advance / kFixed, {box[0] / kFixed, box[1] / kFixed, box[2] / kFixed, box[3] / kFixed}};
+    };
+
+    // I is a rectangle: slanted, its top moves right by 0.2078 of its
+    // height above the baseline; the advance stays.
+    const Measure upright = measure("DejaVuSans", 'I'), slanted = measure("DejaVuSans-Oblique", 'I');
+    const double top = -upright.box[1];
+    ASSERT_GT(top, 1000);
+    EXPECT_NEAR(slanted.advance, upright.advance, 0.01);
+    EXPECT_NEAR(slanted.box[0], upright.box[0], 1);
+    EXPECT_NEAR(slanted.box[1], upright.box[1], 1);
+    EXPECT_NEAR(slanted.box[2], upright.box[2] + 0.2078 * top, 1);
+
+    // Its outline is slanted the same way: the top right corner is where
+    // the box says.
+    const ReferenceFace reference("DejaVuSans.ttf");
+    OutlineText outline;
+    const _t_ZygGlyphPathSink sink = outline.sink();
+    ASSERT_EQ(Zyg::WynGetZygFontServer()->glyphOutline(font("DejaVuSans-Oblique"), nullptr, 0,
+                                                        reference.glyph('I'), &sink),
+              1);
+    const std::string topRight =
+        std::to_string(std::lround(slanted.box[2])) + " " + std::to_string(std::lround(top));
+    EXPECT_NE(outline.path.find(topRight), std::string::npos) << outline.path << " " << topRight;
+
+    // Emboldened, strokes thicken by a 24th of the em and the advance grows
+    // by as much.
+    const Measure regular = measure("LiberationSans", 'I'), bold = measure("LiberationSans-Bold", 'I');
+    const double strength = std::lround(2048 / 24.0);
+    EXPECT_NEAR(bold.advance, regular.advance + strength, 0.01);
+    EXPECT_NEAR(bold.box[2] - bold.box[0], regular.box[2] - regular.box[0] + strength, 2);
+    EXPECT_NEAR(bold.box[3] - bold.box[1], regular.box[3] - regular.box[1] + strength, 2);
+    OutlineText emboldened;
+    const _t_ZygGlyphPathSink boldSink = emboldened.sink();
+    const ReferenceFace liberation("LiberationSans-Regular.ttf");
+    ASSERT_EQ(Zyg::WynGetZygFontServer()->glyphOutline(font("LiberationSans-Bold"), nullptr, 0,
+                                                        liberation.glyph('I'), &boldSink),
+              1);
+    EXPECT_NE(emboldened.path.find(std::to_string(std::lround(bold.box[2]))), std::string::npos);
 }
 
 class FontMemoryTest : public StartedFontaneTest {

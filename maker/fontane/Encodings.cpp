@@ -40,8 +40,8 @@ bool singleCharacter(const Utf16Units& units, uint32_t& character)
         character = units[0];
         return true;
     }
-    if (units.count() == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF) {
-        character = 0x10000 + ((uint32_t(units[0]) - 0xD800) << 10) + (uint32_t(units[1]) - 0xDC00);
+    if (units.count() == 2 && isHighSurrogate(units[0]) && isLowSurrogate(units[1])) {
+        character = pairCharacter(units[0], units[1]);
         return true;
     }
     return false;

@@ -34,6 +34,22 @@ inline bool isSurrogate(uint16_t unit)
     return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
+inline bool isHighSurrogate(uint16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+inline bool isLowSurrogate(uint16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The character of a surrogate pair.
+inline uint32_t pairCharacter(uint16_t high, uint16_t low)
+{
+    return 0x10000 + ((uint32_t(high) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
+}
+
 // The one character the units hold (a unit, or a surrogate pair); false
 // for anything else.
 bool singleCharacter(const Utf16Units& units, uint32_t& character);

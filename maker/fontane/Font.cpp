@@ -33,16 +33,21 @@ std::string axisName(const FT_Var_Axis& axis)
 
 } // namespace
 
-Font* Font::installed(FontNames names, std::string path, long faceIndex)
+Font* Font::installed(FontNames names, std::string path, long faceIndex, const FauxStyle& faux)
 {
-    return new Font(std::move(names), std::move(path), faceIndex, EngineBytes());
+    return new Font(std::move(names), std::move(path), faceIndex, EngineBytes(), faux);
+}
+
+Font* Font::inFauxStyle(FontNames names, const FauxStyle& faux) const
+{
+    return isFromStream() ? nullptr : installed(std::move(names), m_path, m_faceIndex, faux);
 }
 
 Font* Font::fromBytes(EngineBytes bytes)
 {
     if (!bytes || !tablesLieWithin(bytes.data(), bytes.size()))
         return nullptr;
-    Font* font = new Font(FontNames(), std::string(), 0, std::move(bytes));
+    Font* font = new Font(FontNames(), std::string(), 0, std::move(bytes), FauxStyle());
     try {
         FaceUse face(*font);
         if (face) {
@@ -60,8 +65,9 @@ Font* Font::fromBytes(EngineBytes bytes)
     return nullptr;
 }
 
-Font::Font(FontNames names, std::string path, long faceIndex, EngineBytes bytes)
-    : m_names(std::move(names)), m_path(std::move(path)), m_faceIndex(faceIndex), m_bytes(std::move(bytes))
+Font::Font(FontNames names, std::string path, long faceIndex, EngineBytes bytes, const FauxStyle& faux)
+    : m_names(std::move(names)), m_path(std::move(path)), m_faceIndex(faceIndex), m_bytes(std::move(bytes)),
+      m_faux(faux)
 {
 }
 
@@ -87,7 +93,7 @@ FontFace* Font::openFace()
         return m_face;
     }
     FontFace* face = m_bytes ? FontFace::open(m_bytes.data(), m_bytes.size())
-                             : FontFace::open(m_path.c_str(), m_faceIndex);
+                             : FontFace::open(m_path.c_str(), m_faceIndex, m_faux);
     if (face) {
         m_face = face;
         fontsWithFaces().push_back(this);

@@ -33,8 +33,13 @@ struct DesignAxes {
 
 class Font {
 public:
-    // An installed font, named as the catalogue lists it.
-    static Font* installed(FontNames names, std::string path, long faceIndex);
+    // An installed font, named as the catalogue lists it, in its own style
+    // or a faux one.
+    static Font* installed(FontNames names, std::string path, long faceIndex,
+                           const FauxStyle& faux = FauxStyle());
+    // This installed font in a faux style, under other names; null for a
+    // font from a stream.
+    Font* inFauxStyle(FontNames names, const FauxStyle& faux) const;
     // A font over bytes read from a stream; null when they are no font.
     static Font* fromBytes(EngineBytes bytes);
 
@@ -45,6 +50,7 @@ public:
 
     const FontNames& names() const { return m_names; }
     bool isFromStream() const { return static_cast<bool>(m_bytes); }
+    const FauxStyle& faux() const { return m_faux; }
 
     // Instances keep the face from being purged.
     void addInstance() { ++m_instances; }
@@ -63,7 +69,7 @@ public:
 private:
     friend class FaceUse;
 
-    Font(FontNames names, std::string path, long faceIndex, EngineBytes bytes);
+    Font(FontNames names, std::string path, long faceIndex, EngineBytes bytes, const FauxStyle& faux);
     ~Font();
 
     FontFace* openFace();
@@ -74,6 +80,7 @@ private:
     std::string m_path;
     long m_faceIndex;
     EngineBytes m_bytes;
+    FauxStyle m_faux;
     int m_references = 1;
     int m_instances = 0;
     int m_pins = 0;

@@ -1,6 +1,7 @@
 #include "FontCatalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -46,6 +47,94 @@ double numberOf(FcPattern* pattern, const char* object, double fallback)
     return fallback;
 }
 
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '-' || c == ',' || c == '_' || c == '\t';
+}
+
+// Where a name's style words may begin: after a separator, or at a capital
+// that follows a small letter (DejaVuSansBold).
+bool startsStyle(const std::string& name, size_t at)
+{
+    if (at == 0 || at >= name.size())
+        return false;
+    const char previous = name[at - 1], c = name[at];
+    return isSeparator(previous) ? !isSeparator(c) : (c >= 'A' && c <= 'Z' && previous >= 'a' && previous <= 'z');
+}
+
+// Longer names are no family with style words: reading them is not worth
+// its cost.
+constexpr size_t kLongestStyledName = 512;
+
+FaceStyle styleOf(FcPattern* font)
+{
+    FaceStyle style;
+    const double weight = FcWeightToOpenTypeDouble(numberOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR));
+    if (weight >= 1)
+        style.weight = std::min(900, std::max(100, static_cast<int>(std::lround(weight))));
+    const double slant = numberOf(font, FC_SLANT, FC_SLANT_ROMAN);
+    style.slant = slant >= FC_SLANT_OBLIQUE  ? FaceStyle::kOblique
+                  : slant >= FC_SLANT_ITALIC ? FaceStyle::kItalic
+                                             : FaceStyle::kUpright;
+    // fontconfig's widths are percentages of normal; the classes 1 to 9
+    // stand for these.
+    const double widths[] = {50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
+    const double width = numberOf(font, FC_WIDTH, FC_WIDTH_NORMAL);
+    for (int i = 0; i < 9; ++i) {
+        if (std::abs(width - widths[i]) < std::abs(width - widths[style.width - 1]))
+            style.width = i + 1;
+    }
+    return style;
+}
+
+// A name with the words of a faux style added: "DejaVuSans" and
+// "Cantarell-Regular" become "DejaVuSans-Bold" and "Cantarell-Bold",
+// "DejaVuSans-Bold" becomes "DejaVuSans-BoldOblique" (with separator '-');
+// full names take the words apart (separator ' ').
+std::string withFauxWords(const std::string& name, const FauxStyle& faux, char separator)
+{
+    const std::string bold = faux.embolden ? "Bold" : "", oblique = faux.slant ? "Oblique" : "";
+    const std::string added = separator == ' ' && !bold.empty() && !oblique.empty() ? bold + " " + oblique
+                                                                                      : bold + oblique;
+    const size_t cut = name.rfind(separator);
+    FaceStyle style;
+    if (cut == std::string::npos || !readStyleWords(name.substr(cut + 1), style))
+        return name + separator + added;
+    const std::string last = folded(name.substr(cut + 1));
+    for (const char* regular : {"regular", "roman", "book", "normal", "plain"}) {
+        if (last == regular)
+            return name.substr(0, cut + 1) + added;
+    }
+    return name + (separator == ' ' ? " " : "") + added;
+}
+
+// The names of a faux font: its base's with the style it adds, so that
+// asking for them finds the faux font again.
+FontNames fauxNames(const FontNames& base, const FauxStyle& faux)
+{
+    FontNames names;
+    names.family = base.family;
+    if (!base.postScript.empty())
+        names.postScript = withFauxWords(base.postScript, faux, '-');
+    if (!base.full.empty())
+        names.full = withFauxWords(base.full, faux, ' ');
+    return names;
+}
+
+// How far a face is from a style, nearest first: width, then slant (an
+// italic stands in for an oblique and the other way round before an
+// upright does), then weight (below a medium request the lighter of two
+// equally near faces, above it the heavier).
+std::tuple<int, int, int> distance(const FaceStyle& face, const FaceStyle& wanted)
+{
+    int slant = 0;
+    if (face.slant != wanted.slant)
+        slant = face.slant == FaceStyle::kUpright || wanted.slant == FaceStyle::kUpright ? 2 : 1;
+    const int weightSide = wanted.weight >= 500 ? face.weight < wanted.weight : face.weight > wanted.weight;
+    return std::make_tuple(std::abs(face.width - wanted.width), slant,
+                           2 * std::abs(face.weight - wanted.weight) + weightSide);
+}
+
 } // namespace
 
 // One font as fontconfig lists it, with what orders it in its family:
@@ -54,6 +143,7 @@ struct FontCatalogue::Listed {
     FontNames names;
     std::string path;
     int index;
+    FaceStyle style;
     double slant, weightDistance, widthDistance;
 
     auto order() const
@@ -85,6 +175,7 @@ FontCatalogue* FontCatalogue::create()
         // other design coordinates: it is listed once, with its axes.
         if (entry.names.family.empty() || entry.path.empty() || entry.index < 0 || (entry.index >> 16) != 0)
             continue;
+        entry.style = styleOf(font);
         entry.slant = numberOf(font, FC_SLANT, FC_SLANT_ROMAN);
         entry.weightDistance = std::abs(numberOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
         entry.widthDistance = std::abs(numberOf(font, FC_WIDTH, FC_WIDTH_NORMAL) - FC_WIDTH_NORMAL);
@@ -128,6 +219,7 @@ void FontCatalogue::addInstalledFonts(std::vector<Listed>& listed)
         const std::string postScript = folded(entry.names.postScript), full = folded(entry.names.full);
         Font* font = Font::installed(std::move(entry.names), std::move(entry.path), entry.index);
         m_fonts.push_back(font);
+        m_styles.emplace(font, entry.style);
         m_groups[group->second].fonts.push_back(font);
         if (!postScript.empty())
             m_byPostScriptName.emplace(postScript, font);
@@ -180,20 +272,97 @@ WynFontGroup* FontCatalogue::namedGroup(const char* name)
     return found == m_groupByName.end() ? nullptr : &m_groups[found->second];
 }
 
-Font* FontCatalogue::find(const std::string& name, bool& fauxed)
+Font* FontCatalogue::fontNamed(const std::string& name) const
 {
-    fauxed = false;
     const std::string key = folded(name);
     for (const auto* names : {&m_byPostScriptName, &m_byFullName}) {
         auto found = names->find(key);
         if (found != names->end())
             return found->second;
     }
-    WynFontGroup* family = namedGroup(name.c_str());
-    if (!family || family->fonts.empty())
+    return nullptr;
+}
+
+WynFontGroup* FontCatalogue::familyNamed(const std::string& name, FaceStyle& style)
+{
+    if (WynFontGroup* family = namedGroup(name.c_str()))
+        return family;
+    Font* font = fontNamed(name);
+    if (!font)
         return nullptr;
-    fauxed = family->isAlias;
-    return family->fonts.front();
+    auto known = m_styles.find(font);
+    if (known != m_styles.end())
+        style = known->second;
+    return namedGroup(font->names().family.c_str());
+}
+
+Font* FontCatalogue::find(const std::string& name, bool& fauxed)
+{
+    fauxed = false;
+    if (Font* font = fontNamed(name))
+        return font;
+    if (WynFontGroup* family = namedGroup(name.c_str())) {
+        if (family->fonts.empty())
+            return nullptr;
+        fauxed = family->isAlias;
+        return family->fonts.front();
+    }
+    if (name.size() > kLongestStyledName)
+        return nullptr;
+    // The longest family first. Once the words after a cut are not all
+    // style words, the words after any earlier cut are not either.
+    for (size_t cut = name.size(); cut-- > 1;) {
+        if (!startsStyle(name, cut))
+            continue;
+        const std::string styleWords = name.substr(cut);
+        FaceStyle style;
+        if (!readStyleWords(styleWords, style))
+            return nullptr;
+        size_t familyEnd = cut;
+        while (familyEnd > 0 && isSeparator(name[familyEnd - 1]))
+            --familyEnd;
+        // The words change the style of the font the name begins with
+        // (DejaVuSans-Bold and Oblique), or a family's regular style.
+        style = FaceStyle();
+        WynFontGroup* family = familyEnd > 0 ? familyNamed(name.substr(0, familyEnd), style) : nullptr;
+        if (family && !family->fonts.empty() && readStyleWords(styleWords, style))
+            return fontInStyle(*family, style, fauxed);
+    }
+    return nullptr;
+}
+
+Font* FontCatalogue::fontInStyle(const WynFontGroup& family, const FaceStyle& style, bool& fauxed)
+{
+    Font* best = nullptr;
+    FaceStyle bestStyle;
+    for (Font* font : family.fonts) {
+        auto known = m_styles.find(font);
+        const FaceStyle candidate = known != m_styles.end() ? known->second : FaceStyle();
+        if (!best || distance(candidate, style) < distance(bestStyle, style)) {
+            best = font;
+            bestStyle = candidate;
+        }
+    }
+    FauxStyle faux;
+    faux.embolden = style.weight >= 600 && bestStyle.weight < 600;
+    faux.slant = style.slant != FaceStyle::kUpright && bestStyle.slant == FaceStyle::kUpright;
+    fauxed = family.isAlias || faux.any();
+    return faux.any() ? fauxFont(best, faux) : best;
+}
+
+Font* FontCatalogue::fauxFont(Font* base, const FauxStyle& faux)
+{
+    const auto key = std::make_pair(static_cast<const Font*>(base), (faux.embolden ? 1 : 0) | (faux.slant ? 2 : 0));
+    auto made = m_fauxFonts.find(key);
+    if (made != m_fauxFonts.end())
+        return made->second;
+    m_fonts.reserve(m_fonts.size() + 1);
+    Font* font = base->inFauxStyle(fauxNames(base->names(), faux), faux);
+    if (!font)
+        return nullptr;
+    m_fonts.push_back(font);
+    m_fauxFonts.emplace(key, font);
+    return font;
 }
 
 } // namespace fontane

@@ -5,9 +5,11 @@
 #define FONTANE_FONT_CATALOGUE_H
 
 #include "Font.h"
+#include "StyleWords.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,9 +38,13 @@ public:
     WynFontGroup* namedGroup(const char* name);
 
     // The font of exactly this PostScript, full or family name (letter
-    // case aside); for a family, its most regular font. A well-known name
-    // answers the font of the family it stands for, fauxed. Null for any
-    // other name: similar fonts are never offered.
+    // case aside); for a family, its most regular font. A family's name
+    // (or the PostScript or full name of one of its fonts) followed by
+    // style words asks for the family's font nearest that style; when the
+    // family has no bold or no slanted font where one is asked for, its
+    // nearest font is emboldened or slanted, fauxed. A well-known name
+    // answers the fonts of the family it stands for, fauxed too. Null for
+    // any other name: similar fonts are never offered.
     Font* find(const std::string& name, bool& fauxed);
 
 private:
@@ -47,11 +53,22 @@ private:
     void addInstalledFonts(std::vector<Listed>& listed);
     void addWellKnownNames(FcConfig* config);
 
+    // The font of exactly this PostScript or full name, or null.
+    Font* fontNamed(const std::string& name) const;
+    // The family of a name that is the family's or one of its fonts'; for
+    // a font's name, style becomes the font's style.
+    WynFontGroup* familyNamed(const std::string& name, FaceStyle& style);
+    // The family's font for a style, fauxed when the family lacks it.
+    Font* fontInStyle(const WynFontGroup& family, const FaceStyle& style, bool& fauxed);
+    Font* fauxFont(Font* base, const FauxStyle& faux);
+
     std::vector<Font*> m_fonts;
     std::vector<WynFontGroup> m_groups;
     std::unordered_map<std::string, size_t> m_groupByName;
     std::unordered_map<std::string, Font*> m_byPostScriptName;
     std::unordered_map<std::string, Font*> m_byFullName;
+    std::unordered_map<const Font*, FaceStyle> m_styles;
+    std::map<std::pair<const Font*, int>, Font*> m_fauxFonts;
 };
 
 } // namespace fontane

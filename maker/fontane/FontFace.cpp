@@ -2,6 +2,7 @@
 
 #include "EngineMemory.h"
 #include "FreeTypeLibrary.h"
+#include "VerticalAlternates.h"
 
 #include FT_MULTIPLE_MASTERS_H
 
@@ -18,14 +19,14 @@ namespace {
 // first: that is where the engine may purge other faces, before FreeType
 // asks for more. A face is kept only when it has outlines to draw.
 template <class OpenFreeTypeFace>
-FontFace* openFace(OpenFreeTypeFace&& openFreeTypeFace)
+FontFace* openFace(const FauxStyle& faux, OpenFreeTypeFace&& openFreeTypeFace)
 {
     void* record = FontFace::operator new(sizeof(FontFace));
     FT_Library library = FreeTypeLibrary::acquire();
     FT_Face face = nullptr;
     if (library && openFreeTypeFace(library, &face) == 0) {
         if (FT_IS_SCALABLE(face) && face->num_glyphs > 0 && face->units_per_EM != 0)
-            return ::new (record) FontFace(face);
+            return ::new (record) FontFace(face, faux);
         FT_Done_Face(face);
     }
     if (library)
@@ -57,21 +58,21 @@ void FontFace::operator delete(void* block)
     EngineMemory::release(block);
 }
 
-FontFace* FontFace::open(const char* path, long faceIndex)
+FontFace* FontFace::open(const char* path, long faceIndex, const FauxStyle& faux)
 {
-    return openFace([&](FT_Library library, FT_Face* face) { return FT_New_Face(library, path, faceIndex, face); });
+    return openFace(faux, [&](FT_Library library, FT_Face* face) { return FT_New_Face(library, path, faceIndex, face); });
 }
 
 FontFace* FontFace::open(const unsigned char* bytes, size_t size)
 {
     if (size > static_cast<size_t>(LONG_MAX))
         return nullptr;
-    return openFace([&](FT_Library library, FT_Face* face) {
+    return openFace(FauxStyle(), [&](FT_Library library, FT_Face* face) {
         return FT_New_Memory_Face(library, bytes, static_cast<FT_Long>(size), 0, face);
     });
 }
 
-FontFace::FontFace(FT_Face face) noexcept : m_face(face)
+FontFace::FontFace(FT_Face face, const FauxStyle& faux) noexcept : m_face(face), m_faux(faux)
 {
     // FreeType picks a Unicode map when there is one; a symbol font may
     // have only its own.
@@ -129,6 +130,32 @@ uint32_t FontFace::characterOf(FT_UInt glyph)
         }
     }
     return glyph < m_characters.size() ? m_characters[glyph] : 0;
+}
+
+bool FontFace::loadGlyph(int32_t glyph)
+{
+    if (glyph < 0 || glyph >= m_face->num_glyphs ||
+        FT_Load_Glyph(m_face, static_cast<FT_UInt>(glyph), kLoadUnscaled) != 0)
+        return false;
+    applyFauxStyle(m_face, m_faux);
+    return true;
+}
+
+FT_UInt FontFace::verticalForm(FT_UInt glyph)
+{
+    hb_font_t* font = harfBuzz();
+    if (!font)
+        return glyph;
+    if (!m_verticalLookupsRead) {
+        m_verticalLookups = verticalLookups(hb_font_get_face(font));
+        m_verticalLookupsRead = true;
+    }
+    if (m_verticalLookups.empty())
+        return glyph;
+    auto known = m_verticalForms.find(glyph);
+    if (known == m_verticalForms.end())
+        known = m_verticalForms.emplace(glyph, verticalAlternate(hb_font_get_face(font), m_verticalLookups, glyph)).first;
+    return known->second;
 }
 
 hb_font_t* FontFace::harfBuzz()

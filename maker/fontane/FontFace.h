@@ -8,10 +8,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "FauxStyle.h"
+
 #include <hb.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace fontane {
@@ -21,9 +24,10 @@ constexpr FT_Int32 kLoadUnscaled = FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVA
 
 class FontFace {
 public:
-    // From a file, or from bytes that outlive the face. Null when FreeType
-    // cannot open it as a scalable font.
-    static FontFace* open(const char* path, long faceIndex);
+    // From a file (in a faux style, when one is given), or from bytes that
+    // outlive the face. Null when FreeType cannot open it as a scalable
+    // font.
+    static FontFace* open(const char* path, long faceIndex, const FauxStyle& faux = FauxStyle());
     static FontFace* open(const unsigned char* bytes, size_t size);
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -46,22 +50,33 @@ public:
     FT_UInt glyphOf(uint32_t character) const;
     // A character the face's map sends to the glyph, or 0.
     uint32_t characterOf(FT_UInt glyph);
+    // The glyph's form for vertical text (the layout tables' vertical
+    // alternate), or the glyph itself when it has none.
+    FT_UInt verticalForm(FT_UInt glyph);
+
+    // Loads a glyph unscaled into the face's slot, in the face's style.
+    // False for a glyph the face does not have.
+    bool loadGlyph(int32_t glyph);
 
     // HarfBuzz over the same face at the current design; null when
     // HarfBuzz cannot read it.
     hb_font_t* harfBuzz();
 
-    explicit FontFace(FT_Face face) noexcept;
+    FontFace(FT_Face face, const FauxStyle& faux) noexcept;
 
 private:
     void setHarfBuzzDesign();
 
     FT_Face m_face;
+    FauxStyle m_faux;
     bool m_symbolMap = false;
     std::vector<FT_Fixed> m_design;
     hb_font_t* m_harfBuzz = nullptr;
     std::vector<uint32_t> m_characters;
     bool m_charactersRead = false;
+    std::vector<unsigned> m_verticalLookups;
+    bool m_verticalLookupsRead = false;
+    std::unordered_map<FT_UInt, FT_UInt> m_verticalForms;
 };
 
 } // namespace fontane

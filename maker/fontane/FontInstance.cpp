@@ -54,9 +54,13 @@ bool FontInstance::glyphOf(const char* bytes, int32_t byteCount, int32_t& glyph)
 
 bool FontInstance::glyphMetrics(int32_t glyph, int32_t& advanceX, int32_t& advanceY, int32_t box[4])
 {
+    if (glyph == kWynNoGlyph) {
+        advanceX = advanceY = 0;
+        box[0] = box[1] = box[2] = box[3] = 0;
+        return true;
+    }
     FaceUse face(m_font, m_design);
-    if (!face || !validGlyph(face->face(), glyph) ||
-        FT_Load_Glyph(face->face(), static_cast<FT_UInt>(glyph), kLoadUnscaled) != 0)
+    if (!face || !face->loadGlyph(glyph))
         return false;
     const FT_Glyph_Metrics& metrics = face->face()->glyph->metrics;
     const double em = face->unitsPerEm();

@@ -5,6 +5,7 @@
 #include FT_FONT_FORMATS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -59,16 +60,23 @@ int32_t technology(FT_Face face)
     return 2;
 }
 
-int32_t weightClass(FT_Face face)
+// 100 to 900. Some old fonts give the class in hundreds (1 to 9).
+int32_t weightClass(FT_Face face, const FauxStyle& faux)
 {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->usWeightClass >= 1 && os2->usWeightClass <= 1000)
-        return os2->usWeightClass;
-    return (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+    int32_t weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+    if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 1 && os2->usWeightClass <= 9)
+        weight = os2->usWeightClass * 100;
+    else if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 10)
+        weight = std::min<int32_t>(std::max<int32_t>(os2->usWeightClass, 100), 900);
+    return faux.embolden ? std::max(weight, 700) : weight;
 }
 
-int32_t angleClass(FT_Face face)
+int32_t angleClass(FT_Face face, const FauxStyle& faux)
 {
+    // A slanted upright face is an oblique one.
+    if (faux.slant)
+        return 2;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     constexpr FT_UShort kItalic = 1 << 0, kOblique = 1 << 9;
     if (os2 && os2->version != 0xFFFF) {
@@ -97,28 +105,30 @@ FontValue integer(int32_t number)
 // Values that need the face open.
 struct FaceValue {
     const char* key;
-    FontValue (*read)(FT_Face face, const EmScale& em);
+    FontValue (*read)(FT_Face face, const EmScale& em, const FauxStyle& faux);
 };
 
 const FaceValue kFaceValues[] = {
     {"horizontalmetrics",
-     [](FT_Face face, const EmScale& em) {
+     [](FT_Face face, const EmScale& em, const FauxStyle&) {
          return binary<int32_t>({em(-face->ascender), em(-face->descender), em(face->height)});
      }},
     {"underlineposition",
-     [](FT_Face face, const EmScale& em) {
+     [](FT_Face face, const EmScale& em, const FauxStyle&) {
          return binary<int32_t>({em(-face->underline_position), em(face->underline_thickness)});
      }},
     {"fontbbox",
-     [](FT_Face face, const EmScale& em) {
-         const FT_BBox& box = face->bbox;
+     [](FT_Face face, const EmScale& em, const FauxStyle& faux) {
+         const FT_BBox box = fauxBox(face, faux);
          return binary<int32_t>({em(box.xMin), em(-box.yMax), em(box.xMax), em(-box.yMin)});
      }},
-    {"numglyphs", [](FT_Face face, const EmScale&) { return integer(static_cast<int32_t>(face->num_glyphs)); }},
-    {"technology", [](FT_Face face, const EmScale&) { return integer(technology(face)); }},
-    {"weightclass", [](FT_Face face, const EmScale&) { return integer(weightClass(face)); }},
-    {"angleclass", [](FT_Face face, const EmScale&) { return integer(angleClass(face)); }},
-    {"widthclass", [](FT_Face face, const EmScale&) { return integer(widthClass(face)); }},
+    {"numglyphs", [](FT_Face face, const EmScale&, const FauxStyle&) { return integer(static_cast<int32_t>(face->num_glyphs)); }},
+    {"technology", [](FT_Face face, const EmScale&, const FauxStyle&) { return integer(technology(face)); }},
+    {"weightclass",
+     [](FT_Face face, const EmScale&, const FauxStyle& faux) { return integer(weightClass(face, faux)); }},
+    {"angleclass",
+     [](FT_Face face, const EmScale&, const FauxStyle& faux) { return integer(angleClass(face, faux)); }},
+    {"widthclass", [](FT_Face face, const EmScale&, const FauxStyle&) { return integer(widthClass(face)); }},
 };
 
 bool readFaceValue(Font& font, const std::string& key, FontValue& value)
@@ -129,7 +139,7 @@ bool readFaceValue(Font& font, const std::string& key, FontValue& value)
         FaceUse face(font);
         if (!face)
             return false;
-        value = entry.read(face->face(), EmScale{face->unitsPerEm()});
+        value = entry.read(face->face(), EmScale{face->unitsPerEm()}, font.faux());
         return true;
     }
     return false;
@@ -179,7 +189,7 @@ bool readFontValue(Font& font, const char* key, FontValue& value)
         if (axes.count() == 0)
             return false;
         if (name == "designaxes") {
-            value = binary(axes.namePointers, DesignAxes::kMaxAxes);
+            value = binary(axes.namePointers, axes.count());
         } else if (name == "designaxeslimits") {
             std::vector<int32_t> limits;
             for (size_t i = 0; i < axes.count(); ++i) {

@@ -9,6 +9,7 @@
 #include "FontStream.h"
 #include "FontValues.h"
 #include "GlyphOutlines.h"
+#include "TextGlyphs.h"
 
 #include <cstring>
 #include <string>
@@ -363,11 +364,7 @@ uint8_t WynGetGlyphIDs(WynFontDict* font, const char* text, int32_t length, WynE
         FaceUse face(*fontOf(font));
         if (!face)
             return kWynStatusUnknown;
-        for (int32_t i = 0; i < units.count(); ++i) {
-            const uint16_t unit = units[i];
-            const FT_UInt glyph = isSurrogate(unit) ? 0 : face->glyphOf(unit);
-            strikes[i] = _t_WynStrike{0, 0, static_cast<int32_t>(glyph), 0};
-        }
+        textGlyphs(*face, units, verticalIds != 0, strikes);
         if (count)
             *count = units.count();
         return kWynStatusOK;

@@ -2,6 +2,7 @@
 
 #include "Fixed.h"
 #include "Font.h"
+#include "FontaneInterfaces.h"
 
 #include FT_OUTLINE_H
 
@@ -70,8 +71,10 @@ bool sinkComplete(const _t_ZygGlyphPathSink* sink)
 int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axisCount, int32_t glyph,
                      const _t_ZygGlyphPathSink* sink)
 {
-    if (!handle || glyph < 0 || !sinkComplete(sink))
+    if (!handle || !sinkComplete(sink))
         return 0;
+    if (glyph == kWynNoGlyph)
+        return 1;
     try {
         Font& font = *reinterpret_cast<Font*>(handle);
         std::vector<FT_Fixed> design;
@@ -81,8 +84,7 @@ int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axi
                 design.push_back(toFixed(designVector[i]));
         }
         FaceUse face(font, design);
-        if (!face || glyph >= face->face()->num_glyphs ||
-            FT_Load_Glyph(face->face(), static_cast<FT_UInt>(glyph), kLoadUnscaled) != 0)
+        if (!face || !face->loadGlyph(glyph))
             return 0;
         FT_GlyphSlot slot = face->face()->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE)

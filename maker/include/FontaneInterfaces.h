@@ -33,6 +33,11 @@ enum { kWynEncodingUTF16HostOrder = kWynEncodingUTF16LittleEndian };
 /* Status bytes of WynGetPSNameFromMenuName and WynGetGlyphIDs. */
 enum { kWynStatusOK = 0, kWynStatusUnknown = 1, kWynStatusBufferTooSmall = 6 };
 
+/* The glyph of a strike that stands for no glyph of its own: the second
+ * unit of a surrogate pair, whose character the first unit's strike shows.
+ * It measures nothing, draws nothing and kerns with nothing. */
+enum { kWynNoGlyph = -1 };
+
 /* One placed glyph; the glyph id is the third word. Positions are 16.16. */
 typedef struct _t_WynStrike {
     int32_t x;
@@ -86,11 +91,19 @@ typedef struct tagWynFindOrFauxStatus {
  * installed family. Fonts of a context live as long as the context; a font
  * from WynNewFont until WynDeleteFont. An instance keeps its font alive.
  * WynFindOrFauxFont finds a font by its exact PostScript, full or family
- * name; a well-known name bound to another family is found with fauxed 1.
- * It never substitutes a merely similar font. WynGetPSNameFromMenuName
- * answers kWynStatusOK with the PostScript name (and *size its bytes with
- * the terminator), kWynStatusBufferTooSmall with the size needed, or
- * kWynStatusUnknown.
+ * name (a family answers its most regular font). A family's name, or the
+ * PostScript or full name of one of its fonts, followed by style words
+ * ("DejaVu Sans Bold Oblique", "DejaVuSans-BoldOblique", "Arial,Bold",
+ * "Arial-BoldMT") asks for that style: the family's nearest font answers,
+ * emboldened when bold is asked and it is lighter than semibold, slanted
+ * when italic or oblique is asked and it is upright. Such a made-up font
+ * and a well-known name bound to another family are found with fauxed 1.
+ * The request policy carries no style. It never substitutes a merely
+ * similar family. WynGetPSNameFromMenuName answers the PostScript name of
+ * the font WynFindOrFauxFont finds for the name (a fauxed font's is its
+ * base's with the style added, "DejaVuSans-Oblique") with kWynStatusOK (and
+ * *size its bytes with the terminator), kWynStatusBufferTooSmall with the
+ * size needed, or kWynStatusUnknown.
  *
  * Font values (WynGetVal: the bytes written, 0 when the key is absent or
  * the buffer too short; text is cut to the buffer and always terminated).
@@ -103,19 +116,26 @@ typedef struct tagWynFindOrFauxStatus {
  *   "angleclass" (0 upright, 1 italic, 2 oblique), "widthclass" (1 to 9),
  *   "technology" (0 CFF or Type 1 outlines, 1 TrueType, 2 other),
  *   "numdesignaxes"      int32_t
- *   "designaxes"         const char*[4], the axes' names
+ *   "designaxes"         const char*, one per axis, the axes' names
  *   "designaxeslimits"   16.16 minimum and maximum per axis
  *   "defaultdesignvector" 16.16 per axis
  *   "charstringnames"    numglyphs + 1 pointers to the glyphs' names (the
  *                        last null), owned by the font
+ * A fauxed font's glyphs, box, advances and outlines are its base's
+ * emboldened or slanted; its weight class is then at least 700 and its
+ * angle class 2.
  *
  * Instances are unhinted and measure at their 16.16 matrix (a, b, c, d): a
  * point (u, v) in ems with y up becomes (a*u - c*v, b*u - d*v), y down.
  * WynGet1GlyphMetrics gives the advance and the box (x min, y min, x max,
  * y max) so; WynGet1Kern the change of the advance (negative closes the
  * pair), answering 1 when the pair kerns. WynGet1GlyphID answers 1 when the
- * character has a glyph. WynGetGlyphIDs gives one strike per UTF-16 unit
- * (0 for surrogates), the glyph in its third word, and kWynStatusOK.
+ * character has a glyph. WynGetGlyphIDs gives one strike per UTF-16 unit,
+ * the glyph in its third word, and kWynStatusOK: a surrogate pair's
+ * character is the first unit's glyph and the second unit's strike holds
+ * kWynNoGlyph; a character the font lacks, or a surrogate outside a pair,
+ * is glyph 0 ("notdefglyphid"). With verticalIds set, glyphs that have a
+ * vertical form (the layout tables' 'vert' feature) are given in it.
  * WynTranslateBaseline answers 1 with the offset between two baselines in
  * ems, y up, times the matrix (along x when across is set, else along y).
  * An unhinted font engine need not export WynGetHintedGlyphLocations.
