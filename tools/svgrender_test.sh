@@ -150,5 +150,33 @@ if [ ! -w "$work/readonly" ]; then
 fi
 expect 3 "$data/viewbox.svg" "$work/no-such-dir/o.png" 10 10
 
+# Memory running out never yields a picture with parts missing. A path of
+# 300,000 short steps is drawn with the address sanitizer refusing every
+# block above a limit: whatever the limit, the tool draws the whole picture
+# or fails (status 2 while parsing, 3 while drawing) and writes nothing. The
+# limits below fail while parsing the path data, while drawing it, and not
+# at all. A build without the sanitizer draws the whole picture each time.
+awk 'BEGIN { srand(1); printf "<svg xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"none\" stroke=\"black\" d=\"M30 30";
+             for (i = 0; i < 300000; i++) printf " l%d %d", int(rand() * 5) - 2, int(rand() * 5) - 2;
+             print "\"/></svg>" }' >"$work/steps.svg"
+if "$tool" "$work/steps.svg" "$work/steps.png" 60 60 >/dev/null 2>&1; then
+  for limit in 2 4 8; do
+    rm -f "$work/limited.png"
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_may_return_null=1:max_allocation_size_mb=$limit" \
+      "$tool" "$work/steps.svg" "$work/limited.png" 60 60 >/dev/null 2>"$work/err"
+    got=$?
+    if [ "$got" = 0 ]; then
+      cmp -s "$work/steps.png" "$work/limited.png" || check "blocks of at most $limit MB drew a different picture with status 0"
+    elif [ "$got" = 2 ] || [ "$got" = 3 ]; then
+      [ -e "$work/limited.png" ] && check "blocks of at most $limit MB failed with $got but wrote a picture"
+      grep -q "memory" "$work/err" || check "blocks of at most $limit MB failed without naming memory: $(cat "$work/err")"
+    else
+      check "blocks of at most $limit MB gave status $got"
+    fi
+  done
+else
+  check "the path of 300,000 steps could not be drawn"
+fi
+
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"

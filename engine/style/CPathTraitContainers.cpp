@@ -1,6 +1,7 @@
 #include "CPathTraitContainers.h"
 
 #include <cstring>
+#include <new>
 
 #include "CPathTraitAnimators.h"
 #include "CTraitContainerSupport.h"
@@ -136,10 +137,12 @@ bool CPathPathTraitContainer::setTraitValueString(SVGTraitElement* element, void
                                                   const XPString& text) const
 {
     // Path data with an error still draws what came before the error, as
-    // viewers do; only running out of memory stores nothing.
+    // viewers do. Running out of memory is no error of the data: the part
+    // parsed so far would draw as if it were the whole path, so the failure
+    // goes to whoever set the value (a parse then fails as out of memory).
     SVGPathType path;
     if (parsePathUpToError(element, text, path) == PathDataParse::kOutOfMemory)
-        return false;
+        throw std::bad_alloc();
     return storeParsedPath(value, path);
 }
 
