@@ -16,8 +16,32 @@ using rendertest::rgba;
 
 constexpr int kSize = 100;
 
+// What the port does not ask of a font answers nothing; a test font lives
+// as long as its scope.
+class TestFont : public SVGAbstractFont {
+public:
+    TestFont() : SVGAbstractFont("Test", SVGFontProperties{}, false) {}
+    ~TestFont() override = default;
+    float getAscent() const override { return 0; }
+    float getDescent() const override { return 0; }
+    float getLineSpacing() const override { return 0; }
+    float getXHeight() const override { return 0; }
+    float getMWidth() const override { return 0; }
+    float getUnderlinePos() const override { return 0; }
+    float getUnderlineWidth() const override { return 0; }
+    void getBBox(SVGRectangle2*) const override {}
+    bool isEmbedded() const override { return false; }
+    float getBaselineOffset(bool, SVGGlyphOrientation, SVGBaselineIdentifier) const override { return 0; }
+    void translateToGlyphs(SVGPort*, TLSpanList*, TLSpan*, unsigned short*, int, bool, bool, float, float,
+                           SVGContext*) override
+    {
+    }
+    bool getGlyphInfo(bool, const XPString&, float, float, TLGlyph*) override { return false; }
+    float kern(const TLGlyph&, const TLGlyph&, bool) const override { return 0; }
+};
+
 // A font of the font engine.
-class EngineFont : public SVGAbstractFont {
+class EngineFont : public TestFont {
 public:
     explicit EngineFont(WynFontDict* font) : m_font(font) {}
     WynFontDict* getWynFont(int32_t*, const int32_t**, const float**) const override
@@ -30,7 +54,7 @@ private:
 };
 
 // A font of glyph elements: as a clip, its run is a rectangle.
-class RectangleFont : public SVGAbstractFont {
+class RectangleFont : public TestFont {
 public:
     void render(SVGPort* port, const _SVGFloatTextRecord*, const CTextParentTree&,
                 const SVGTextFillAndStroke* policy) const override
@@ -103,7 +127,7 @@ protected:
     void TearDown() override
     {
         delete m_port;
-        delete m_font;
+        m_font->release();
         SVGZygPortStatics::WynDeleteFontContext(m_context);
         ColorMgrTest::TearDown();
     }

@@ -102,8 +102,30 @@ enum SVGWritingMode : int32_t {
 enum SVGGlyphOrientation : int32_t {
     kSVGGlyphOrientationMinus360 = 0,
     kSVGGlyphOrientation0 = 4,
+    kSVGGlyphOrientation90 = 5,
+    kSVGGlyphOrientation180 = 6,
+    kSVGGlyphOrientation270 = 7,
     kSVGGlyphOrientation360 = 8,
     kSVGGlyphOrientationAuto = 9
+};
+
+// The baselines a glyph can be aligned on: the alignment-baseline values
+// that name a baseline (auto and baseline pick one of these).
+enum SVGBaselineIdentifier : int32_t {
+    kSVGBaselineTop = 0,
+    kSVGBaselineBeforeEdge = 1,
+    kSVGBaselineTextTop = 2,
+    kSVGBaselineTextBeforeEdge = 3,
+    kSVGBaselineBottom = 4,
+    kSVGBaselineAfterEdge = 5,
+    kSVGBaselineTextBottom = 6,
+    kSVGBaselineTextAfterEdge = 7,
+    kSVGBaselineMiddle = 8,
+    kSVGBaselineCentral = 9,
+    kSVGBaselineIdeographic = 10,
+    kSVGBaselineAlphabetic = 11,
+    kSVGBaselineHanging = 12,
+    kSVGBaselineMathematical = 13
 };
 
 enum SVGDirection : int32_t { kSVGDirectionLtr = 0, kSVGDirectionRtl = 1 };
