@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "FontaneInterfaces.h"
-#include "SVGFontManager.h"
+#include "SVGFontProperties.h"
 #include "SVGPropertyKeywords.h"
 #include "XPMemory.h"
 #include "XPString.h"
@@ -40,10 +40,10 @@ public:
     // The family the font was made for.
     const XPString& getName() const { return m_name; }
     const SVGFontProperties& getProperties() const { return m_properties; }
-    int getStyle() const { return m_properties.style; }
-    int getVariant() const { return m_properties.variant; }
-    int getWeight() const { return m_properties.weight; }
-    int getStretch() const { return m_properties.stretch; }
+    SVGFontStyle getStyle() const { return m_properties.style; }
+    SVGFontVariant getVariant() const { return m_properties.variant; }
+    SVGFontWeight getWeight() const { return m_properties.weight; }
+    SVGFontStretch getStretch() const { return m_properties.stretch; }
     // The font answered for a family nothing else matched.
     bool isDefaultFont() const { return m_isDefault; }
 

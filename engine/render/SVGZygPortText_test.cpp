@@ -20,7 +20,7 @@ constexpr int kSize = 100;
 // as long as its scope.
 class TestFont : public SVGAbstractFont {
 public:
-    TestFont() : SVGAbstractFont("Test", SVGFontProperties{}, false) {}
+    TestFont() : SVGAbstractFont("Test", kSVGDefaultFontProperties, false) {}
     ~TestFont() override = default;
     float getAscent() const override { return 0; }
     float getDescent() const override { return 0; }

@@ -1,6 +1,8 @@
 // Making and destroying a font-engine font, and the metrics it keeps.
 #include "SVGWynFont.h"
 
+#include "EmbeddedFontMgr.h"
+#include "FontUtils.h"
 #include "SVGRectangle.h"
 #include "SVGWynFontValues.h"
 #include "SVGZygPort.h"
@@ -13,10 +15,6 @@ constexpr float kFixedOne = 65536.0f;
 constexpr int32_t kMaxDesignAxes = 64;
 // The technology of fonts measured at size 10 rather than 1000.
 constexpr int32_t kTechnologyAtSizeTen = 3;
-
-// TEMPORARY until the font utilities land.
-void setDesignAxesFromFaceName(const XPString&, int32_t*, int32_t) {}
-void releaseDownloadedFont(WynFontDict*) {}
 
 } // namespace
 
@@ -72,7 +70,7 @@ SVGWynFont::~SVGWynFont()
     svg_free(m_floatDesign);
     svg_free(m_glyphNames);
     if (m_downloaded && m_font)
-        releaseDownloadedFont(m_font);
+        gEmbeddedFontMgr.releaseFont(m_font);
 }
 
 void SVGWynFont::readDesignAxes()
@@ -88,7 +86,8 @@ void SVGWynFont::readDesignAxes()
         svg_free(floats);
         return;
     }
-    setDesignAxesFromFaceName(m_faceName, fixed, count);
+    // An instance's name carries its own axis values.
+    FontUtils::SetDesignAxesFromName(m_faceName.c_str(), fixed, count);
     for (int32_t i = 0; i < count; ++i)
         floats[i] = fixed[i] / kFixedOne;
     m_axisCount = count;

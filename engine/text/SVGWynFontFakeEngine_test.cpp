@@ -198,7 +198,8 @@ protected:
 
     static FontHolder make(FakeFont& font, bool isDefault = false, const char* faceName = "Fake")
     {
-        return FontHolder(new SVGWynFont("Fake Family", SVGFontProperties{}, isDefault, font.dict(), false, faceName));
+        return FontHolder(
+            new SVGWynFont("Fake Family", kSVGDefaultFontProperties, isDefault, font.dict(), false, faceName));
     }
 
     // A TrueType font of glyph count 3 with its names.
@@ -515,6 +516,19 @@ TEST_F(FakeEngineFontTest, DesignAxesGoToTheInstancesAndToTheCaller)
     EXPECT_FLOAT_EQ(floats[0], 100);
     ASSERT_EQ(m_engine.made.size(), 2u);
     EXPECT_EQ(m_engine.made[1].design, (std::vector<int32_t>{100 * kOne, 200 * kOne}));
+
+    // The numbers of an instance's name replace the default values, 0
+    // keeping its axis's.
+    m_engine.made.clear();
+    FontHolder instance = make(fake, false, "FakeMM_0_wt_350_wd");
+    instance->getWynFont(&axes, &fixed, &floats);
+    ASSERT_EQ(axes, 2);
+    EXPECT_EQ(fixed[0], 100 * kOne);
+    EXPECT_EQ(fixed[1], 350 * kOne);
+    EXPECT_FLOAT_EQ(floats[1], 350);
+    EXPECT_EQ(instance->getFaceName(), XPString("FakeMM_0_wt_350_wd"));
+    ASSERT_EQ(m_engine.made.size(), 2u);
+    EXPECT_EQ(m_engine.made[0].design, (std::vector<int32_t>{100 * kOne, 350 * kOne}));
 
     // Without its default vector a font is measured without axes.
     fake.values.erase("defaultdesignvector");

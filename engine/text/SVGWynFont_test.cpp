@@ -56,7 +56,7 @@ protected:
         StartedFontaneTest::SetUp();
         WynFontDict* dejaVu = font("DejaVuSans");
         ASSERT_NE(dejaVu, nullptr);
-        m_font = new SVGWynFont("DejaVu Sans", SVGFontProperties{}, false, dejaVu, false, "DejaVu Sans");
+        m_font = new SVGWynFont("DejaVu Sans", kSVGDefaultFontProperties, false, dejaVu, false, "DejaVu Sans");
     }
     void TearDown() override
     {
