@@ -145,14 +145,18 @@ _SVGVelmarFunctionTable fakeTable(bool hinted)
         }
         return 1;
     };
-    // Glyph c - 'a' + 1 for each letter; "?" is the font's notdef.
+    // Glyph c - 'a' + 1 for each letter; "?" is the font's notdef, "~" the
+    // second unit of a surrogate pair.
     table.WynGetGlyphIDs = [](WynFontDict* font, const char* text, int32_t length, WynEncodingObj*, int32_t,
                               _t_WynStrike* strikes, int32_t* count) -> uint8_t {
         ++g_engine->glyphRequests;
         for (int32_t i = 0; i < length / 2; ++i) {
             char16_t character;
             std::memcpy(&character, text + 2 * i, sizeof character);
-            strikes[i] = {0, 0, character == u'?' ? kNotdef : character - u'a' + 1, 0};
+            const int32_t glyph = character == u'?'   ? kNotdef
+                                  : character == u'~' ? kWynNoGlyph
+                                                      : character - u'a' + 1;
+            strikes[i] = {0, 0, glyph, 0};
         }
         *count = length / 2 + fontOf(font)->extraGlyphs;
         return fontOf(font)->glyphStatus;
@@ -412,6 +416,21 @@ TEST_F(FakeEngineFontTest, EachCharacterOfTheSpanBecomesOneGlyph)
     EXPECT_EQ(host.anomalies[0].type, 4);
     EXPECT_EQ(host.anomalies[0].line, 3);
     EXPECT_EQ(host.anomalies[0].text, "Fake Family");
+
+    // The second unit of a surrogate pair is neither measured nor missing,
+    // whatever the font calls its notdef.
+    for (bool withNotdef : {true, false}) {
+        FakeFont pairs;
+        if (withNotdef)
+            pairs.set<int32_t>("notdefglyphid", {kNotdef});
+        host.anomalies.clear();
+        const std::vector<TLGlyph> pair = glyphsOf(*make(pairs), u"a~", &host);
+        ASSERT_EQ(pair.size(), 2u);
+        EXPECT_EQ(pair[1].glyphID, kWynNoGlyph);
+        EXPECT_EQ(pair[1].advanceX, 0);
+        EXPECT_EQ(pair[1].xMax, 0);
+        EXPECT_TRUE(host.anomalies.empty());
+    }
 
     // Only the span's own characters, and nothing reported without a host.
     std::vector<unsigned short> characters = {'a', 'b', 'c', 'd'};

@@ -48,6 +48,10 @@ void SVGWynFont::translateToGlyphs(SVGPort*, TLSpanList*, TLSpan* span, unsigned
     long missing = 0;
     for (int i = 0; i < count; ++i) {
         glyphs[i].glyphID = strikes[i].glyphID;
+        // The second unit of a surrogate pair: its character is the first
+        // unit's glyph, and it has no size and is not missing.
+        if (glyphs[i].glyphID == kWynNoGlyph)
+            continue;
         getGlyphMetrics(verticalMetrics, glyphs[i], emWidth, emHeight);
         if (glyphs[i].glyphID == m_notdefGlyph)
             ++missing;
