@@ -8,6 +8,7 @@
 #include "SVGReferenceElementMakers.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
+#include "SVGTextElementMakers.h"
 #include "SVGAtom.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
@@ -77,6 +78,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
      &SVGUnregisterStructureElementMakers},
     {"paint server, clip path, marker and use elements", &SVGRegisterReferenceElementMakers,
      &SVGUnregisterReferenceElementMakers},
+    // The text content elements of the text layer.
+    {"text elements", &SVGRegisterTextElementMakers, &SVGUnregisterTextElementMakers},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

@@ -51,6 +51,13 @@ public:
         return true;
     }
 
+    // Room for `needed` records without growing again; false, with the
+    // list as it was, when the storage cannot grow.
+    bool reserve(int32_t needed)
+    {
+        return needed <= m_capacity || grow(needed);
+    }
+
     // Later records move down by one; order is kept.
     void removeShifting(int32_t index)
     {

@@ -1,42 +1,29 @@
 #include "SVGFontManager.h"
 
-#include <climits>
+#include "SVGDocument.h"
 
-namespace {
-
-SVGFontManager::Factory s_factory = nullptr;
-
-} // namespace
-
-void SVGFontManager::setFactory(Factory factory)
+void SVGFontManager::markForUpdate()
 {
-    s_factory = factory;
+    m_faces.clear();
+    m_upToDate = false;
 }
 
-SVGFontManager* SVGFontManager::create(SVGDocument* document)
+void SVGFontManager::addFontFace(const XPString& family, const SVGFontProperties& properties,
+                                 const XPString& url, const XPString& localName,
+                                 SVGElementImpl* fontElement)
 {
-    if (s_factory) {
-        if (SVGFontManager* manager = s_factory(document))
-            return manager;
+    m_faces.push_back(SVGFontFace{family, properties, url, localName, fontElement});
+}
+
+const std::vector<SVGFontFace>& SVGFontManager::getFontFaces()
+{
+    if (!m_upToDate) {
+        m_faces.clear();
+        // Before the build, so that a build that looks faces up does not
+        // start another.
+        m_upToDate = true;
+        if (m_document)
+            m_document->collectFontFaces();
     }
-    return new SVGFontManager(document);
-}
-
-void SVGFontManager::addFontFace(const XPString&, const SVGFontProperties&, const XPString&,
-                                 const XPString&, SVGElementImpl*)
-{
-}
-
-SVGAbstractFont* SVGFontManager::findFont(const XPString&, const SVGFontProperties&,
-                                          SVGDrawTextContainerElement*, int* quality)
-{
-    if (quality)
-        *quality = INT_MAX;
-    return nullptr;
-}
-
-SVGAbstractFont* SVGFontManager::findFont(const SVGStringList*, const SVGFontProperties&,
-                                          SVGDrawTextContainerElement*)
-{
-    return nullptr;
+    return m_faces;
 }

@@ -1,0 +1,125 @@
+// The text content elements text, tspan, tref, textPath and altGlyph: one
+// element class whose type comes from its name. The text element owns
+// everything its line needs: the characters of its whole subtree after
+// layout, the draw record built by layout, the downloaded fonts it waits
+// for. Child spans own no layout: they reach their text element's record
+// through their element index.
+//
+// Stand-ins until text drawing exists: the element draws, lays out, hits,
+// clips and measures nothing (layout answers the empty layout).
+#ifndef SVG_DRAW_TEXT_CONTAINER_ELEMENT_H
+#define SVG_DRAW_TEXT_CONTAINER_ELEMENT_H
+
+#include <cstdint>
+
+#include "Clippable.h"
+#include "List.h"
+#include "SVGElementClasses.h"
+#include "SVGElementImpl.h"
+#include "SVGGenericTextSpan.h"
+#include "XPUString.h"
+
+class CTextParentTree;
+class SVGTextDrawRecord;
+class Subject;
+
+class SVGDrawTextContainerElement : public SVGElementImpl,
+                                    public SVGGenericTextSpan,
+                                    public Clippable {
+public:
+    // The type comes from the local name; a name that is none of the five
+    // gets no type (kSVGTextTypeNone) and parses no presentation
+    // attributes.
+    explicit SVGDrawTextContainerElement(const SVGElementArguments& arguments);
+    // Keeps the type; starts without text, record or subscriptions.
+    SVGDrawTextContainerElement(const SVGDrawTextContainerElement& other);
+    SVGDrawTextContainerElement& operator=(const SVGDrawTextContainerElement&) = delete;
+    ~SVGDrawTextContainerElement() override;
+
+    // The type of a text content element's local name, or kSVGTextTypeNone.
+    static int32_t textTypeOfName(const XPString& localName);
+
+    // The element base.
+    // SVGTextElement 74 ... SVGAltGlyphElement 78; SVGTextContentElement 72
+    // for an element without a type.
+    int getClass() const override;
+    XPNode* cloneNodeShallow() const override;
+    int getSVGElementType() const override { return 1; }
+    SVGLayout doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block, bool forced,
+                       SVGLayoutStatusValue status) override;
+    bool hitTest(SVGPort* port, short x, short y, HitDetails* details) override;
+    void draw(SVGPort* port, ValuesBlockSelector block) override;
+    bool getUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
+                                   ValuesBlockSelector block) const override;
+    SVGCursor getCursor() const override { return kSVGCursorText; }
+    bool isAllowedInsideTextElement() const override { return false; }
+    bool transformLayout(SVGPort& port, const SVGMatrix& matrix) override;
+    // Searches the text element's laid-out characters from `position`
+    // (flag 1 backwards, flag 2 match case, flag 4 whole words only); the
+    // pattern comes folded to lower case unless case is matched. A match
+    // moves the position to its first character.
+    bool findNext(SVGPort* port, const XPUString& pattern, unsigned int flags,
+                  int* position) override;
+
+    // Change propagation. While the element is being laid out, changes it
+    // causes itself are ignored; a change drops the element's own draw
+    // record and reaches the text element.
+    void setElementChanged(bool changed, bool notifyParent) override;
+    void childElementChanged(const SVGInt16Rect& area) override;
+
+    // Replaces every child by one text node holding `text`; a tref, whose
+    // characters come from elsewhere, is left alone.
+    void setText(const XPUString& text);
+
+    // The clip role: the text's glyph outlines.
+    bool clip(SVGPort* port, ValuesBlockSelector block) override;
+    bool canBeClippedViaUseElement() const override { return true; }
+    bool canBeClippedViaClipPathElement() const override { return true; }
+
+    // The span role.
+    XPNode* getSVGDrawNode() const override;
+    SVGElementImpl* getSVGElementImpl() const override;
+    int32_t getTextType() const override { return m_textType; }
+
+    // Downloaded fonts the element waits for; each subscription is one
+    // entry, and removal takes every entry of the subject.
+    void addObservedSubject(Subject* subject);
+    void removeObservedSubject(Subject* subject);
+    int32_t observedSubjectCount() const;
+
+    // The characters of the whole text after layout, in logical order
+    // (UTF-16); empty for child spans and before layout.
+    const XPUString& getLayoutText() const { return m_text; }
+    void setLayoutText(const XPUString& text) { m_text = text; }
+
+    // The element's own draw record (outside any use instance); null until
+    // made. The element owns it.
+    SVGTextDrawRecord* getDrawRecord() const { return m_drawRecord; }
+    void setDrawRecord(SVGTextDrawRecord* record);
+    bool isInLayout() const { return m_inLayout; }
+
+    // Lays the text element out into a new record (the caller owns it), or
+    // null when it has no characters or layout fails. `tree` receives the
+    // parent tree of the record's elements; `link` is the element's own
+    // parent link.
+    SVGTextDrawRecord* createDrawRecord(SVGPort* port, CTextParentTree& tree,
+                                        const CParentLink* link);
+    // The element's own record (made = false), or one laid out now on a
+    // port of its own (made = true: the caller deletes it); null when the
+    // text lays out to nothing.
+    SVGTextDrawRecord* createTemporaryDrawRecord(bool& made);
+
+    // Of the layout engine: fills the record, the layout text and the tree
+    // from the characters of the text; false when there are none.
+    bool doTextLineLayout(SVGPort* port, SVGTextDrawRecord* record, const CParentLink* link,
+                          CTextParentTree& tree);
+
+private:
+    int32_t m_textType;
+    XPUString m_text;
+    SVGTextDrawRecord* m_drawRecord = nullptr;
+    List<Subject*>* m_observedSubjects = nullptr;
+    bool m_inLayout = false;
+};
+
+#endif // SVG_DRAW_TEXT_CONTAINER_ELEMENT_H

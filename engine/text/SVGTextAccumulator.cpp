@@ -1,0 +1,135 @@
+#include "SVGTextAccumulator.h"
+
+#include "CParentLink.h"
+#include "SVGDescentGuard.h"
+#include "SVGGenericTextSpan.h"
+#include "SVGPort.h"
+#include "SVGTextAtoms.h"
+#include "XPUString.h"
+
+namespace {
+
+// The character data gathered between two elements, handed on as one
+// piece.
+class PendingText {
+public:
+    void add(const XPString& data) { m_text += data; }
+    // Hands the text to the accumulator when there is any.
+    void flush(SVGTextAccumulator& accumulator, SVGGenericTextSpan* span, const CParentLink* link,
+               int& count)
+    {
+        if (m_text.length() == 0)
+            return;
+        const XPUString text(m_text.c_str(), static_cast<long>(m_text.length()));
+        m_text = XPString();
+        count += accumulator.append(span, link, text, count);
+    }
+
+private:
+    XPString m_text;
+};
+
+// The element a tref names, or null.
+XPNode* trefTarget(const SVGElementImpl* tref)
+{
+    const auto* href = static_cast<const XPString*>(
+        tref->getTraitList().getTraitValueOrDefault(kAnimatedValues, kTextAtomHref, false));
+    if (!href || href->length() == 0)
+        return nullptr;
+    return tref->getElementByURL(*href);
+}
+
+// The child's own link, current on the port (when there is one) while its
+// content is walked.
+class ChildLink {
+public:
+    ChildLink(SVGPort* port, SVGElementImpl* child, const CParentLink* parent)
+        : m_port(port)
+        , m_link{child, port, parent}
+    {
+        if (m_port) {
+            m_drawTree = m_port->getDrawTreeParentLink();
+            m_cssInherit = m_port->getCSSPropertyInheritParentLink();
+            m_port->setParentLinks(&m_link, &m_link);
+        }
+    }
+    ChildLink(const ChildLink&) = delete;
+    ChildLink& operator=(const ChildLink&) = delete;
+    ~ChildLink()
+    {
+        if (m_port)
+            m_port->setParentLinks(m_drawTree, m_cssInherit);
+    }
+    const CParentLink* link() const { return &m_link; }
+
+private:
+    SVGPort* m_port;
+    const CParentLink* m_drawTree = nullptr;
+    const CParentLink* m_cssInherit = nullptr;
+    CParentLink m_link;
+};
+
+} // namespace
+
+void SVGTextAccumulator::iterate(SVGPort* port, SVGGenericTextSpan* span, const CParentLink* link,
+                                 XPNode* node, bool isSpan, int& count)
+{
+    walk(port, span, link, node, isSpan, count, 0);
+}
+
+void SVGTextAccumulator::walk(SVGPort* port, SVGGenericTextSpan* span, const CParentLink* link,
+                              XPNode* node, bool isSpan, int& count, int depth)
+{
+    if (!node)
+        return;
+    if (isSpan) {
+        start(port, span, link);
+        if (span->getTextType() == kSVGTextTypeTRef) {
+            // The named element's spans are no spans of this text: its
+            // content is taken in transparently.
+            if (XPNode* target = trefTarget(span->getSVGElementImpl()))
+                walk(port, span, link, target, false, count, depth);
+            finish(span, link);
+            return;
+        }
+    }
+
+    PendingText pending;
+    for (XPNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
+        switch (child->getNodeType()) {
+        case TEXT_NODE:
+        case CDATA_SECTION_NODE:
+            pending.add(child->getNodeValue());
+            continue;
+        case ENTITY_REFERENCE_NODE:
+            break;
+        case ELEMENT_NODE:
+            if (!SVGElementImpl::toSVGElementImpl(child))
+                continue;
+            break;
+        default:
+            continue;
+        }
+        SVGGenericTextSpan* childSpan = nullptr;
+        if (isSpan && child->getNodeType() == ELEMENT_NODE) {
+            // desc, title and elements this viewer does not know add
+            // nothing, and the characters around them run on.
+            childSpan = SVGGenericTextSpan::fromNode(child);
+            if (!childSpan)
+                continue;
+        }
+        pending.flush(*this, span, link, count);
+        SVGDescentGuard guard;
+        if (depth >= SVGGenericTextSpan::kMaxSpanDepth || !guard.allowed())
+            continue;
+        if (childSpan) {
+            const ChildLink childLink(port, childSpan->getSVGElementImpl(), link);
+            walk(port, childSpan, childLink.link(), child, true, count, depth + 1);
+        } else {
+            walk(port, span, link, child, false, count, depth + 1);
+        }
+    }
+    pending.flush(*this, span, link, count);
+    if (isSpan)
+        finish(span, link);
+}
