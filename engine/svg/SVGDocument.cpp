@@ -94,7 +94,7 @@ SVGDocument::SVGDocument(SVGContext* context)
     , m_errorColumn(-1)
     , m_context(context)
     , m_urlManager(urlManagerOf(context))
-    , m_fontManager(new SVGFontManager(this))
+    , m_fontManager(SVGFontManager::create(this))
 {
     setClientTypeInfo(kSVGDocumentKind);
     const XPString empty = XPString::emptyNonNullXPString();
@@ -115,7 +115,7 @@ SVGDocument::SVGDocument(const SVGDocument& other)
     , m_errorColumn(other.m_errorColumn)
     , m_context(other.m_context)
     , m_urlManager(urlManagerOf(other.m_context))
-    , m_fontManager(new SVGFontManager(this))
+    , m_fontManager(SVGFontManager::create(this))
 {
     setClientTypeInfo(kSVGDocumentKind);
     registerSVGNamespaces();

@@ -29,16 +29,63 @@ public:
     }
 };
 
+// Keeps the faces the document registers, asking for them as the text
+// layer's manager does: on the first look-up after it was made or marked
+// for update.
+class RecordingFontManager : public SVGFontManager {
+public:
+    using SVGFontManager::SVGFontManager;
+
+    struct Face {
+        XPString family;
+        SVGFontProperties properties;
+        XPString source;
+        XPString faceName;
+        SVGElementImpl* fontElement;
+    };
+
+    static SVGFontManager* make(SVGDocument* document) { return new RecordingFontManager(document); }
+
+    void addFontFace(const XPString& family, const SVGFontProperties& properties,
+                     const XPString& source, const XPString& faceName,
+                     SVGElementImpl* fontElement) override
+    {
+        m_faces.push_back(Face{family, properties, source, faceName, fontElement});
+    }
+    void markForUpdate() override { m_upToDate = false; }
+
+    const std::vector<Face>& faces()
+    {
+        if (!m_upToDate) {
+            m_faces.clear();
+            m_upToDate = true;
+            getDocument()->collectFontFaces();
+        }
+        return m_faces;
+    }
+
+private:
+    std::vector<Face> m_faces;
+    bool m_upToDate = false;
+};
+
 class DocumentLookups : public LoadedDocumentTest {
 protected:
+    DocumentLookups() { SVGFontManager::setFactory(&RecordingFontManager::make); }
+    ~DocumentLookups() override { SVGFontManager::setFactory(nullptr); }
+
+    RecordingFontManager* fontManager()
+    {
+        return static_cast<RecordingFontManager*>(document->getFontManager());
+    }
     // The faces as "family url|local weight style variant stretch
     // [font]".
     std::vector<std::string> faces()
     {
         std::vector<std::string> texts;
-        for (const SVGFontFace& face : document->getFontManager()->getFontFaces()) {
+        for (const RecordingFontManager::Face& face : fontManager()->faces()) {
             const std::string source =
-                face.localName.empty() ? utf8(face.url) : "local:" + utf8(face.localName);
+                face.faceName.empty() ? utf8(face.source) : "local:" + utf8(face.faceName);
             texts.push_back(utf8(face.family) + " " + source + " "
                             + std::to_string(face.properties.weight) + " "
                             + std::to_string(face.properties.style) + " "
@@ -187,10 +234,10 @@ TEST_F(DocumentLookups, FontFaceElementsRegisterAFacePerFamilyInsideFontElements
     EXPECT_EQ((std::vector<std::string>{"A  10 1 0 6 font", "B  10 1 0 6 font",
                                         "C  7 0 0 6 font"}),
               faces());
-    EXPECT_EQ(byId("f"), document->getFontManager()->getFontFaces()[0].fontElement);
+    EXPECT_EQ(byId("f"), fontManager()->faces()[0].fontElement);
 
     // The table is built once until it is marked for update.
-    document->getFontManager()->markForUpdate();
+    fontManager()->markForUpdate();
     EXPECT_EQ(3u, faces().size());
     EXPECT_EQ(3u, faces().size());
 }

@@ -1,29 +1,42 @@
 #include "SVGFontManager.h"
 
-#include "SVGDocument.h"
+#include <climits>
 
-void SVGFontManager::markForUpdate()
+namespace {
+
+SVGFontManager::Factory s_factory = nullptr;
+
+} // namespace
+
+void SVGFontManager::setFactory(Factory factory)
 {
-    m_faces.clear();
-    m_upToDate = false;
+    s_factory = factory;
 }
 
-void SVGFontManager::addFontFace(const XPString& family, const SVGFontProperties& properties,
-                                 const XPString& url, const XPString& localName,
-                                 SVGElementImpl* fontElement)
+SVGFontManager* SVGFontManager::create(SVGDocument* document)
 {
-    m_faces.push_back(SVGFontFace{family, properties, url, localName, fontElement});
-}
-
-const std::vector<SVGFontFace>& SVGFontManager::getFontFaces()
-{
-    if (!m_upToDate) {
-        m_faces.clear();
-        // Before the build, so that a build that looks faces up does not
-        // start another.
-        m_upToDate = true;
-        if (m_document)
-            m_document->collectFontFaces();
+    if (s_factory) {
+        if (SVGFontManager* manager = s_factory(document))
+            return manager;
     }
-    return m_faces;
+    return new SVGFontManager(document);
+}
+
+void SVGFontManager::addFontFace(const XPString&, const SVGFontProperties&, const XPString&,
+                                 const XPString&, SVGElementImpl*)
+{
+}
+
+SVGAbstractFont* SVGFontManager::findFont(const XPString&, const SVGFontProperties&,
+                                          SVGDrawTextContainerElement*, int* quality)
+{
+    if (quality)
+        *quality = INT_MAX;
+    return nullptr;
+}
+
+SVGAbstractFont* SVGFontManager::findFont(const SVGStringList*, const SVGFontProperties&,
+                                          SVGDrawTextContainerElement*)
+{
+    return nullptr;
 }

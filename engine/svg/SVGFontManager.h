@@ -1,51 +1,74 @@
-// Stand-in for the per-document font table until text and fonts exist: it
-// belongs to its document and keeps the faces registered with it, from
-// font elements, font files and local fonts. Nothing looks fonts up in it
-// yet. Its table is built from the document on the first look-up after it
-// was made or marked for update.
+// The per-document font manager: which font serves a family (or a list of
+// families) and a set of font properties, among the faces the document
+// declares (font elements, @font-face rules), the installed fonts and a
+// default font. Every document owns one, made when the document is.
+//
+// This is the side the document sees: it registers its faces and tells
+// the manager when they may have changed. The text layer implements the
+// look-ups over its fonts and installs the factory that makes managers
+// (setFactory); without a factory a document gets this base, which keeps
+// nothing and finds no font.
+//
+// Fonts are reference-counted: a font the manager answers carries one
+// reference for the caller, who releases it.
 #ifndef SVG_FONT_MANAGER_H
 #define SVG_FONT_MANAGER_H
-
-#include <vector>
 
 #include "SVGFontProperties.h"
 #include "XPMemory.h"
 #include "XPString.h"
 
+class SVGAbstractFont;
 class SVGDocument;
+class SVGDrawTextContainerElement;
 class SVGElementImpl;
-
-// One registered face: from an SVG font element (no URL, no local name), a
-// font file (the absolute URL) or a local font (its name). Until the font
-// element has a class of its own, the element base names it.
-struct SVGFontFace {
-    XPString family;
-    SVGFontProperties properties;
-    XPString url;
-    XPString localName;
-    SVGElementImpl* fontElement;
-};
+class SVGStringList;
 
 class SVGFontManager : public XPAllocated {
 public:
+    using Factory = SVGFontManager* (*)(SVGDocument* document);
+
+    // How the managers of documents made from here on are made; null goes
+    // back to this base.
+    static void setFactory(Factory factory);
+    // A new manager for the document: the factory's, else this base. The
+    // document is still being built: a manager must not call it here.
+    static SVGFontManager* create(SVGDocument* document);
+
     explicit SVGFontManager(SVGDocument* document) : m_document(document) {}
     SVGFontManager(const SVGFontManager&) = delete;
     SVGFontManager& operator=(const SVGFontManager&) = delete;
+    virtual ~SVGFontManager() = default;
 
     SVGDocument* getDocument() const { return m_document; }
-    // Drops the table: the next look-up builds it again (style sheets may
-    // hold font-face rules).
-    void markForUpdate();
-    void addFontFace(const XPString& family, const SVGFontProperties& properties,
-                     const XPString& url, const XPString& localName,
-                     SVGElementImpl* fontElement);
-    // The faces, the table built first when it is out of date.
-    const std::vector<SVGFontFace>& getFontFaces();
+
+    // One face the document declares: from an SVG font element (no source,
+    // no face name, the element), an @font-face rule's source URL, or a
+    // local font's name. The document registers its faces when the
+    // manager asks it (SVGDocument::collectFontFaces). Until the font
+    // element has a class of its own, the element base names it.
+    virtual void addFontFace(const XPString& family, const SVGFontProperties& properties,
+                             const XPString& source, const XPString& faceName,
+                             SVGElementImpl* fontElement);
+
+    // The best font of one family for the request, or null; *quality (when
+    // given) receives how well it matches, lower being better and 0 exact.
+    virtual SVGAbstractFont* findFont(const XPString& family, const SVGFontProperties& request,
+                                      SVGDrawTextContainerElement* textElement, int* quality);
+    // The best font of the first family that matches best, else of the
+    // host's default family, else the default font: never null once fonts
+    // can be made (this base makes none).
+    virtual SVGAbstractFont* findFont(const SVGStringList* families,
+                                      const SVGFontProperties& request,
+                                      SVGDrawTextContainerElement* textElement);
+
+    // Forget every font and face found so far: the document's faces may
+    // have changed. The next look-up asks the document for them again.
+    virtual void markForUpdate() {}
+    virtual void releaseFonts() {}
 
 private:
     SVGDocument* m_document;
-    std::vector<SVGFontFace> m_faces;
-    bool m_upToDate = false;
 };
 
 #endif // SVG_FONT_MANAGER_H
