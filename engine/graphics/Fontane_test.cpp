@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 namespace {
@@ -828,6 +829,137 @@ TEST_F(FontEngineTest, FauxFontsMeasureAndDrawTheirGlyphsEmboldenedOrSlanted)
                                                         liberation.glyph('I'), &boldSink),
               1);
     EXPECT_NE(emboldened.path.find(std::to_string(std::lround(bold.box[2]))), std::string::npos);
+}
+
+void putBigEndian(std::vector<unsigned char>& bytes, uint32_t value, int size)
+{
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+// A font's bytes with more tables; the directory stays in tag order.
+std::vector<unsigned char> withTables(const std::vector<unsigned char>& font,
+                                      std::map<std::string, std::vector<unsigned char>> added)
+{
+    const uint16_t count = bigEndian16(font, 4);
+    for (size_t record = 12; record < 12 + 16u * count; record += 16) {
+        const size_t offset = bigEndian32(font, record + 8), length = bigEndian32(font, record + 12);
+        added.emplace(std::string(&font.at(record), &font.at(record) + 4),
+                      std::vector<unsigned char>(font.begin() + offset, font.begin() + offset + length));
+    }
+    std::vector<unsigned char> result(font.begin(), font.begin() + 4);
+    putBigEndian(result, static_cast<uint32_t>(added.size()), 2);
+    for (int hint = 0; hint < 3; ++hint)
+        putBigEndian(result, 0, 2);  // search hints, which readers work out themselves
+    size_t offset = 12 + 16 * added.size();
+    for (const auto& table : added) {
+        result.insert(result.end(), table.first.begin(), table.first.end());
+        putBigEndian(result, 0, 4);
+        putBigEndian(result, static_cast<uint32_t>(offset), 4);
+        putBigEndian(result, static_cast<uint32_t>(table.second.size()), 4);
+        offset += (table.second.size() + 3) & ~size_t(3);
+    }
+    for (const auto& table : added) {
+        result.insert(result.end(), table.second.begin(), table.second.end());
+        result.resize((result.size() + 3) & ~size_t(3));
+    }
+    return result;
+}
+
+// DejaVu Sans with a width axis from 75 % to 125 % of its normal width,
+// normal by default, along which one glyph moves right: its outline and
+// its advance by 1000 units at 125 %.
+std::vector<unsigned char> withWidthAxis(const std::vector<unsigned char>& font, int32_t glyphCount,
+                                         int32_t movingGlyph, int outlinePoints)
+{
+    std::vector<unsigned char> fvar;
+    for (uint32_t value : {0x00010000u, 16u << 16 | 2u, 1u << 16 | 20u, 0u << 16 | 8u})
+        putBigEndian(fvar, value, 4);
+    fvar.insert(fvar.end(), {'w', 'd', 't', 'h'});
+    for (uint32_t percent : {75u, 100u, 125u})
+        putBigEndian(fvar, percent << 16, 4);
+    putBigEndian(fvar, 0, 2);
+    putBigEndian(fvar, 256, 2);
+
+    // The glyph's variation: one tuple peaking at the widest, with x
+    // deltas for its outline points and its advance point (the second of
+    // the four phantom points) and no y deltas.
+    const int points = outlinePoints + 4;
+    std::vector<unsigned char> deltas = {0};  // every point
+    deltas.push_back(static_cast<unsigned char>(0x40 | (points - 1)));
+    for (int point = 0; point < points; ++point)
+        putBigEndian(deltas, point < outlinePoints || point == outlinePoints + 1 ? 1000 : 0, 2);
+    deltas.push_back(static_cast<unsigned char>(0x80 | (points - 1)));
+    std::vector<unsigned char> variation;
+    putBigEndian(variation, 1, 2);
+    putBigEndian(variation, 10, 2);
+    putBigEndian(variation, static_cast<uint32_t>(deltas.size()), 2);
+    putBigEndian(variation, 0x8000 | 0x2000, 2);
+    putBigEndian(variation, 0x4000, 2);
+    variation.insert(variation.end(), deltas.begin(), deltas.end());
+    variation.resize((variation.size() + 1) & ~size_t(1));
+
+    std::vector<unsigned char> gvar;
+    const uint32_t offsets = 20 + 2 * (static_cast<uint32_t>(glyphCount) + 1);
+    for (uint32_t value : {0x00010000u, 1u << 16 | 0u})
+        putBigEndian(gvar, value, 4);
+    putBigEndian(gvar, offsets, 4);
+    putBigEndian(gvar, static_cast<uint32_t>(glyphCount), 2);
+    putBigEndian(gvar, 0, 2);
+    putBigEndian(gvar, offsets, 4);
+    for (int32_t glyph = 0; glyph <= glyphCount; ++glyph)
+        putBigEndian(gvar, glyph > movingGlyph ? static_cast<uint32_t>(variation.size() / 2) : 0, 2);
+    gvar.insert(gvar.end(), variation.begin(), variation.end());
+    return withTables(font, {{"fvar", fvar}, {"gvar", gvar}});
+}
+
+TEST_F(FontEngineTest, AWidthAxisIsToldInWidthClassesAndTakenBackInThem)
+{
+    const ReferenceFace reference("DejaVuSans.ttf");
+    const int32_t i = reference.glyph('I');
+    FT_Load_Glyph(reference.face(), static_cast<FT_UInt>(i), FT_LOAD_NO_SCALE);
+    const std::vector<unsigned char> bytes =
+        withWidthAxis(fileBytes("DejaVuSans.ttf"), static_cast<int32_t>(reference.face()->num_glyphs), i,
+                      reference.face()->glyph->outline.n_points);
+    TestStream stream(bytes, static_cast<int32_t>(bytes.size()));
+    WynFontDict* variable = Zyg::WynNewFont(m_context, &stream.stream, 0);
+    ASSERT_NE(variable, nullptr);
+
+    // 75 %, 100 % and 125 % are the width classes 3, 5 and 7.
+    EXPECT_EQ(values<int32_t>(variable, "numdesignaxes", 1), std::vector<int32_t>{1});
+    const std::vector<const char*> names = values<const char*>(variable, "designaxes", 1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_STREQ(names[0], "Width");
+    EXPECT_EQ(values<int32_t>(variable, "designaxeslimits", 2), std::vector<int32_t>({300 << 16, 700 << 16}));
+    EXPECT_EQ(values<int32_t>(variable, "defaultdesignvector", 1), std::vector<int32_t>{500 << 16});
+
+    // I moves by 1000 units at 125 %; semi-expanded (600) is 112.5 %.
+    struct Case {
+        int32_t design;
+        double moved;
+    };
+    const Case cases[] = {{300, 0}, {500, 0}, {600, 500}, {700, 1000}};
+    int32_t matrix[4] = {2048 << 16, 0, 0, 2048 << 16};
+    for (const Case& c : cases) {
+        int32_t design = c.design << 16;
+        WynFontInst* sized = Zyg::WynCreateFontInstance(variable, matrix, &design, nullptr, 0);
+        int32_t advance = 0, advanceY = 0, box[4] = {};
+        ASSERT_EQ(Zyg::WynGet1GlyphMetrics(sized, i, &advance, &advanceY, box, nullptr, nullptr), 1);
+        EXPECT_NEAR(advance / kFixed, reference.face()->glyph->metrics.horiAdvance + c.moved, 1) << c.design;
+        EXPECT_NEAR(box[0] / kFixed, reference.face()->glyph->metrics.horiBearingX + c.moved, 1) << c.design;
+        Zyg::WynDeleteFontInstance(sized);
+
+        // The outline is read at the same width.
+        OutlineText outline;
+        const _t_ZygGlyphPathSink sink = outline.sink();
+        const float designFloat = static_cast<float>(c.design);
+        ASSERT_EQ(Zyg::WynGetZygFontServer()->glyphOutline(variable, &designFloat, 1, i, &sink), 1);
+        const FT_Glyph_Metrics& metrics = reference.face()->glyph->metrics;
+        const std::string topLeft =
+            std::to_string(std::lround(metrics.horiBearingX + c.moved)) + " " + std::to_string(metrics.horiBearingY);
+        EXPECT_NE(outline.path.find(topLeft), std::string::npos) << outline.path << " " << topLeft;
+    }
+    Zyg::WynDeleteFont(m_context, variable);
 }
 
 class FontMemoryTest : public StartedFontaneTest {

@@ -134,10 +134,7 @@ const DesignAxes& Font::designAxes()
         const size_t count = std::min<size_t>(variation->num_axis, DesignAxes::kMaxAxes);
         for (size_t i = 0; i < count; ++i) {
             const FT_Var_Axis& axis = variation->axis[i];
-            axes->names.push_back(axisName(axis));
-            axes->minimum.push_back(axis.minimum);
-            axes->maximum.push_back(axis.maximum);
-            axes->defaults.push_back(axis.def);
+            axes->add(axis.tag, axisName(axis), axis.minimum, axis.maximum, axis.def);
         }
         FT_Done_MM_Var(FreeTypeLibrary::current(), variation);
     }

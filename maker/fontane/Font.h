@@ -5,6 +5,7 @@
 #ifndef FONTANE_FONT_H
 #define FONTANE_FONT_H
 
+#include "DesignAxes.h"
 #include "EngineMemory.h"
 #include "FontFace.h"
 
@@ -18,17 +19,6 @@ struct FontNames {
     std::string family;
     std::string postScript;
     std::string full;
-};
-
-// The design axes a font offers (at most four are told).
-struct DesignAxes {
-    static constexpr size_t kMaxAxes = 4;
-    std::vector<std::string> names;
-    std::vector<FT_Fixed> minimum, maximum, defaults;
-    // The names' pointers for "designaxes", null beyond the count.
-    const char* namePointers[kMaxAxes] = {};
-
-    size_t count() const { return names.size(); }
 };
 
 class Font {

@@ -16,8 +16,8 @@ FontInstance::FontInstance(Font& font, const int32_t* matrix, const int32_t* des
             m_matrix[i] = fromFixed(matrix[i]);
     }
     const DesignAxes& axes = font.designAxes();
-    if (design && axes.count() > 0)
-        m_design.assign(design, design + axes.count());
+    for (size_t i = 0; design && i < axes.count(); ++i)
+        m_design.push_back(axes.toFreeType(i, design[i]));
     m_font.retain();
     m_font.addInstance();
 }

@@ -79,9 +79,10 @@ int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axi
         Font& font = *reinterpret_cast<Font*>(handle);
         std::vector<FT_Fixed> design;
         if (designVector && axisCount > 0) {
-            const size_t axes = std::min<size_t>(static_cast<size_t>(axisCount), font.designAxes().count());
-            for (size_t i = 0; i < axes; ++i)
-                design.push_back(toFixed(designVector[i]));
+            const DesignAxes& axes = font.designAxes();
+            const size_t count = std::min<size_t>(static_cast<size_t>(axisCount), axes.count());
+            for (size_t i = 0; i < count; ++i)
+                design.push_back(axes.toFreeType(i, toFixed(designVector[i])));
         }
         FaceUse face(font, design);
         if (!face || !face->loadGlyph(glyph))

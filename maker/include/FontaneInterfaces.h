@@ -119,6 +119,9 @@ typedef struct tagWynFindOrFauxStatus {
  *   "designaxes"         const char*, one per axis, the axes' names
  *   "designaxeslimits"   16.16 minimum and maximum per axis
  *   "defaultdesignvector" 16.16 per axis
+ *                        (a "Weight" axis in CSS weights, a "Width" axis in
+ *                        width classes times 100, 500 normal; design
+ *                        vectors given to instances and outlines likewise)
  *   "charstringnames"    numglyphs + 1 pointers to the glyphs' names (the
  *                        last null), owned by the font
  * A fauxed font's glyphs, box, advances and outlines are its base's
