@@ -411,6 +411,15 @@ TEST_F(LineLayoutTest, LongTextsAndManySpans)
     EXPECT_EQ(record->elementRecords.count(), 10001);
     EXPECT_FLOAT_EQ(record->extraGlyphInfo[9999].x, 99990);
 
+    // A position for every character: one chunk each.
+    std::string xs;
+    for (int i = 0; i < 10000; ++i)
+        xs += std::to_string(i * 7) + " ";
+    record = std::make_unique<SVGTextDrawRecord>();
+    ASSERT_TRUE(layout(textElement("x=\"" + xs + "\" text-anchor=\"middle\"", std::string(10000, 'e'))));
+    EXPECT_EQ(record->spanRecords.count(), 10000);
+    EXPECT_FLOAT_EQ(record->extraGlyphInfo[9999].x, 9999 * 7 - 5);
+
     // Spans nested deeper than any line needs: the walks stop at their
     // limit and what they reached is laid out.
     std::string nested;
