@@ -13,6 +13,7 @@
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGElementTraitTables.h"
+#include "SVGFontManagerImpl.h"
 #include "SVGPimColorMgr.h"
 #include "UDirectoryEntry.h"
 #include "XPAtom.h"
@@ -34,6 +35,11 @@ void releaseAtomTable()
 void forgetColorManagerFactory()
 {
     SVGColorMgr::setFactory(nullptr);
+}
+
+void forgetFontManagerFactory()
+{
+    SVGFontManager::setFactory(nullptr);
 }
 
 void registerFilterElementStandIns()
@@ -80,6 +86,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
      &SVGUnregisterReferenceElementMakers},
     // The text content elements of the text layer.
     {"text elements", &SVGRegisterTextElementMakers, &SVGUnregisterTextElementMakers},
+    // The font manager each document makes: over the text layer's fonts.
+    {"font manager", &SVGFontManagerImpl::installFactory, &forgetFontManagerFactory},
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.

@@ -5,6 +5,7 @@
 
 #include "LibraryLoadSteps.h"
 #include "SVGColorMgr.h"
+#include "SVGFontManagerImpl.h"
 #include "MakerTestJournal.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGZygPortStatics.h"
@@ -50,8 +51,16 @@ TEST(LibraryLoadSteps, TheLibrarysStepsBuildAndReleaseTheAtomTable)
     EXPECT_EQ(gLibraryLoadStepCount, completed);
     EXPECT_EQ(746, XPAtom::atomCount());
     EXPECT_NE(nullptr, UDirectoryOperations::installed());
+    // Documents find fonts through the text layer's manager while the
+    // library is loaded, and not after.
+    SVGFontManager* loaded = SVGFontManager::create(nullptr);
+    EXPECT_NE(nullptr, dynamic_cast<SVGFontManagerImpl*>(loaded));
+    delete loaded;
     runLibraryUnloadSteps(gLibraryLoadSteps, completed);
     EXPECT_FALSE(XPAtom::isInited());
+    SVGFontManager* unloaded = SVGFontManager::create(nullptr);
+    EXPECT_EQ(nullptr, dynamic_cast<SVGFontManagerImpl*>(unloaded));
+    delete unloaded;
 }
 
 TEST(LibraryLoadSteps, UnloadingGivesBackTheMakerLibrariesStart)

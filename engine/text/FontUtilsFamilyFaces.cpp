@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "SVGWynFontValues.h"
 #include "SVGZygPortStatics.h"
 
 namespace {
 
 const int kMaxDesignAxes = 4;
 const uint32_t kFaceNameSize = 256;
-const uint32_t kFinalFaceNameSize = 512;
+const uint32_t kFinalFaceNameSize = kMaxFontTextSize;
 
 // The integer part of a 16.16 value, towards 0.
 int32_t truncated(int32_t fixed)
@@ -42,16 +43,6 @@ template <class T>
 bool readValue(WynFontDict* font, const char* key, T& value)
 {
     return SVGZygPortStatics::WynGetVal(font, key, &value, sizeof value) != 0;
-}
-
-// The text value of a key; empty when the font does not answer.
-XPString readText(WynFontDict* font, const char* key, uint32_t size)
-{
-    char buffer[kFinalFaceNameSize] = {};
-    if (size > sizeof buffer || !SVGZygPortStatics::WynGetVal(font, key, buffer, size))
-        return XPString();
-    buffer[size - 1] = '\0';
-    return XPString(buffer);
 }
 
 void appendPiece(XPString& name, const char* format, long value)
@@ -172,7 +163,7 @@ WynFontDict* FontUtils::FindFontByFamily(void* fontContext, const XPString& fami
     *quality = best;
     *properties = bestCandidate.properties;
     if (faceName)
-        *faceName = bestCandidate.name.empty() ? readText(bestFont, "fontname", kFinalFaceNameSize)
+        *faceName = bestCandidate.name.empty() ? readFontText(bestFont, "fontname", kFinalFaceNameSize)
                                                : bestCandidate.name;
     return bestFont;
 }

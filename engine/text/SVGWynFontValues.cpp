@@ -21,3 +21,13 @@ bool readFontValues(WynFontDict* font, const char* key, int32_t* out, int32_t co
     std::memcpy(out, values, size);
     return true;
 }
+
+XPString readFontText(WynFontDict* font, const char* key, uint32_t size)
+{
+    char buffer[kMaxFontTextSize] = {};
+    if (!font || size == 0 || size > sizeof buffer || !SVGZygPortStatics::WynGetVal(font, key, buffer, size))
+        return XPString();
+    // The engine fills the buffer it is given; the text ends inside it.
+    buffer[size - 1] = '\0';
+    return XPString(buffer);
+}
