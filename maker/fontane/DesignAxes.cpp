@@ -14,15 +14,6 @@ namespace {
 constexpr double kClassWidths[] = {50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
 constexpr int kClasses = 9;
 
-double classFromPercent(double percent)
-{
-    int piece = 0;
-    while (piece < kClasses - 2 && percent > kClassWidths[piece + 1])
-        ++piece;
-    const double low = kClassWidths[piece], high = kClassWidths[piece + 1];
-    return piece + 1 + (percent - low) / (high - low);
-}
-
 double percentFromClass(double widthClass)
 {
     int piece = static_cast<int>(std::floor(widthClass)) - 1;
@@ -33,10 +24,19 @@ double percentFromClass(double widthClass)
 
 FT_Fixed widthToEngine(FT_Fixed percent)
 {
-    return toFixed(100 * classFromPercent(percent / 65536.0));
+    return toFixed(100 * widthClassFromPercent(percent / 65536.0));
 }
 
 } // namespace
+
+double widthClassFromPercent(double percent)
+{
+    int piece = 0;
+    while (piece < kClasses - 2 && percent > kClassWidths[piece + 1])
+        ++piece;
+    const double low = kClassWidths[piece], high = kClassWidths[piece + 1];
+    return piece + 1 + (percent - low) / (high - low);
+}
 
 void DesignAxes::add(FT_ULong tag, std::string name, FT_Fixed low, FT_Fixed high, FT_Fixed defaultValue)
 {

@@ -14,6 +14,11 @@
 
 namespace fontane {
 
+// The width class (1 to 9, 5 normal, fractions between) of a width in
+// percent of the normal width; beyond the classes' widths it goes on along
+// the end pieces.
+double widthClassFromPercent(double percent);
+
 struct DesignAxes {
     // At most four are told.
     static constexpr size_t kMaxAxes = 4;

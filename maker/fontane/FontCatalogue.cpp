@@ -47,11 +47,6 @@ double numberOf(FcPattern* pattern, const char* object, double fallback)
     return fallback;
 }
 
-bool isSeparator(char c)
-{
-    return c == ' ' || c == '-' || c == ',' || c == '_' || c == '\t';
-}
-
 // Where a name's style words may begin: after a separator, or at a capital
 // that follows a small letter (DejaVuSansBold).
 bool startsStyle(const std::string& name, size_t at)
@@ -59,7 +54,7 @@ bool startsStyle(const std::string& name, size_t at)
     if (at == 0 || at >= name.size())
         return false;
     const char previous = name[at - 1], c = name[at];
-    return isSeparator(previous) ? !isSeparator(c) : (c >= 'A' && c <= 'Z' && previous >= 'a' && previous <= 'z');
+    return isNameSeparator(previous) ? !isNameSeparator(c) : (c >= 'A' && c <= 'Z' && previous >= 'a' && previous <= 'z');
 }
 
 // Longer names are no family with style words: reading them is not worth
@@ -76,14 +71,9 @@ FaceStyle styleOf(FcPattern* font)
     style.slant = slant >= FC_SLANT_OBLIQUE  ? FaceStyle::kOblique
                   : slant >= FC_SLANT_ITALIC ? FaceStyle::kItalic
                                              : FaceStyle::kUpright;
-    // fontconfig's widths are percentages of normal; the classes 1 to 9
-    // stand for these.
-    const double widths[] = {50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
-    const double width = numberOf(font, FC_WIDTH, FC_WIDTH_NORMAL);
-    for (int i = 0; i < 9; ++i) {
-        if (std::abs(width - widths[i]) < std::abs(width - widths[style.width - 1]))
-            style.width = i + 1;
-    }
+    // fontconfig's widths are percentages of normal.
+    const double width = widthClassFromPercent(numberOf(font, FC_WIDTH, FC_WIDTH_NORMAL));
+    style.width = std::min(9, std::max(1, static_cast<int>(std::lround(width))));
     return style;
 }
 
@@ -319,7 +309,7 @@ Font* FontCatalogue::find(const std::string& name, bool& fauxed)
         if (!readStyleWords(styleWords, style))
             return nullptr;
         size_t familyEnd = cut;
-        while (familyEnd > 0 && isSeparator(name[familyEnd - 1]))
+        while (familyEnd > 0 && isNameSeparator(name[familyEnd - 1]))
             --familyEnd;
         // The words change the style of the font the name begins with
         // (DejaVuSans-Bold and Oblique), or a family's regular style.
@@ -346,7 +336,11 @@ Font* FontCatalogue::fontInStyle(const WynFontGroup& family, const FaceStyle& st
     FauxStyle faux;
     faux.embolden = style.weight >= 600 && bestStyle.weight < 600;
     faux.slant = style.slant != FaceStyle::kUpright && bestStyle.slant == FaceStyle::kUpright;
-    fauxed = family.isAlias || faux.any();
+    // What is neither the family's nor made is a stand-in too: another
+    // width, or a weight more than a step away.
+    const int weight = faux.embolden ? std::max(bestStyle.weight, 700) : bestStyle.weight;
+    const bool standIn = bestStyle.width != style.width || std::abs(weight - style.weight) > 100;
+    fauxed = family.isAlias || faux.any() || standIn;
     return faux.any() ? fauxFont(best, faux) : best;
 }
 

@@ -42,9 +42,10 @@ public:
     // (or the PostScript or full name of one of its fonts) followed by
     // style words asks for the family's font nearest that style; when the
     // family has no bold or no slanted font where one is asked for, its
-    // nearest font is emboldened or slanted, fauxed. A well-known name
-    // answers the fonts of the family it stands for, fauxed too. Null for
-    // any other name: similar fonts are never offered.
+    // nearest font is emboldened or slanted, fauxed. A font of another
+    // width, or of a weight more than 100 away, is fauxed too, and so are
+    // the fonts a well-known name answers for the family it stands for.
+    // Null for any other name: similar families are never offered.
     Font* find(const std::string& name, bool& fauxed);
 
 private:

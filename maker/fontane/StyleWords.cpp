@@ -6,11 +6,6 @@ namespace fontane {
 
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == ' ' || c == '-' || c == ',' || c == '_' || c == '\t';
-}
-
 bool isUpper(char c)
 {
     return c >= 'A' && c <= 'Z';
@@ -28,12 +23,12 @@ std::vector<std::string> wordsOf(const std::string& text)
     std::string word;
     char previous = ' ';
     for (char c : text) {
-        if (isSeparator(c) || (isUpper(c) && isLower(previous))) {
+        if (isNameSeparator(c) || (isUpper(c) && isLower(previous))) {
             if (!word.empty())
                 words.push_back(word);
             word.clear();
         }
-        if (!isSeparator(c))
+        if (!isNameSeparator(c))
             word += isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
         previous = c;
     }

@@ -16,6 +16,12 @@ struct FaceStyle {
     Slant slant = kUpright;
 };
 
+// What separates the words of font names.
+inline bool isNameSeparator(char c)
+{
+    return c == ' ' || c == '-' || c == ',' || c == '_' || c == '\t';
+}
+
 // Reads style words, separated by blanks, hyphens, commas or underscores or
 // run together in capitalised words. False when the text is empty or holds
 // anything else; the style then stays as it was.

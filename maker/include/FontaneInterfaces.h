@@ -96,7 +96,8 @@ typedef struct tagWynFindOrFauxStatus {
  * ("DejaVu Sans Bold Oblique", "DejaVuSans-BoldOblique", "Arial,Bold",
  * "Arial-BoldMT") asks for that style: the family's nearest font answers,
  * emboldened when bold is asked and it is lighter than semibold, slanted
- * when italic or oblique is asked and it is upright. Such a made-up font
+ * when italic or oblique is asked and it is upright. Such a made-up font,
+ * a font of another width or of a weight more than 100 from the one asked,
  * and a well-known name bound to another family are found with fauxed 1.
  * The request policy carries no style. It never substitutes a merely
  * similar family. WynGetPSNameFromMenuName answers the PostScript name of
