@@ -53,7 +53,6 @@ public:
     unsigned short* getCharacters() const { return m_characters; }
     int getCharacterCount() const { return m_characterCount; }
     TLPositionAdjustment* getAdjustments() const { return m_adjustments; }
-    bool ranOutOfMemory() const { return m_outOfMemory; }
 
 private:
     bool reserveCharacters(int64_t needed);

@@ -48,7 +48,6 @@ public:
 
     // Gives the spans back.
     void giveSpansTo(TLSpanList* spans);
-    TLSpanList& getSpans() { return m_spans; }
 
 private:
     bool isCharacterSpan(const TLSpan* span) const;
