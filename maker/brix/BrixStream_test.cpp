@@ -2,10 +2,12 @@
 // the suites that hand their clients over.
 #include "BrixTestSupport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace brixtest {
 namespace {
@@ -134,7 +136,8 @@ TEST_F(BrixStreamTest, BufferAndFileStreamsAreReadOnlyCopies)
     m_error.Release(error);
     m_container.Release(stream);
 
-    std::string path = ::testing::TempDir() + "brix_stream_test.bin";
+    // A name of this process's own: other builds run the same test at once.
+    std::string path = ::testing::TempDir() + "brix_stream_test." + std::to_string(getpid()) + ".bin";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("from a file", file);
