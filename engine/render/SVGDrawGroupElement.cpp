@@ -67,12 +67,6 @@ XPNode* SVGDrawAElement::cloneNodeShallow() const
     return new SVGDrawAElement(*this);
 }
 
-void SVGDrawAElement::OnInsertionInDocument()
-{
-    SVGDrawGroupElement::OnInsertionInDocument();
-    m_textSpanIndex = -1;
-}
-
 void SVGDrawAElement::draw(SVGPort* port, ValuesBlockSelector block)
 {
     const bool import = port->isImport();

@@ -1,8 +1,6 @@
 // The g element, and the a element, which draws as a group outside text
-// (inside text it is a span of the text's layout).
-//
-// Not here yet: the a element's life as a text span (it needs text
-// layout); its span index stays below 0, so it always draws as a group.
+// (inside text the text layer's anchor class makes it a span of the
+// text's layout).
 #ifndef SVG_DRAW_GROUP_ELEMENT_H
 #define SVG_DRAW_GROUP_ELEMENT_H
 
@@ -29,16 +27,10 @@ public:
 
     int getClass() const override { return 95; }
     XPNode* cloneNodeShallow() const override;
-    void OnInsertionInDocument() override;
     void draw(SVGPort* port, ValuesBlockSelector block) override;
 
     XPString getLinkDestHRef() const;
     XPString getLinkDestTarget() const;
-    // At 0 or above while the element is part of a text element's layout.
-    int getTextSpanIndex() const { return m_textSpanIndex; }
-
-private:
-    int m_textSpanIndex = -1;
 };
 
 #endif // SVG_DRAW_GROUP_ELEMENT_H

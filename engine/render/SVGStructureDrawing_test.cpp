@@ -163,7 +163,6 @@ TEST_F(StructureDrawing, ALinkOutsideTextDrawsAsAGroup)
                  "<rect x='30' y='30' width='40' height='40' fill='blue'/></a>");
     auto* link = dynamic_cast<SVGDrawAElement*>(byId("link"));
     ASSERT_NE(link, nullptr);
-    EXPECT_LT(link->getTextSpanIndex(), 0);
     EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 1);
     EXPECT_EQ(at(40, 40), at(15, 15));
     EXPECT_TRUE(near(at(40, 40), {127, 127, 255, 255}, 2));

@@ -9,6 +9,7 @@
 #include "InputDocumentTestSupport.h"
 #include "SVGTextSelectionData.h"
 #include "UDirectoryOperations.h"
+#include "XPBranchWalk.h"
 #include "XPNamespace.h"
 #include "XPUString.h"
 
@@ -20,8 +21,66 @@ const unsigned int kBackwards = SVGDrawDocument::kFindBackwards;
 const unsigned int kMatchCase = SVGDrawDocument::kFindMatchCase;
 const unsigned int kWrap = SVGDrawDocument::kFindWrap;
 
+// The text elements of these documents search their character data, the
+// data of every text and CDATA node below them in document order, as one
+// text (the text layer searches its laid-out characters); their spans are
+// searched with them. What is tested here is the document's walk.
+class SearchedText : public SVGElementImpl {
+public:
+    explicit SearchedText(const SVGElementArguments& arguments)
+        : SVGElementImpl(arguments.name, arguments.prefix, arguments.ns, arguments.attributes,
+                         arguments.document, arguments.traitList)
+    {
+    }
+    SearchedText(const SearchedText& other) = default;
+    XPNode* cloneNodeShallow() const override { return new SearchedText(*this); }
+    void setElementChanged(bool changed, bool notifyParent) override
+    {
+        setSimpleElementChanged(changed, notifyParent);
+    }
+    bool findNext(SVGPort*, const XPUString& pattern, unsigned int flags, int* position) override
+    {
+        if (!position || pattern.unicodeLength() == 0)
+            return false;
+        XPString data = XPString::emptyNonNullXPString();
+        for (const XPNode* node = getXPFirstChild(); node;
+             node = XPNextInBranch(node, this, true)) {
+            const uint16_t type = node->getXPNodeType();
+            if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
+                data += node->getNodeValue();
+        }
+        XPUString text(data.c_str(), static_cast<long>(data.length()));
+        const int length = static_cast<int>(text.unicodeLength());
+        if (length == 0)
+            return false;
+        if (!(flags & SVGDrawDocument::kFindMatchCase))
+            text.inplace_lowercase();
+        const bool backwards = (flags & SVGDrawDocument::kFindBackwards) != 0;
+        if (backwards ? *position < 0 : *position >= length)
+            return false;
+        const int found = text.find(pattern, *position, backwards);
+        if (found < 0)
+            return false;
+        *position = found;
+        return true;
+    }
+    static SVGElementImpl* make(const SVGElementArguments& arguments)
+    {
+        return new SearchedText(arguments);
+    }
+};
+
 class DrawDocumentFind : public InputDocumentTest {
 protected:
+    DrawDocumentFind()
+    {
+        SVGRegisterElementMaker(SVGElementClassId::SVGDrawTextContainerElement, &SearchedText::make);
+    }
+    ~DrawDocumentFind() override
+    {
+        document.reset();
+        SVGRegisterElementMaker(SVGElementClassId::SVGDrawTextContainerElement, nullptr);
+    }
     bool find(const char* text, unsigned int flags)
     {
         const XPUString pattern(text, -1);

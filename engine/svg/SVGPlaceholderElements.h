@@ -33,21 +33,6 @@ private:
     int m_classNumber;
 };
 
-// The text placeholder searches its own characters for the find command:
-// the data of every text and CDATA node below it, in document order, as
-// one text. Its spans are searched with it, so the search does not enter
-// them.
-class SVGTextPlaceholder : public SVGPlaceholderElement {
-public:
-    using SVGPlaceholderElement::SVGPlaceholderElement;
-
-    // The pattern comes folded to lower case unless the flags ask to match
-    // case (2); flag 1 searches backwards. The position is where the
-    // search starts; a match moves it to the match's first character.
-    bool findNext(SVGPort* port, const XPUString& pattern, unsigned int flags,
-                  int* position) override;
-};
-
 // The animation elements' part in links: a link to one starts it. Until
 // animation exists the placeholder only counts the starts.
 class CAnimationElement : public SVGPlaceholderElement {
@@ -66,10 +51,6 @@ private:
 template <SVGElementClassId>
 struct SVGPlaceholderBase {
     typedef SVGPlaceholderElement Type;
-};
-template <>
-struct SVGPlaceholderBase<SVGElementClassId::SVGDrawTextContainerElement> {
-    typedef SVGTextPlaceholder Type;
 };
 #define SVG_ANIMATION_PLACEHOLDER(name)                 \
     template <>                                         \

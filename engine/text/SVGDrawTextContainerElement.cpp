@@ -5,6 +5,7 @@
 #include "SVGDrawDocument.h"
 #include "SVGDrawTextNode.h"
 #include "SVGTextDrawRecord.h"
+#include "SVGChangeBracket.h"
 #include "Subject.h"
 #include "XPBranchWalk.h"
 
@@ -153,6 +154,17 @@ void SVGDrawTextContainerElement::setElementChanged(bool changed, bool notifyPar
 void SVGDrawTextContainerElement::childElementChanged(const SVGInt16Rect&)
 {
     setElementChanged(true, true);
+}
+
+void SVGDrawTextContainerElement::Update(Subject* subject, bool finished)
+{
+    const SVGChangeBracket bracket(getSVGContext());
+    // The subject has let go of the element already; keeping it listed
+    // would have the destructor call on a subject that may be gone.
+    removeObservedSubject(subject);
+    if (!m_inLayout)
+        setElementChanged(true, true);
+    SVGElementImpl::Update(subject, finished);
 }
 
 void SVGDrawTextContainerElement::setText(const XPUString& text)

@@ -66,6 +66,10 @@ public:
     // record and reaches the text element.
     void setElementChanged(bool changed, bool notifyParent) override;
     void childElementChanged(const SVGInt16Rect& area) override;
+    // A downloaded font the element waited for has come: the text is laid
+    // out again (unless it is being laid out now) and the subscription
+    // ends.
+    void Update(Subject* subject, bool finished) override;
 
     // Replaces every child by one text node holding `text`; a tref, whose
     // characters come from elsewhere, is left alone.

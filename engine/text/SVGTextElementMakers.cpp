@@ -1,24 +1,41 @@
 #include "SVGTextElementMakers.h"
 
 #include "SVGDrawTextContainerElement.h"
+#include "SVGTextAnchorElement.h"
 
 namespace {
 
-// The text content elements by name: text, tspan, tref, textPath and
-// altGlyph are one class.
-SVGElementImpl* makeTextContainer(const SVGElementArguments& arguments)
+template <class Element>
+SVGElementImpl* make(const SVGElementArguments& arguments)
 {
-    return new SVGDrawTextContainerElement(arguments);
+    return new Element(arguments);
 }
+
+struct TextMaker {
+    SVGElementClassId id;
+    SVGElementMaker maker;
+    // What the factory makes again once the text layer goes: the
+    // rendering layer's class, or the placeholder (null).
+    SVGElementMaker without;
+};
+
+// The text content elements (text, tspan, tref, textPath and altGlyph are
+// one class), and the a element, which takes the span role inside text.
+const TextMaker kTextMakers[] = {
+    {SVGElementClassId::SVGDrawTextContainerElement, &make<SVGDrawTextContainerElement>, nullptr},
+    {SVGElementClassId::SVGDrawAElement, &make<SVGTextAnchorElement>, &make<SVGDrawAElement>},
+};
 
 } // namespace
 
 void SVGRegisterTextElementMakers()
 {
-    SVGRegisterElementMaker(SVGElementClassId::SVGDrawTextContainerElement, &makeTextContainer);
+    for (const TextMaker& text : kTextMakers)
+        SVGRegisterElementMaker(text.id, text.maker);
 }
 
 void SVGUnregisterTextElementMakers()
 {
-    SVGRegisterElementMaker(SVGElementClassId::SVGDrawTextContainerElement, nullptr);
+    for (const TextMaker& text : kTextMakers)
+        SVGRegisterElementMaker(text.id, text.without);
 }
