@@ -114,6 +114,13 @@ void SVGDrawTextContainerElement::setElementChanged(bool changed, bool notifyPar
     // being built already takes them in.
     if (m_inLayout && changed)
         return;
+    markOwnChange(changed);
+    if (changed && notifyParent)
+        propagateChange();
+}
+
+void SVGDrawTextContainerElement::markOwnChange(bool changed)
+{
     const bool wasChanged = elementChanged();
     baseSetElementChanged(changed);
     if (!changed)
@@ -128,27 +135,50 @@ void SVGDrawTextContainerElement::setElementChanged(bool changed, bool notifyPar
             bool descend = false;
             if (SVGElementImpl* element = SVGElementImpl::toSVGElementImpl(node)) {
                 auto* span = dynamic_cast<SVGDrawTextContainerElement*>(element);
-                if (span && !span->m_inLayout) {
+                if (!span) {
+                    element->setElementChanged(true, false);
+                } else if (!span->m_inLayout) {
                     descend = !span->elementChanged();
                     span->baseSetElementChanged(true);
                     span->markAsChanged();
                     span->setDrawRecord(nullptr);
-                } else if (!span) {
-                    element->setElementChanged(true, false);
                 }
             }
             node = XPNextInBranch(node, this, descend);
         }
     }
-    if (notifyParent) {
-        SVGDrawTextContainerElement* text = getTextElement();
-        if (text && text != this) {
-            text->setElementChanged(true, true);
-        } else if (SVGElementImpl* parent = getParentSVGElementImpl()) {
-            parent->childElementChanged(getBoundsDev());
-        }
-    }
     setDrawRecord(nullptr);
+}
+
+void SVGDrawTextContainerElement::propagateChange()
+{
+    // A span tells its text element, which tells its own parent; spans
+    // without a text element tell their parent. Text containers on the way
+    // are marked here, one after the other, rather than each in a call
+    // nested in the previous one.
+    SVGDrawTextContainerElement* current = this;
+    for (;;) {
+        SVGDrawTextContainerElement* next = current->getTextElement();
+        if (!next || next == current) {
+            SVGElementImpl* parent = current->getParentSVGElementImpl();
+            if (!parent)
+                return;
+            next = dynamic_cast<SVGDrawTextContainerElement*>(parent);
+            if (!next) {
+                parent->childElementChanged(current->getBoundsDev());
+                return;
+            }
+            // A changed container without a record has heard of the changes
+            // below it since it was last laid out.
+            if (next->elementChanged() && !next->m_drawRecord
+                && current->getBoundsDev().isEmpty())
+                return;
+        }
+        if (next->m_inLayout)
+            return;
+        next->markOwnChange(true);
+        current = next;
+    }
 }
 
 void SVGDrawTextContainerElement::childElementChanged(const SVGInt16Rect&)

@@ -119,6 +119,12 @@ public:
                           CTextParentTree& tree);
 
 private:
+    // The element's own part of a change: the flag, its instances, the
+    // subtree below it and its record.
+    void markOwnChange(bool changed);
+    // The change reaches the text element and the ancestors above it.
+    void propagateChange();
+
     int32_t m_textType;
     XPUString m_text;
     SVGTextDrawRecord* m_drawRecord = nullptr;

@@ -23,7 +23,10 @@ SVGGenericTextSpan* SVGGenericTextSpan::fromNode(const XPNode* node)
 
 SVGDrawTextContainerElement* SVGGenericTextSpan::getTextElement() const
 {
-    for (const SVGGenericTextSpan* span = this; span;) {
+    // A span further below its text than any walk goes is in none of its
+    // records: it has no text to act on.
+    const SVGGenericTextSpan* span = this;
+    for (int level = 0; span && level < kMaxSpanDepth; ++level) {
         const XPNode* parent = span->getSVGDrawNode()->getParentNode();
         if (span->getTextType() == kSVGTextTypeText) {
             if (dynamic_cast<const SVGDrawTextContainerElement*>(
@@ -40,7 +43,7 @@ bool SVGGenericTextSpan::isEnabled(const CParentLink* link) const
 {
     const SVGGenericTextSpan* span = this;
     // A span deeper below its text than any walk goes takes no part.
-    for (int level = 0; level <= kMaxSpanDepth; ++level) {
+    for (int level = 0; level < kMaxSpanDepth; ++level) {
         const SVGElementImpl* element = span->getSVGElementImpl();
         if (element->getDisplay(link) == kSVGDisplayNone || element->elementIsDisabled())
             return false;

@@ -41,8 +41,9 @@ enum SVGTextType : int32_t {
 
 class SVGGenericTextSpan : public SVGDrawUse {
 public:
-    // How many span levels below its text element a walk visits.
-    static const int kMaxSpanDepth = 256;
+    // How many levels of spans a walk visits, the text element's own
+    // counted.
+    static constexpr int kMaxSpanDepth = 256;
 
     SVGGenericTextSpan() = default;
     // A copy is not indexed in any record.
@@ -60,7 +61,8 @@ public:
 
     // The nearest enclosing text element: a text element is its own,
     // unless it stands inside another text container (then none); any
-    // other span asks its parent, which must be a span too.
+    // other span asks its parent, which must be a span too. A span more
+    // levels below its text than walks go has none.
     SVGDrawTextContainerElement* getTextElement() const;
     // From this span up to its text element, every element is displayed
     // and enabled by its conditions; a parent without the span role

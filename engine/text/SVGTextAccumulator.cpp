@@ -120,7 +120,8 @@ void SVGTextAccumulator::walk(SVGPort* port, SVGGenericTextSpan* span, const CPa
         }
         pending.flush(*this, span, link, count);
         SVGDescentGuard guard;
-        if (depth >= SVGGenericTextSpan::kMaxSpanDepth || !guard.allowed())
+        // The walk's first span is the first of its levels.
+        if (depth + 1 >= SVGGenericTextSpan::kMaxSpanDepth || !guard.allowed())
             continue;
         if (childSpan) {
             const ChildLink childLink(port, childSpan->getSVGElementImpl(), link);
