@@ -302,6 +302,20 @@ TEST_F(TextElements, FindSearchesTheLaidOutCharacters)
     }
 }
 
+TEST_F(TextElements, FindLaysOutTextThatWasNeverDrawn)
+{
+    load("<text id='t'>  a <tspan>cat</tspan>.<!-- cat --></text>"
+         "<text id='u'>con<tspan>cat</tspan>enate</text>");
+    int position = 0;
+    EXPECT_TRUE(text("t")->findNext(nullptr, XPUString("cat", -1), 4, &position));
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(text("t")->getLayoutText().getXPString(), XPString("a cat."));
+    position = 0;
+    EXPECT_FALSE(text("u")->findNext(nullptr, XPUString("cat", -1), 4, &position));
+    EXPECT_TRUE(text("u")->findNext(nullptr, XPUString("cat", -1), 0, &position));
+    EXPECT_EQ(position, 3);
+}
+
 TEST_F(TextElements, FindNeedsDisplayedVisibleText)
 {
     load("<text id='none' display='none'>x</text><text id='hidden' visibility='hidden'>x</text>"
