@@ -5,6 +5,7 @@
 #include "SVGDrawDocument.h"
 #include "SVGDrawTextNode.h"
 #include "SVGTextDrawRecord.h"
+#include "SVGTextUDirectoryEntry.h"
 #include "SVGChangeBracket.h"
 #include "Subject.h"
 #include "XPBranchWalk.h"
@@ -98,6 +99,11 @@ XPNode* SVGDrawTextContainerElement::getSVGDrawNode() const
 SVGElementImpl* SVGDrawTextContainerElement::getSVGElementImpl() const
 {
     return const_cast<SVGDrawTextContainerElement*>(this);
+}
+
+UDirectoryEntry* SVGDrawTextContainerElement::createUDirectoryEntry(UDirectory* directory)
+{
+    return new (std::nothrow) SVGTextUDirectoryEntry(directory, this);
 }
 
 void SVGDrawTextContainerElement::setDrawRecord(SVGTextDrawRecord* record)

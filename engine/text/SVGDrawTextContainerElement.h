@@ -54,6 +54,8 @@ public:
     SVGCursor getCursor() const override { return kSVGCursorText; }
     bool isAllowedInsideTextElement() const override { return false; }
     bool transformLayout(SVGPort& port, const SVGMatrix& matrix) override;
+    // An SVGTextUDirectoryEntry, which keeps the instance's draw record.
+    UDirectoryEntry* createUDirectoryEntry(UDirectory* directory) override;
     // Searches the text element's laid-out characters from `position`
     // (flag 1 backwards, flag 2 match case, flag 4 whole words only); the
     // pattern comes folded to lower case unless case is matched. A match

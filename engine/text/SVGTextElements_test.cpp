@@ -14,6 +14,8 @@
 #include "SVGTextAccumulator.h"
 #include "SVGTextDrawRecord.h"
 #include "SVGTextElementMakers.h"
+#include "SVGTextSelectionData.h"
+#include "SVGTextUDirectoryEntry.h"
 #include "SVGZygPort.h"
 #include "Subject.h"
 #include "XPUString.h"
@@ -464,6 +466,24 @@ TEST_F(TextElements, ARecordIsMadeOnlyForTextThatLaysOutToCharacters)
     element->setDrawRecord(record);
     EXPECT_EQ(element->createTemporaryDrawRecord(made), record);
     EXPECT_FALSE(made);
+}
+
+TEST_F(TextElements, AnInstanceEntryKeepsItsRecordUntilChangedAndTakesItsSelectionAlong)
+{
+    load("<text id='t'>abc</text>");
+    UDirectoryEntry* made = text("t")->createUDirectoryEntry(nullptr);
+    auto* entry = dynamic_cast<SVGTextUDirectoryEntry*>(made);
+    ASSERT_NE(entry, nullptr);
+    entry->setDrawRecord(new SVGTextDrawRecord);
+    entry->markAsChanged();
+    EXPECT_EQ(entry->getDrawRecord(), nullptr);
+    EXPECT_TRUE(entry->isChanged());
+
+    document->setSelection(byId("t"), new SVGTextSelectionData(entry, nullptr, 0, 2));
+    entry->setDrawRecord(new SVGTextDrawRecord);
+    delete entry;
+    EXPECT_EQ(document->getSelection(), nullptr);
+    EXPECT_EQ(document->getSelectionData(), nullptr);
 }
 
 TEST_F(TextElements, ASpanReadsItsRangeFromItsElementRecord)
