@@ -10,6 +10,7 @@
 #include "LayoutTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
 #include "SVGDrawTextContainerElement.h"
+#include "SVGDrawTextNode.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTextAccumulator.h"
 #include "SVGTextDrawRecord.h"
@@ -409,6 +410,37 @@ TEST_F(TextElements, ADeepTreeOfSpansIsMarkedChangedWithoutANestedCallPerLevel)
     }));
     EXPECT_TRUE(byId("deepest")->elementChanged());
     EXPECT_TRUE(byId("g")->elementChanged());
+}
+
+TEST_F(TextElements, AnEditedTextNodeMarksItsTextChangedBetweenTheHostsChangeCalls)
+{
+    load("<text id='t'>a<tspan id='s'>b</tspan></text>");
+    auto* node = dynamic_cast<SVGDrawTextNode*>(byId("s")->getFirstChild());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getParentElement(), byId("s"));
+    markAllUnchanged();
+    text("t")->setDrawRecord(new SVGTextDrawRecord);
+    const int before = context.beforeChanges;
+    node->appendData(XPString("c"));
+    EXPECT_EQ(context.beforeChanges, before + 1);
+    EXPECT_EQ(context.afterChanges, context.beforeChanges);
+    EXPECT_TRUE(byId("t")->elementChanged());
+    EXPECT_EQ(text("t")->getDrawRecord(), nullptr);
+    EXPECT_EQ(walk("t"), (Events{"start t", "t 'a' @0", "start s<t", "s 'bc' @1", "finish s",
+                                 "finish t"}));
+
+    // An edit the DOM refuses changes nothing, and the bracket closes.
+    markAllUnchanged();
+    EXPECT_ANY_THROW(node->insertData(10, XPString("x")));
+    EXPECT_EQ(context.afterChanges, context.beforeChanges);
+    EXPECT_FALSE(byId("t")->elementChanged());
+
+    // A node made for a whole text takes all of it.
+    SVGDrawTextNode whole(document.get(), XPString("abc"), 1, -1);
+    EXPECT_EQ(whole.getData(), XPString("bc"));
+    EXPECT_EQ(whole.getParentElement(), nullptr);
+    whole.setData(XPString("free"));
+    EXPECT_EQ(whole.getData(), XPString("free"));
 }
 
 TEST_F(TextElements, EachFontSubscriptionIsAnEntryAndGoesWithTheElement)
