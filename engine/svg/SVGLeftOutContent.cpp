@@ -22,6 +22,8 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "without their opacity and some masked or patterned content is not drawn",
     "$$$/Error/TooMuchReferencedContent=too much content drawn through masks, markers and "
     "clip paths: some is not drawn",
+    "$$$/Error/TooMuchText=text elements of more than 4194304 characters and elements: the rest "
+    "of their text is not laid out",
 };
 
 } // namespace

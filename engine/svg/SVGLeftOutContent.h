@@ -33,6 +33,8 @@ public:
         // Mask content, marker instances and clip path content past the
         // budget of one walk.
         kReferencedContent,
+        // Characters of a text element past the budget of one layout.
+        kLongText,
         kKindCount
     };
 

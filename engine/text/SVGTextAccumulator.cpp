@@ -3,31 +3,12 @@
 #include "CParentLink.h"
 #include "SVGDescentGuard.h"
 #include "SVGGenericTextSpan.h"
+#include "SVGLeftOutContent.h"
 #include "SVGPort.h"
 #include "SVGTextAtoms.h"
 #include "XPUString.h"
 
 namespace {
-
-// The character data gathered between two elements, handed on as one
-// piece.
-class PendingText {
-public:
-    void add(const XPString& data) { m_text += data; }
-    // Hands the text to the accumulator when there is any.
-    void flush(SVGTextAccumulator& accumulator, SVGGenericTextSpan* span, const CParentLink* link,
-               int& count)
-    {
-        if (m_text.length() == 0)
-            return;
-        const XPUString text(m_text.c_str(), static_cast<long>(m_text.length()));
-        m_text = XPString();
-        count += accumulator.append(span, link, text, count);
-    }
-
-private:
-    XPString m_text;
-};
 
 // The element a tref names, or null.
 XPNode* trefTarget(const SVGElementImpl* tref)
@@ -74,7 +55,37 @@ private:
 void SVGTextAccumulator::iterate(SVGPort* port, SVGGenericTextSpan* span, const CParentLink* link,
                                  XPNode* node, bool isSpan, int& count)
 {
+    m_unitsLeft = kMaxWalkUnits;
     walk(port, span, link, node, isSpan, count, 0);
+}
+
+bool SVGTextAccumulator::spend(long units)
+{
+    if (m_unitsLeft <= 0)
+        return false;
+    m_unitsLeft -= units;
+    if (m_unitsLeft >= 0)
+        return true;
+    SVGLeftOutContent::note(SVGLeftOutContent::kLongText);
+    return false;
+}
+
+void SVGTextAccumulator::flush(XPString& pending, SVGGenericTextSpan* span,
+                               const CParentLink* link, int& count)
+{
+    if (pending.length() == 0)
+        return;
+    XPUString text(pending.c_str(), static_cast<long>(pending.length()));
+    pending = XPString();
+    const long units = static_cast<long>(text.unicodeLength());
+    const long left = m_unitsLeft;
+    if (!spend(units)) {
+        if (left <= 0)
+            return;
+        // What still fits goes in.
+        text = text.unicodeSubstr(0, static_cast<unsigned long>(left));
+    }
+    count += append(span, link, text, count);
 }
 
 void SVGTextAccumulator::walk(SVGPort* port, SVGGenericTextSpan* span, const CParentLink* link,
@@ -94,12 +105,14 @@ void SVGTextAccumulator::walk(SVGPort* port, SVGGenericTextSpan* span, const CPa
         }
     }
 
-    PendingText pending;
+    XPString pending;
     for (XPNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
+        if (!spend(1))
+            break;
         switch (child->getNodeType()) {
         case TEXT_NODE:
         case CDATA_SECTION_NODE:
-            pending.add(child->getNodeValue());
+            pending += child->getNodeValue();
             continue;
         case ENTITY_REFERENCE_NODE:
             break;
@@ -118,10 +131,14 @@ void SVGTextAccumulator::walk(SVGPort* port, SVGGenericTextSpan* span, const CPa
             if (!childSpan)
                 continue;
         }
-        pending.flush(*this, span, link, count);
+        flush(pending, span, link, count);
         SVGDescentGuard guard;
         // The walk's first span is the first of its levels.
-        if (depth + 1 >= SVGGenericTextSpan::kMaxSpanDepth || !guard.allowed())
+        if (depth + 1 >= SVGGenericTextSpan::kMaxSpanDepth) {
+            SVGLeftOutContent::note(SVGLeftOutContent::kDeepNesting);
+            continue;
+        }
+        if (!guard.allowed())
             continue;
         if (childSpan) {
             const ChildLink childLink(port, childSpan->getSVGElementImpl(), link);
@@ -130,7 +147,7 @@ void SVGTextAccumulator::walk(SVGPort* port, SVGGenericTextSpan* span, const CPa
             walk(port, span, link, child, false, count, depth + 1);
         }
     }
-    pending.flush(*this, span, link, count);
+    flush(pending, span, link, count);
     if (isSpan)
         finish(span, link);
 }

@@ -10,6 +10,7 @@ struct CParentLink;
 class SVGGenericTextSpan;
 class SVGPort;
 class XPNode;
+class XPString;
 class XPUString;
 
 class SVGTextAccumulator {
@@ -38,13 +39,27 @@ public:
     // transparently for the same span. Comments add nothing; text and
     // CDATA add their characters; the data between two elements reaches
     // append as one piece. `count` runs on with what append keeps.
+    //
+    // One walk visits at most kMaxWalkUnits nodes and UTF-16 units of
+    // character data together (a tref can take in the same content any
+    // number of times): past them the rest is left out, spans already
+    // started still finish.
     void iterate(SVGPort* port, SVGGenericTextSpan* span, const CParentLink* link, XPNode* node,
                  bool isSpan, int& count);
 
+    static constexpr long kMaxWalkUnits = 4194304;
+
 private:
+    // Hands the pending data to append, within the walk's budget.
+    void flush(XPString& pending, SVGGenericTextSpan* span, const CParentLink* link, int& count);
+    // Takes one unit of the budget; false when it is spent.
+    bool spend(long units);
+
     // `depth` counts the span levels below the walk's first span.
     void walk(SVGPort* port, SVGGenericTextSpan* span, const CParentLink* link, XPNode* node,
               bool isSpan, int& count, int depth);
+
+    long m_unitsLeft = 0;
 };
 
 #endif // SVG_TEXT_ACCUMULATOR_H

@@ -11,6 +11,7 @@
 #include "LoadedDocumentTestSupport.h"
 #include "SVGDrawTextContainerElement.h"
 #include "SVGDrawTextNode.h"
+#include "SVGLeftOutContent.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTextAccumulator.h"
 #include "SVGTextDrawRecord.h"
@@ -261,6 +262,43 @@ TEST_F(TextElements, SpansBelowTheNestingLimitAddNothing)
     EXPECT_FALSE(span("s300")->isEnabled(nullptr));
     EXPECT_EQ(span("s255")->getTextElement(), text("t"));
     EXPECT_EQ(span("s256")->getTextElement(), nullptr);
+}
+
+// Counts what the walk hands over.
+class CountingAccumulator : public SVGTextAccumulator {
+public:
+    void start(SVGPort*, SVGGenericTextSpan*, const CParentLink*) override { ++starts; }
+    int append(SVGGenericTextSpan*, const CParentLink*, const XPUString& text, int) override
+    {
+        units += static_cast<long>(text.unicodeLength());
+        return static_cast<int>(text.unicodeLength());
+    }
+    void finish(SVGGenericTextSpan*, const CParentLink*) override { ++finishes; }
+
+    int starts = 0;
+    int finishes = 0;
+    long units = 0;
+};
+
+TEST_F(TextElements, TrefsTakeInNoMoreThanTheBudgetOfOneWalk)
+{
+    // 3000 references to 2000 characters would be 6 million characters.
+    std::string body = "<defs><g id='big'>" + std::string(2000, 'x') + "</g></defs><text id='t'>";
+    for (int i = 0; i < 3000; ++i)
+        body += "<tref xlink:href='#big'/>";
+    load(body + "</text>");
+
+    SVGLeftOutContent::Scope scope(nullptr);
+    CountingAccumulator accumulator;
+    int count = 0;
+    const CParentLink own{byId("t"), nullptr, nullptr};
+    accumulator.iterate(nullptr, text("t"), &own, byId("t"), true, count);
+    // Every node visited costs a unit too.
+    EXPECT_GT(accumulator.units, SVGTextAccumulator::kMaxWalkUnits - 10000);
+    EXPECT_LE(accumulator.units, SVGTextAccumulator::kMaxWalkUnits);
+    EXPECT_EQ(count, accumulator.units);
+    EXPECT_EQ(accumulator.starts, accumulator.finishes);
+    EXPECT_NE(scope.kinds() & (1u << SVGLeftOutContent::kLongText), 0u);
 }
 
 TEST_F(TextElements, FindSearchesTheLaidOutCharacters)
