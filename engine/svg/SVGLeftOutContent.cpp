@@ -23,7 +23,7 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "$$$/Error/TooMuchReferencedContent=too much content drawn through masks, markers and "
     "clip paths: some is not drawn",
     "$$$/Error/TooMuchText=text elements of more than 4194304 characters and elements: the rest "
-    "of their text is not laid out",
+    "of their text is not drawn",
 };
 
 } // namespace
