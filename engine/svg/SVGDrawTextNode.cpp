@@ -3,6 +3,7 @@
 #include "SVGChangeBracket.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementImpl.h"
+#include "SVGExtensionFeature.h"
 
 SVGDrawTextNode::SVGDrawTextNode(SVGDrawDocument* document, const XPString& text, int start,
                                  int count)
@@ -14,6 +15,12 @@ SVGDrawTextNode::SVGDrawTextNode(SVGDrawDocument* document, const XPString& text
 SVGDrawTextNode::SVGDrawTextNode(SVGDrawDocument* document, const char* bytes, int32_t count)
     : XPText(document, bytes, count)
 {
+}
+
+bool SVGDrawTextNode::supports(const XPString& feature, const XPString& version) const
+{
+    return (SVGIsExtensionFeature(feature) && SVGIsVersionOneNumber(version))
+        || XPText::supports(feature, version);
 }
 
 SVGElementImpl* SVGDrawTextNode::getParentElement() const

@@ -19,6 +19,9 @@ public:
     SVGDrawTextNode(const SVGDrawTextNode& other) = default;
 
     XPNode* cloneNodeShallow() const override { return new SVGDrawTextNode(*this); }
+    // The maker's extension feature at version 1 (or none), else what a
+    // DOM node supports.
+    bool supports(const XPString& feature, const XPString& version) const override;
 
     // The operations of character data and text, each between the host's
     // change calls (closed also when the operation throws), the parent SVG

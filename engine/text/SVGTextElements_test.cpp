@@ -473,6 +473,11 @@ TEST_F(TextElements, AnEditedTextNodeMarksItsTextChangedBetweenTheHostsChangeCal
     EXPECT_EQ(context.afterChanges, context.beforeChanges);
     EXPECT_FALSE(byId("t")->elementChanged());
 
+    EXPECT_TRUE(node->supports(XPString("com.kelvo.svg.extensions"), XPString()));
+    EXPECT_TRUE(node->supports(XPString("Com.Kelvo.Svg.Extensions"), XPString("1.0")));
+    EXPECT_EQ(node->supports(XPString("com.kelvo.svg.extensions"), XPString("2.0")),
+              node->XPText::supports(XPString("com.kelvo.svg.extensions"), XPString("2.0")));
+
     // A node made for a whole text takes all of it.
     SVGDrawTextNode whole(document.get(), XPString("abc"), 1, -1);
     EXPECT_EQ(whole.getData(), XPString("bc"));
