@@ -522,6 +522,26 @@ TEST_F(TextElements, AFontThatArrivesMarksTheTextChangedAndEndsItsSubscription)
     EXPECT_TRUE(byId("t")->elementChanged());
 }
 
+TEST_F(TextElements, ALaidOutRecordIndexesEverySpanElementInDocumentOrder)
+{
+    load("<text id='t'>ab<tspan id='s'>c<a id='l'>d</a></tspan><tref id='r' xlink:href='#s'/>"
+         "</text>");
+    bool made = false;
+    SVGTextDrawRecord* record = text("t")->createTemporaryDrawRecord(made);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(record->owner, text("t"));
+    EXPECT_EQ(text("t")->getLayoutText().getXPString(), XPString("abcdcd"));
+    ASSERT_EQ(record->elementRecords.count(), 4);
+    const char* ids[] = {"t", "s", "l", "r"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(span(ids[i])->getElementIndex(), i) << ids[i];
+        EXPECT_EQ(record->elementRecords[i].span, span(ids[i])) << ids[i];
+    }
+    EXPECT_FALSE(text("t")->isInLayout());
+    delete record;
+}
+
 TEST_F(TextElements, ARecordIsMadeOnlyForTextThatLaysOutToCharacters)
 {
     load("<text id='t'> </text>");
