@@ -1,0 +1,29 @@
+#include "SVGTextSpanPaintScope.h"
+
+#include "SVGGenericTextSpan.h"
+#include "SVGPort.h"
+#include "SVGTextRecord.h"
+
+SVGTextSpanPaintScope::SVGTextSpanPaintScope(SVGPort* port, const CTextParentTree& tree,
+                                             const _SVGFloatTextRecord* record)
+{
+    if (!port || !record || !record->span)
+        return;
+    const CParentLink* node = tree.node(record->span->getElementIndex());
+    auto* element = node ? dynamic_cast<SVGElementImpl*>(node->parent) : nullptr;
+    if (!element)
+        return;
+    m_port = port;
+    m_element = element;
+    m_link = node->next;
+    m_savedDrawTree = port->getDrawTreeParentLink();
+    m_savedCSSInherit = port->getCSSPropertyInheritParentLink();
+    const CParentLink* root = tree.elementLink(0);
+    port->setParentLinks(root, root);
+}
+
+SVGTextSpanPaintScope::~SVGTextSpanPaintScope()
+{
+    if (m_port)
+        m_port->setParentLinks(m_savedDrawTree, m_savedCSSInherit);
+}
