@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "ParentLinksScope.h"
 #include "SVGAbstractFont.h"
 #include "SVGBidi.h"
 #include "SVGElementImpl.h"
@@ -25,32 +26,6 @@ void mirrorBidiCharacters(unsigned short* characters, int start, int end)
     }
 }
 
-// While glyphs are found, the port's parent links name the span element's
-// node of the text's parent tree, so that what the font computes from
-// properties sees them in their use-instance context.
-class SpanParentLinks {
-public:
-    SpanParentLinks(SVGPort* port, const CParentLink* node) : m_port(node ? port : nullptr)
-    {
-        if (!m_port)
-            return;
-        m_drawTree = m_port->getDrawTreeParentLink();
-        m_cssInherit = m_port->getCSSPropertyInheritParentLink();
-        m_port->setParentLinks(node, node);
-    }
-    SpanParentLinks(const SpanParentLinks&) = delete;
-    SpanParentLinks& operator=(const SpanParentLinks&) = delete;
-    ~SpanParentLinks()
-    {
-        if (m_port)
-            m_port->setParentLinks(m_drawTree, m_cssInherit);
-    }
-
-private:
-    SVGPort* m_port;
-    const CParentLink* m_drawTree = nullptr;
-    const CParentLink* m_cssInherit = nullptr;
-};
 
 } // namespace
 
@@ -99,7 +74,10 @@ void SVGTLSpan::translateToGlyphs(SVGPort* port, TLSpanList* list, unsigned shor
         return;
     const CParentLink* node =
         m_parentTree && m_textSpan ? m_parentTree->node(m_textSpan->getElementIndex()) : nullptr;
-    const SpanParentLinks links(port, node);
+    // While glyphs are found, the port's parent links name the span
+    // element's node of the text's parent tree, so that what the font
+    // computes from properties sees them in their use-instance context.
+    const ParentLinksScope links(node ? port : nullptr, node, node);
 
     if (m_atomic && translateAlternateGlyph(*fontRecord, verticalMetrics))
         return;

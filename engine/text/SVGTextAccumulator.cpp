@@ -1,6 +1,7 @@
 #include "SVGTextAccumulator.h"
 
 #include "CParentLink.h"
+#include "ParentLinksScope.h"
 #include "SVGDescentGuard.h"
 #include "SVGGenericTextSpan.h"
 #include "SVGLeftOutContent.h"
@@ -25,29 +26,15 @@ XPNode* trefTarget(const SVGElementImpl* tref)
 class ChildLink {
 public:
     ChildLink(SVGPort* port, SVGElementImpl* child, const CParentLink* parent)
-        : m_port(port)
-        , m_link{child, port, parent}
+        : m_link{child, port, parent}
+        , m_scope(port, &m_link, &m_link)
     {
-        if (m_port) {
-            m_drawTree = m_port->getDrawTreeParentLink();
-            m_cssInherit = m_port->getCSSPropertyInheritParentLink();
-            m_port->setParentLinks(&m_link, &m_link);
-        }
-    }
-    ChildLink(const ChildLink&) = delete;
-    ChildLink& operator=(const ChildLink&) = delete;
-    ~ChildLink()
-    {
-        if (m_port)
-            m_port->setParentLinks(m_drawTree, m_cssInherit);
     }
     const CParentLink* link() const { return &m_link; }
 
 private:
-    SVGPort* m_port;
-    const CParentLink* m_drawTree = nullptr;
-    const CParentLink* m_cssInherit = nullptr;
     CParentLink m_link;
+    ParentLinksScope m_scope;
 };
 
 } // namespace

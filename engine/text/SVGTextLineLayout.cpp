@@ -6,6 +6,7 @@
 #include <climits>
 #include <new>
 
+#include "ParentLinksScope.h"
 #include "SVGDrawPathElement.h"
 #include "SVGDrawTextContainerElement.h"
 #include "SVGGenericTextSpan.h"
@@ -290,31 +291,6 @@ int* ordinalToRunMap(const TLSpanList& spans, int ordinalCount)
     return map;
 }
 
-// The port's parent links for the duration of the baseline pass: the
-// text element's properties inherit through its parent's link.
-class BaselineLinks {
-public:
-    BaselineLinks(SVGPort* port, const CParentLink* link) : m_port(port)
-    {
-        if (!m_port)
-            return;
-        m_drawTree = m_port->getDrawTreeParentLink();
-        m_cssInherit = m_port->getCSSPropertyInheritParentLink();
-        m_port->setParentLinks(link, link);
-    }
-    BaselineLinks(const BaselineLinks&) = delete;
-    BaselineLinks& operator=(const BaselineLinks&) = delete;
-    ~BaselineLinks()
-    {
-        if (m_port)
-            m_port->setParentLinks(m_drawTree, m_cssInherit);
-    }
-
-private:
-    SVGPort* m_port;
-    const CParentLink* m_drawTree = nullptr;
-    const CParentLink* m_cssInherit = nullptr;
-};
 
 } // namespace
 
@@ -366,7 +342,9 @@ bool SVGDrawTextContainerElement::doTextLineLayout(SVGPort* port, SVGTextDrawRec
     }
     reindexSpans(record, ordinalToRun);
     svg_free(ordinalToRun);
-    const BaselineLinks links(port, link);
+    // For the baseline pass the text element's properties inherit
+    // through its parent's link.
+    const ParentLinksScope links(port, link, link);
     doBaselineAlignment(port, nullptr, record, characters);
     return true;
 }

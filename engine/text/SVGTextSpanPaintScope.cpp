@@ -13,17 +13,8 @@ SVGTextSpanPaintScope::SVGTextSpanPaintScope(SVGPort* port, const CTextParentTre
     auto* element = node ? dynamic_cast<SVGElementImpl*>(node->parent) : nullptr;
     if (!element)
         return;
-    m_port = port;
     m_element = element;
     m_link = node->next;
-    m_savedDrawTree = port->getDrawTreeParentLink();
-    m_savedCSSInherit = port->getCSSPropertyInheritParentLink();
     const CParentLink* root = tree.elementLink(0);
-    port->setParentLinks(root, root);
-}
-
-SVGTextSpanPaintScope::~SVGTextSpanPaintScope()
-{
-    if (m_port)
-        m_port->setParentLinks(m_savedDrawTree, m_savedCSSInherit);
+    m_links.emplace(port, root, root);
 }

@@ -8,6 +8,10 @@
 #ifndef SVG_TEXT_SPAN_PAINT_SCOPE_H
 #define SVG_TEXT_SPAN_PAINT_SCOPE_H
 
+#include <optional>
+
+#include "ParentLinksScope.h"
+
 struct CParentLink;
 class CTextParentTree;
 class SVGElementImpl;
@@ -22,18 +26,15 @@ public:
                           const _SVGFloatTextRecord* record);
     SVGTextSpanPaintScope(const SVGTextSpanPaintScope&) = delete;
     SVGTextSpanPaintScope& operator=(const SVGTextSpanPaintScope&) = delete;
-    ~SVGTextSpanPaintScope();
 
     // Null when the run cannot be placed in the tree.
     SVGElementImpl* spanElement() const { return m_element; }
     const CParentLink* spanLink() const { return m_link; }
 
 private:
-    SVGPort* m_port = nullptr;
     SVGElementImpl* m_element = nullptr;
     const CParentLink* m_link = nullptr;
-    const CParentLink* m_savedDrawTree = nullptr;
-    const CParentLink* m_savedCSSInherit = nullptr;
+    std::optional<ParentLinksScope> m_links;
 };
 
 #endif // SVG_TEXT_SPAN_PAINT_SCOPE_H
