@@ -2,6 +2,7 @@
 // fonts: the catalogue, lookups by name, font values, instances, kerning,
 // baselines, fonts from streams, outlines, and the memory it borrows.
 #include "FontaneTestSupport.h"
+#include "FreeTypeReferenceFace.h"
 #include "SVGWynMemory.h"
 
 #include <ft2build.h>
@@ -27,28 +28,6 @@ std::vector<unsigned char> fileBytes(const std::string& name)
     std::ifstream in(std::string(TEST_FONTS_DIR) + name, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// FreeType's own view of a test font, for reference values.
-class ReferenceFace {
-public:
-    explicit ReferenceFace(const char* file)
-    {
-        FT_Init_FreeType(&m_library);
-        FT_New_Face(m_library, (std::string(TEST_FONTS_DIR) + file).c_str(), 0, &m_face);
-    }
-    ~ReferenceFace()
-    {
-        if (m_face)
-            FT_Done_Face(m_face);
-        FT_Done_FreeType(m_library);
-    }
-    FT_Face face() const { return m_face; }
-    int32_t glyph(uint32_t character) const { return static_cast<int32_t>(FT_Get_Char_Index(m_face, character)); }
-
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
-};
 
 std::string utf16(const std::u16string& text, bool bigEndian = false)
 {

@@ -2,6 +2,7 @@
 // against FreeType's own reading of the font files.
 #include "FontTestSupport.h"
 #include "FontaneTestSupport.h"
+#include "FreeTypeReferenceFace.h"
 #include "SVGWynFont.h"
 
 #include <ft2build.h>
@@ -13,41 +14,6 @@ using fonttest::AnomalyHost;
 using fonttest::TestSpan;
 
 constexpr double kFixed = 65536.0;
-
-// FreeType's unscaled view of a test font.
-class ReferenceFace {
-public:
-    explicit ReferenceFace(const char* file)
-    {
-        FT_Init_FreeType(&m_library);
-        FT_New_Face(m_library, (std::string(TEST_FONTS_DIR) + file).c_str(), 0, &m_face);
-    }
-    ~ReferenceFace()
-    {
-        if (m_face)
-            FT_Done_Face(m_face);
-        FT_Done_FreeType(m_library);
-    }
-    int32_t glyph(uint32_t character) const { return static_cast<int32_t>(FT_Get_Char_Index(m_face, character)); }
-    double unitsPerEm() const { return m_face->units_per_EM; }
-    const FT_Glyph_Metrics& metrics(uint32_t character) const
-    {
-        FT_Load_Glyph(m_face, static_cast<FT_UInt>(glyph(character)), FT_LOAD_NO_SCALE);
-        return m_face->glyph->metrics;
-    }
-    // The pair's kerning in font units; negative closes.
-    long kerning(uint32_t left, uint32_t right) const
-    {
-        FT_Vector delta{};
-        FT_Get_Kerning(m_face, static_cast<FT_UInt>(glyph(left)), static_cast<FT_UInt>(glyph(right)),
-                       FT_KERNING_UNSCALED, &delta);
-        return delta.x;
-    }
-
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
-};
 
 class WynFontTest : public graphicstest::StartedFontaneTest {
 protected:
