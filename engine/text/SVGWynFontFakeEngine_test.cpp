@@ -38,9 +38,8 @@ struct FakeFont {
     template <class T>
     void set(const char* key, std::vector<T> items)
     {
-        std::vector<unsigned char>& bytes = values[key];
-        bytes.resize(items.size() * sizeof(T));
-        std::memcpy(bytes.data(), items.data(), bytes.size());
+        const auto* first = reinterpret_cast<const unsigned char*>(items.data());
+        values[key].assign(first, first + items.size() * sizeof(T));
     }
     WynFontDict* dict() { return reinterpret_cast<WynFontDict*>(this); }
 };
