@@ -21,6 +21,24 @@ struct StatusCalls {
 
 StatusCalls gCalls;
 
+using StatusFunction = cairo_status_t (*)(cairo_t*);
+
+// Cairo's own status query. An optimised build links cairo to the program
+// only as libZyg's dependency, loaded with libZyg and not seen by RTLD_NEXT:
+// then cairo's own handle answers.
+StatusFunction realStatus()
+{
+    static const StatusFunction real = [] {
+        auto found = reinterpret_cast<StatusFunction>(dlsym(RTLD_NEXT, "cairo_status"));
+        if (!found) {
+            if (void* cairo = dlopen("libcairo.so.2", RTLD_LAZY | RTLD_NOLOAD))
+                found = reinterpret_cast<StatusFunction>(dlsym(cairo, "cairo_status"));
+        }
+        return found;
+    }();
+    return real;
+}
+
 } // namespace
 
 // Seen by the libraries the program loads (it builds with hidden symbols).
@@ -28,7 +46,8 @@ extern "C" __attribute__((visibility("default"))) cairo_status_t cairo_status(ca
 {
     if (++gCalls.made == gCalls.failing)
         return CAIRO_STATUS_NO_MEMORY;
-    return reinterpret_cast<cairo_status_t (*)(cairo_t*)>(dlsym(RTLD_NEXT, "cairo_status"))(context);
+    const StatusFunction real = realStatus();
+    return real ? real(context) : CAIRO_STATUS_NULL_POINTER;
 }
 
 namespace {
