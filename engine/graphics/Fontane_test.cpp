@@ -75,7 +75,36 @@ struct TestStream {
     }
 };
 
-using FontEngineTest = StartedFontaneTest;
+// A name, the PostScript name of the font find-or-faux answers for it (null:
+// none) and whether that font is reported as fauxed.
+struct FindCase {
+    const char* name;
+    const char* postScriptName;
+    int32_t fauxed;
+};
+
+class FontEngineTest : public StartedFontaneTest {
+protected:
+    // Find-or-faux's answer for the case's name, checked against the case;
+    // null when the case expects none.
+    WynFontDict* expectFound(const FindCase& c) const
+    {
+        tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
+        WynFontDict* found = Zyg::WynFindOrFauxFont(m_context, c.name, nullptr, nullptr, &status);
+        if (!c.postScriptName) {
+            EXPECT_EQ(found, nullptr) << c.name;
+            EXPECT_NE(status.status, 0) << c.name;
+            return nullptr;
+        }
+        EXPECT_NE(found, nullptr) << c.name;
+        if (!found)
+            return nullptr;
+        EXPECT_EQ(text(found, "fontname"), c.postScriptName) << c.name;
+        EXPECT_EQ(status.status, 0) << c.name;
+        EXPECT_EQ(status.fauxed, c.fauxed) << c.name;
+        return found;
+    }
+};
 
 TEST_F(FontEngineTest, TheCatalogueGroupsFamiliesAndNamesBoundFirmlyToThem)
 {
@@ -114,12 +143,7 @@ TEST_F(FontEngineTest, TheCatalogueGroupsFamiliesAndNamesBoundFirmlyToThem)
 
 TEST_F(FontEngineTest, FontsAreFoundByTheirExactNamesOnly)
 {
-    struct Case {
-        const char* name;
-        const char* postScriptName;  // null: not found
-        int32_t fauxed;
-    };
-    const Case cases[] = {
+    const FindCase cases[] = {
         {"DejaVuSans", "DejaVuSans", 0},           {"DejaVu Sans Bold", "DejaVuSans-Bold", 0},
         {"DejaVu Sans", "DejaVuSans", 0},          {"dejavu sans", "DejaVuSans", 0},
         {"Cantarell-Regular", "Cantarell-Regular", 0}, {"Arial", "LiberationSans", 1},
@@ -127,19 +151,8 @@ TEST_F(FontEngineTest, FontsAreFoundByTheirExactNamesOnly)
         {"Helvetica", nullptr, 0},                 {"DejaVu", nullptr, 0},
         {"", nullptr, 0},
     };
-    for (const Case& c : cases) {
-        tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
-        WynFontDict* found = Zyg::WynFindOrFauxFont(m_context, c.name, nullptr, nullptr, &status);
-        if (!c.postScriptName) {
-            EXPECT_EQ(found, nullptr) << c.name;
-            EXPECT_NE(status.status, 0) << c.name;
-            continue;
-        }
-        ASSERT_NE(found, nullptr) << c.name;
-        EXPECT_EQ(text(found, "fontname"), c.postScriptName) << c.name;
-        EXPECT_EQ(status.status, 0) << c.name;
-        EXPECT_EQ(status.fauxed, c.fauxed) << c.name;
-    }
+    for (const FindCase& c : cases)
+        expectFound(c);
     EXPECT_EQ(Zyg::WynFindOrFauxFont(nullptr, "DejaVuSans", nullptr, nullptr, nullptr), nullptr);
 }
 
@@ -147,12 +160,7 @@ TEST_F(FontEngineTest, StyleWordsAskForThatStyleFauxedWhereTheFamilyLacksIt)
 {
     // The test fonts: DejaVu Sans regular and bold; Liberation Sans (which
     // Arial stands for) and Cantarell regular only.
-    struct Case {
-        const char* name;
-        const char* postScriptName;  // null: not found
-        int32_t fauxed;
-    };
-    const Case cases[] = {
+    const FindCase cases[] = {
         {"DejaVu Sans Bold", "DejaVuSans-Bold", 0},
         {"DejaVu Sans, Bold", "DejaVuSans-Bold", 0},
         {"DejaVuSansBold", "DejaVuSans-Bold", 0},
@@ -184,18 +192,10 @@ TEST_F(FontEngineTest, StyleWordsAskForThatStyleFauxedWhereTheFamilyLacksIt)
         {"Bold", nullptr, 0},
         {"DejaVu Sans ", nullptr, 0},
     };
-    for (const Case& c : cases) {
-        tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
-        WynFontDict* found = Zyg::WynFindOrFauxFont(m_context, c.name, nullptr, nullptr, &status);
-        if (!c.postScriptName) {
-            EXPECT_EQ(found, nullptr) << c.name;
-            EXPECT_NE(status.status, 0) << c.name;
+    for (const FindCase& c : cases) {
+        WynFontDict* found = expectFound(c);
+        if (!found)
             continue;
-        }
-        ASSERT_NE(found, nullptr) << c.name;
-        EXPECT_EQ(text(found, "fontname"), c.postScriptName) << c.name;
-        EXPECT_EQ(status.status, 0) << c.name;
-        EXPECT_EQ(status.fauxed, c.fauxed) << c.name;
         // A font found by a name is found by its own name as it is.
         EXPECT_EQ(font(text(found, "fontname").c_str()), found) << c.name;
         // The menu name leads to the same PostScript name.
