@@ -120,6 +120,18 @@ public:
     bool doTextLineLayout(SVGPort* port, SVGTextDrawRecord* record, const CParentLink* link,
                           CTextParentTree& tree);
 
+    // Turns the layout's glyph positions into final locations (text on a
+    // path included) and the span records' ink boxes.
+    void calculateLocations(SVGPort* port, SVGTextDrawRecord* record, CTextParentTree& tree);
+    // Makes the graphics text records the port shows: one per run of span
+    // records of one element, rotation and orientation.
+    void makeZygTextRecords(SVGPort* port, SVGTextDrawRecord* record, CTextParentTree& tree);
+    // Draws the underline, overline and line-through of one span element
+    // (`layout` null), or unites their device bounds into `layout`.
+    void drawOrLayoutTextDecoration(SVGPort* port, ValuesBlockSelector block,
+                                    SVGGenericTextSpan* span, SVGTextDrawRecord* record,
+                                    CTextParentTree& tree, SVGLayout* layout);
+
 private:
     // The element's own part of a change: the flag, its instances, the
     // subtree below it and its record.
