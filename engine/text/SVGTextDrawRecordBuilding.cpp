@@ -59,14 +59,18 @@ SVGTextDrawRecord* SVGDrawTextContainerElement::createDrawRecord(SVGPort* port,
     } catch (const std::bad_alloc&) {
         laidOut = false;
     }
-    if (!laidOut || m_text.unicodeLength() == 0) {
-        m_text = XPUString();
-        tree.freeTree();
-        delete record;
-        return nullptr;
+    if (laidOut && m_text.unicodeLength() != 0) {
+        calculateLocations(port, record, tree);
+        makeZygTextRecords(port, record, tree);
+        record->owner = this;
+        // Placing the glyphs can still find nothing to show.
+        if (m_text.unicodeLength() != 0)
+            return record;
     }
-    record->owner = this;
-    return record;
+    m_text = XPUString();
+    tree.freeTree();
+    delete record;
+    return nullptr;
 }
 
 SVGTextDrawRecord* SVGDrawTextContainerElement::createTemporaryDrawRecord(bool& made)

@@ -18,6 +18,7 @@
 #include "SVGTextAtoms.h"
 #include "SVGTextDrawRecord.h"
 #include "SVGTextParentBaselineInfo.h"
+#include "SVGTextPathLookup.h"
 #include "SVGTextRecord.h"
 #include "TLEngine.h"
 #include "TLPositionAdjustment.h"
@@ -143,15 +144,12 @@ private:
                 anchorBy(anchor, chunkAdvance(span));
             return;
         }
-        SVGGenericTextSpan* textPath = enclosingTextPath(span->m_textSpan);
+        SVGGenericTextSpan* textPath = SVGTextPathLookup::enclosingTextPath(span->m_textSpan);
         if (!textPath)
             return;
         takeAbsolutePosition(adjustment);
         SVGElementImpl* pathElement = textPath->getSVGElementImpl();
-        const auto* href = static_cast<const XPString*>(
-            pathElement->getTraitList().getTraitValueOrDefault(kAnimatedValues, kTextAtomHref, false));
-        auto* path = href && href->length() ? dynamic_cast<SVGDrawPathElement*>(pathElement->getElementByURL(*href))
-                                            : nullptr;
+        SVGDrawPathElement* path = SVGTextPathLookup::pathOf(pathElement);
         if (!path)
             return;
         const float advance = chunkAdvance(span);
@@ -173,18 +171,6 @@ private:
             return measured ? offset->value / 100 * measured->getLength() : 0;
         }
         return textPath->convertSVGLength(m_port, link, *offset, SVGPort::kLengthDiagonal);
-    }
-
-    // The span's element or its nearest span ancestor that is a textPath.
-    static SVGGenericTextSpan* enclosingTextPath(SVGGenericTextSpan* span)
-    {
-        for (int depth = 0; span && depth <= SVGGenericTextSpan::kMaxSpanDepth; ++depth) {
-            if (span->getTextType() == kSVGTextTypeTextPath)
-                return span;
-            XPNode* node = span->getSVGDrawNode();
-            span = node ? SVGGenericTextSpan::fromNode(node->getParentNode()) : nullptr;
-        }
-        return nullptr;
     }
 
     SVGPort* m_port;
