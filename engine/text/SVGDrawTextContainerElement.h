@@ -121,13 +121,17 @@ public:
                           CTextParentTree& tree);
 
     // Turns the layout's glyph positions into final locations (text on a
-    // path included) and the span records' ink boxes.
+    // path included; a glyph that cannot be placed on its path hides its
+    // span record) and the span records' origins and ink boxes.
     void calculateLocations(SVGPort* port, SVGTextDrawRecord* record, CTextParentTree& tree);
     // Makes the graphics text records the port shows: one per run of span
-    // records of one element, rotation and orientation.
+    // records of one element, rotation and orientation; hidden span
+    // records get none. A record that cannot be made is noted on the port
+    // as a drawing failure.
     void makeZygTextRecords(SVGPort* port, SVGTextDrawRecord* record, CTextParentTree& tree);
     // Draws the underline, overline and line-through of one span element
     // (`layout` null), or unites their device bounds into `layout`.
+    // Vertical text, text on a path and export ports get none.
     void drawOrLayoutTextDecoration(SVGPort* port, ValuesBlockSelector block,
                                     SVGGenericTextSpan* span, SVGTextDrawRecord* record,
                                     CTextParentTree& tree, SVGLayout* layout);
