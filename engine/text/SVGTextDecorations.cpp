@@ -238,8 +238,9 @@ void SVGDrawTextContainerElement::drawOrLayoutTextDecoration(SVGPort* port, Valu
     stop = std::min(stop, record->spanRecords.count());
     if (first >= stop)
         return;
+    // The span must be one of this text's, not of another record.
     const SVGTextElementRecord& elementRecord = record->elementRecords[index];
-    if (elementRecord.fontRecordIndex < 0 ||
+    if (elementRecord.span != span || elementRecord.fontRecordIndex < 0 ||
         elementRecord.fontRecordIndex >= record->fontRecords.count())
         return;
     const SVGTextFontRecord& fontRecord = record->fontRecords[elementRecord.fontRecordIndex];
