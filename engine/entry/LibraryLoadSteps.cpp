@@ -9,6 +9,7 @@
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTextElementMakers.h"
+#include "SVGImageElementMakers.h"
 #include "SVGAtom.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
@@ -86,6 +87,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
      &SVGUnregisterReferenceElementMakers},
     // The text content elements of the text layer.
     {"text elements", &SVGRegisterTextElementMakers, &SVGUnregisterTextElementMakers},
+    // The image element of the image layer.
+    {"image elements", &SVGRegisterImageElementMakers, &SVGUnregisterImageElementMakers},
     // The font manager each document makes: over the text layer's fonts.
     {"font manager", &SVGFontManagerImpl::installFactory, &forgetFontManagerFactory},
     // The maker's libraries, which the first view object starts: their

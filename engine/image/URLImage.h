@@ -1,0 +1,96 @@
+// The image behind one URL: fetched once through the host context of the
+// element that first asks, kept as raw bytes until the transfer ends,
+// then recognised by its first bytes and decoded into pixels (GIF, JPEG,
+// PNG) or kept as the bytes of an SVG document that each showing element
+// parses into a hosted document of its own.
+//
+// The render cache, which every document shares, keeps it under its
+// absolute URL, so that elements asking for one URL share one transfer and
+// one decode; data: URLs are not cached and decode per element. The
+// elements' pending-resource counts wait on it as a Subject; every
+// transfer ends that wait once, failed or not, so that a missing image
+// never holds a document's load back.
+#ifndef URL_IMAGE_H
+#define URL_IMAGE_H
+
+#include <cstdint>
+
+#include "SVGCacheItem.h"
+#include "SVGImage.h"
+#include "SVGImageRep.h"
+#include "URLReceiver.h"
+#include "XPString.h"
+
+class ExternalResourceObserver;
+class SVGCache;
+class URLConnection;
+struct HTChunk8;
+
+class URLImage : public SVGImageRep, public URLReceiver, public SVGCacheItem {
+public:
+    // The overhead a cached image is accounted beyond its bytes.
+    static constexpr int32_t kCacheOverhead = 120;
+    // The buffer's first block and growth step.
+    static constexpr int32_t kBufferStep = 4096;
+
+    // The image of the URL (absolute, as the element's context makes it):
+    // the cached one when there is one, else a new one, cached unless it
+    // is a data: URL. The resource observer, when the image is still
+    // loading, waits for it as one more pending resource. The context
+    // only starts the transfer.
+    static SVGImage getImage(const XPString& url, SVGContext* context,
+                             ExternalResourceObserver* resourceObserver, SVGCache* cache,
+                             SVGDrawImage* drawImage);
+
+    // Registers the observer while the load is not done and starts the
+    // transfer on first use; the pixels, or null.
+    unsigned char* getData(SVGImageObserver* observer) override;
+    // Builds the hosted document from the SVG bytes (nothing for other
+    // images).
+    void LoadSVGImage(SVGDrawImage* drawImage, SVGSVGImage* svgImage, SVGContext* parent) override;
+    bool detachObservers(Observer* resourceObserver, SVGImageObserver* imageObserver) override;
+
+    const XPString& getURL() const { return m_url; }
+    // The SVG bytes kept for hosted documents (null otherwise).
+    const HTChunk8* getBuffer() const { return m_buffer; }
+
+    unsigned char* onDataAvail(URLConnection*, int*) override { return nullptr; }
+    int onData(URLConnection* connection, unsigned char* data, int length) override;
+
+    // The cache gives up its reference.
+    void onRemovalFromCache() override { Release(); }
+
+    // What a cache entry of the image weighs: the SVG bytes, or the
+    // decoded rows (height x byteWidth x bitDepth / 8), plus the overhead,
+    // computed wide and held at the largest 32-bit size.
+    static int32_t accountedSize(int64_t bytes);
+    static int32_t rasterBytes(int32_t height, int32_t byteWidth, int32_t bitDepth);
+
+private:
+    URLImage(const XPString& url, SVGContext* context, ExternalResourceObserver* resourceObserver);
+    ~URLImage() override;
+
+    struct ObserverNode {
+        SVGImageObserver* observer;
+        ObserverNode* next;
+    };
+    void addObserver(SVGImageObserver* observer);
+    void removeObserver(SVGImageObserver* observer);
+    bool hasObserver(SVGImageObserver* observer) const;
+
+    // Ends the transfer with the status: accounts the image, tells the
+    // image observers and releases the connection; `finished` is what the
+    // resource observers hear.
+    void finish(int32_t status, bool finished);
+    // Recognises the complete buffer and decodes it.
+    void decode();
+    bool appendBytes(const unsigned char* data, int length, int connectionStatus);
+
+    XPString m_url;
+    SVGContext* m_context;
+    URLConnection* m_connection = nullptr;
+    ObserverNode* m_observers = nullptr;
+    HTChunk8* m_buffer = nullptr;
+};
+
+#endif // URL_IMAGE_H

@@ -1,0 +1,293 @@
+// The image cache: recognising a transfer by its first bytes, accounting
+// it in the render cache, telling its observers once, sharing one image
+// per absolute URL, and keeping an image alive and locked exactly as long
+// as elements hold it.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ExternalResourceObserver.h"
+#include "HTChunk8.h"
+#include "ImageElementTestSupport.h"
+#include "ImageTestSupport.h"
+#include "JPEGTestSupport.h"
+#include "SVGCache.h"
+#include "SVGImageObserver.h"
+
+namespace {
+
+using imagetest::ImageDocument;
+using imagetest::ImageHost;
+using imagetest::text;
+using imagetest::encodePNG;
+using imagetest::GIFBuilder;
+using imagetest::pngSpec;
+
+// Hears an image's end and counts what it heard.
+struct CountingImageObserver : SVGImageObserver {
+    bool imageUpdate(const SVGImageRep&, int status, int, int, int, int) override
+    {
+        statuses.push_back(status);
+        return true;
+    }
+    std::vector<int> statuses;
+};
+
+struct CountingResourceObserver : ExternalResourceObserver {
+    void Update(Subject*, bool finished) override { ends.push_back(finished); }
+    bool IncrementAncestors() override
+    {
+        ++starts;
+        return true;
+    }
+    bool DecrementAncestors() override { return true; }
+    std::vector<bool> ends;
+    int starts = 0;
+};
+
+std::string rgbJPEG(unsigned width, unsigned height)
+{
+    jpegtest::ConstantJPEG spec;
+    spec.width = width;
+    spec.height = height;
+    spec.components = {{1, 1, 1, 90}, {2, 1, 1, 128}, {3, 1, 1, 128}};
+    return text(jpegtest::encodeConstant(spec));
+}
+
+std::string rgbPNG(uint32_t width, uint32_t height)
+{
+    return text(encodePNG(pngSpec(width, height, PNG_COLOR_TYPE_RGB, 8)));
+}
+
+class ImageCache : public ::testing::Test {
+protected:
+    // The image one element shows, loaded from the bytes under `name`.
+    SVGImageRep* loadOne(const std::string& name, const std::string& bytes)
+    {
+        m_doc.host.files["http://one.example/dir/" + name] = bytes;
+        EXPECT_TRUE(m_doc.load("<image id='i' width='10' height='10' xlink:href='" + name + "'/>"));
+        return m_doc.image()->getImageRep();
+    }
+    int32_t accounted(SVGImageRep* rep) const
+    {
+        auto* image = dynamic_cast<URLImage*>(rep);
+        return image && image->getCache() ? image->getCache()->getCacheItemSize(image->getCacheKey())
+                                          : -1;
+    }
+
+    ImageDocument m_doc;
+};
+
+TEST_F(ImageCache, FirstBytesChooseTheDecoderAndTheCacheCountsWhatIsKept)
+{
+    SVGImageRep* svg = loadOne("g", "G");
+    ASSERT_NE(svg, nullptr);
+    EXPECT_EQ(svg->getStatus(), SVGImageRep::kComplete);
+    EXPECT_EQ(svg->getImageSource(), SVGImageRep::kSourceSVG);
+
+    SVGImageRep* jpeg = loadOne("photo", rgbJPEG(10, 10));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->getStatus(), SVGImageRep::kComplete);
+    EXPECT_EQ(jpeg->getImageSource(), SVGImageRep::kSourceJPEG);
+    EXPECT_EQ(jpeg->getColorSpace(), SVGImageRep::kColorTypeRGB);
+    EXPECT_EQ(jpeg->getBitDepth(), 24);
+    // 10 rows of 30 bytes at 24 bits, plus the overhead.
+    EXPECT_EQ(accounted(jpeg), 1020);
+
+    SVGImageRep* document = loadOne("big.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>"
+                                                   + std::string(5000 - 41, ' '));
+    EXPECT_EQ(document->getImageSource(), SVGImageRep::kSourceSVG);
+    EXPECT_EQ(accounted(document), 5120);
+
+    SVGImageRep* png = loadOne("p.png", rgbPNG(3, 2));
+    EXPECT_EQ(png->getImageSource(), SVGImageRep::kSourcePNG);
+    EXPECT_EQ(png->getWidth(nullptr), 3);
+    EXPECT_EQ(accounted(png), 2 * 9 * 24 / 8 + 120);
+}
+
+TEST_F(ImageCache, SizesAreComputedWideAndHeldAtTheLargest32BitValue)
+{
+    EXPECT_EQ(URLImage::rasterBytes(30000, 120000, 32), 2147483647);
+    EXPECT_EQ(URLImage::accountedSize(int64_t(1) << 40), 2147483647);
+    EXPECT_EQ(URLImage::accountedSize(2147483647 - 120), 2147483647);
+    EXPECT_EQ(URLImage::rasterBytes(-1, 30, 24), 0);
+}
+
+TEST_F(ImageCache, AGIFWithoutColourTableFailsAndEveryObserverHearsOnce)
+{
+    GIFBuilder gif;
+    gif.signature().screen(2, 2, 0).image(2, 2, 0).pixels(2, {0, 1, 1, 0}).trailer();
+    ImageHost host;
+    host.files["http://one.example/dir/t.gif"] = text(gif.bytes);
+    SVGCache cache(1 << 20, 1 << 19);
+    CountingImageObserver images;
+    CountingResourceObserver resources;
+    {
+        const SVGImage image = URLImage::getImage(XPString("http://one.example/dir/t.gif"), &host,
+                                                  &resources, &cache, nullptr);
+        EXPECT_EQ(resources.starts, 1);
+        EXPECT_EQ(image->getData(&images), nullptr);
+        EXPECT_EQ(image->getStatus(), SVGImageRep::kFailed);
+        EXPECT_EQ(images.statuses, std::vector<int>{SVGImageRep::kFailed});
+        // The transfer itself completed.
+        EXPECT_EQ(resources.ends, std::vector<bool>{true});
+        // Asking again starts nothing and tells nobody again.
+        image->getData(&images);
+        EXPECT_EQ(host.requestCount(), 1);
+        EXPECT_EQ(images.statuses.size(), 1u);
+    }
+}
+
+TEST_F(ImageCache, EveryFailedTransferEndsTheWaitOnce)
+{
+    struct Case {
+        const char* name;
+        bool refuse;
+        int endStatus;  // 0: not served at all
+    };
+    for (const Case& c : {Case{"no connection", true, 0}, Case{"open failure", false, 0},
+                          Case{"abort", false, URLConnection::kAborted},
+                          Case{"empty", false, URLConnection::kComplete}}) {
+        ImageHost host;
+        host.refuseAll = c.refuse;
+        host.holdTransfers = c.endStatus != 0;
+        SVGCache cache(1 << 20, 1 << 19);
+        CountingImageObserver images;
+        CountingResourceObserver resources;
+        const SVGImage image =
+            URLImage::getImage(XPString("http://one.example/x.png"), &host, &resources, &cache, nullptr);
+        image->getData(&images);
+        if (c.endStatus)
+            host.finish(0, "", c.endStatus);
+        EXPECT_TRUE(image->isDone()) << c.name;
+        EXPECT_EQ(resources.ends.size(), 1u) << c.name;
+        EXPECT_LE(images.statuses.size(), 1u) << c.name;
+        EXPECT_EQ(image->getData(nullptr), nullptr) << c.name;
+    }
+}
+
+TEST_F(ImageCache, ADataImageIsDecodedAtOnceAndPerElement)
+{
+    const std::string uri = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+    ASSERT_TRUE(m_doc.load("<image id='a' width='1' height='1' xlink:href='" + uri
+                           + "'/><image id='b' width='1' height='1' xlink:href='" + uri + "'/>"));
+    SVGImageRep* one = m_doc.image("a")->getImageRep();
+    SVGImageRep* two = m_doc.image("b")->getImageRep();
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(one->getStatus(), SVGImageRep::kComplete);
+    EXPECT_EQ(two->getStatus(), SVGImageRep::kComplete);
+    EXPECT_EQ(m_doc.host.requestCount(uri), 2);
+    // Not cached: data: URLs are their own bytes.
+    EXPECT_EQ(dynamic_cast<URLImage*>(one)->getCache(), nullptr);
+}
+
+TEST_F(ImageCache, OneAbsoluteURLIsOneImageAndOneRequest)
+{
+    m_doc.host.holdTransfers = true;
+    ASSERT_TRUE(m_doc.load("<image id='a' width='1' height='1' xlink:href='a.png'/>"
+                           "<image id='b' width='1' height='1' xlink:href='a.png'/>"));
+    EXPECT_EQ(m_doc.image("a")->getImageRep(), m_doc.image("b")->getImageRep());
+    EXPECT_EQ(m_doc.host.requestCount("http://one.example/dir/a.png"), 1);
+    // Both wait; one end tells both.
+    EXPECT_EQ(m_doc.document->getDrawDocumentElement()->externalResourcesPending(), 2);
+    m_doc.host.finish(0, rgbPNG(2, 2));
+    EXPECT_EQ(m_doc.document->getDrawDocumentElement()->externalResourcesPending(), 0);
+    EXPECT_EQ(m_doc.image("a")->getImageRep()->getStatus(), SVGImageRep::kComplete);
+
+    // The same text in a document elsewhere is another image; the same
+    // absolute URL from a document elsewhere is the same one.
+    ImageDocument other("http://two.example/doc.svg");
+    other.host.holdTransfers = true;
+    ASSERT_TRUE(other.load("<image id='i' width='1' height='1' xlink:href='a.png'/>"
+                           "<image id='j' width='1' height='1' xlink:href='http://one.example/dir/a.png'/>"));
+    EXPECT_EQ(other.host.requestCount("http://two.example/a.png"), 1);
+    EXPECT_NE(other.image("i")->getImageRep(), m_doc.image("a")->getImageRep());
+    EXPECT_EQ(other.image("j")->getImageRep(), m_doc.image("a")->getImageRep());
+    EXPECT_EQ(other.host.requestCount("http://one.example/dir/a.png"), 0);
+    // The host's connections end before the host goes.
+    other.host.finish(0, "", URLConnection::kAborted);
+}
+
+TEST_F(ImageCache, AnImageStaysLockedWhileAnElementHoldsItAndCachedAfterwards)
+{
+    SVGImageRep* rep = loadOne("p.png", rgbPNG(4, 4));
+    auto* image = dynamic_cast<URLImage*>(rep);
+    ASSERT_NE(image, nullptr);
+    SVGCache* cache = image->getCache();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(image->getLockCount(), 1);
+
+    // Removed from its document, the element keeps its handle and lock.
+    SVGDrawImageElement* element = m_doc.image();
+    XPNode* removed = element->getXPParentNode()->removeChild(element);
+    EXPECT_EQ(image->getLockCount(), 1);
+    const int32_t lruBefore = cache->getLRULength();
+    // Gone, it leaves the image cached, unlocked, the newest in the purge
+    // list: flushing everything older leaves it last.
+    delete removed;
+    EXPECT_EQ(image->getLockCount(), 0);
+    EXPECT_EQ(image->getCache(), cache);
+    EXPECT_EQ(cache->getLRULength(), lruBefore + 1);
+    while (cache->getLRULength() > 1)
+        cache->CacheFlushLRUItem();
+    EXPECT_EQ(cache->getCacheItemSize(image->getCacheKey()), 4 * 12 * 24 / 8 + 120);
+}
+
+TEST_F(ImageCache, AnSVGImageFetchedByAClosedDocumentDrawsInAnother)
+{
+    const std::string picture = "http://one.example/pic.svg";
+    const std::string bytes = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                              "<rect width='10' height='10' fill='red'/></svg>";
+    ImageDocument keeper("http://one.example/keeper.svg");
+    ASSERT_TRUE(keeper.load("<g/>"));
+    auto fetcher = std::make_unique<ImageDocument>("http://one.example/fetcher.svg");
+    fetcher->host.files[picture] = bytes;
+    ASSERT_TRUE(fetcher->load("<image id='i' width='10' height='10' xlink:href='" + picture + "'/>"));
+    ImageDocument shower("http://one.example/shower.svg");
+    ASSERT_TRUE(shower.load("<image id='i' width='20' height='20' xlink:href='" + picture + "'/>"));
+    EXPECT_EQ(shower.host.requestCount(), 0);
+    fetcher.reset();
+
+    imagetest::ImagePort port;
+    shower.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+    shower.document->draw(&port, kAnimatedValues);
+    ASSERT_NE(shower.image()->getHostedDocument(), nullptr);
+    EXPECT_TRUE(port.called("Fill"));
+}
+
+TEST_F(ImageCache, BrokenFilesFailOrParseAsDocumentsWithoutHarm)
+{
+    std::vector<std::string> files;
+    const std::string png = rgbPNG(8, 8);
+    const std::string jpeg = rgbJPEG(16, 16);
+    GIFBuilder gif;
+    gif.signature().screen(2, 2, 4).image(2, 2).pixels(2, {0, 1, 2, 3}).trailer();
+    const std::string gifBytes = text(gif.bytes);
+    for (const std::string* whole : {&png, &jpeg, &gifBytes}) {
+        for (size_t cut : {size_t(2), size_t(3), size_t(9), whole->size() / 2, whole->size() * 3 / 4})
+            files.push_back(whole->substr(0, cut));
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 8; ++i) {
+        std::string noise(size_t(1 + random() % 600), '\0');
+        for (char& c : noise)
+            c = char(random());
+        files.push_back(noise);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        SVGImageRep* rep = loadOne("f" + std::to_string(i), files[i]);
+        ASSERT_NE(rep, nullptr);
+        const bool failed = rep->getStatus() == SVGImageRep::kFailed;
+        const bool document = rep->getStatus() == SVGImageRep::kComplete
+            && rep->getImageSource() == SVGImageRep::kSourceSVG;
+        EXPECT_TRUE(failed || document) << i << " status " << rep->getStatus();
+        imagetest::ImagePort port;
+        m_doc.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+        m_doc.document->draw(&port, kAnimatedValues);
+        EXPECT_TRUE(port.images.empty()) << i;
+    }
+}
+
+} // namespace
