@@ -252,6 +252,13 @@ public:
         out = SVGInt16Rect(SVGRectangle{left, top, right - left, bottom - top});
     }
     int ClipClassDev(SVGInt16Rect*) override { return 0; }
+    void Fill() override
+    {
+        note("Fill");
+        SVGInt16Rect bounds;
+        CurrentFillBounds(bounds, false);
+        fills.push_back(bounds);
+    }
     bool InFill(SVGInt16Rect* area) override
     {
         SVGInt16Rect bounds;
@@ -291,6 +298,8 @@ public:
     std::vector<ImageCall> images;
     std::vector<Color> colors;
     std::vector<float> alphas;
+    // The device bounds of each path filled.
+    std::vector<SVGInt16Rect> fills;
 
 private:
     void note(const std::string& name) { const_cast<std::vector<std::string>&>(calls()).push_back(name); }

@@ -76,10 +76,17 @@ SVGRectangle SVGDrawImageElement::rectangle(SVGPort* port) const
                         getWidth(port), getHeight(port)};
 }
 
-void SVGDrawImageElement::setImageExtents(SVGPort* port)
+SVGRectangle SVGDrawImageElement::setImageExtents(SVGPort* port)
 {
-    const SVGRectangle r = rectangle(port);
+    SVGRectangle r = rectangle(port);
     setImageExtents(r.x, r.y, r.width, r.height);
+    if (m_status == SVGImageRep::kComplete) {
+        if (r.width == 0)
+            r.width = float(m_imageWidth);
+        if (r.height == 0)
+            r.height = float(m_imageHeight);
+    }
+    return r;
 }
 
 SVGLength SVGDrawImageElement::getEmbeddedWidth()
@@ -172,9 +179,8 @@ void SVGDrawImageElement::draw(SVGPort* port, ValuesBlockSelector block)
         || getDisplay(link) == kSVGDisplayNone;
     const bool exporting = port->isImport();
 
-    setImageExtents(port);
+    const SVGRectangle r = setImageExtents(port);
     DrawUtils::setRenderingPolicy(*this, link, port);
-    const SVGRectangle r = rectangle(port);
     const XPString colorProfile = getColorProfile(link);
 
     bool groupOpacityByPort = false;
@@ -243,12 +249,11 @@ SVGLayout SVGDrawImageElement::layoutBounds(SVGPort* port, ValuesBlockSelector b
     SVGLayout layout = SVGLayout::tightEmptyLayout;
     if (getVisibility(link) != kSVGVisibilityVisible || getDisplay(link) == kSVGDisplayNone)
         return layout;
-    setImageExtents(port);
+    const SVGRectangle r = setImageExtents(port);
     DrawUtils::setRenderingPolicy(*this, link, port);
     port->GSave();
     try {
         DrawUtils::doConcat(*this, port, block);
-        const SVGRectangle r = rectangle(port);
         DrawUtils::applyCSSOverflowAndClipProperties(port, *this, r);
         DrawUtils::doClip(*this, port, block);
         TryLoadSVGImageData();
@@ -300,12 +305,11 @@ bool SVGDrawImageElement::hitTest(SVGPort* port, short x, short y, HitDetails* d
             return false;
     }
 
-    setImageExtents(port);
+    const SVGRectangle r = setImageExtents(port);
     bool hit = false;
     port->GSave();
     try {
         DrawUtils::doConcat(*this, port, kAnimatedValues);
-        const SVGRectangle r = rectangle(port);
         DrawUtils::applyCSSOverflowAndClipProperties(port, *this, r);
         DrawUtils::doClip(*this, port, kAnimatedValues);
         const SVGInt16Point origin = port->getOrigin();

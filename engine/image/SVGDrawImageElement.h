@@ -65,9 +65,10 @@ public:
     SVGRectangle rectangle(SVGPort* port) const;
     float getWidth(SVGPort* port) const;
     float getHeight(SVGPort* port) const;
-    // Records the rectangle for the port's drawing.
+    // Records the rectangle for the port's drawing and answers it, with a
+    // zero width or height taken from a decoded raster.
     using SVGDrawImage::setImageExtents;
-    void setImageExtents(SVGPort* port);
+    SVGRectangle setImageExtents(SVGPort* port);
 
 private:
     const SVGLength* lengthTrait(int atom) const;
