@@ -3,7 +3,13 @@
 // Renders the SVG (or SVGZ) file IN through a drawing document into a
 // WIDTH x HEIGHT transparent 32-bit buffer and writes it to OUT as an RGBA
 // PNG. The document's host shows the view (0, 0, WIDTH, HEIGHT) at scale
-// 1 and fetches no URLs. Sizes run from 1 to 32767, at most 64 megapixels.
+// 1 and serves the document's references as a stand-alone host does:
+// relative references to files in IN's folder and below load (images,
+// style sheets, colour profiles, fonts, other documents) and data: URLs
+// decode; nothing else is fetched (no network, nothing outside the folder,
+// no symbolic link out of it). A reference that is refused or fails draws
+// as missing, with one line on stderr naming it. Sizes run from 1 to
+// 32767, at most 64 megapixels.
 //
 // Exit status: 0 done; 1 bad arguments; 2 a document that cannot be read,
 // parsed or drawn (not an svg root); 3 the output or the engine failed,
@@ -35,6 +41,8 @@
 #include "SVGContextAdapter.h"
 #include "SVGDrawDocument.h"
 #include "SVGLeftOutContent.h"
+#include "SVGLocalFileRoot.h"
+#include "URLConnection.h"
 #include "SVGVelmarFunctionTable.h"
 #include "SVGZygPort.h"
 #include "SVGZygPortStatics.h"
@@ -71,11 +79,25 @@ long sideOf(const char* text)
     return value;
 }
 
-// The host of the rendered document: a fixed view at scale 1, no URLs,
-// and the parse error, when there is one, kept for the message.
+// The host of the rendered document: a fixed view at scale 1, the files of
+// the document's folder, and the parse error, when there is one, kept for
+// the message.
 class RenderHost : public SVGContextAdapter {
 public:
-    RenderHost(int width, int height) : m_width(width), m_height(height) {}
+    RenderHost(int width, int height, const std::string& folder)
+        : m_width(width), m_height(height), m_files(XPString(folder.c_str()))
+    {
+    }
+
+    URLConnection* getData(const XPString& url, URLReceiver* receiver) override
+    {
+        URLConnection* connection = m_files.fetch(url, receiver);
+        if (!connection || URLConnection::isFailure(connection->getStatus()))
+            std::fprintf(stderr, "svgrender: %s: cannot load %s: missing, unreadable or outside "
+                                 "the document's folder\n",
+                         g_input, shortened(url).c_str());
+        return connection;
+    }
 
     SVGRectangle getViewRect() override
     {
@@ -101,9 +123,27 @@ public:
     SVGDocument* document = nullptr;
 
 private:
+    // A reference short enough for one line: a data: URL can be long.
+    static std::string shortened(const XPString& url)
+    {
+        const std::string text = url.c_str();
+        return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+    }
+
     int m_width;
     int m_height;
+    SVGLocalFileRoot m_files;
 };
+
+// The folder of a file, as given (the current one for a bare name).
+std::string folderOf(const char* path)
+{
+    const std::string text = path;
+    const size_t slash = text.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : text.substr(0, slash);
+}
 
 // The directory of this program's libraries: ../lib beside its own
 // directory, where the build puts the maker's libraries.
@@ -322,7 +362,7 @@ int render(const char* in, const char* out, int width, int height)
     if (!startMakerLibraries())
         return fail(kOutputFailed, "the graphics libraries cannot be started");
 
-    RenderHost host(width, height);
+    RenderHost host(width, height, folderOf(in));
     Picture picture(width, height);
     {
         SVGDrawDocument document(&host);

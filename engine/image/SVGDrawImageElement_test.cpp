@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HTChunk8.h"
+#include "ImageBindings.h"
 #include "ImageElementTestSupport.h"
 #include "ImageTestSupport.h"
 #include "PNGReader.h"
@@ -286,6 +287,12 @@ TEST_F(ImageElement, AHostedDocumentIsHandedOutWithinItsDomainOnly)
             EXPECT_EQ(exception.getCode(), 2);
         }
     }
+}
+
+TEST_F(ImageElement, ScriptsReachTheHostedDocumentThroughTheElement)
+{
+    // Every holder of a hosted document answers getSVGDocument.
+    EXPECT_EQ(ImageInstallBindings(), 0u);
 }
 
 TEST_F(ImageElement, AHostedDocumentLoadsNothingOfItsOwnAndShowsItselfOnce)

@@ -8,13 +8,26 @@
 
 #include "XPString.h"
 
+class URLConnection;
+class URLReceiver;
+
 class SVGLocalFileRoot {
 public:
+    // The block size of a file read when the receiver offers no buffer.
+    static constexpr int kReadBufferSize = 8192;
+
     // A folder that does not exist opens nothing.
     explicit SVGLocalFileRoot(const XPString& directory);
 
     // A file descriptor open for reading, or -1.
     int open(const XPString& url) const;
+
+    // What a stand-alone host's getData does: a data: URL is decoded, a
+    // file inside the folder read, into the receiver before this returns;
+    // the connection's status tells the outcome (the receiver ends it). A
+    // URL that cannot be opened gets the status "open failed" and no
+    // receiver call.
+    URLConnection* fetch(const XPString& url, URLReceiver* receiver) const;
 
     // The path a URL names: absolute for a file: URL, relative to the root
     // for a relative reference. False for any other URL.
