@@ -270,6 +270,17 @@ public:
     }
 
     void SetAlpha(float alpha, bool) override { alphas.push_back(alpha); }
+    // Exporting: an exporting port that represents image elements itself.
+    bool canDoImageElement() override { return takesImages; }
+    int beginImageElement(const XPNode*, float x, float y, float width, float height,
+                          const char* reference, const SVGMatrix&) override
+    {
+        note("beginImageElement " + std::string(reference ? reference : "") + " "
+             + std::to_string(int(x)) + " " + std::to_string(int(y)) + " "
+             + std::to_string(int(width)) + " " + std::to_string(int(height)));
+        return 0;
+    }
+    void endImageElement() override { note("endImageElement"); }
     void SetDeviceRGBColor(float r, float g, float b) override { colors.push_back({"device", r, g, b, 0}); }
     void Set_sRGB_Color(float r, float g, float b) override { colors.push_back({"sRGB", r, g, b, 0}); }
     void SetICCColor(const SVGColorSpace*, float* c) override
@@ -298,6 +309,7 @@ public:
     std::vector<ImageCall> images;
     std::vector<Color> colors;
     std::vector<float> alphas;
+    bool takesImages = false;
     // The device bounds of each path filled.
     std::vector<SVGInt16Rect> fills;
 

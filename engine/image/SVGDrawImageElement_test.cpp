@@ -134,6 +134,19 @@ TEST_F(ImageElement, RemovalEndsTheWaitAndACloneSharesTheImage)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getImageRep(), image->getImageRep());
 
+    // A new reference while the old one loads: the old wait ends, the new
+    // one begins.
+    image->setAttributeNS(XPString("http://www.w3.org/1999/xlink"), XPString("xlink:href"),
+                          XPString("b.png"));
+    EXPECT_EQ(group->externalResourcesPending(), 1);
+    EXPECT_NE(copy->getImageRep(), image->getImageRep());
+    m_doc.host.finish(1, rgbPNG(2, 2));
+    EXPECT_EQ(group->externalResourcesPending(), 0);
+    image->setAttributeNS(XPString("http://www.w3.org/1999/xlink"), XPString("xlink:href"),
+                          XPString("a.png"));
+    EXPECT_EQ(copy->getImageRep(), image->getImageRep());
+    EXPECT_EQ(group->externalResourcesPending(), 1);
+
     XPNode* removed = group->removeChild(image);
     EXPECT_EQ(group->externalResourcesPending(), 0);
     m_doc.host.finish(0, rgbPNG(2, 2));
@@ -243,6 +256,19 @@ TEST_F(ImageElement, AFailedImageDrawsNothingAndKeepsItsRectangle)
     EXPECT_TRUE(image->hitTest(&m_port, 20, 20, nullptr));
     EXPECT_FALSE(image->hitTest(&m_port, 40, 20, nullptr));
     EXPECT_TRUE(m_doc.host.statuses.empty());
+}
+
+TEST_F(ImageElement, AnExportingPortThatTakesImagesGetsTheElementAndItsSettingsOnly)
+{
+    show("r.png", rgbPNG(4, 4), "x='1' y='2' width='30' height='40' opacity='0.5'");
+    m_port.exporting = true;
+    m_port.takesImages = true;
+    m_doc.image()->draw(&m_port, kAnimatedValues);
+    EXPECT_TRUE(m_port.called("beginImageElement r.png 1 2 30 40"));
+    EXPECT_TRUE(m_port.called("endImageElement"));
+    EXPECT_TRUE(m_port.images.empty());
+    ASSERT_FALSE(m_port.alphas.empty());
+    EXPECT_FLOAT_EQ(m_port.alphas.back(), 0.5f);
 }
 
 // ---- hosted documents -----------------------------------------------------------
