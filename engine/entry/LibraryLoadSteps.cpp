@@ -10,8 +10,8 @@
 #include "SVGStructureElementMakers.h"
 #include "SVGTextElementMakers.h"
 #include "SVGImageElementMakers.h"
+#include "SVGFilterElementMakers.h"
 #include "SVGAtom.h"
-#include "SVGDrawFilterElement.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGElementTraitTables.h"
 #include "SVGFontManagerImpl.h"
@@ -43,10 +43,9 @@ void forgetFontManagerFactory()
     SVGFontManager::setFactory(nullptr);
 }
 
-void registerFilterElementStandIns()
+void registerMaskElementStandIn()
 {
     SVGDrawMaskElement::registerMaker();
-    SVGDrawFilterElement::registerMaker();
 }
 
 void report(const char* what, const LibraryLoadStep& step)
@@ -76,8 +75,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // How the element layer reaches the render cache, the drawing frame's
     // helpers and a measuring port; constant data, like the directory's.
     {"drawing operations", &DrawUtils::installOperations, nullptr},
-    // The mask and filter elements the factories make.
-    {"mask and filter elements", &registerFilterElementStandIns, nullptr},
+    // The mask element the factories make.
+    {"mask element", &registerMaskElementStandIn, nullptr},
     // The element classes of the rendering layer, which the factories make
     // from here on instead of placeholders.
     {"shape elements", &SVGRegisterShapeElementMakers, &SVGUnregisterShapeElementMakers},
@@ -89,6 +88,8 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     {"text elements", &SVGRegisterTextElementMakers, &SVGUnregisterTextElementMakers},
     // The image element of the image layer.
     {"image elements", &SVGRegisterImageElementMakers, &SVGUnregisterImageElementMakers},
+    // The filter element and its primitives, of the filter layer.
+    {"filter elements", &SVGRegisterFilterElementMakers, &SVGUnregisterFilterElementMakers},
     // The font manager each document makes: over the text layer's fonts.
     {"font manager", &SVGFontManagerImpl::installFactory, &forgetFontManagerFactory},
     // The maker's libraries, which the first view object starts: their

@@ -14,7 +14,7 @@
 #include "SVGDescentGuard.h"
 #include "SVGDocument.h"
 #include "SVGDrawDocument.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGElementImpl.h"
 #include "SVGSpriteRecord.h"
 #include "SVGUseUDirectoryEntry.h"
@@ -49,7 +49,7 @@ void setColorRenderingOf(SVGPort* port, const SVGElementImpl& child)
 
 SVGLayout layOutAlone(SVGPort* port, SVGElementImpl* child, ValuesBlockSelector block)
 {
-    if (SVGDrawFilterElement* filter =
+    if (SVGFilterElementBase* filter =
             child->getFilterElement(port->getCSSPropertyInheritParentLink())) {
         SVGLayout layout = SVGLayout::tightEmptyLayout;
         filter->doLayoutFilteredElement(child, port, block, layout, false, 3);

@@ -15,7 +15,7 @@
 #include "DrawingLayerTestSupport.h"
 #include "LoadedDocumentTestSupport.h"
 #include "RecordingPortTestSupport.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGElementClasses.h"
 #include "SVGElementTestSupport.h"

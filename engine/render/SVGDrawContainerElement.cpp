@@ -11,7 +11,7 @@
 #include "CGeometryTraitContainers.h"
 #include "SVGDocument.h"
 #include "SVGDrawDocument.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGRectangle.h"
 #include "TraitAtoms.h"
 #include "UDirectory.h"
@@ -251,7 +251,7 @@ SVGLayout SVGDrawContainerElement::containerInnerDoLayout(
             bool counts = false;
             if (child->elementIsDisabled()) {
                 resetBranchBoundsDevAndMarkUnchanged(child, true);
-            } else if (SVGDrawFilterElement* filter = child->getFilterElement(pushed.link())) {
+            } else if (SVGFilterElementBase* filter = child->getFilterElement(pushed.link())) {
                 filter->doLayoutFilteredElement(child, port, block, layout, childForced, status);
                 counts = true;
                 if (areas)

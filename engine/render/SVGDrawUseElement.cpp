@@ -7,7 +7,7 @@
 #include "PushedParentLink.h"
 #include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGRectangle.h"
 #include "SVGReferenceAtoms.h"
 #include "SVGUseUDirectoryEntry.h"
@@ -191,7 +191,7 @@ SVGLayout SVGDrawUseElement::innerDoLayout(SVGPort* port, ChangedAreas* areas,
     SVGLayout result = SVGLayout::tightEmptyLayout;
     {
         const PushedParentLink instanceLink(*port, this);
-        if (SVGDrawFilterElement* filter =
+        if (SVGFilterElementBase* filter =
                 referenced->getFilterElement(port->getCSSPropertyInheritParentLink()))
             filter->doLayoutFilteredElement(referenced, port, block, result, forced, status);
         else

@@ -3,9 +3,6 @@
 // the filter region in user space, the result's size in pixels and the
 // pixels. The record owns its pixel buffer; the directory entry that holds
 // the record frees both.
-//
-// Least form until filters exist: the record, its buffer and nothing that
-// makes or reads one.
 #ifndef SVG_SAVED_FILTER_OFFSCREEN_H
 #define SVG_SAVED_FILTER_OFFSCREEN_H
 

@@ -2,7 +2,7 @@
 // ("maskUnits", "maskContentUnits": 0 userSpaceOnUse, 1 objectBoundingBox)
 // and its content, which the masking code draws into a mask port.
 //
-// Least form until filter effects exist: the element keeps its values and
+// Least form until masks are built: the element keeps its values and
 // draws its children, each through its drawing frame.
 #ifndef SVG_DRAW_MASK_ELEMENT_H
 #define SVG_DRAW_MASK_ELEMENT_H

@@ -10,7 +10,7 @@
 #include "CParentLink.h"
 #include "PushedParentLink.h"
 #include "SVGDrawDocument.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGDrawingOperations.h"
 #include "SVGLength.h"
@@ -57,7 +57,7 @@ void SVGElementImpl::drawElement(SVGPort* port, ValuesBlockSelector block)
         return;
     }
     const CParentLink* link = port->getCSSPropertyInheritParentLink();
-    SVGDrawFilterElement* filter = getFilterElement(link);
+    SVGFilterElementBase* filter = getFilterElement(link);
     const SVGMatrix* transform = getStoredTransform(block);
     const bool needsState = transform || nonEmpty(getClipPath(link)) || nonEmpty(getMask(link));
 
@@ -233,7 +233,7 @@ void SVGElementImpl::containerDoTransformLayout(SVGPort& port, const SVGMatrix& 
         SVGElementImpl* child = toSVGElementImpl(node);
         if (!child)
             continue;
-        if (SVGDrawFilterElement* filter = child->getFilterElement(pushed.link()))
+        if (SVGFilterElementBase* filter = child->getFilterElement(pushed.link()))
             filter->doTransformLayoutFilteredElement(child, port, matrix);
         else
             child->transformLayout(port, matrix);

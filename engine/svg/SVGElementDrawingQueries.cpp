@@ -11,7 +11,7 @@
 #include "SVGContext.h"
 #include "SVGDashArray.h"
 #include "SVGDocumentAtoms.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGLength.h"
 #include "SVGLinkDest.h"
 #include "SVGPaint.h"
@@ -40,14 +40,14 @@ bool antiAliased(const SVGElementImpl* element, int32_t keyword, int32_t onKeywo
 }
 
 // The filter element the URI names, or null.
-SVGDrawFilterElement* filterNamedBy(const SVGElementImpl* element, const XPString* uri)
+SVGFilterElementBase* filterNamedBy(const SVGElementImpl* element, const XPString* uri)
 {
     if (!uri || uri->empty())
         return nullptr;
-    return dynamic_cast<SVGDrawFilterElement*>(element->getElementByURL(*uri));
+    return dynamic_cast<SVGFilterElementBase*>(element->getElementByURL(*uri));
 }
 
-const int32_t* equivalentFilterOf(const SVGDrawFilterElement* filter)
+const int32_t* equivalentFilterOf(const SVGFilterElementBase* filter)
 {
     return filter ? static_cast<const int32_t*>(filter->getTraitList().getTraitValuePtr(
                         kAnimatedValues, kAtomEquivalentFilter, false))
@@ -64,9 +64,9 @@ const XPString& stringTrait(const SVGElementImpl* element, int atom)
 
 // --- Filter and blending ---------------------------------------------------
 
-SVGDrawFilterElement* SVGElementImpl::getFilterElement(const CParentLink* link) const
+SVGFilterElementBase* SVGElementImpl::getFilterElement(const CParentLink* link) const
 {
-    SVGDrawFilterElement* filter = filterNamedBy(this, getFilter(link));
+    SVGFilterElementBase* filter = filterNamedBy(this, getFilter(link));
     // A filter that stands for a blending mode is no filter to draw
     // through, when the blending mode comes from it.
     if (filter && !getComputedTraitValue(kTraitAtomKelvoBlendingMode, link, true, false)

@@ -53,7 +53,7 @@ class HitDetails;
 class SVGCache;
 class SVGDashArray;
 class SVGDocument;
-class SVGDrawFilterElement;
+class SVGFilterElementBase;
 class SVGLinkDest;
 class SVGPointerStack;
 class SVGRectangle;
@@ -397,7 +397,7 @@ public:
     // Questions drawing code asks, with the use-instance links.
     // The filter element the computed "filter" names, unless the blending
     // mode comes from its equivalentFilter attribute.
-    SVGDrawFilterElement* getFilterElement(const CParentLink* link) const;
+    SVGFilterElementBase* getFilterElement(const CParentLink* link) const;
     // The computed "kelvo-blending-mode"; without one, the equivalentFilter
     // of the filter element (0 without it).
     SVGBlendingMode getBlendingMode(const CParentLink* link) const;

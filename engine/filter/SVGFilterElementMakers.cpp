@@ -1,0 +1,55 @@
+#include "SVGFilterElementMakers.h"
+
+#include "SVGDrawFilterElement.h"
+#include "SVGDrawfeFloodElement.h"
+#include "SVGFilterPrimitiveStandIns.h"
+
+namespace {
+
+template <class Element>
+SVGElementImpl* make(const SVGElementArguments& arguments)
+{
+    return new Element(arguments);
+}
+
+struct FilterMaker {
+    SVGElementClassId id;
+    SVGElementMaker maker;
+};
+
+#define FILTER_MAKER(name) {SVGElementClassId::name, &make<name>}
+const FilterMaker kFilterMakers[] = {
+    FILTER_MAKER(SVGDrawFilterElement),
+    FILTER_MAKER(SVGDrawfeFloodElement),
+    FILTER_MAKER(SVGDrawfeBlendElement),
+    FILTER_MAKER(SVGDrawfeColorMatrixElement),
+    FILTER_MAKER(SVGDrawfeComponentTransferElement),
+    FILTER_MAKER(SVGDrawfeCompositeElement),
+    FILTER_MAKER(SVGDrawfeConvolveMatrixElement),
+    FILTER_MAKER(SVGDrawfeDiffuseLightingElement),
+    FILTER_MAKER(SVGDrawfeDisplacementMapElement),
+    FILTER_MAKER(SVGDrawfeGaussianBlurElement),
+    FILTER_MAKER(SVGDrawfeImageElement),
+    FILTER_MAKER(SVGDrawfeMergeElement),
+    FILTER_MAKER(SVGDrawfeMorphologyElement),
+    FILTER_MAKER(SVGDrawfeOffsetElement),
+    FILTER_MAKER(SVGDrawfeSpecularLightingElement),
+    FILTER_MAKER(SVGDrawfeTileElement),
+    FILTER_MAKER(SVGDrawfeTurbulenceElement),
+};
+#undef FILTER_MAKER
+
+} // namespace
+
+void SVGRegisterFilterElementMakers()
+{
+    SVGDrawfeNode::intializeLinearization();
+    for (const FilterMaker& filter : kFilterMakers)
+        SVGRegisterElementMaker(filter.id, filter.maker);
+}
+
+void SVGUnregisterFilterElementMakers()
+{
+    for (const FilterMaker& filter : kFilterMakers)
+        SVGRegisterElementMaker(filter.id, nullptr);
+}

@@ -1,0 +1,90 @@
+// The colour-space tables and the premultiplication arithmetic every
+// primitive shares.
+#include <cmath>
+
+#include "SVGDrawfeNode.h"
+#include "SVGRGBAQuad.h"
+
+// 255 first until built: building sets it to 0, which is how it is done
+// once.
+unsigned char SVGDrawfeNode::linearizedRGB[256] = {255};
+unsigned char SVGDrawfeNode::unlinearizedRGB[256] = {0};
+
+void SVGDrawfeNode::intializeLinearization()
+{
+    if (linearizedRGB[0] == 0)
+        return;
+    for (int i = 0; i < 256; ++i) {
+        const long double c = i / 255.0L;
+        const long double linear =
+            c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4L);
+        const long double srgb = c <= 0.0031308049535603713
+                                     ? 12.92 * c
+                                     : 1.055 * std::pow(c, 1 / 2.4L) - 0.055;
+        unlinearizedRGB[i] = static_cast<unsigned char>(255 * srgb + 0.5);
+        // The first entry last: it marks the tables as built.
+        if (i > 0)
+            linearizedRGB[i] = static_cast<unsigned char>(255 * linear + 0.5);
+    }
+    linearizedRGB[0] = 0;
+}
+
+void SVGDrawfeNode::linearize(SVGRGBAQuad& color)
+{
+    color.r = linearizedRGB[color.r];
+    color.g = linearizedRGB[color.g];
+    color.b = linearizedRGB[color.b];
+}
+
+namespace filterpixels {
+
+void premultiply(unsigned char* pixels, unsigned count)
+{
+    if (!pixels)
+        return;
+    for (unsigned char* p = pixels; count > 0; --count, p += 4) {
+        const unsigned alpha = p[0];
+        if (alpha == 255)
+            continue;
+        if (alpha == 0) {
+            p[1] = p[2] = p[3] = 0;
+            continue;
+        }
+        for (int i = 1; i < 4; ++i) {
+            const unsigned t = p[i] * alpha + 128;
+            p[i] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
+void unpremultiply(unsigned char* pixels, unsigned count)
+{
+    if (!pixels)
+        return;
+    for (unsigned char* p = pixels; count > 0; --count, p += 4) {
+        const unsigned alpha = p[0];
+        if (alpha == 255)
+            continue;
+        if (alpha == 0) {
+            p[1] = p[2] = p[3] = 0;
+            continue;
+        }
+        for (int i = 1; i < 4; ++i) {
+            const unsigned c = p[i] * 255u / alpha;
+            p[i] = static_cast<unsigned char>(c > 255 ? 255 : c);
+        }
+    }
+}
+
+void mapColors(unsigned char* pixels, unsigned count, const unsigned char* table)
+{
+    if (!pixels)
+        return;
+    for (unsigned char* p = pixels; count > 0; --count, p += 4) {
+        p[1] = table[p[1]];
+        p[2] = table[p[2]];
+        p[3] = table[p[3]];
+    }
+}
+
+} // namespace filterpixels

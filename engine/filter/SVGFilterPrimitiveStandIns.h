@@ -1,0 +1,52 @@
+// The filter primitives not built yet. Each is a node of the graph with
+// its real base, presentation groups, form and class number, so that
+// inputs, reference counts, subregions and changes behave; it produces no
+// pixels, which a graph treats as a primitive without its input: the
+// filter draws nothing.
+#ifndef SVG_FILTER_PRIMITIVE_STAND_INS_H
+#define SVG_FILTER_PRIMITIVE_STAND_INS_H
+
+#include "SVGDrawfeNodeElement.h"
+
+#define SVG_FILTER_PRIMITIVE_STAND_IN(name, base, groups, premultiplied, classNumber)         \
+    class name : public base {                                                                 \
+    public:                                                                                    \
+        explicit name(const SVGElementArguments& arguments)                                    \
+            : base(arguments, groups, premultiplied, 0)                                        \
+        {                                                                                      \
+        }                                                                                      \
+        name(const name& other) = default;                                                     \
+        int getClass() const override { return classNumber; }                                  \
+        XPNode* cloneNodeShallow() const override { return new name(*this); }                 \
+        unsigned char* generateOutput() override { return nullptr; }                           \
+        void calculateInputRegion(SVGPort*, SVGInt32Rect&, const SVGInt32Rect&) override {}    \
+    };
+
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeBlendElement, SVGDrawfeNodeTwoInputElement, 16, true, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeColorMatrixElement, SVGDrawfeNodeOneInputElement, 16,
+                              false, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeComponentTransferElement, SVGDrawfeNodeOneInputElement,
+                              16, false, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeCompositeElement, SVGDrawfeNodeTwoInputElement, 16, true,
+                              46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeConvolveMatrixElement, SVGDrawfeNodeOneInputElement, 16,
+                              true, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDiffuseLightingElement, SVGDrawfeNodeOneInputElement,
+                              529, true, 91)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDisplacementMapElement, SVGDrawfeNodeTwoInputElement, 16,
+                              true, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeGaussianBlurElement, SVGDrawfeNodeOneInputElement, 16,
+                              true, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeImageElement, SVGDrawfeNodeElement, 0x3fff, false, 93)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeMergeElement, SVGDrawfeNodeElement, 16, true, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeMorphologyElement, SVGDrawfeNodeOneInputElement, 16, true,
+                              46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeOffsetElement, SVGDrawfeNodeOneInputElement, 16, false, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeSpecularLightingElement, SVGDrawfeNodeOneInputElement,
+                              529, true, 94)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeTileElement, SVGDrawfeNodeOneInputElement, 16, false, 46)
+SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeTurbulenceElement, SVGDrawfeNodeElement, 16, false, 46)
+
+#undef SVG_FILTER_PRIMITIVE_STAND_IN
+
+#endif // SVG_FILTER_PRIMITIVE_STAND_INS_H
