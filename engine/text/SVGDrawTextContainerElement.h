@@ -5,8 +5,9 @@
 // for. Child spans own no layout: they reach their text element's record
 // through their element index.
 //
-// Stand-ins until text drawing exists: the element draws, lays out, hits,
-// clips and measures nothing (layout answers the empty layout).
+// Drawing, layout, bounds, hit tests and clipping all work on the text
+// element's draw record of the drawing context (its own, or its entry's in
+// a use instance), made again after every change.
 #ifndef SVG_DRAW_TEXT_CONTAINER_ELEMENT_H
 #define SVG_DRAW_TEXT_CONTAINER_ELEMENT_H
 
@@ -20,7 +21,9 @@
 #include "XPUString.h"
 
 class CTextParentTree;
+class SVGRectangle;
 class SVGTextDrawRecord;
+class SVGTextUDirectoryEntry;
 class Subject;
 
 class SVGDrawTextContainerElement : public SVGElementImpl,
@@ -135,6 +138,47 @@ public:
     void drawOrLayoutTextDecoration(SVGPort* port, ValuesBlockSelector block,
                                     SVGGenericTextSpan* span, SVGTextDrawRecord* record,
                                     CTextParentTree& tree, SVGLayout* layout);
+
+    // The rendering passes of the text element for one of its spans (the
+    // element itself or a span below it), in the context of the port's
+    // parent-link chain.
+    //
+    // The draw record of the context: the entry's of the port's current
+    // use-instance directory, else the element's own. A record is laid out
+    // when the context has none (a change drops it), unless `noBuild`;
+    // `tree` receives the parent tree under `link`, the element's parent
+    // link. True only when there is a record and the text has characters.
+    bool setupDrawRecord(SVGPort* port, SVGTextDrawRecord*& record, const CParentLink* link,
+                         CTextParentTree& tree, bool& changed, SVGTextUDirectoryEntry*& entry,
+                         bool noBuild);
+    // Draws the span's records (`layout` null), or unites their device
+    // bounds into `layout`: decorations, then the runs drawn in line, with
+    // span children that need a group, a clip or a filter of their own
+    // handled as elements of their own. False when there is nothing.
+    bool innerDrawOrDoLayout(SVGPort* port, ValuesBlockSelector block, SVGLayout* layout,
+                             SVGGenericTextSpan* span, bool forced, SVGLayoutStatusValue status);
+    void innerDraw(SVGPort* port, ValuesBlockSelector block, SVGGenericTextSpan* span);
+    SVGLayout innerDoLayout(SVGPort* port, ValuesBlockSelector block, SVGGenericTextSpan* span,
+                            bool forced, SVGLayoutStatusValue status);
+    // The user-space box of the span's visible glyph ink without the
+    // stroke; the empty rectangle and false when there is none.
+    bool innerGetUserSpaceUnclippedBBox(SVGPort* port, SVGRectangle& box,
+                                        ValuesBlockSelector block, SVGGenericTextSpan* span);
+    // What playPaths does with the box of each painted span record.
+    enum PlayPathOp { kPlayPathBounds = 1, kPlayPathHitTest = 2 };
+    // Plays the ink box of every span record from `first` to `stop` that
+    // counts as painted (for hits also text its pointer-events catch when
+    // invisible) as a path: kPlayPathBounds unites the boxes' device
+    // bounds, grown by a pixel, into `layout`; kPlayPathHitTest answers
+    // true, with the span in `hitSpan`, at the first box the device
+    // rectangle `area` meets.
+    bool playPaths(SVGPort* port, const SVGTextDrawRecord* record, const CTextParentTree& tree,
+                   PlayPathOp op, SVGLayout* layout, SVGInt16Rect* area, int32_t first,
+                   int32_t stop, SVGGenericTextSpan*& hitSpan);
+    // The parent link of this text element as the port's chain holds it:
+    // the link above the one naming the element, or the chain itself when
+    // no link names it.
+    const CParentLink* textParentLink(const SVGPort* port) const;
 
 private:
     // The element's own part of a change: the flag, its instances, the

@@ -94,11 +94,13 @@ public:
     void doBaselineAlignment(SVGPort* port, const SVGTextParentBaselineInfo* parent,
                              SVGTextDrawRecord* record, const unsigned short* characters);
 
-    // The rendering passes of a span.
-    //
-    // Stand-ins until text drawing exists: nothing is drawn, laid out,
-    // measured or transformed; layout answers the empty layout and the box
-    // false.
+    // The rendering passes of a span, over its text element's draw record
+    // for the span's range of records: drawing (in a transparency group
+    // when its opacity, blending or knockout needs one), layout into the
+    // cached device bounds (the new bounds when the span was changed or
+    // the port forces bounds, else the empty layout), the transform
+    // shortcut (hinted text is laid out again instead) and the user-space
+    // box without the stroke.
     void textDraw(SVGPort* port, ValuesBlockSelector block);
     SVGLayout textDoLayout(SVGPort* port, ValuesBlockSelector block, bool forced,
                            SVGLayoutStatusValue status);
