@@ -10,7 +10,7 @@
 
 #include "DrawUtils.h"
 #include "ParentLinksScope.h"
-#include "SVGDrawFilterElement.h"
+#include "SVGFilterElementBase.h"
 #include "SVGTextDrawRecord.h"
 #include "SVGTextFillAndStrokeImpl.h"
 #include "SVGTextLayoutPlace.h"
@@ -157,7 +157,7 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
             bool ownElement = true;
             if (child->getTextType() == kSVGTextTypeText || !child->isEnabled(childLink)) {
                 // Passed over.
-            } else if (SVGDrawFilterElement* filter = childElement->getFilterElement(childLink)) {
+            } else if (SVGFilterElementBase* filter = childElement->getFilterElement(childLink)) {
                 if (layout) {
                     SVGLayout filtered = SVGLayout::tightEmptyLayout;
                     filter->doLayoutFilteredElement(childElement, port, block, filtered, forced,
