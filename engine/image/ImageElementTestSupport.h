@@ -314,7 +314,6 @@ public:
     std::vector<SVGInt16Rect> fills;
 
 private:
-    void note(const std::string& name) { const_cast<std::vector<std::string>&>(calls()).push_back(name); }
     void addPoint(float x, float y)
     {
         SVGMatrix matrix = SVGMatrix::identity;

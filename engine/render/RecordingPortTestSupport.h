@@ -139,9 +139,10 @@ public:
     std::vector<SVGInt16Rect> groupBounds;
     std::vector<SVGInt16Rect> maskRects;
 
-private:
+protected:
     void note(const std::string& call) { m_log->push_back(call); }
 
+private:
     std::vector<std::string> m_ownLog;
     std::vector<std::string>* m_log;
     unsigned long m_options = 0;
