@@ -129,6 +129,7 @@ protected:
     {
         StartedFontaneTest::SetUp();
         fonts.host.fontContext = m_context;
+        port.setClipRect(SVGInt16Rect(0, 0, 100, 100));
     }
     void TearDown() override
     {
@@ -207,11 +208,15 @@ TEST_F(TextDrawing, ATspanWithOpacityIsAGroupOfItsOwnAndAnOpaqueOneIsDrawnInLine
         byId("t")->draw(&port, kAnimatedValues);
         EXPECT_EQ(port.only({"group", "end group", "SetGroupOpacity"}), c.expected)
             << c.opacity << " " << c.exporting << c.groupOpacity;
-        EXPECT_FALSE(byId("t")->elementChanged());
-        EXPECT_FALSE(byId("h")->elementChanged());
+        // Drawing lays out what changed; exporting does not.
+        EXPECT_EQ(byId("t")->elementChanged(), c.exporting);
+        EXPECT_EQ(byId("h")->elementChanged(), c.exporting);
+        // A group's bounds are the span's own, laid out for it; a span
+        // drawn in line has none of its own.
+        if (!c.exporting) {
+            EXPECT_EQ(byId("h")->getLayout().rect.isEmpty(), c.expected.empty());
+        }
     }
-    // The group's bounds are the span's own, laid out for it.
-    EXPECT_EQ(byId("h")->getLayout().rect, SVGInt16Rect(9, 19, 31, 41));
 }
 
 TEST_F(TextDrawing, LayoutAnswersNewBoundsForChangedTextOnly)

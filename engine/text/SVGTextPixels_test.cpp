@@ -1,0 +1,282 @@
+// Text drawn, measured, hit and used as a clip through the graphics
+// manager's port over 100 x 100 host pixels, in the test fonts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ColorMgrTestSupport.h"
+#include "DrawUtils.h"
+#include "FontManagerTestSupport.h"
+#include "HitDetails.h"
+#include "SVGDrawTextContainerElement.h"
+#include "SVGReferenceElementMakers.h"
+#include "SVGScriptableRect.h"
+#include "SVGShapeElementMakers.h"
+#include "SVGStructureElementMakers.h"
+#include "SVGTextDrawRecord.h"
+#include "SVGTextElementMakers.h"
+#include "SVGZygPort.h"
+#include "UDirectoryEntry.h"
+#include "ZygRasterTestSupport.h"
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+const Rgba kWhite = {255, 255, 255, 255};
+
+struct Box {
+    float x, y, width, height;
+};
+
+class TextPixels : public rendertest::ColorMgrTest {
+protected:
+    TextPixels() : ColorMgrTest("fontane/") {}
+
+    static void SetUpTestSuite()
+    {
+        // Only the test fonts, whatever the machine has installed.
+        setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
+        UDirectoryEntry::installOperations();
+        DrawUtils::installOperations();
+        SVGRegisterStructureElementMakers();
+        SVGRegisterShapeElementMakers();
+        SVGRegisterReferenceElementMakers();
+        SVGRegisterTextElementMakers();
+    }
+    static void TearDownTestSuite()
+    {
+        SVGUnregisterTextElementMakers();
+        SVGUnregisterReferenceElementMakers();
+        SVGUnregisterShapeElementMakers();
+        SVGUnregisterStructureElementMakers();
+    }
+
+    void SetUp() override
+    {
+        ColorMgrTest::SetUp();
+        m_context = SVGZygPortStatics::WynCreateFontContext();
+        ASSERT_NE(m_context, nullptr);
+        fonts.host.fontContext = m_context;
+        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
+    }
+    void TearDown() override
+    {
+        fonts.document.reset();
+        port.reset();
+        SVGZygPortStatics::WynDeleteFontContext(m_context);
+        ColorMgrTest::TearDown();
+    }
+
+    // Loads the body (text in DejaVu Sans) and draws the element of the id.
+    void draw(const std::string& body, const char* id = "t")
+    {
+        load(body);
+        SVGElementImpl* element = byId(id);
+        ASSERT_NE(element, nullptr) << body;
+        element->drawElement(port.get(), kAnimatedValues);
+    }
+    void load(const std::string& body)
+    {
+        fonts.load("<g xmlns:xlink='http://www.w3.org/1999/xlink' font-family='DejaVu Sans'>"
+                   + body + "</g>");
+    }
+    SVGElementImpl* byId(const char* id) const
+    {
+        return SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString(id)));
+    }
+    Box bbox(const char* id) const
+    {
+        const std::unique_ptr<SVGScriptableRect> box(byId(id)->getBBox());
+        return {box->getX(), box->getY(), box->getWidth(), box->getHeight()};
+    }
+    Rgba at(int x, int y)
+    {
+        const uint8_t* p = pixels.at(x, y);
+        return {p[1], p[2], p[3], p[0]};
+    }
+    // The number of pixels that are not white, and of those outside the
+    // box grown by a pixel.
+    std::pair<int, int> markedPixels(const Box& box)
+    {
+        int marked = 0;
+        int outside = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (at(x, y) == kWhite)
+                    continue;
+                ++marked;
+                if (x < std::floor(box.x) - 1 || x > std::ceil(box.x + box.width) + 1
+                    || y < std::floor(box.y) - 1 || y > std::ceil(box.y + box.height) + 1)
+                    ++outside;
+            }
+        }
+        return {marked, outside};
+    }
+    bool hits(const char* id, int x, int y, SVGElementImpl** reported = nullptr)
+    {
+        HitDetails details;
+        const bool hit = byId(id)->hitTest(port.get(), short(x), short(y), &details);
+        if (reported)
+            *reported = details.reportedElement;
+        return hit;
+    }
+
+    void* m_context = nullptr;
+    fonttest::FontDocument fonts;
+    graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
+    std::unique_ptr<SVGZygPort> port;
+};
+
+TEST_F(TextPixels, AGlyphMarksPixelsOnlyInsideItsBox)
+{
+    draw("<text id='t' x='30' y='70' font-size='40'>I</text>");
+    const Box box = bbox("t");
+    EXPECT_GT(box.height, 20);
+    EXPECT_GT(box.width, 2);
+    const auto [marked, outside] = markedPixels(box);
+    EXPECT_GT(marked, 50);
+    EXPECT_EQ(outside, 0);
+    // The stem is black through.
+    EXPECT_EQ(at(int(box.x + box.width / 2), int(box.y + box.height / 2)), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(TextPixels, ASpansOwnFillWinsAndItsGradientSpansTheWholeText)
+{
+    draw("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></linearGradient>"
+         "<text id='t' x='2' y='70' font-size='40' fill='url(#g)'><tspan id='lime' "
+         "fill='#00ff00'>I</tspan>IIIIII<tspan id='last' fill='url(#g)'>I</tspan></text>");
+    const Box first = bbox("lime");
+    const Box last = bbox("last");
+    const Box whole = bbox("t");
+    ASSERT_GT(whole.width, 60);
+    EXPECT_EQ(at(int(first.x + first.width / 2), int(first.y + first.height / 2)),
+              (Rgba{0, 255, 0, 255}));
+    // The last glyph sits at the blue end of the text's gradient: in a
+    // gradient of its own box its middle would be half red.
+    const Rgba middle = at(int(last.x + last.width / 2), int(last.y + last.height / 2));
+    EXPECT_GT(middle[2], 200) << middle[0] << " " << middle[1] << " " << middle[2];
+    EXPECT_LT(middle[0], 60);
+}
+
+TEST_F(TextPixels, AHalfOpaqueSpanIsBlendedAsAGroup)
+{
+    draw("<text id='t' x='10' y='70' font-size='40'>I<tspan id='s' opacity='0.5'>I</tspan>"
+         "</text>");
+    const Box span = bbox("s");
+    const Rgba middle = at(int(span.x + span.width / 2), int(span.y + span.height / 2));
+    EXPECT_NEAR(middle[0], 128, 2);
+    EXPECT_EQ(middle[0], middle[2]);
+}
+
+TEST_F(TextPixels, TheBoxOfStrokedTextLeavesTheStrokeOut)
+{
+    load("<text id='plain' x='30' y='70' font-size='40'>I</text>"
+         "<text id='stroked' x='30' y='70' font-size='40' stroke='red' stroke-width='8'>I</text>");
+    const Box plain = bbox("plain");
+    const Box stroked = bbox("stroked");
+    EXPECT_GT(plain.width, 2);
+    EXPECT_NEAR(stroked.x, plain.x, 0.01);
+    EXPECT_NEAR(stroked.y, plain.y, 0.01);
+    EXPECT_NEAR(stroked.width, plain.width, 0.01);
+    EXPECT_NEAR(stroked.height, plain.height, 0.01);
+    // Drawn, the stroke does reach beyond the box.
+    byId("stroked")->drawElement(port.get(), kAnimatedValues);
+    EXPECT_GT(markedPixels(stroked).second, 0);
+}
+
+TEST_F(TextPixels, HiddenTextIsHitOnlyWhenItsPointerEventsAskNoVisibility)
+{
+    struct Case {
+        const char* attributes;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"visibility='hidden'", false},
+        {"visibility='hidden' pointer-events='all'", true},
+        {"pointer-events='none'", false},
+    };
+    // Hidden text has no box: the stem's middle is found on visible text.
+    draw("<text id='t' x='10' y='70' font-size='40'>I</text>");
+    const Box box = bbox("t");
+    for (const Case& c : cases) {
+        draw(std::string("<text id='t' x='10' y='70' font-size='40' ") + c.attributes
+             + ">I</text>");
+        EXPECT_EQ(hits("t", int(box.x + box.width / 2), int(box.y + box.height / 2)), c.hit)
+            << c.attributes;
+        EXPECT_FALSE(hits("t", 95, 5)) << c.attributes;
+    }
+}
+
+TEST_F(TextPixels, APointBetweenTwoLettersOfOneSpanHitsThatSpan)
+{
+    draw("<text id='t' x='5' y='70' font-size='40'>a<tspan id='s' letter-spacing='30'>II"
+         "</tspan></text>");
+    const Box span = bbox("s");
+    ASSERT_GT(span.width, 35);
+    // Halfway between the two stems nothing is drawn, but the span's box
+    // holds the point.
+    const int x = int(span.x + span.width / 2);
+    const int y = int(span.y + span.height / 2);
+    EXPECT_EQ(at(x, y), kWhite);
+    SVGElementImpl* reported = nullptr;
+    EXPECT_TRUE(hits("t", x, y, &reported));
+    EXPECT_EQ(reported, byId("s"));
+}
+
+TEST_F(TextPixels, AClipPathOfTextLetsOnlyTheGlyphThrough)
+{
+    draw("<clipPath id='c'><text id='t' x='30' y='70' font-size='40'>I</text></clipPath>"
+         "<rect id='r' width='100' height='100' fill='red' clip-path='url(#c)'/>",
+         "r");
+    const Box box = bbox("t");
+    const auto [marked, outside] = markedPixels(box);
+    EXPECT_GT(marked, 50);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(at(int(box.x + box.width / 2), int(box.y + box.height / 2)),
+              (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(TextPixels, HintedTextIsLaidOutAgainAfterATransformOnlyChange)
+{
+    for (const bool legible : {true, false}) {
+        draw(std::string("<text id='t' x='10' y='70' font-size='30'")
+             + (legible ? " text-rendering='optimizeLegibility'" : "") + ">AVA</text>");
+        auto* text = dynamic_cast<SVGDrawTextContainerElement*>(byId("t"));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->getDrawRecord(), nullptr);
+        EXPECT_EQ(text->getDrawRecord()->hinted, legible);
+        ASSERT_FALSE(text->elementChanged());
+        const SVGInt16Rect before = text->getLayout().rect;
+        text->transformLayout(*port, SVGMatrix{2, 0, 0, 2, 0, 0});
+        EXPECT_EQ(text->elementChanged(), legible);
+        EXPECT_EQ(text->getDrawRecord() == nullptr, legible);
+        if (!legible) {
+            // The bounds follow the transform instead.
+            EXPECT_GE(text->getLayout().rect.right, 2 * before.right - 1);
+        }
+    }
+}
+
+TEST_F(TextPixels, BoundsOfTextBeyondTheDeviceRangeDoNotWrapAround)
+{
+    load("<text id='far' x='40000' y='70' font-size='40'>I</text>"
+         "<text id='huge' x='-10000' y='70' font-size='100000'>I</text>");
+    // Text past the 16-bit range is nowhere on the device.
+    EXPECT_TRUE(
+        byId("far")->doLayout(port.get(), nullptr, kAnimatedValues, true, 3).rect.isEmpty());
+    // A glyph taller than the range reaches its end and stops there.
+    const SVGLayout huge = byId("huge")->doLayout(port.get(), nullptr, kAnimatedValues, true, 3);
+    EXPECT_EQ(huge.rect.top, -32768);
+    EXPECT_EQ(huge.rect.bottom, 71);
+    EXPECT_LT(huge.rect.left, 0);
+    EXPECT_GT(huge.rect.right, 100);
+    EXPECT_TRUE(hits("huge", 50, 50));
+}
+
+} // namespace
