@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Whole documents rendered at 1024 x 1024 by our svgrender and by
 # rsvg-convert (librsvg) in one run: a 300 000-segment path, 1 000
-# clipped and masked groups, 10 000 small shapes and 200 nested groups.
+# clipped and masked groups, 10 000 small shapes, 200 nested groups, and
+# text: 100 000 characters in lines, the same twice over (200 000), 10 000
+# positioned tspans and 10 000 characters on a 20 000-segment path.
+# Text is set in the machine's fonts, which the two renderers may pick
+# and hint differently, so its pictures need not agree; the text lines end
+# with how our time grows from 100 000 characters to 200 000 (target: 2 at
+# most) and the text files' ratio (target: 1 at most).
 # Prints per file the median time of 3 runs and the peak memory of each,
 # and the ratio ours / theirs; then the total ratio over the files whose
 # pictures agree (at most 0.5 % of pixels off by over 32 from the other's
@@ -30,7 +36,7 @@ cmake --build "$BUILD_DIR" -j3 --target svgrender png_agree >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 header() {
-  echo "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
+  echo "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
 }
 
 # One path of 300 000 short line segments: a random walk kept inside the
@@ -82,6 +88,49 @@ header() {
   echo "</svg>"
 } >"$work/nested.svg"
 
+# One text element of CHARS random words in lines of 250 characters, each
+# line a tspan placed below the last, the lines filling the picture.
+text_lines() {
+  local chars="$1" seed="$2"
+  header
+  awk -v size="$SIZE" -v chars="$chars" -v seed="$seed" 'BEGIN { srand(seed);
+    lines = int(chars / 250); step = size / (lines + 1);
+    printf "<text font-family=\"DejaVu Sans\" font-size=\"%.2f\" fill=\"#203040\">", step * 1.6;
+    for (l = 0; l < lines; l++) {
+      printf "<tspan x=\"4\" y=\"%.2f\">", step * (l + 1);
+      for (i = 0; i < 250; i++) printf "%s", (rand() < 0.18 ? " " : sprintf("%c", 97 + int(rand() * 26)));
+      print "</tspan>" }
+    print "</text>" }'
+  echo "</svg>"
+}
+text_lines 100000 4 >"$work/text.svg"
+text_lines 200000 4 >"$work/text2x.svg"
+
+# 10 000 tspans of three characters, each placed at a point of its own.
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(5); print "<text font-family=\"DejaVu Sans\" font-size=\"9\">";
+    for (i = 0; i < 10000; i++)
+      printf "<tspan x=\"%.1f\" y=\"%.1f\" fill=\"#%06x\">%c%c%c</tspan>\n", rand() * size, rand() * size,
+        int(rand() * 16777215), 65 + int(rand() * 26), 97 + int(rand() * 26), 97 + int(rand() * 26);
+    print "</text>" }'
+  echo "</svg>"
+} >"$work/tspans.svg"
+
+# 10 000 characters along a spiral of 20 000 line segments.
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(6); c = size / 2;
+    printf "<defs><path id=\"spiral\" d=\"M %.1f %.1f", c, c;
+    for (i = 1; i <= 20000; i++) { a = i * 0.01; r = 2 + i * 0.0245;
+      printf " L %.2f %.2f", c + r * cos(a), c + r * sin(a) }
+    print "\"/></defs>";
+    printf "<text font-family=\"DejaVu Sans\" font-size=\"8\"><textPath xlink:href=\"#spiral\">";
+    for (i = 0; i < 10000; i++) printf "%s", (rand() < 0.18 ? " " : sprintf("%c", 97 + int(rand() * 26)));
+    print "</textPath></text>" }'
+  echo "</svg>"
+} >"$work/textpath.svg"
+
 # run NAME OUT COMMAND...: the median seconds and the largest peak resident
 # kilobytes of RUNS runs, as "seconds kilobytes".
 measure() {
@@ -108,7 +157,8 @@ printf '%-12s %10s %10s %10s %10s %8s  %s\n' file "ours s" "rsvg s" "ours MB" "r
 ours_total=0
 theirs_total=0
 left_out=()
-for name in path clipped shapes nested; do
+declare -A ours_of theirs_of
+for name in path clipped shapes nested text text2x tspans textpath; do
   svg="$work/$name.svg"
   read -r ours ours_kb < <(measure "$work/$name-ours.png" "$BUILD_DIR/bin/svgrender" "$svg" "$work/$name-ours.png" "$SIZE" "$SIZE")
   read -r theirs theirs_kb < <(measure "$work/$name-rsvg.png" rsvg-convert -w "$SIZE" -h "$SIZE" -o "$work/$name-rsvg.png" "$svg")
@@ -121,6 +171,8 @@ for name in path clipped shapes nested; do
     agree="no ($share % off)"
     left_out+=("$name")
   fi
+  ours_of[$name]="$ours"
+  theirs_of[$name]="$theirs"
   ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
   printf '%-12s %10s %10s %10.1f %10.1f %8s  %s\n' "$name" "$ours" "$theirs" \
     "$(awk -v k="$ours_kb" 'BEGIN { print k / 1024 }')" "$(awk -v k="$theirs_kb" 'BEGIN { print k / 1024 }')" "$ratio" "$agree"
@@ -130,3 +182,11 @@ echo "total ratio (ours / rsvg, agreeing files): $total   (target: 0.5 at most)"
 if [ "${#left_out[@]}" -gt 0 ]; then
   echo "left out (pictures disagree): ${left_out[*]}"
 fi
+text_ours=0
+text_theirs=0
+for name in text tspans textpath; do
+  text_ours=$(awk -v a="$text_ours" -v b="${ours_of[$name]}" 'BEGIN { print a + b }')
+  text_theirs=$(awk -v a="$text_theirs" -v b="${theirs_of[$name]}" 'BEGIN { print a + b }')
+done
+echo "text ratio (ours / rsvg: text, tspans, textpath): $(awk -v a="$text_ours" -v b="$text_theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')   (target: 1 at most)"
+echo "text growth (ours, 200 000 / 100 000 characters): $(awk -v a="${ours_of[text2x]}" -v b="${ours_of[text]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')   (target: 2 at most)"

@@ -16,10 +16,13 @@
 #include "SVGScriptableRect.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
+#include "SVGTextSelectionData.h"
+#include "SVGTextUDirectoryEntry.h"
 #include "SVGTextDrawRecord.h"
 #include "SVGTextElementMakers.h"
 #include "SVGZygPort.h"
 #include "UDirectoryEntry.h"
+#include "UDirectoryEntryList.h"
 #include "ZygRasterTestSupport.h"
 
 namespace {
@@ -277,6 +280,35 @@ TEST_F(TextPixels, BoundsOfTextBeyondTheDeviceRangeDoNotWrapAround)
     EXPECT_LT(huge.rect.left, 0);
     EXPECT_GT(huge.rect.right, 100);
     EXPECT_TRUE(hits("huge", 50, 50));
+}
+
+TEST_F(TextPixels, AUseInstanceDrawsItsOwnRecordAndTakesItsSelectionAlongWhenItGoes)
+{
+    draw("<defs><text id='t' x='0' y='40' font-size='40'>I</text></defs>"
+         "<use id='u' x='40' xlink:href='#t' fill='red'/>",
+         "u");
+    auto* text = dynamic_cast<SVGDrawTextContainerElement*>(byId("t"));
+    ASSERT_NE(text, nullptr);
+    // The instance's text is laid out and drawn in the instance's paint.
+    SVGTextUDirectoryEntry* instance = nullptr;
+    UDirectoryEntryList* entries = text->getUDirectoryEntryList();
+    for (uint32_t i = 0; entries && i < entries->getCount(); ++i) {
+        if (auto* entry = dynamic_cast<SVGTextUDirectoryEntry*>(entries->getEntry(i)))
+            instance = entry;
+    }
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(instance->getDrawRecord(), nullptr);
+    EXPECT_EQ(text->getDrawRecord(), nullptr);
+    const SVGInt16Rect drawn = instance->getLayout().rect;
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_GE(drawn.left, 40);
+    EXPECT_EQ(at((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2),
+              (Rgba{255, 0, 0, 255}));
+
+    fonts.document->setSelection(text, new SVGTextSelectionData(instance, nullptr, 0, 1));
+    delete byId("u")->getParentNode()->removeChild(byId("u"));
+    EXPECT_EQ(fonts.document->getSelection(), nullptr);
+    EXPECT_EQ(fonts.document->getSelectionData(), nullptr);
 }
 
 } // namespace
