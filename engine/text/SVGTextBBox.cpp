@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "ParentLinksScope.h"
-#include "SVGLength.h"
 #include "SVGTextDrawRecord.h"
+#include "SVGTextStrokeWidth.h"
 #include "SVGTextUDirectoryEntry.h"
 
 namespace {
@@ -78,13 +78,7 @@ bool SVGDrawTextContainerElement::innerGetUserSpaceUnclippedBBox(SVGPort* port,
             const CParentLink* elementLink = tree.elementLink(currentSpan->getElementIndex());
             counted = currentSpan->isEnabled(elementLink)
                 && element->getVisibility(elementLink) == kSVGVisibilityVisible;
-            halfStroke = 0;
-            if (counted && element->isStroke(elementLink)) {
-                if (const SVGLength* width = element->getStrokeWidth(elementLink))
-                    halfStroke = element->convertSVGLength(port, elementLink, *width,
-                                                           SVGPort::kLengthDiagonal)
-                        / 2;
-            }
+            halfStroke = counted ? SVGTextHalfStrokeWidth(element, port, elementLink) : 0;
         }
         if (!counted)
             continue;

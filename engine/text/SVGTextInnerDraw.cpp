@@ -52,7 +52,10 @@ bool recordRangeOf(const SVGTextDrawRecord* record, const SVGGenericTextSpan* sp
 // is done. A walk never goes deeper than spans are indexed.
 class SpanWalk {
 public:
-    explicit SpanWalk(const SVGGenericTextSpan* root) : m_root(root) { m_current = descend(root); }
+    explicit SpanWalk(const SVGGenericTextSpan* root)
+        : m_root(root), m_current(root->getFirstTextSpanChild())
+    {
+    }
 
     SVGGenericTextSpan* current() const { return m_current; }
     // The next span, below the current one unless `skipChildren`.
@@ -80,13 +83,8 @@ public:
     }
 
 private:
-    static SVGGenericTextSpan* descend(const SVGGenericTextSpan* span)
-    {
-        return span->getFirstTextSpanChild();
-    }
-
     const SVGGenericTextSpan* m_root;
-    SVGGenericTextSpan* m_current = nullptr;
+    SVGGenericTextSpan* m_current;
     int m_depth = 1;
 };
 
