@@ -285,4 +285,20 @@ TEST_F(TextDrawing, AFontArrivingDuringLayoutMarksNothingButTheBaseUpdateRuns)
     }
 }
 
+TEST_F(TextDrawing, SpansNestedBeyondTheLimitEndTheWalkInsteadOfTheStack)
+{
+    // Every level is a group of its own, drawn by the level above.
+    std::string body = "<text id='t'>";
+    for (int i = 0; i < 400; ++i)
+        body += "<tspan opacity='0.9'>a";
+    for (int i = 0; i < 400; ++i)
+        body += "</tspan>";
+    load(body + "</text>");
+    byId("t")->draw(&port, kAnimatedValues);
+    const size_t groups = port.only({"group"}).size();
+    EXPECT_GT(groups, 100u);
+    EXPECT_LE(groups, size_t(SVGGenericTextSpan::kMaxSpanDepth));
+    EXPECT_FALSE(layOut("t").rect.isEmpty() && byId("t")->elementChanged());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "DrawUtils.h"
 #include "ParentLinksScope.h"
+#include "SVGDescentGuard.h"
 #include "SVGFilterElementBase.h"
 #include "SVGTextDrawRecord.h"
 #include "SVGTextFillAndStrokeImpl.h"
@@ -88,6 +89,25 @@ private:
     int m_depth = 1;
 };
 
+// A span child drawn as an element of its own, or laid out as one with its
+// cached bounds united into `layout`.
+void handleAsElement(SVGPort* port, ValuesBlockSelector block, SVGLayout* layout,
+                     SVGGenericTextSpan* child, bool forced, SVGLayoutStatusValue status)
+{
+    SVGElementImpl* element = child->getSVGElementImpl();
+    if (!layout) {
+        element->draw(port, block);
+        return;
+    }
+    // An anchor's own layout is that of a container; its span role's is
+    // the text's.
+    if (dynamic_cast<SVGDrawTextContainerElement*>(element))
+        element->doLayout(port, nullptr, block, forced, status);
+    else
+        child->textDoLayout(port, block, forced, status);
+    layout->unionWith(SVGTextLayoutPlace(element, port).layout());
+}
+
 } // namespace
 
 void SVGDrawTextContainerElement::innerDraw(SVGPort* port, ValuesBlockSelector block,
@@ -135,6 +155,9 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
         drawOrLayoutTextDecoration(port, block, span, record, tree, layout);
 
     const SVGTextFillAndStrokeImpl policy(this);
+    // Children drawn as elements of their own draw their own children: the
+    // nesting is bounded as that of containers is.
+    const SVGDescentGuard nesting;
     SpanWalk children(span);
     int32_t index = first;
     while (index < stop) {
@@ -156,7 +179,9 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
             if (child->getTextType() == kSVGTextTypeText || !child->isEnabled(childLink)) {
                 // Passed over.
             } else if (SVGFilterElementBase* filter = childElement->getFilterElement(childLink)) {
-                if (layout) {
+                if (!nesting.allowed()) {
+                    // Passed over.
+                } else if (layout) {
                     SVGLayout filtered = SVGLayout::tightEmptyLayout;
                     filter->doLayoutFilteredElement(childElement, port, block, filtered, forced,
                                                     status);
@@ -169,21 +194,15 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
                        || (childElement->getTextDecoration(childLink) & kDecorationLines)
                        || childElement->getVisibility(childLink) != kSVGVisibilityVisible) {
                 const bool clipped = hasClipPath(*childElement, childLink);
-                if (clipped) {
-                    port->GSave();
-                    DrawUtils::doClip(*childElement, port, block);
+                if (nesting.allowed()) {
+                    if (clipped) {
+                        port->GSave();
+                        DrawUtils::doClip(*childElement, port, block);
+                    }
+                    handleAsElement(port, block, layout, child, forced, status);
+                    if (clipped)
+                        port->GRestore();
                 }
-                if (!layout) {
-                    childElement->draw(port, block);
-                } else {
-                    if (dynamic_cast<SVGDrawTextContainerElement*>(childElement))
-                        childElement->doLayout(port, nullptr, block, forced, status);
-                    else
-                        child->textDoLayout(port, block, forced, status);
-                    layout->unionWith(SVGTextLayoutPlace(childElement, port).layout());
-                }
-                if (clipped)
-                    port->GRestore();
             } else {
                 ownElement = false;
             }
