@@ -118,9 +118,12 @@ public:
     }
 
     SVGDocument* getDocument() override { return document; }
+    // Text finds its fonts through the font engine's context.
+    void* getFontContext() override { return fontContext; }
 
     std::string parseError;
     SVGDocument* document = nullptr;
+    void* fontContext = nullptr;
 
 private:
     // A reference short enough for one line: a data: URL can be long.
@@ -364,6 +367,13 @@ int render(const char* in, const char* out, int width, int height)
 
     RenderHost host(width, height, folderOf(in));
     Picture picture(width, height);
+    // Without one text is laid out in no font and draws nothing.
+    const std::unique_ptr<void, void (*)(void*)> fontContext(
+        SVGZygPortStatics::WynCreateFontContext(), [](void* context) {
+            if (context)
+                SVGZygPortStatics::WynDeleteFontContext(context);
+        });
+    host.fontContext = fontContext.get();
     {
         SVGDrawDocument document(&host);
         host.document = &document;
