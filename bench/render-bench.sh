@@ -7,7 +7,9 @@
 # Text is set in the machine's fonts, which the two renderers may pick
 # and hint differently, so its pictures need not agree; the text lines end
 # with how our time grows from 100 000 characters to 200 000 (target: 2 at
-# most) and the text files' ratio (target: 1 at most).
+# most) and the text files' ratio (target: 1 at most). An rsvg-convert
+# that draws no text on a path (librsvg 2.54 draws none) makes the
+# textpath file's pictures disagree and its time a measure of less work.
 # Prints per file the median time of 3 runs and the peak memory of each,
 # and the ratio ours / theirs; then the total ratio over the files whose
 # pictures agree (at most 0.5 % of pixels off by over 32 from the other's
