@@ -20,6 +20,12 @@ class SVGElementImpl;
 
 class CDocumentAnimatorList : public XPAllocated {
 public:
+    CDocumentAnimatorList() = default;
+    CDocumentAnimatorList(const CDocumentAnimatorList&) = delete;
+    CDocumentAnimatorList& operator=(const CDocumentAnimatorList&) = delete;
+    // A test puts a list of its own in a document's place.
+    virtual ~CDocumentAnimatorList() = default;
+
     // An animated element left the document: its animators go.
     void targetRemoved(SVGElementImpl* element);
 
@@ -37,7 +43,7 @@ public:
     // The duration of a timeline whose animations never end.
     static const long kIndefinite = 2147483647;
 
-    bool hasAnimators() const { return false; }
+    virtual bool hasAnimators() const { return false; }
     void setAnimationClockSlaveMode(bool slave) { m_slaveMode = slave; }
     bool isSlaveMode() const { return m_slaveMode; }
     void setHost(CAnimationCallback* host) { m_host = host; }
@@ -64,7 +70,9 @@ public:
     bool isPaused() const { return m_paused; }
     // Animates the document through the time; there is nothing to animate.
     void animateThrough(long time) { m_time = static_cast<int32_t>(time); }
-    void animate() {}
+    // Applies every animator at the current time and answers the delay in
+    // milliseconds to the next change, kIndefinite for none.
+    virtual long animate() { return kIndefinite; }
     void updateAnimatorSettings() {}
     void markAnimationTargets() {}
     // A key was typed: animations waiting for it as an access key begin or

@@ -419,3 +419,13 @@ void SVGDrawDocument::resetAllSprites()
             pending.push_back(child);
     }
 }
+
+void SVGDrawDocument::replaceDocumentAnimatorList(CDocumentAnimatorList* list)
+{
+    if (!list || list == m_animatorList)
+        return;
+    list->setHost(m_animatorList->getHost());
+    list->setAnimationClockSlaveMode(m_animatorList->isSlaveMode());
+    delete m_animatorList;
+    m_animatorList = list;
+}

@@ -130,6 +130,10 @@ public:
     void resetAllSprites();
 
     CDocumentAnimatorList* getDocumentAnimatorList() const { return m_animatorList; }
+    // Takes over the list in place of the document's own, which goes with
+    // its host and slave mode carried over (a test's list stands where the
+    // animation driver puts its own).
+    void replaceDocumentAnimatorList(CDocumentAnimatorList* list);
     SVGDrawElementFactory* getElementFactory() const { return m_elementFactory; }
     SVGColorMgr* getColorMgr() const { return m_colorMgr; }
 

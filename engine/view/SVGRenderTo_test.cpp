@@ -1,0 +1,167 @@
+// Drawing into the host's pixels: erase, background, the document, the
+// byte orders and the options that change the pixels afterwards, and
+// buffers that do not fit their description.
+#include "SVGScriptableRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ViewTestSupport.h"
+
+namespace {
+
+const unsigned long kEraseAndView = SVGScriptableRenderer::RENDER_ERASE | SVGScriptableRenderer::RENDER_VIEW;
+
+// Host pixels: `width` x `height` of the format, with spare bytes after
+// each row.
+struct Buffer {
+    Buffer(const char* f, long w, long h, unsigned char fill = 0xAB)
+        : format(f), width(w), height(h), bytesPerPixel(long(std::strlen(f))),
+          bytesPerRow(w * bytesPerPixel + 3), bytes(size_t(bytesPerRow * h), fill)
+    {
+    }
+    std::vector<int> pixel(long x, long y) const
+    {
+        const unsigned char* at = &bytes[size_t(y * bytesPerRow + x * bytesPerPixel)];
+        return std::vector<int>(at, at + bytesPerPixel);
+    }
+    SOMBinary_s binary() { return SOMBinary_s{bytes.data(), uint32_t(bytes.size())}; }
+    void render(SVGScriptableRenderer* view, unsigned long flags)
+    {
+        view->renderTo(0, 0, width, height, bytesPerRow, XPString(format), binary(), flags);
+    }
+
+    const char* format;
+    long width;
+    long height;
+    long bytesPerPixel;
+    long bytesPerRow;
+    std::vector<unsigned char> bytes;
+};
+
+class RenderToTest : public viewtest::ViewTest {
+protected:
+    // A started view of a red square from (10, 10) to (30, 30).
+    SVGScriptableRenderer* redSquare(const char* fill = "red", const char* opacity = "1")
+    {
+        SVGScriptableRenderer* view = makeListenedView();
+        load(view, std::string("<rect x='10' y='10' width='20' height='20' fill='") + fill + "' fill-opacity='"
+                       + opacity + "'/>");
+        return view;
+    }
+};
+
+TEST_F(RenderToTest, ARedSquareOnAClearedBufferWithAlpha)
+{
+    SVGScriptableRenderer* view = redSquare();
+    Buffer buffer("BGRA", 40, 40);
+    buffer.render(view, kEraseAndView);
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), buffer.pixel(5, 5));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), buffer.pixel(35, 35));
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), buffer.pixel(15, 15));
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), buffer.pixel(29, 29));
+    // The spare bytes after each row are the host's.
+    EXPECT_EQ(0xAB, buffer.bytes[size_t(buffer.bytesPerRow - 1)]);
+}
+
+TEST_F(RenderToTest, WithoutAlphaTheEraseIsWhite)
+{
+    SVGScriptableRenderer* view = redSquare();
+    Buffer erased("XRGB", 40, 40);
+    erased.render(view, SVGScriptableRenderer::RENDER_ERASE);
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 255}), erased.pixel(15, 15));
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 255}), erased.pixel(39, 39));
+
+    Buffer drawn("BGR", 40, 40);
+    drawn.render(view, kEraseAndView);
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), drawn.pixel(5, 5));
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), drawn.pixel(15, 15));
+}
+
+TEST_F(RenderToTest, AnEmptyRectangleChangesNothing)
+{
+    SVGScriptableRenderer* view = redSquare();
+    Buffer buffer("BGRA", 40, 40);
+    const std::vector<unsigned char> before = buffer.bytes;
+    view->renderTo(0, 0, 0, 40, buffer.bytesPerRow, XPString("BGRA"), buffer.binary(), kEraseAndView);
+    view->renderTo(0, 0, 40, 0, buffer.bytesPerRow, XPString("BGRA"), buffer.binary(), kEraseAndView);
+    view->renderTo(0, 0, 40, 40, buffer.bytesPerRow, XPString(""), buffer.binary(), kEraseAndView);
+    EXPECT_EQ(before, buffer.bytes);
+    // Nor is anything drawn without a document.
+    SVGScriptableRenderer* empty = makeListenedView();
+    buffer.render(empty, kEraseAndView);
+    EXPECT_EQ(before, buffer.bytes);
+}
+
+TEST_F(RenderToTest, AnOpaqueBackgroundIsPaintedUnderTheDocument)
+{
+    SVGScriptableRenderer* view = redSquare();
+    view->setBackgroundARGB(0xFF00FF00);
+    Buffer buffer("BGRX", 40, 40);
+    buffer.render(view, kEraseAndView);
+    const std::vector<int> outside = buffer.pixel(5, 5);
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), std::vector<int>(outside.begin(), outside.begin() + 3));
+    const std::vector<int> inside = buffer.pixel(20, 20);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), std::vector<int>(inside.begin(), inside.begin() + 3));
+}
+
+TEST_F(RenderToTest, PremultiplyAndAlphaFlipChangeThePixelsAfterDrawing)
+{
+    SVGScriptableRenderer* view = redSquare("rgb(200,0,0)", "0.50196");
+    Buffer plain("BGRA", 40, 40);
+    plain.render(view, kEraseAndView);
+    const std::vector<int> straight = plain.pixel(20, 20);
+    EXPECT_EQ(128, straight[3]);
+    EXPECT_NEAR(200, straight[2], 1);
+
+    view->setRenderingOptions(SVGScriptableRenderer::RENDOPT_PREMULTIPLY);
+    Buffer premultiplied("BGRA", 40, 40);
+    premultiplied.render(view, kEraseAndView);
+    const int c = straight[2] * straight[3] + 128;
+    EXPECT_EQ((std::vector<int>{0, 0, (c + (c >> 8)) >> 8, 128}), premultiplied.pixel(20, 20));
+    if (straight[2] == 200) {
+        EXPECT_EQ(100, premultiplied.pixel(20, 20)[2]);
+    }
+
+    view->setRenderingOptions(SVGScriptableRenderer::RENDOPT_ALPHA_FLIP);
+    Buffer flipped("ARGB", 40, 40);
+    flipped.render(view, kEraseAndView);
+    EXPECT_EQ(255 - 128, flipped.pixel(20, 20)[0]);
+    EXPECT_EQ(255, flipped.pixel(5, 5)[0]);
+}
+
+TEST_F(RenderToTest, ABufferThatDoesNotFitItsDescriptionIsLeftAlone)
+{
+    SVGScriptableRenderer* view = redSquare();
+    // A five-letter format.
+    Buffer five("BGRAX", 20, 20);
+    std::vector<unsigned char> before = five.bytes;
+    five.render(view, kEraseAndView);
+    EXPECT_EQ(before, five.bytes);
+
+    // Rows closer together than a row of pixels.
+    Buffer narrow("BGRA", 20, 20);
+    before = narrow.bytes;
+    view->renderTo(0, 0, 20, 20, 20 * 4 - 1, XPString("BGRA"), narrow.binary(), kEraseAndView);
+    EXPECT_EQ(before, narrow.bytes);
+    view->renderTo(0, 0, 20, 20, -4, XPString("BGRA"), narrow.binary(), kEraseAndView);
+    EXPECT_EQ(before, narrow.bytes);
+
+    // A block one byte shorter than the last row needs (exactly as long
+    // as it says, so a write past it would be seen).
+    const long bytesPerRow = 20 * 4 + 3;
+    std::vector<unsigned char> shortBlock(size_t(19 * bytesPerRow + 20 * 4 - 1), 0xAB);
+    before = shortBlock;
+    view->renderTo(0, 0, 20, 20, bytesPerRow, XPString("BGRA"),
+                   SOMBinary_s{shortBlock.data(), uint32_t(shortBlock.size())}, kEraseAndView);
+    EXPECT_EQ(before, shortBlock);
+    // Exactly long enough is drawn.
+    shortBlock.push_back(0xAB);
+    view->renderTo(0, 0, 20, 20, bytesPerRow, XPString("BGRA"),
+                   SOMBinary_s{shortBlock.data(), uint32_t(shortBlock.size())}, kEraseAndView);
+    EXPECT_EQ(255, shortBlock[size_t(19 * bytesPerRow + 19 * 4 + 3)]);
+}
+
+} // namespace

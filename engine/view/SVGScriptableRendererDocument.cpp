@@ -1,0 +1,113 @@
+// The document's way in: the host opens a document, feeds it bytes and
+// closes it; once it and everything it needs are in, it is started.
+#include "SVGScriptableRenderer.h"
+
+#include "SVGDrawDocument.h"
+
+namespace {
+
+// Brackets a piece of work as one series of changes.
+class ChangeSeries {
+public:
+    explicit ChangeSeries(SVGContext* context) : m_context(context) { m_context->startSeriesOfChanges(true); }
+    ~ChangeSeries() { m_context->endSeriesOfChanges(); }
+    ChangeSeries(const ChangeSeries&) = delete;
+    ChangeSeries& operator=(const ChangeSeries&) = delete;
+
+private:
+    SVGContext* m_context;
+};
+
+// Retries of a start while the document still waits for resources or the
+// script-engine loader is busy.
+const int kResourcesPendingRetry = 200;
+const int kLoaderBusyRetry = 100;
+
+} // namespace
+
+SVGDocument* SVGScriptableRenderer::getDocument()
+{
+    return m_document;
+}
+
+void SVGScriptableRenderer::documentOpen()
+{
+    ChangeSeries series(this);
+    delete m_document;
+    m_document = nullptr;
+    m_document = new SVGDrawDocument(this);
+    m_document->createParser();
+    m_document->setHost(this);
+    m_document->setHasFocus(m_hasFocus);
+    m_changedAreas.entireVisibleAreaChanged();
+}
+
+void SVGScriptableRenderer::documentWriteData(const void* bytes, size_t length)
+{
+    if (!bytes || !m_document)
+        return;
+    ChangeSeries series(this);
+    // The parser takes at most INT_MAX bytes a call.
+    const char* at = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const size_t piece = length > 0x40000000u ? 0x40000000u : length;
+        if (!m_document->parse(at, static_cast<int>(piece), false))
+            return;
+        at += piece;
+        length -= piece;
+    }
+}
+
+void SVGScriptableRenderer::documentWriteString(const XPString& text)
+{
+    if (text.empty() || !m_document)
+        return;
+    m_document->parse(text.c_str(), static_cast<int>(text.length()), false);
+}
+
+void SVGScriptableRenderer::documentClose(bool abort)
+{
+    if (!m_document)
+        return;
+    if (abort) {
+        m_document->abortParse();
+        return;
+    }
+    bool parsed;
+    {
+        ChangeSeries series(this);
+        parsed = m_document->parse(nullptr, 0, true);
+    }
+    // A document whose parse failed is never started.
+    if (parsed)
+        schedule(new ReportDocumentLoadedAction(0));
+}
+
+void SVGScriptableRenderer::reportDocumentLoaded()
+{
+    if (m_document && m_document->areRequiredExternalResourcesPending()) {
+        schedule(new ReportDocumentLoadedAction(kResourcesPendingRetry));
+        return;
+    }
+    if (!m_scriptEngineLoader) {
+        startDocument();
+        return;
+    }
+    // True: the loader is still busy. False: it took the start over and
+    // calls startDocument itself.
+    if (m_scriptEngineLoader->documentLoaded())
+        schedule(new ReportDocumentLoadedAction(kLoaderBusyRetry));
+}
+
+void SVGScriptableRenderer::startDocument()
+{
+    // The document's scripts may make the host release this object.
+    SOMAddRef(this);
+    struct Release {
+        SVGScriptableRenderer* view;
+        ~Release() { SOMRelease(view); }
+    } release{this};
+    if (m_document)
+        m_document->onAfterParse(true);
+    scheduleUpdate(0);
+}
