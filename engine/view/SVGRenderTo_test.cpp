@@ -132,6 +132,24 @@ TEST_F(RenderToTest, PremultiplyAndAlphaFlipChangeThePixelsAfterDrawing)
     EXPECT_EQ(255, flipped.pixel(5, 5)[0]);
 }
 
+TEST_F(RenderToTest, TheMonitorOptionConvertsOnlyWhenTheRootAsksForQuality)
+{
+    for (const char* rendering : {"optimizeQuality", "optimizeSpeed"}) {
+        SVGScriptableRenderer* view = makeListenedView();
+        load(view, "<rect x='10' y='10' width='20' height='20' fill='red'/>", true,
+             std::string("color-rendering='") + rendering + "'");
+        view->setRenderingOptions(SVGScriptableRenderer::RENDOPT_USE_MONITOR_COLORSPACE);
+        Buffer buffer("BGRA", 40, 40);
+        buffer.render(view, kEraseAndView);
+        // The display profile is sRGB here: red stays red.
+        const std::vector<int> inside = buffer.pixel(20, 20);
+        EXPECT_LE(inside[0], 2) << rendering;
+        EXPECT_GE(inside[2], 253) << rendering;
+        EXPECT_EQ(255, inside[3]) << rendering;
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), buffer.pixel(5, 5)) << rendering;
+    }
+}
+
 TEST_F(RenderToTest, ABufferThatDoesNotFitItsDescriptionIsLeftAlone)
 {
     SVGScriptableRenderer* view = redSquare();

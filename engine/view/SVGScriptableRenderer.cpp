@@ -88,6 +88,7 @@ SVGScriptableRenderer::~SVGScriptableRenderer()
     for (ViewListener* listener : m_viewListeners)
         SOMRelease(listener);
     m_viewListeners.clear();
+    unloadScriptEngines();
     setInstanceName(XPString(""));
     delete m_document;
     m_document = nullptr;

@@ -31,6 +31,8 @@
 
 class SVGDrawDocument;
 class SVGZygPort;
+class XMLDocument;
+class XPEvent;
 
 // The "SharedOffscreen" procedures, version 2; each takes the view object
 // first.
@@ -139,6 +141,16 @@ public:
     short getWidth() const { return static_cast<short>(m_clientRect.right - m_clientRect.left); }
     short getHeight() const { return static_cast<short>(m_clientRect.bottom - m_clientRect.top); }
     int getConstrThreadId() const { return 0; }
+    // Stand-ins until scripts, menus and URL transfers come: there is no
+    // window object, event object or context-menu document yet, and
+    // nothing to unload.
+    SOMObject* getWindow() { return nullptr; }
+    XPEvent* getEvtObject() const { return nullptr; }
+    XMLDocument* getDefaultContextMenu() { return nullptr; }
+    void unloadScriptEngines() {}
+    // URL loading is switched off for documents that must not fetch.
+    void disableURLLoading(bool disable) { m_urlLoadingDisabled = disable; }
+    bool isURLLoadingDisabled() const { return m_urlLoadingDisabled; }
     void setDefaultFontFamily(const XPString& family);
     void setDefaultFontSize(float size);
     void setDefaultAntialias(bool antialias);
@@ -329,6 +341,7 @@ private:
     bool m_reloadPending = false;
     bool m_inAnimation = false;
     bool m_fullScreen = false;
+    bool m_urlLoadingDisabled = false;
     unsigned m_changeFlags = 0;
     int m_changeNesting = 0;
 

@@ -9,6 +9,7 @@
 #include "CZygObjects.h"
 #include "CZygPorts.h"
 #include "SVGDrawDocument.h"
+#include "SVGElementImpl.h"
 #include "SVGZygPort.h"
 #include "ZygLocker.h"
 
@@ -165,6 +166,15 @@ void SVGScriptableRenderer::renderTo(long x, long y, long width, long height, lo
         m_document->draw(port, kAnimatedValues);
         if (group)
             port->EndTransparencyGroup();
+        if (m_renderingOptions & RENDOPT_USE_MONITOR_COLORSPACE) {
+            const SVGElementImpl* root = m_document->getDrawDocumentElement();
+            if (root && root->getColorRendering(nullptr) == kSVGColorRenderingOptimizeQuality) {
+                const SVGInt16Rect client(static_cast<int16_t>(x - m_origin.x), static_cast<int16_t>(y - m_origin.y),
+                                          static_cast<int16_t>(x - m_origin.x + width),
+                                          static_cast<int16_t>(y - m_origin.y + height));
+                port->convertToDisplay(&client);
+            }
+        }
         if (pixelFormat.hasAlpha) {
             if (m_renderingOptions & RENDOPT_PREMULTIPLY)
                 premultiply(rows, pixelFormat);

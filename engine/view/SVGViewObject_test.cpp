@@ -142,6 +142,22 @@ TEST_F(ViewObjectTest, ScriptsCannotMakeAViewObject)
     SOMUnregisterFramework(id);
 }
 
+TEST_F(ViewObjectTest, WhatLaterPartsOfTheViewBringAnswersNothingYet)
+{
+    SVGScriptableRenderer* view = makeView();
+    EXPECT_EQ(nullptr, view->getWindow());
+    EXPECT_EQ(nullptr, view->getEvtObject());
+    EXPECT_EQ(nullptr, view->getDefaultContextMenu());
+    EXPECT_FALSE(view->isURLLoadingDisabled());
+    view->disableURLLoading(true);
+    EXPECT_TRUE(view->isURLLoadingDisabled());
+    EXPECT_EQ(nullptr, view->getDocument());
+    EXPECT_EQ(500, view->getWidth());
+    view->setClientRect(640, -5);
+    EXPECT_EQ(640, view->getWidth());
+    EXPECT_EQ(0, view->getHeight());
+}
+
 TEST_F(ViewObjectTest, NamedViewsAreFoundOnlyWithinTheirDomain)
 {
     SVGScriptableRenderer* a = makeView();

@@ -69,6 +69,42 @@ TEST_F(ViewUpdatesTest, UpdatesWaitWhileTheDocumentLoadsAndComeAtOnceAfterItStar
     EXPECT_EQ(start, view->getUpdateAction().getScheduledTime());
 }
 
+TEST_F(ViewUpdatesTest, ABusyScriptLoaderPutsTheStartOffAndTakesItOver)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    bool busy = true;
+    host->answer("documentLoaded", [&busy](const HostCall&, SOMVariant_s* result) {
+        result->type = kSOMTypeBoolean;
+        result->value.i = busy ? 1 : 0;
+    });
+    view->setScriptEngineLoader(host->make<ScriptEngineLoader>(viewtest::kScriptEngineLoader));
+    const uint64_t start = TestClock::now();
+    load(view, "<rect width='10' height='10'/>");
+    EXPECT_FALSE(view->getDrawDocument()->isDocumentLoaded());
+    // Asked again 100 ms later.
+    runAt(view, start + 99);
+    EXPECT_EQ(1u, host->callsOf("documentLoaded").size());
+    busy = false;
+    runAt(view, start + 100);
+    EXPECT_EQ(2u, host->callsOf("documentLoaded").size());
+    // The loader took the start over: nothing more is queued for it.
+    runAt(view, start + 1000);
+    EXPECT_EQ(2u, host->callsOf("documentLoaded").size());
+    EXPECT_FALSE(view->getDrawDocument()->isDocumentLoaded());
+    view->startDocument();
+    EXPECT_TRUE(view->getDrawDocument()->isDocumentLoaded());
+}
+
+TEST_F(ViewUpdatesTest, AFailedParseIsNeverStarted)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    view->documentOpen();
+    view->documentWriteString(XPString("<svg xmlns='http://www.w3.org/2000/svg'><rect"));
+    view->documentClose();
+    view->processActionQueue();
+    EXPECT_FALSE(view->getDrawDocument()->isDocumentLoaded());
+}
+
 TEST_F(ViewUpdatesTest, ListenersHearEveryAreaToDrawThenEveryAreaToCopy)
 {
     SVGScriptableRenderer* view = makeListenedView();

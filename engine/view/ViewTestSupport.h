@@ -273,12 +273,13 @@ protected:
 
     // Opens, writes and closes the document of the SVG body; with `start`
     // the queue runs its start.
-    static void load(SVGScriptableRenderer* view, const std::string& body, bool start = true)
+    static void load(SVGScriptableRenderer* view, const std::string& body, bool start = true,
+                     const std::string& rootAttributes = std::string())
     {
         view->documentOpen();
-        view->documentWriteString(XPString(
-            ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">" + body + "</svg>")
-                .c_str()));
+        view->documentWriteString(XPString(("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+                                            + rootAttributes + ">" + body + "</svg>")
+                                               .c_str()));
         view->documentClose();
         if (start)
             view->processActionQueue();
