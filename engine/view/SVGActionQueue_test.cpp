@@ -199,6 +199,22 @@ TEST_F(ActionQueueTest, TheHostTimerIsAskedForTheHeadsDelayWithinAMinute)
     EXPECT_EQ(1, far.cancels);
 }
 
+TEST_F(ActionQueueTest, AnActionThatThrowsLeavesTheRestOfItsBatchQueued)
+{
+    SVGScriptableRenderer* view = makeView();
+    std::vector<int> log;
+    LoggedAction first(TestClock::now(), 0, 1, &log);
+    first.onRun = [](SVGScriptableRenderer*) { throw SOMErrorInfo_s{}; };
+    LoggedAction second(TestClock::now(), -1, 2, &log);
+    view->schedule(&first);
+    view->schedule(&second);
+    EXPECT_THROW(view->processActionQueue(), SOMErrorInfo_s);
+    EXPECT_EQ(std::vector<int>{1}, log);
+    ASSERT_TRUE(second.isScheduled());
+    view->processActionQueue();
+    EXPECT_EQ((std::vector<int>{1, 2}), log);
+}
+
 TEST_F(ActionQueueTest, AnActionThatReleasesTheViewDoesNotEndItUnderTheBatch)
 {
     // Held only by the host's reference, which an action drops.

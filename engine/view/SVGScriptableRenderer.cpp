@@ -1,6 +1,7 @@
 #include "SVGScriptableRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,8 +198,13 @@ void SVGScriptableRenderer::readHostProperties()
         gamma = m_hostProperties->getProperty(XPString("AAGamma"));
     if (gamma.empty())
         gamma = getPreferenceString(XPString("RenderingOptions"), XPString("AAGamma"));
-    if (!gamma.empty() && m_gamma > 0)
-        m_gamma = static_cast<float>(std::atof(gamma.c_str()));
+    // A text that reads as no finite number ("nan", "inf") is passed over:
+    // the gamma shapes the blending tables of every port this view makes.
+    if (!gamma.empty() && m_gamma > 0) {
+        const double value = std::atof(gamma.c_str());
+        if (std::isfinite(value) && std::fabs(value) < 1e6)
+            m_gamma = static_cast<float>(value);
+    }
 
     m_fullScreen = false;
     if (m_hostProperties) {

@@ -62,6 +62,13 @@ TEST_F(ViewObjectTest, GammaAndFullScreenComeFromTheHostProperties)
         properties({{"RenderingOptions/AAGamma", "2.5"}}, {{"FullScreen", "yes"}, {"AAGamma", "1.2"}}));
     EXPECT_FLOAT_EQ(1.2f, other->getAAGamma());
     EXPECT_TRUE(other->isFullScreen());
+    // No finite number: the gamma stays.
+    SVGScriptableRenderer* odd = makeView();
+    odd->setHostProperties(properties({}, {{"AAGamma", "nan"}}));
+    EXPECT_FLOAT_EQ(1.8f, odd->getAAGamma());
+    odd->setHostProperties(nullptr);
+    odd->setHostProperties(properties({}, {{"AAGamma", "1e300"}}));
+    EXPECT_FLOAT_EQ(1.8f, odd->getAAGamma());
     // The draw-thread preference is read, though nothing uses it.
     bool askedForDrawThread = false;
     for (const HostCall& call : host->callsOf("getPreference"))
