@@ -12,6 +12,7 @@
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawfeNodeElement.h"
 #include "SVGSavedFilterOffscreen.h"
+#include "SVGfeMergeNodeElementImpl.h"
 #include "TraitAtoms.h"
 #include "UDirectory.h"
 #include "UDirectoryEntry.h"
@@ -21,6 +22,21 @@ namespace {
 // A filter of more primitives than this is refused: the graph is walked
 // by nested calls, one per primitive of a chain.
 const int kMaxPrimitives = 1000;
+
+// SourceGraphic, SourceAlpha, BackgroundImage, BackgroundAlpha, FillPaint
+// and StrokePaint.
+const int kStandardInputCount = 6;
+
+// The feMergeNode children of a primitive: each reads an input of its own.
+int countMergeNodes(const SVGDrawfeNodeElement& primitive)
+{
+    int count = 0;
+    for (XPNode* child = primitive.getXPFirstChild(); child; child = child->getXPNextSibling()) {
+        if (dynamic_cast<const SVGfeMergeNodeElementImpl*>(child))
+            ++count;
+    }
+    return count;
+}
 
 int16_t toInt16(int64_t value)
 {
@@ -210,6 +226,7 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
     m_sourceGraphic.setLinearRGB(interpolation != kSVGColorInterpolationSRGB);
 
     int primitives = 0;
+    int mergeNodes = 0;
     SVGDrawfeNodeElement* last = nullptr;
     {
         PushedParentLink elementLink(*port, element);
@@ -219,11 +236,12 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
             primitive.setLinearRGB(primitive.getColorInterpolationFilters(link)
                                    != kSVGColorInterpolationSRGB);
             ++primitives;
+            mergeNodes += countMergeNodes(primitive);
             last = &primitive;
         });
         if (!last)
             return;
-        if (primitives > kMaxPrimitives) {
+        if (primitives + mergeNodes > kMaxPrimitives) {
             showOutOfMemoryMessage();
             return;
         }
@@ -342,7 +360,11 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
     const _SVGImageRecord* image = seen ? sub->getImageRecord() : nullptr;
     if (image && image->baseAddress) {
         const SVGInt16Rect passRect = image->bounds;
-        const unsigned allocations = unsigned(4 * primitives);
+        // Blocks for each primitive and each input a merge reads, and the
+        // output and copy of each standard input: a merge of several
+        // standard inputs needs more than its own four.
+        const unsigned allocations =
+            unsigned(4 * (primitives + mergeNodes) + 2 * kStandardInputCount);
         int alphaOnly = 0;
         unsigned char* result = nullptr;
         const bool planned = initializePass(true, allocations);

@@ -1,8 +1,14 @@
 #include "SVGFilterElementMakers.h"
 
 #include "SVGDrawFilterElement.h"
+#include "SVGDrawfeBlendElement.h"
+#include "SVGDrawfeColorMatrixElement.h"
+#include "SVGDrawfeComponentTransferElement.h"
+#include "SVGDrawfeCompositeElement.h"
 #include "SVGDrawfeFloodElement.h"
+#include "SVGDrawfeMergeElement.h"
 #include "SVGFilterPrimitiveStandIns.h"
+#include "SVGfeFuncElementImpl.h"
 
 namespace {
 
@@ -36,6 +42,7 @@ const FilterMaker kFilterMakers[] = {
     FILTER_MAKER(SVGDrawfeSpecularLightingElement),
     FILTER_MAKER(SVGDrawfeTileElement),
     FILTER_MAKER(SVGDrawfeTurbulenceElement),
+    FILTER_MAKER(SVGfeFuncElementImpl),
 };
 #undef FILTER_MAKER
 

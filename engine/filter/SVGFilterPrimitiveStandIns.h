@@ -22,13 +22,6 @@
         void calculateInputRegion(SVGPort*, SVGInt32Rect&, const SVGInt32Rect&) override {}    \
     };
 
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeBlendElement, SVGDrawfeNodeTwoInputElement, 16, true, 46)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeColorMatrixElement, SVGDrawfeNodeOneInputElement, 16,
-                              false, 46)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeComponentTransferElement, SVGDrawfeNodeOneInputElement,
-                              16, false, 46)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeCompositeElement, SVGDrawfeNodeTwoInputElement, 16, true,
-                              46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeConvolveMatrixElement, SVGDrawfeNodeOneInputElement, 16,
                               true, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDiffuseLightingElement, SVGDrawfeNodeOneInputElement,
@@ -38,7 +31,6 @@ SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDisplacementMapElement, SVGDrawfeNodeTwoI
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeGaussianBlurElement, SVGDrawfeNodeOneInputElement, 16,
                               true, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeImageElement, SVGDrawfeNodeElement, 0x3fff, false, 93)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeMergeElement, SVGDrawfeNodeElement, 16, true, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeMorphologyElement, SVGDrawfeNodeOneInputElement, 16, true,
                               46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeOffsetElement, SVGDrawfeNodeOneInputElement, 16, false, 46)
