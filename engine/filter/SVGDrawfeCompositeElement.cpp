@@ -137,9 +137,23 @@ void SVGDrawfeCompositeElement::compositeImages(int op, const SVGInt16Rect& rect
         const unsigned char* a = source + row * size_t(y) + size_t(x1) * 4;
         unsigned char* b = destination + row * size_t(y) + size_t(x1) * 4;
         if (op == kArithmetic) {
+            // Runs of equal pixel pairs are common and each byte costs
+            // four extended-precision products: each pair is computed
+            // once per run.
+            unsigned char previousA[4], previousB[4], previousResult[4];
+            bool havePrevious = false;
             for (int x = x1; x < x2; ++x, a += 4, b += 4) {
+                if (havePrevious && std::memcmp(a, previousA, 4) == 0
+                    && std::memcmp(b, previousB, 4) == 0) {
+                    std::memcpy(b, previousResult, 4);
+                    continue;
+                }
+                std::memcpy(previousA, a, 4);
+                std::memcpy(previousB, b, 4);
                 for (int i = 0; i < 4; ++i)
                     b[i] = arithmeticByte(k1, k2, k3, k4, a[i], b[i]);
+                std::memcpy(previousResult, b, 4);
+                havePrevious = true;
             }
         } else {
             for (int x = x1; x < x2; ++x, a += 4, b += 4)
