@@ -50,6 +50,9 @@ public:
     void moveFilterState(CFilterMemory* other);
 
     bool isPlanning() const { return m_planning; }
+    // Fails the run as a heap failure would, for a request known to be
+    // beyond any image's limits before it is made.
+    void markAllocationFailed() { m_failed = true; }
     bool allocationFailed() const { return m_failed; }
 
     // Bytes of blocks of all pools alive now, and their limit; the test

@@ -111,6 +111,9 @@ protected:
     CFilterMemory* pool() const;
     bool planning() const;
     unsigned pixelCount() const { return m_bufferSize / 4; }
+    // For nodes whose native form follows an attribute; set before the
+    // pass counts its references.
+    void setPremultiplied(bool premultiplied) { m_premultiplied = premultiplied; }
 
 private:
     unsigned char*& resultOf(bool premultiplied)

@@ -7,6 +7,7 @@
 #include "SVGDrawfeCompositeElement.h"
 #include "SVGDrawfeFloodElement.h"
 #include "SVGDrawfeMergeElement.h"
+#include "SVGDrawfeMorphologyElement.h"
 #include "SVGFilterPrimitiveStandIns.h"
 #include "SVGfeFuncElementImpl.h"
 

@@ -31,8 +31,6 @@ SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDisplacementMapElement, SVGDrawfeNodeTwoI
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeGaussianBlurElement, SVGDrawfeNodeOneInputElement, 16,
                               true, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeImageElement, SVGDrawfeNodeElement, 0x3fff, false, 93)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeMorphologyElement, SVGDrawfeNodeOneInputElement, 16, true,
-                              46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeOffsetElement, SVGDrawfeNodeOneInputElement, 16, false, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeSpecularLightingElement, SVGDrawfeNodeOneInputElement,
                               529, true, 94)
