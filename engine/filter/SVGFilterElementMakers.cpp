@@ -5,6 +5,7 @@
 #include "SVGDrawfeColorMatrixElement.h"
 #include "SVGDrawfeComponentTransferElement.h"
 #include "SVGDrawfeCompositeElement.h"
+#include "SVGDrawfeConvolveMatrixElement.h"
 #include "SVGDrawfeFloodElement.h"
 #include "SVGDrawfeMergeElement.h"
 #include "SVGDrawfeMorphologyElement.h"

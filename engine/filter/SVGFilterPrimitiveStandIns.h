@@ -22,8 +22,6 @@
         void calculateInputRegion(SVGPort*, SVGInt32Rect&, const SVGInt32Rect&) override {}    \
     };
 
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeConvolveMatrixElement, SVGDrawfeNodeOneInputElement, 16,
-                              true, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDiffuseLightingElement, SVGDrawfeNodeOneInputElement,
                               529, true, 91)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDisplacementMapElement, SVGDrawfeNodeTwoInputElement, 16,
