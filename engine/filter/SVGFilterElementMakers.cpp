@@ -6,6 +6,7 @@
 #include "SVGDrawfeComponentTransferElement.h"
 #include "SVGDrawfeCompositeElement.h"
 #include "SVGDrawfeConvolveMatrixElement.h"
+#include "SVGDrawfeDisplacementMapElement.h"
 #include "SVGDrawfeFloodElement.h"
 #include "SVGDrawfeMergeElement.h"
 #include "SVGDrawfeMorphologyElement.h"
