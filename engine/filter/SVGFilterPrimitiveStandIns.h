@@ -31,7 +31,6 @@ SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeOffsetElement, SVGDrawfeNodeOneInputEleme
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeSpecularLightingElement, SVGDrawfeNodeOneInputElement,
                               529, true, 94)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeTileElement, SVGDrawfeNodeOneInputElement, 16, false, 46)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeTurbulenceElement, SVGDrawfeNodeElement, 16, false, 46)
 
 #undef SVG_FILTER_PRIMITIVE_STAND_IN
 
