@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Filtered documents rendered at 1000 x 1000 by our svgrender and by
+# rsvg-convert (librsvg) in one run, in families: 1 000 small floods, one
+# flood over the whole view, floods at their own resolution (filterRes),
+# a filter region ten million units wide, erosion and dilation at radius
+# 1, 10, 100 and 1 000, convolution at orders 3, 5 and 9, displacement by
+# a turbulence map, and turbulence at 1, 4 and 7 octaves with and without
+# stitching; every document also moved half off the view. Prints per file
+# the median time of 3 runs and the peak memory of each, the ratio ours /
+# theirs, the ratio of each family's summed times, and how our time at
+# radius 1 000 compares with radius 1 (target: 1.5 at most, so that a huge
+# radius is no outlier). A run stopped after 120 s counts as 120 s.
+# Target: 0.5 at most for every family.
+# Usage: bash bench/filter-bench.sh   (installs librsvg2-bin and time)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build/release}"
+RUNS=3
+SIZE=1000
+LIMIT=120
+
+missing=()
+for pkg in librsvg2-bin time; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j3 --target svgrender >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# document NAME SHIFT BODY...: a 1000 x 1000 document whose content is
+# moved SHIFT units right and down (half the view moves half of it off).
+document() {
+  local name="$1" shift_by="$2"
+  shift 2
+  {
+    echo "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
+    echo "<g transform=\"translate($shift_by $shift_by)\">"
+    cat
+    echo "</g></svg>"
+  } >"$work/$name.svg"
+}
+
+# Family "floods": 1 000 small shapes, each through a flood of its own colour.
+for half in 0 500; do
+  awk -v size="$SIZE" 'BEGIN { srand(4); print "<defs>";
+    for (i = 0; i < 1000; i++)
+      printf "<filter id=\"f%d\"><feFlood flood-color=\"#%06x\" flood-opacity=\"0.8\"/></filter>\n", i, int(rand() * 16777215);
+    print "</defs>";
+    for (i = 0; i < 1000; i++)
+      printf "<rect x=\"%d\" y=\"%d\" width=\"20\" height=\"15\" filter=\"url(#f%d)\"/>\n", int(rand() * (size - 30)), int(rand() * (size - 30)), i }' |
+    document "floods-$half" "$half"
+done
+
+# Family "full": one flood over the whole view.
+for half in 0 500; do
+  echo '<filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="1000" height="1000">
+<feFlood flood-color="#3060a0" flood-opacity="0.7"/></filter>
+<rect width="10" height="10" filter="url(#f)"/>' | document "full-$half" "$half"
+done
+
+# Family "filterres": the full-view flood at 50 x 50 and at 2000 x 2000
+# filter pixels.
+for res in 50 2000; do
+  for half in 0 500; do
+    echo "<filter id=\"f\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"1000\" height=\"1000\" filterRes=\"$res $res\">
+<feFlood flood-color=\"#a03060\" width=\"700\" height=\"700\"/></filter>
+<rect width=\"10\" height=\"10\" filter=\"url(#f)\"/>" | document "res$res-$half" "$half"
+  done
+done
+
+# Family "wide": a region ten million units wide, centred on the view.
+for half in 0 500; do
+  echo '<filter id="f" filterUnits="userSpaceOnUse" x="-5000000" y="0" width="10000000" height="1000">
+<feFlood flood-color="#30a060"/></filter>
+<rect width="10" height="10" filter="url(#f)"/>' | document "wide-$half" "$half"
+done
+
+# The content the neighbourhood primitives work on: 300 rectangles of
+# random colours over the view.
+shapes() {
+  awk -v size="$SIZE" 'BEGIN { srand(5);
+    for (i = 0; i < 300; i++)
+      printf "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%06x\"/>\n", int(rand() * (size - 60)), int(rand() * (size - 60)), 10 + int(rand() * 50), 10 + int(rand() * 50), int(rand() * 16777215) }'
+}
+# filtered NAME PRIMITIVES: the shapes through a filter over the whole
+# view, also moved half off it.
+filtered() {
+  local name="$1" primitives="$2"
+  for half in 0 500; do
+    {
+      echo "<filter id=\"f\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"1000\" height=\"1000\">$primitives</filter>"
+      echo "<g filter=\"url(#f)\">"
+      shapes
+      echo "</g>"
+    } | document "$name-$half" "$half"
+  done
+}
+
+# Family "morphology": erosion and dilation at four radii.
+for op in erode dilate; do
+  for radius in 1 10 100 1000; do
+    filtered "$op$radius" "<feMorphology operator=\"$op\" radius=\"$radius\"/>"
+  done
+done
+
+# Family "convolve": kernels of ones at orders 3, 5 and 9.
+for order in 3 5 9; do
+  ones=$(awk -v n="$order" 'BEGIN { for (i = 0; i < n * n; i++) printf "%s1", (i ? " " : "") }')
+  filtered "order$order" "<feConvolveMatrix order=\"$order\" kernelMatrix=\"$ones\"/>"
+done
+
+# Family "displace": the shapes moved by a turbulence map.
+filtered displace '<feTurbulence baseFrequency="0.02" numOctaves="2" result="map"/><feDisplacementMap in="SourceGraphic" in2="map" scale="40" xChannelSelector="R" yChannelSelector="G"/>'
+
+# Family "turbulence": 1, 4 and 7 octaves, with and without stitching.
+for octaves in 1 4 7; do
+  for stitch in noStitch stitch; do
+    filtered "turb$octaves$stitch" "<feTurbulence baseFrequency=\"0.01\" numOctaves=\"$octaves\" stitchTiles=\"$stitch\"/>"
+  done
+done
+
+declare -A members=(
+  [floods]="floods" [full]="full" [res50]="res50" [res2000]="res2000" [wide]="wide"
+  [morphology]="erode1 erode10 erode100 erode1000 dilate1 dilate10 dilate100 dilate1000"
+  [convolve]="order3 order5 order9"
+  [displace]="displace"
+  [turbulence]="turb1noStitch turb1stitch turb4noStitch turb4stitch turb7noStitch turb7stitch"
+)
+families=(floods full res50 res2000 wide morphology convolve displace turbulence)
+
+# measure OUT COMMAND...: the median seconds and the largest peak resident
+# kilobytes of RUNS runs, as "seconds kilobytes"; a run stopped at the
+# limit counts as the limit.
+measure() {
+  local out="$1"
+  shift
+  local times=()
+  local peak=0
+  for _ in $(seq "$RUNS"); do
+    rm -f "$out"
+    local status=0
+    /usr/bin/time -f "%e %M" -o "$work/time" timeout "$LIMIT" "$@" >/dev/null 2>"$work/stderr" || status=$?
+    if [ "$status" -eq 124 ]; then
+      times+=("$LIMIT")
+      continue
+    elif [ "$status" -ne 0 ]; then
+      echo "failed: $* ($(head -1 "$work/stderr"))" >&2
+      echo "NaN 0"
+      return
+    fi
+    read -r seconds kilobytes < <(tail -1 "$work/time")
+    times+=("$seconds")
+    [ "$kilobytes" -gt "$peak" ] && peak="$kilobytes"
+  done
+  printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((RUNS + 1) / 2))p" | tr '\n' ' '
+  echo "$peak"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+printf '%-20s %10s %10s %10s %10s %8s\n' file "ours s" "rsvg s" "ours MB" "rsvg MB" ratio
+summary=()
+declare -A ours_time=()
+for family in "${families[@]}"; do
+  ours_sum=0
+  theirs_sum=0
+  for member in ${members[$family]}; do
+    for half in 0 500; do
+      name="$member-$half"
+      svg="$work/$name.svg"
+      read -r ours ours_kb < <(measure "$work/$name-ours.png" "$BUILD_DIR/bin/svgrender" "$svg" "$work/$name-ours.png" "$SIZE" "$SIZE")
+      read -r theirs theirs_kb < <(measure "$work/$name-rsvg.png" rsvg-convert -w "$SIZE" -h "$SIZE" -o "$work/$name-rsvg.png" "$svg")
+      ours_time[$name]="$ours"
+      ours_sum=$(awk -v a="$ours_sum" -v b="$ours" 'BEGIN { print a + b }')
+      theirs_sum=$(awk -v a="$theirs_sum" -v b="$theirs" 'BEGIN { print a + b }')
+      printf '%-20s %10s %10s %10s %10s %8s\n' "$name" "$ours" "$theirs" "$(megabytes "$ours_kb")" \
+        "$(megabytes "$theirs_kb")" "$(ratio "$ours" "$theirs")"
+    done
+  done
+  summary+=("$(printf '%-10s ours %7.2f s  rsvg %7.2f s  ratio %s' "$family" "$ours_sum" "$theirs_sum" "$(ratio "$ours_sum" "$theirs_sum")")")
+done
+echo "families (ours / rsvg, target 0.5 at most):"
+printf '  %s\n' "${summary[@]}"
+echo "radius 1000 / radius 1, ours (target 1.5 at most):"
+for op in erode dilate; do
+  for half in 0 500; do
+    printf '  %-8s %s\n' "$op-$half" "$(ratio "${ours_time[$op"1000-$half"]}" "${ours_time[$op"1-$half"]}")"
+  done
+done
