@@ -4,8 +4,10 @@
 # flood over the whole view, floods at their own resolution (filterRes),
 # a filter region ten million units wide, erosion and dilation at radius
 # 1, 10, 100 and 1 000, convolution at orders 3, 5 and 9, displacement by
-# a turbulence map, and turbulence at 1, 4 and 7 octaves with and without
-# stitching; every document also moved half off the view. Prints per file
+# a turbulence map, turbulence at 1, 4 and 7 octaves with and without
+# stitching, each colour-matrix type, each transfer type, the five blend
+# modes, the six composite operators and a four-node merge; every
+# document also moved half off the view. Prints per file
 # the median time of 3 runs and the peak memory of each, the ratio ours /
 # theirs, the ratio of each family's summed times, and how our time at
 # radius 1 000 compares with radius 1 (target: 1.5 at most, so that a huge
@@ -128,14 +130,50 @@ for octaves in 1 4 7; do
   done
 done
 
+# Over a translucent backdrop for the primitives of two inputs.
+backdrop='<feFlood flood-color="#4080c0" flood-opacity="0.6" result="b"/>'
+
+# Family "matrix": each colour-matrix type.
+filtered matrix '<feColorMatrix type="matrix" values="0.5 0.3 0.2 0 0.1 0.2 0.6 0.2 0 0 0.1 0.1 0.8 0 0.05 0 0 0 0.9 0"/>'
+filtered saturate '<feColorMatrix type="saturate" values="0.3"/>'
+filtered hue '<feColorMatrix type="hueRotate" values="120"/>'
+filtered luminance '<feColorMatrix type="luminanceToAlpha"/>'
+
+# Family "transfer": each transfer type, on all four channels.
+filtered identity '<feComponentTransfer><feFuncR type="identity"/><feFuncA type="identity"/></feComponentTransfer>'
+filtered table '<feComponentTransfer><feFuncR type="table" tableValues="0 0.8 0.3 1"/><feFuncG type="table" tableValues="1 0"/><feFuncB type="table" tableValues="0.2 0.9"/><feFuncA type="table" tableValues="0 1"/></feComponentTransfer>'
+filtered discrete '<feComponentTransfer><feFuncR type="discrete" tableValues="0 0.5 1"/><feFuncG type="discrete" tableValues="0.2 0.8"/><feFuncB type="discrete" tableValues="0 0.3 0.6 1"/><feFuncA type="discrete" tableValues="0 1"/></feComponentTransfer>'
+filtered linear '<feComponentTransfer><feFuncR type="linear" slope="0.5" intercept="0.25"/><feFuncG type="linear" slope="1.5"/><feFuncB type="linear" slope="-1" intercept="1"/><feFuncA type="linear" slope="0.8"/></feComponentTransfer>'
+filtered gamma '<feComponentTransfer><feFuncR type="gamma" amplitude="1" exponent="0.5"/><feFuncG type="gamma" amplitude="0.8" exponent="2" offset="0.1"/><feFuncB type="gamma" amplitude="1" exponent="3"/><feFuncA type="gamma" amplitude="1" exponent="0.7"/></feComponentTransfer>'
+
+# Family "blend": the five modes over the backdrop.
+for mode in normal multiply screen darken lighten; do
+  filtered "blend$mode" "$backdrop<feBlend in=\"SourceGraphic\" in2=\"b\" mode=\"$mode\"/>"
+done
+
+# Family "composite": the six operators onto the backdrop.
+for op in over in out atop xor; do
+  filtered "composite$op" "$backdrop<feComposite in=\"SourceGraphic\" in2=\"b\" operator=\"$op\"/>"
+done
+filtered compositearithmetic "$backdrop<feComposite in=\"SourceGraphic\" in2=\"b\" operator=\"arithmetic\" k1=\"0.5\" k2=\"0.5\" k3=\"0.5\" k4=\"0.1\"/>"
+
+# Family "merge": four nodes.
+filtered merge "$backdrop<feColorMatrix in=\"SourceGraphic\" type=\"hueRotate\" values=\"90\" result=\"h\"/><feMerge><feMergeNode in=\"b\"/><feMergeNode in=\"SourceAlpha\"/><feMergeNode in=\"h\"/><feMergeNode in=\"SourceGraphic\"/></feMerge>"
+
 declare -A members=(
   [floods]="floods" [full]="full" [res50]="res50" [res2000]="res2000" [wide]="wide"
   [morphology]="erode1 erode10 erode100 erode1000 dilate1 dilate10 dilate100 dilate1000"
   [convolve]="order3 order5 order9"
   [displace]="displace"
   [turbulence]="turb1noStitch turb1stitch turb4noStitch turb4stitch turb7noStitch turb7stitch"
+  [matrix]="matrix saturate hue luminance"
+  [transfer]="identity table discrete linear gamma"
+  [blend]="blendnormal blendmultiply blendscreen blenddarken blendlighten"
+  [composite]="compositeover compositein compositeout compositeatop compositexor compositearithmetic"
+  [merge]="merge"
 )
-families=(floods full res50 res2000 wide morphology convolve displace turbulence)
+families=(floods full res50 res2000 wide morphology convolve displace turbulence matrix transfer blend
+  composite merge)
 
 # measure OUT COMMAND...: the median seconds and the largest peak resident
 # kilobytes of RUNS runs, as "seconds kilobytes"; a run stopped at the
