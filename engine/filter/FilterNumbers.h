@@ -7,8 +7,16 @@
 
 #include <cstdint>
 
+class SVGInt16Rect;
+class SVGPort;
+
 // The value truncated toward zero and limited to the 32-bit range; NaN
 // gives 0.
 int32_t saturatedInt32(long double value);
+
+// A rectangle of a sub-port's pixels in the first port's device pixels,
+// rounded outward and saturated at the 16-bit range: filter regions may
+// lie far beyond that range and still cover the view.
+SVGInt16Rect originalDeviceRect(const SVGPort& port, double x1, double y1, double x2, double y2);
 
 #endif // FILTER_NUMBERS_H

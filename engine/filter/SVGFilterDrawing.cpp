@@ -38,11 +38,6 @@ int countMergeNodes(const SVGDrawfeNodeElement& primitive)
     return count;
 }
 
-int16_t toInt16(int64_t value)
-{
-    return int16_t(std::min<int64_t>(32767, std::max<int64_t>(-32768, value)));
-}
-
 // The element's own opacity value set to 1 while its filter runs, so that
 // it is applied once, when the result is composited.
 class OwnOpacity {
@@ -296,11 +291,6 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
     m_pass.leftCut = saturatedInt32(leftCut);
     m_pass.topCut = saturatedInt32(topCut);
 
-    // The whole region in the pushed port's pixels.
-    const SVGInt16Rect fullPixels(toInt16(-leftCut), toInt16(-topCut),
-                                  toInt16(int64_t(fullWidth) - leftCut),
-                                  toInt16(int64_t(fullHeight) - topCut));
-
     if (width <= leftMargin + rightMargin || height <= topMargin + bottomMargin) {
         // Nothing of it is seen; its bounds are still the whole region.
         if (!layoutNeeded)
@@ -315,8 +305,7 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
         sub->setLockCount(sub->getLockCount() + 1);
         element->doLayout(sub, nullptr, block, true, 3);
         SVGLayout layout;
-        layout.rect = SVGInt16Rect(toInt16(0), toInt16(0), toInt16(fullWidth), toInt16(fullHeight));
-        sub->transformCurrentDeviceToOriginalDevice(layout.rect);
+        layout.rect = originalDeviceRect(*sub, 0, 0, fullWidth, fullHeight);
         layout.status = 3;
         storeBounds(element, entry, layout);
         sub->setLockCount(sub->getLockCount() - 1);
@@ -336,6 +325,10 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
         return;
     }
     sub->setLockCount(sub->getLockCount() + 1);
+    // A result of a resolution of its own is seen as its blocks.
+    float resX, resY;
+    if (getFilterRes(resX, resY))
+        sub->setSmoothComposite(false);
     sub->setFilterCacheMode(SVGPort::kFilterCacheNone);
     sub->setPrintTile(false);
     m_pass.port = sub;
@@ -353,8 +346,9 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
         element->doLayout(sub, nullptr, block, false, 3);
     }
 
-    SVGInt16Rect fullOriginal = fullPixels;
-    sub->transformCurrentDeviceToOriginalDevice(fullOriginal);
+    const SVGInt16Rect fullOriginal = originalDeviceRect(
+        *sub, -double(leftCut), -double(topCut), double(fullWidth) - double(leftCut),
+        double(fullHeight) - double(topCut));
     const bool seen = fullOriginal.intersects(port->getClipRectInOriginalDeviceCoords())
                       || sub->getFullLayout() || sub->drawingPattern();
     const _SVGImageRecord* image = seen ? sub->getImageRecord() : nullptr;

@@ -2,20 +2,12 @@
 // device bounds are the whole filter region.
 #include <new>
 
+#include "FilterNumbers.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawfeNodeElement.h"
 #include "SVGUseUDirectoryEntry.h"
 #include "UDirectory.h"
 #include "UDirectoryEntry.h"
-
-namespace {
-
-int16_t toInt16(int value)
-{
-    return int16_t(value > 32767 ? 32767 : value < -32768 ? -32768 : value);
-}
-
-} // namespace
 
 bool SVGDrawFilterElement::doLayoutFilteredElement(SVGElementImpl* element, SVGPort* port,
                                                    ValuesBlockSelector block, SVGLayout& layout,
@@ -70,8 +62,7 @@ bool SVGDrawFilterElement::doLayoutFilteredElement(SVGElementImpl* element, SVGP
                     element->doLayout(sub, nullptr, block, forced, status);
                     sub->GRestore();
                 }
-                layout.rect = SVGInt16Rect(0, 0, toInt16(pixelWidth), toInt16(pixelHeight));
-                sub->transformCurrentDeviceToOriginalDevice(layout.rect);
+                layout.rect = originalDeviceRect(*sub, 0, 0, pixelWidth, pixelHeight);
                 layout.status = 3;
                 if (entry)
                     entry->setLayout(layout);

@@ -206,7 +206,8 @@ unsigned char* SVGDrawFilterNodeFillPaint::generateFillStrokeOutput(SVGDrawFilte
             server ? dynamic_cast<const SVGGradientElementImpl*>(
                          element->getElementByURL(paint->getPaintServerReference()))
                    : nullptr;
-        if (!gradient || gradient->getGradientUnits() != SVGGradientElementImpl::kObjectBoundingBox
+        // Gradients are in bounding-box units unless they say otherwise.
+        if (!gradient || gradient->getGradientUnits() == SVGGradientElementImpl::kUserSpaceOnUse
             || !element->getUserSpaceUnclippedBBox(port, area, kAnimatedValues)) {
             // The visible area in user space.
             SVGMatrix matrix = SVGMatrix::identity;

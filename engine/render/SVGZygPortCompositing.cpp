@@ -202,7 +202,9 @@ void SVGZygPort::endIntermediateImage(SVGPort* child, float opacity,
             draw = opacity != 0;
         }
         if (draw) {
-            const unsigned long options = SetPortOptions(kCompositeOptions);
+            // Without smoothing, pixels scaled up stay blocks.
+            const unsigned long options =
+                SetPortOptions(image->getSmoothComposite() ? kCompositeOptions : 0);
             SetBlendingMode(SVGBlendingMode(0));
             SVGMatrix current = SVGMatrix::identity;
             GetMatrix(&current);

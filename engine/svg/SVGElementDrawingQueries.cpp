@@ -54,6 +54,19 @@ const int32_t* equivalentFilterOf(const SVGFilterElementBase* filter)
                   : nullptr;
 }
 
+// The computed extension blending mode when the element or an ancestor
+// sets one; null when only its default applies.
+const int32_t* specifiedBlendingMode(const SVGElementImpl* element, const CParentLink* link)
+{
+    const SVGElementImpl* foundOn = nullptr;
+    const void* mode =
+        element->getComputedTraitValue(kTraitAtomKelvoBlendingMode, link, true, false, &foundOn);
+    const bool set = foundOn
+                     && foundOn->getTraitList().getTraitValuePtr(kAnimatedValues,
+                                                                 kTraitAtomKelvoBlendingMode, true);
+    return set ? static_cast<const int32_t*>(mode) : nullptr;
+}
+
 const XPString& stringTrait(const SVGElementImpl* element, int atom)
 {
     const void* value = element->getTraitList().getTraitValueOrDefault(kAnimatedValues, atom, false);
@@ -69,16 +82,15 @@ SVGFilterElementBase* SVGElementImpl::getFilterElement(const CParentLink* link) 
     SVGFilterElementBase* filter = filterNamedBy(this, getFilter(link));
     // A filter that stands for a blending mode is no filter to draw
     // through, when the blending mode comes from it.
-    if (filter && !getComputedTraitValue(kTraitAtomKelvoBlendingMode, link, true, false)
-        && equivalentFilterOf(filter))
+    if (filter && !specifiedBlendingMode(this, link) && equivalentFilterOf(filter))
         return nullptr;
     return filter;
 }
 
 SVGBlendingMode SVGElementImpl::getBlendingMode(const CParentLink* link) const
 {
-    if (const void* mode = getComputedTraitValue(kTraitAtomKelvoBlendingMode, link, true, false))
-        return static_cast<SVGBlendingMode>(*static_cast<const int32_t*>(mode));
+    if (const int32_t* mode = specifiedBlendingMode(this, link))
+        return static_cast<SVGBlendingMode>(*mode);
     const int32_t* equivalent = equivalentFilterOf(filterNamedBy(this, getFilter(link)));
     return static_cast<SVGBlendingMode>(equivalent ? *equivalent : 0);
 }

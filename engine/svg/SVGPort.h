@@ -501,6 +501,10 @@ public:
     SVGPort* getFirstPort() const { return m_firstPort; }
     FilterDrawingMode getFilterDrawingMode() const { return m_filterDrawingMode; }
     void setFilterDrawingMode(FilterDrawingMode mode) { m_filterDrawingMode = mode; }
+    // Whether a sub-port's pixels are smoothed when composited into its
+    // parent (they are unless its owner wants them seen as blocks).
+    bool getSmoothComposite() const { return m_smoothComposite; }
+    void setSmoothComposite(bool smooth) { m_smoothComposite = smooth; }
     bool getNeverAntialiasFlag() const { return m_neverAntialias; }
     void setNeverAntialiasFlag(bool never) { m_neverAntialias = never; }
     SVGColorMgr* GetCurColorMgr() const { return m_colorMgr; }
@@ -605,6 +609,7 @@ private:
     SVGPort* m_parent = nullptr;
     SVGPort* m_firstPort;
     bool m_neverAntialias = false;
+    bool m_smoothComposite = true;
     FilterDrawingMode m_filterDrawingMode = 0;
     ViewportRecord* m_viewports;
     SVGMatrix m_currentToOriginal = SVGMatrix::identity;
