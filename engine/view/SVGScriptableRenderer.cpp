@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AsyncPostStatusImpl.h"
 #include "SOMPackage.h"
 #include "SVGDrawDocument.h"
 #include "SVGFontManager.h"
 #include "SVGTellListeners.h"
 #include "SVGViewClock.h"
 #include "SVGZygPort.h"
+#include "URLConnection.h"
 #include "VistaneException.h"
 #include "ZygLocker.h"
 
@@ -69,6 +71,7 @@ SVGScriptableRenderer::SVGScriptableRenderer()
 
 SVGScriptableRenderer::~SVGScriptableRenderer()
 {
+    URLConnection::endAndForget(m_reloadConnection);
     setActionQueueSupport(nullptr);
     setCursorSupport(nullptr);
     setMenuSupport(nullptr);
@@ -91,9 +94,14 @@ SVGScriptableRenderer::~SVGScriptableRenderer()
     m_viewListeners.clear();
     unloadScriptEngines();
     setInstanceName(XPString(""));
-    delete m_document;
-    m_document = nullptr;
+    SVGImplementation::destroyDrawDocument(m_document);
     cancelAll();
+    // Each status leaves the list as it goes; it is taken off first all
+    // the same, so that the loop ends whatever a status does.
+    while (AsyncPostStatusImpl* status = m_pendingPosts) {
+        removeAsyncPostStatusImpl(status);
+        delete status;
+    }
     {
         ZygLocker lock;
         delete m_port;
@@ -293,6 +301,31 @@ SVGScriptableRenderer* SVGScriptableRenderer::findInstanceByName(const XPString&
 XPString SVGScriptableRenderer::getDomain() const
 {
     return getDomainOfAbsoluteURL(m_documentURL);
+}
+
+// Pending posts.
+
+void SVGScriptableRenderer::addAsyncPostStatusImpl(AsyncPostStatusImpl* status)
+{
+    if (!status)
+        return;
+    status->setNextStatus(m_pendingPosts);
+    m_pendingPosts = status;
+}
+
+void SVGScriptableRenderer::removeAsyncPostStatusImpl(AsyncPostStatusImpl* status)
+{
+    AsyncPostStatusImpl* previous = nullptr;
+    for (AsyncPostStatusImpl* at = m_pendingPosts; at; previous = at, at = at->getNextStatus()) {
+        if (at != status)
+            continue;
+        if (previous)
+            previous->setNextStatus(at->getNextStatus());
+        else
+            m_pendingPosts = at->getNextStatus();
+        at->setNextStatus(nullptr);
+        return;
+    }
 }
 
 // Defaults the window object sets.

@@ -8,10 +8,11 @@
 // directory and starts them once per process.
 //
 // Not here yet (stand-ins until their issues): input events and cursors,
-// the context menu, script engines and the window object, URL retrieval
-// and posts, zoom and pan (the view rectangle is the client rectangle at
-// the origin), find and serialisation. Their host supports are held and
-// released, nothing more.
+// the context menu, script engines and the window object, URL retrieval,
+// the reload that fetches the document URL, and posts (a pending post is
+// only held until it or the view ends), zoom and pan (the view rectangle
+// is the client rectangle at the origin), find and serialisation. Their
+// host supports are held and released, nothing more.
 #ifndef SVG_SCRIPTABLE_RENDERER_H
 #define SVG_SCRIPTABLE_RENDERER_H
 
@@ -22,14 +23,20 @@
 #include "ChangedAreas.h"
 #include "HostInterfaces.h"
 #include "SVGActionQueue.h"
+#include "SVGAutoUpdate.h"
 #include "SVGContextAdapter.h"
+#include "SVGDocumentHost.h"
+#include "SVGImplementation.h"
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
 #include "SVGViewActions.h"
+#include "URLReceiver.h"
 #include "XPMemory.h"
 #include "XPString.h"
 
+class AsyncPostStatusImpl;
 class SVGDrawDocument;
+class SVGElementImpl;
 class SVGZygPort;
 class XMLDocument;
 class XPEvent;
@@ -45,7 +52,16 @@ struct SVGSharedOffscreenInterface_s {
     void (*scheduleImmediatePaint)(void* renderer, long x, long y, long width, long height);
 };
 
-class SVGScriptableRenderer : public SVGContextAdapter, public CAnimationCallback, public XPAllocated {
+// Towards the document the view object is its host context; towards
+// scripts the holder of the document they reach through the plug-in's
+// element (getSVGDocument); towards its own document URL the receiver of
+// the bytes when it reloads; towards the document's animation clock the
+// callback that hears duration, pause and mute changes.
+class SVGScriptableRenderer : public SVGContextAdapter,
+                              public SVGDocumentHost,
+                              public URLReceiver,
+                              public CAnimationCallback,
+                              public XPAllocated {
 public:
     enum { kClassId = 137 };
 
@@ -78,6 +94,9 @@ public:
     void* getThis() override { return this; }
     // Deletes the view object once no framework and no reference holds it.
     void cleanup() override;
+    // The document a script reaches through the element that shows this
+    // view; null before the host opened one.
+    SVGDocument* getHostedSVGDocument() override { return getDocument(); }
 
     // The class's C-interface getter: the "SharedOffscreen" table for
     // exactly that name and version 2, else null.
@@ -148,6 +167,12 @@ public:
     XPEvent* getEvtObject() const { return nullptr; }
     XMLDocument* getDefaultContextMenu() { return nullptr; }
     void unloadScriptEngines() {}
+    // The statuses of scripts' asynchronous requests still pending; what
+    // is left of them goes with the view. Adding puts the status first;
+    // removing one that is not listed does nothing.
+    void addAsyncPostStatusImpl(AsyncPostStatusImpl* status);
+    void removeAsyncPostStatusImpl(AsyncPostStatusImpl* status);
+    AsyncPostStatusImpl* getPendingPosts() const { return m_pendingPosts; }
     // URL loading is switched off for documents that must not fetch.
     void disableURLLoading(bool disable) { m_urlLoadingDisabled = disable; }
     bool isURLLoadingDisabled() const { return m_urlLoadingDisabled; }
@@ -172,6 +197,14 @@ public:
     void reportDocumentLoaded();
     void startDocument();
 
+    // The bytes of the document URL when the view reloads: they go to the
+    // parse, and the end of the transfer closes the document (aborting it
+    // when the transfer failed or the bytes would not parse). A "URL"
+    // header field names the document's new URL.
+    unsigned char* onDataAvail(URLConnection* connection, int* length) override;
+    int onData(URLConnection* connection, unsigned char* data, int length) override;
+    void reportHeaderField(const XPString& name, const XPString& value) override;
+
     // The action queue.
     void schedule(SVGActionItem* action);
     bool cancel(uint64_t token);
@@ -195,7 +228,8 @@ public:
     ChangedAreas& getChangedAreas() { return m_changedAreas; }
     unsigned getChangeFlags() const { return m_changeFlags; }
     // The client rectangle is (0, 0, width, height); until it is set
-    // updates are dropped.
+    // updates are dropped. A new size repaints the client area, lays the
+    // document out again and tells it with "SVGResize".
     void setClientRect(long width, long height);
     void updateViewAndDrawRect();
     void adjustChangedAreasVisibleArea(bool all);
@@ -229,6 +263,8 @@ public:
     void muteStateChanged(bool muted, long time) override;
 
     // Host-context answers served here.
+    XPDOMImplementation* getDOMImplementation() override { return &m_implementation; }
+    void doSafeAutoUpdateCheck() override { m_autoUpdate.safeCheck(this); }
     void invalidateDevRect(const SVGInt16Rect* area) override;
     void requestLayout() override { scheduleUpdate(0); }
     void signalAnimationUpdate() override { scheduleUpdate(0); }
@@ -276,11 +312,18 @@ private:
     // Animates and lays out the document inside a series of changes.
     void layOutChanges();
     void paintInvalidAreas();
+    // Whether a new client size changes the layout of the document whose
+    // root element this is.
+    bool layoutFollowsClientSize(SVGElementImpl* root) const;
     void unlinkName();
 
     // Object model and document.
     XPString m_documentURL;
     SVGDrawDocument* m_document = nullptr;
+    // The transfer of a reload in progress, and whether its bytes failed
+    // to parse.
+    URLConnection* m_reloadConnection = nullptr;
+    bool m_reloadParseFailed = false;
 
     // Rendering.
     SVGZygPort* m_port = nullptr;
@@ -348,6 +391,12 @@ private:
     // Naming.
     XPString m_instanceName;
     SVGScriptableRenderer* m_nextNamed = nullptr;
+
+    // The document keeps a pointer to the implementation: as a member it
+    // outlives the document, which the destructor's body deletes.
+    SVGImplementation m_implementation;
+    SVGAutoUpdate m_autoUpdate;
+    AsyncPostStatusImpl* m_pendingPosts = nullptr;
 
     static unsigned s_uInstanceCount;
     static SVGScriptableRenderer* s_namedInstanceList;

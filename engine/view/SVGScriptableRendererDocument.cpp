@@ -3,6 +3,7 @@
 #include "SVGScriptableRenderer.h"
 
 #include "SVGDrawDocument.h"
+#include "URLConnection.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ SVGDocument* SVGScriptableRenderer::getDocument()
 void SVGScriptableRenderer::documentOpen()
 {
     ChangeSeries series(this);
-    delete m_document;
-    m_document = nullptr;
-    m_document = new SVGDrawDocument(this);
+    SVGImplementation::destroyDrawDocument(m_document);
+    m_document = SVGImplementation::createDrawDocument(this);
     m_document->createParser();
     m_document->setHost(this);
     m_document->setHasFocus(m_hasFocus);
@@ -110,4 +110,57 @@ void SVGScriptableRenderer::startDocument()
     if (m_document)
         m_document->onAfterParse(true);
     scheduleUpdate(0);
+}
+
+// The reload's transfer.
+
+unsigned char* SVGScriptableRenderer::onDataAvail(URLConnection*, int* length)
+{
+    if (length)
+        *length = 0;
+    return nullptr;
+}
+
+int SVGScriptableRenderer::onData(URLConnection* connection, unsigned char* data, int length)
+{
+    const int status = connection ? connection->getStatus() : URLConnection::kAborted;
+    if (status == URLConnection::kFailedToOpen || status == URLConnection::kAborted) {
+        if (status == URLConnection::kFailedToOpen && m_reloadConnection)
+            m_reloadConnection->abort();
+        m_reloadParseFailed = false;
+        documentClose(true);
+        return length;
+    }
+    if (data && length > 0 && m_document && !m_reloadParseFailed) {
+        bool parsed;
+        {
+            ChangeSeries series(this);
+            parsed = m_document->parse(reinterpret_cast<const char*>(data), length, false);
+        }
+        if (!parsed) {
+            // Whatever else arrives would only be thrown away.
+            m_reloadParseFailed = true;
+            connection->abort();
+        }
+    }
+    if (status == URLConnection::kComplete) {
+        // Taken off first: the release may end the connection that is
+        // calling here.
+        URLConnection* ended = m_reloadConnection;
+        m_reloadConnection = nullptr;
+        if (ended)
+            ended->release();
+        const bool failed = m_reloadParseFailed;
+        m_reloadParseFailed = false;
+        documentClose(failed);
+    }
+    return length;
+}
+
+void SVGScriptableRenderer::reportHeaderField(const XPString& name, const XPString& value)
+{
+    // The transfer may have been redirected: later relative URLs resolve
+    // against where the document really came from.
+    if (name == XPString("URL"))
+        m_documentURL = value;
 }

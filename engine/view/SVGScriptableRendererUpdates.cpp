@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "SVGDrawDocument.h"
+#include "SVGDrawSVGElement.h"
 #include "SVGTellListeners.h"
 #include "SVGViewClock.h"
 #include "SVGZygPort.h"
@@ -27,6 +28,9 @@ SVGInt16Rect deviceRect(int64_t left, int64_t top, int64_t right, int64_t bottom
 
 // What the animation answers when nothing will change any more.
 const long kNoFurtherChange = 0x7FFFFFFF;
+
+// The document event that tells scripts the client area changed size.
+const char kResizeEvent[] = "SVGResize";
 
 } // namespace
 
@@ -178,14 +182,39 @@ SVGInt16Rect SVGScriptableRenderer::getVisibleRect(float)
 void SVGScriptableRenderer::setClientRect(long width, long height)
 {
     m_clientSizeSet = true;
+    const SVGInt16Rect old = m_clientRect;
     m_clientRect = deviceRect(0, 0, std::max(0L, width), std::max(0L, height));
     updateViewAndDrawRect();
+    if (m_clientRect == old)
+        return;
     m_changedAreas.addAreaToPaint(deviceRect(int64_t(m_clientRect.left) + m_origin.x,
                                              int64_t(m_clientRect.top) + m_origin.y,
                                              int64_t(m_clientRect.right) + m_origin.x,
                                              int64_t(m_clientRect.bottom) + m_origin.y),
                                   false);
     adjustChangedAreasVisibleArea(false);
+
+    SVGElementImpl* root = m_document ? m_document->getSVGDocumentElement() : nullptr;
+    if (!root)
+        return;
+    if (layoutFollowsClientSize(root)) {
+        beforeChange();
+        m_document->resetDevInfo();
+        m_document->resetAllSprites();
+        afterChange();
+    }
+    m_document->fireDocumentEvent(XPString(kResizeEvent));
+}
+
+bool SVGScriptableRenderer::layoutFollowsClientSize(SVGElementImpl* root) const
+{
+    // A full-screen document of fixed size keeps its own size whatever the
+    // window; only one sized in percentages of it is laid out again.
+    if (!m_fullScreen)
+        return true;
+    const auto* svg = dynamic_cast<SVGDrawSVGElement*>(root);
+    return svg && svg->getWidth().unit == kSVGLengthPercentage
+           && svg->getHeight().unit == kSVGLengthPercentage;
 }
 
 void SVGScriptableRenderer::updateViewAndDrawRect()

@@ -7,6 +7,8 @@
 
 #include "SVGDrawDocument.h"
 #include "ViewTestSupport.h"
+#include "XPEventListener.h"
+#include "XPUIEvent.h"
 
 namespace {
 
@@ -255,6 +257,95 @@ TEST_F(ViewUpdatesTest, ABlitTellsTheListenersLater)
     EXPECT_EQ((std::vector<std::string>{"areaChanged 1 2 3 4"}), listenerCalls());
     // Unrun blits go with the view (the leak checker sees them).
     view->schedule(new SVGBlitAction(1, 2, 3, 4));
+}
+
+// Notes the type of every event it hears and whether it bubbles.
+class HeardEvents : public XPEventListenerImpl {
+public:
+    void handleEvent(XPEvent* event) override
+    {
+        heard.push_back(std::string(XPString(event->getType()).c_str())
+                        + (event->getBubbles() ? " bubbles" : ""));
+    }
+    std::vector<std::string> heard;
+};
+
+class ClientSizeTest : public ViewUpdatesTest {
+protected:
+    // A started view of a document whose root has the size attributes,
+    // shown full screen or not, its first update run and the calls
+    // forgotten; `events` hears "SVGResize" on the root.
+    SVGScriptableRenderer* resizableView(bool fullScreen, const std::string& size)
+    {
+        host->answerText("getProperty", [fullScreen](const HostCall& call) -> const char* {
+            return fullScreen && call.texts[0] == "FullScreen" ? "yes" : nullptr;
+        });
+        SVGScriptableRenderer* view = makeListenedView();
+        view->setHostProperties(host->make<HostProperties>(viewtest::kHostProperties));
+        view->documentOpen();
+        view->documentWriteString(XPString(("<svg xmlns='http://www.w3.org/2000/svg' " + size
+                                            + "><rect x='10' y='10' width='5' height='5'/></svg>")
+                                               .c_str()));
+        view->documentClose();
+        view->processActionQueue();
+        view->processActionQueue();
+        view->getDrawDocument()->getXPDocumentElement()->addEventListener(XPString("SVGResize"), &events,
+                                                                          false);
+        host->calls.clear();
+        events.heard.clear();
+        return view;
+    }
+    size_t countOf(const std::string& method) const { return host->callsOf(method).size(); }
+
+    // Outlives the views' documents, which hold it.
+    HeardEvents events;
+};
+
+TEST_F(ClientSizeTest, TheSameSizeAgainOnlyRechecksTheView)
+{
+    SVGScriptableRenderer* view = resizableView(false, "width='100' height='100'");
+    view->setOffscreenManager(host->make<OffscreenManager>(viewtest::kOffscreenManager));
+    view->setClientRect(100, 100);
+    // The view rectangle is sent, as for any size...
+    EXPECT_EQ(1u, countOf("setViewRect"));
+    // ...but nothing is repainted and the document hears nothing.
+    view->processActionQueue();
+    host->calls.clear();
+    view->setClientRect(100, 100);
+    view->scheduleUpdate(0);
+    view->processActionQueue();
+    EXPECT_TRUE(listenerCalls().empty());
+    EXPECT_TRUE(events.heard.empty());
+}
+
+TEST_F(ClientSizeTest, ANewSizeRepaintsTheClientAreaAndTellsTheDocument)
+{
+    // A full-screen document keeps its layout unless it is sized in
+    // percentages of the window in both directions.
+    const struct {
+        bool fullScreen;
+        const char* size;
+        bool laidOutAgain;
+    } cases[] = {
+        {false, "width='100' height='100'", true},
+        {false, "width='50%' height='100'", true},
+        {true, "width='100' height='100'", false},
+        {true, "width='100%' height='100'", false},
+        {true, "width='100%' height='50%'", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + (c.fullScreen ? " full screen" : ""));
+        SVGScriptableRenderer* view = resizableView(c.fullScreen, c.size);
+        ASSERT_EQ(c.fullScreen, view->isFullScreen());
+        view->setClientRect(120, 80);
+        EXPECT_EQ((std::vector<std::string>{"SVGResize bubbles"}), events.heard);
+        view->scheduleUpdate(0);
+        view->processActionQueue();
+        const std::vector<std::string> calls = listenerCalls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "areaChanged 0 0 120 80"), calls.end());
+        EXPECT_EQ(c.laidOutAgain, countOf("viewChanged") > 0);
+        events.heard.clear();
+    }
 }
 
 } // namespace
