@@ -10,6 +10,7 @@
 #include "SVGDrawfeFloodElement.h"
 #include "SVGDrawfeMergeElement.h"
 #include "SVGDrawfeMorphologyElement.h"
+#include "SVGDrawfeOffsetElement.h"
 #include "SVGDrawfeTurbulenceElement.h"
 #include "SVGFilterPrimitiveStandIns.h"
 #include "SVGfeFuncElementImpl.h"
