@@ -8,6 +8,7 @@
 #include "SVGDrawfeConvolveMatrixElement.h"
 #include "SVGDrawfeDisplacementMapElement.h"
 #include "SVGDrawfeFloodElement.h"
+#include "SVGDrawfeGaussianBlurElement.h"
 #include "SVGDrawfeMergeElement.h"
 #include "SVGDrawfeMorphologyElement.h"
 #include "SVGDrawfeOffsetElement.h"

@@ -24,8 +24,6 @@
 
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDiffuseLightingElement, SVGDrawfeNodeOneInputElement,
                               529, true, 91)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeGaussianBlurElement, SVGDrawfeNodeOneInputElement, 16,
-                              true, 46)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeImageElement, SVGDrawfeNodeElement, 0x3fff, false, 93)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeSpecularLightingElement, SVGDrawfeNodeOneInputElement,
                               529, true, 94)
