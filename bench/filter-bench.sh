@@ -6,7 +6,9 @@
 # 1, 10, 100 and 1 000, convolution at orders 3, 5 and 9, displacement by
 # a turbulence map, turbulence at 1, 4 and 7 octaves with and without
 # stitching, each colour-matrix type, each transfer type, the five blend
-# modes, the six composite operators and a four-node merge; every
+# modes, the six composite operators, a four-node merge, blurs at
+# deviations 1, 1.9, 2, 5, 20 and 100, an offset, a tile and a drop
+# shadow; every
 # document also moved half off the view. Prints per file
 # the median time of 3 runs and the peak memory of each, the ratio ours /
 # theirs, the ratio of each family's summed times, and how our time at
@@ -160,6 +162,22 @@ filtered compositearithmetic "$backdrop<feComposite in=\"SourceGraphic\" in2=\"b
 # Family "merge": four nodes.
 filtered merge "$backdrop<feColorMatrix in=\"SourceGraphic\" type=\"hueRotate\" values=\"90\" result=\"h\"/><feMerge><feMergeNode in=\"b\"/><feMergeNode in=\"SourceAlpha\"/><feMergeNode in=\"h\"/><feMergeNode in=\"SourceGraphic\"/></feMerge>"
 
+# Family "blur": deviations on both sides of the true kernel's limit (2)
+# and far beyond it.
+for sigma in 1 1.9 2 5 20 100; do
+  filtered "blur$sigma" "<feGaussianBlur stdDeviation=\"$sigma\"/>"
+done
+
+# Family "offset": a move of 40 by 25.
+filtered offset '<feOffset dx="40" dy="25"/>'
+
+# Family "tile": a 100 x 100 piece repeated over the view.
+filtered tile '<feOffset x="200" y="200" width="100" height="100" result="t"/><feTile in="t"/>'
+
+# Family "shadow": a drop shadow, its alpha blurred, moved and merged under
+# the shapes.
+filtered shadow '<feGaussianBlur in="SourceAlpha" stdDeviation="4"/><feOffset dx="6" dy="6" result="s"/><feMerge><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge>'
+
 declare -A members=(
   [floods]="floods" [full]="full" [res50]="res50" [res2000]="res2000" [wide]="wide"
   [morphology]="erode1 erode10 erode100 erode1000 dilate1 dilate10 dilate100 dilate1000"
@@ -171,9 +189,11 @@ declare -A members=(
   [blend]="blendnormal blendmultiply blendscreen blenddarken blendlighten"
   [composite]="compositeover compositein compositeout compositeatop compositexor compositearithmetic"
   [merge]="merge"
+  [blur]="blur1 blur1.9 blur2 blur5 blur20 blur100"
+  [offset]="offset" [tile]="tile" [shadow]="shadow"
 )
 families=(floods full res50 res2000 wide morphology convolve displace turbulence matrix transfer blend
-  composite merge)
+  composite merge blur offset tile shadow)
 
 # measure OUT COMMAND...: the median seconds and the largest peak resident
 # kilobytes of RUNS runs, as "seconds kilobytes"; a run stopped at the
@@ -234,4 +254,8 @@ for op in erode dilate; do
   for half in 0 500; do
     printf '  %-8s %s\n' "$op-$half" "$(ratio "${ours_time[$op"1000-$half"]}" "${ours_time[$op"1-$half"]}")"
   done
+done
+echo "blur at deviation 100 / deviation 5, ours (target 1.5 at most):"
+for half in 0 500; do
+  printf '  %-8s %s\n' "blur-$half" "$(ratio "${ours_time[blur100-$half]}" "${ours_time[blur5-$half]}")"
 done
