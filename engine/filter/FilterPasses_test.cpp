@@ -83,7 +83,7 @@ TEST_F(FilterDrawingTest, APassBeyondThePoolLimitShowsOutOfMemory)
 
 TEST_F(FilterDrawingTest, AFilterWithoutAnyUseOrWithPlaceholdersDrawsNothing)
 {
-    drawDocument("<filter id='f'><feGaussianBlur stdDeviation='2'/></filter>"
+    drawDocument("<filter id='f'><feDiffuseLighting/></filter>"
                  "<rect width='10' height='10' fill='red' filter='url(#f)'/>");
     EXPECT_TRUE(isWhite(5, 5));
     EXPECT_FALSE(sawOutOfMemory());

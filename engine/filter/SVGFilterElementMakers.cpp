@@ -12,6 +12,7 @@
 #include "SVGDrawfeMergeElement.h"
 #include "SVGDrawfeMorphologyElement.h"
 #include "SVGDrawfeOffsetElement.h"
+#include "SVGDrawfeTileElement.h"
 #include "SVGDrawfeTurbulenceElement.h"
 #include "SVGFilterPrimitiveStandIns.h"
 #include "SVGfeFuncElementImpl.h"

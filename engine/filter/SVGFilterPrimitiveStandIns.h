@@ -27,7 +27,6 @@ SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDiffuseLightingElement, SVGDrawfeNodeOneI
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeImageElement, SVGDrawfeNodeElement, 0x3fff, false, 93)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeSpecularLightingElement, SVGDrawfeNodeOneInputElement,
                               529, true, 94)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeTileElement, SVGDrawfeNodeOneInputElement, 16, false, 46)
 
 #undef SVG_FILTER_PRIMITIVE_STAND_IN
 
