@@ -22,6 +22,9 @@
 
 class CTextParentTree;
 class SVGRectangle;
+class SVGScriptablePoint;
+class SVGScriptableRect;
+class SVGTextSelectionData;
 class SVGTextDrawRecord;
 class SVGTextUDirectoryEntry;
 class Subject;
@@ -65,6 +68,58 @@ public:
     // moves the position to its first character.
     bool findNext(SVGPort* port, const XPUString& pattern, unsigned int flags,
                   int* position) override;
+
+    // Selection. A drag across the text (button 0, no Control, Alt or
+    // Meta) selects from the character at the press to the one under the
+    // pointer; a double click selects everything.
+    void handleInternalEvent(SVGPort* port, const XPEvent& event,
+                             const HitDetails& details) override;
+    // The highlight: the selected part of each span boxed in the
+    // selection background (filled with focus, outlined without) and, with
+    // focus and unless `plain`, the selected glyphs drawn again in the
+    // foreground.
+    void drawSelected(SVGPort* port, SVGSelectionData* selection, bool plain) override;
+    // The device bounds of the highlight, and in `caret` the device point
+    // at the moving end of the selection, half-way across the line.
+    SVGInt16Rect getSelectionBoundsDev(SVGPort* port, SVGSelectionData* selection,
+                                       SVGInt16Point* caret) override;
+    void copyToClipboard(SystemClipboard* clipboard, SVGSelectionData* selection) const override;
+    bool isTextSelected(SVGSelectionData* selection) const override;
+    // The selected characters, start and end ordered and clamped to the
+    // text; false for a selection of nothing or of no text selection.
+    bool getSelectedText(XPUString& text, SVGSelectionData* selection) const;
+    // The caret position nearest the user-space point in the record of the
+    // instance `entry` (or the element's own, or one laid out now); 0 when
+    // there is none.
+    int32_t hitCharIndex(SVGPort* port, float x, float y, SVGTextUDirectoryEntry* entry);
+    // The character at the user-space point among this element's span
+    // records: exact mode the one whose glyph holds it, nearest mode the
+    // caret position closest to it; -1 when none.
+    int32_t getCharIndexAt(const SVGTextDrawRecord* record, bool nearest, float x, float y) const;
+    // The glyph of this element's character `index` (and its span record),
+    // or -1.
+    int32_t getGlyphIndex(const SVGTextDrawRecord* record, int32_t index,
+                          int32_t& spanRecord) const;
+
+    // The text-content methods of scripts. Character numbers count from
+    // this element's first character; nothing fails: an index outside the
+    // element answers 0, -1 or a zero point or rectangle. Objects
+    // answered are new and the caller's.
+    int32_t getNumberOfChars();
+    // getSubStringLength over every character.
+    float getComputedTextLength();
+    // A negative count (an unsigned one past 2^31) reaches the end.
+    virtual float getSubStringLength(int32_t charnum, int32_t nchars);
+    SVGScriptablePoint* getStartPositionOfChar(int32_t charnum);
+    SVGScriptablePoint* getEndPositionOfChar(int32_t charnum);
+    SVGScriptableRect* getExtentOfChar(int32_t charnum);
+    float getRotationOfChar(int32_t charnum);
+    // The character whose glyph holds the point, when it is one of this
+    // element's; -1 otherwise and for no point.
+    int32_t getCharNumAtPosition(SVGScriptablePoint* point);
+    // Makes the range the document's selection (of the text element);
+    // indices past the text are clamped when the selection is read.
+    void selectSubString(int32_t charnum, int32_t nchars);
 
     // Change propagation. While the element is being laid out, changes it
     // causes itself are ignored; a change drops the element's own draw
@@ -181,6 +236,9 @@ public:
     const CParentLink* textParentLink(const SVGPort* port) const;
 
 private:
+    // Draws the highlight (`bounds` null) or measures it.
+    void drawOrGetBoundsSelected(SVGPort* port, SVGSelectionData* selection, bool plain,
+                                 SVGInt16Rect* bounds, SVGInt16Point* caret);
     // The element's own part of a change: the flag, its instances, the
     // subtree below it and its record.
     void markOwnChange(bool changed);
