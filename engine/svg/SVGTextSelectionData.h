@@ -17,9 +17,9 @@ class UDirectory;
 class SVGTextSelectionData : public SVGSelectionData {
 public:
     // An end that shows and yields nothing.
-    static const int32_t kNoSelection = -2;
+    static constexpr int32_t kNoSelection = -2;
     // An end that stands for the end of the text, whatever its length.
-    static const int32_t kEndOfText = 2147483646;
+    static constexpr int32_t kEndOfText = 2147483646;
 
     // Nothing selected yet: start 0, end -1.
     SVGTextSelectionData() = default;

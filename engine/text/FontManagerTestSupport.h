@@ -47,8 +47,17 @@ public:
         anomalies.push_back({type, code, line, column, svgtest::utf8(text)});
     }
 
+    // The host's own highlight colours (none: the built-in ones) and its
+    // focus.
+    const SVGPaint* getSystemSelectionBackground() override { return selectionBackground; }
+    const SVGPaint* getSystemSelectionForeground() override { return selectionForeground; }
+    bool hasFocus() const override { return focus; }
+
     void* fontContext = nullptr;
     std::string defaultFamily = "ArialMT";
+    const SVGPaint* selectionBackground = nullptr;
+    const SVGPaint* selectionForeground = nullptr;
+    bool focus = true;
     std::vector<ReportedAnomaly> anomalies;
 };
 

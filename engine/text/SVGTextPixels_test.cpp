@@ -2,7 +2,9 @@
 // manager's port over 100 x 100 host pixels, in the test fonts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,7 +14,9 @@
 #include "FontManagerTestSupport.h"
 #include "HitDetails.h"
 #include "SVGDrawTextContainerElement.h"
+#include "SVGPaint.h"
 #include "SVGReferenceElementMakers.h"
+#include "SVGScriptablePoint.h"
 #include "SVGScriptableRect.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
@@ -21,8 +25,10 @@
 #include "SVGTextDrawRecord.h"
 #include "SVGTextElementMakers.h"
 #include "SVGZygPort.h"
+#include "SystemClipboard.h"
 #include "UDirectoryEntry.h"
 #include "UDirectoryEntryList.h"
+#include "XPUIEvent.h"
 #include "ZygRasterTestSupport.h"
 
 namespace {
@@ -309,6 +315,264 @@ TEST_F(TextPixels, AUseInstanceDrawsItsOwnRecordAndTakesItsSelectionAlongWhenItG
     delete byId("u")->getParentNode()->removeChild(byId("u"));
     EXPECT_EQ(fonts.document->getSelection(), nullptr);
     EXPECT_EQ(fonts.document->getSelectionData(), nullptr);
+}
+
+// Selecting, highlighting and copying text in DejaVu Sans.
+class TextSelection : public TextPixels {
+protected:
+    static constexpr Rgba kNavy = {0, 0, 128, 255};
+    static constexpr Rgba kLightCyan = {112, 255, 255, 255};
+    static constexpr Rgba kBlack = {0, 0, 0, 255};
+
+    class Clipboard : public SystemClipboard {
+    public:
+        void setText(const char* text, uint32_t length) override { copied.assign(text, length); }
+        std::string copied;
+    };
+
+    SVGDrawTextContainerElement* text(const char* id = "t") const
+    {
+        return dynamic_cast<SVGDrawTextContainerElement*>(byId(id));
+    }
+    const SVGTextSelectionData* selection() const
+    {
+        return dynamic_cast<const SVGTextSelectionData*>(fonts.document->getSelectionData());
+    }
+    // Clears the pixels, draws the element of the id and the selection's
+    // highlight.
+    void drawHighlighted(const char* id = "t")
+    {
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x)
+                std::memcpy(pixels.at(x, y), "\xFF\xFF\xFF\xFF", 4);
+        }
+        byId(id)->drawElement(port.get(), kAnimatedValues);
+        fonts.document->drawSelection(port.get(), false);
+    }
+    std::vector<Rgba> snapshot()
+    {
+        std::vector<Rgba> all;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x)
+                all.push_back(at(x, y));
+        }
+        return all;
+    }
+    int count(const Rgba& colour, int left = 0, int right = 100)
+    {
+        int n = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = left; x < right; ++x)
+                n += at(x, y) == colour;
+        }
+        return n;
+    }
+    // The middle of a character on the baseline's side of its line.
+    std::pair<int, int> middleOf(int32_t charnum, float rightShare = 0.25f)
+    {
+        const std::unique_ptr<SVGScriptablePoint> start(text()->getStartPositionOfChar(charnum));
+        const std::unique_ptr<SVGScriptablePoint> end(text()->getEndPositionOfChar(charnum));
+        const float x = start->getX() + (end->getX() - start->getX()) * rightShare;
+        return {int(std::lround(x)), int(std::lround(start->getY() - 5))};
+    }
+    std::string copied()
+    {
+        Clipboard clipboard;
+        fonts.document->copySelectionToClipboard(&clipboard);
+        return clipboard.copied;
+    }
+    void drag(std::pair<int, int> from, std::pair<int, int> to, int flags = SVGDrawDocument::kButton1Held,
+              int button = 0)
+    {
+        SVGDrawDocument& document = *fonts.document;
+        document.mouseDown(port.get(), flags, button, from.first, from.second);
+        document.mouseDragged(port.get(), flags, (from.first + to.first) / 2, to.second);
+        document.mouseDragged(port.get(), flags, to.first, to.second);
+        document.mouseUp(port.get(), flags & ~SVGDrawDocument::kButton1Held, button, to.first,
+                         to.second, false);
+    }
+    void load(const std::string& body)
+    {
+        TextPixels::load(body);
+        fonts.document->onAfterParse(true);
+    }
+};
+
+TEST_F(TextSelection, ABackwardDragSelectsAndHighlightsAsTheForwardOne)
+{
+    load("<text id='t' x='5' y='50' font-size='16'>abcdefg</text>");
+    drawHighlighted();
+    drag(middleOf(4), middleOf(1));
+    ASSERT_NE(selection(), nullptr);
+    EXPECT_EQ(fonts.document->getSelection(), text());
+    EXPECT_EQ(selection()->getStart(), 4);
+    EXPECT_EQ(selection()->getEnd(), 1);
+    EXPECT_EQ(copied(), "bcd");
+    drawHighlighted();
+    const std::vector<Rgba> backwards = snapshot();
+    EXPECT_GT(count(kNavy), 0);
+
+    drag(middleOf(1), middleOf(4));
+    ASSERT_NE(selection(), nullptr);
+    EXPECT_EQ(selection()->getStart(), 1);
+    EXPECT_EQ(selection()->getEnd(), 4);
+    EXPECT_EQ(copied(), "bcd");
+    drawHighlighted();
+    EXPECT_TRUE(snapshot() == backwards);
+
+    // A double click selects everything; so does a selection to the end.
+    SVGDrawDocument& document = *fonts.document;
+    const auto at = middleOf(2);
+    document.mouseDown(port.get(), SVGDrawDocument::kButton1Held, 0, at.first, at.second);
+    document.mouseUp(port.get(), 0, 0, at.first, at.second, false);
+    document.mouseDblClick(port.get(), SVGDrawDocument::kButton1Held, 0, at.first, at.second);
+    document.mouseUp(port.get(), 0, 0, at.first, at.second, false);
+    ASSERT_NE(selection(), nullptr);
+    EXPECT_EQ(selection()->getStart(), 0);
+    EXPECT_EQ(selection()->getEnd(), SVGTextSelectionData::kEndOfText);
+    EXPECT_EQ(copied(), "abcdefg");
+}
+
+TEST_F(TextSelection, OtherButtonsModifiersAndOtherElementsLeaveTheSelectionAlone)
+{
+    load("<text id='t' x='5' y='30' font-size='16'>abcdefg</text>"
+         "<text id='u' x='5' y='70' font-size='16'>hijklmn</text>");
+    drawHighlighted();
+    byId("u")->drawElement(port.get(), kAnimatedValues);
+    drag(middleOf(1), middleOf(4));
+    const SVGSelectionData* before = fonts.document->getSelectionData();
+    ASSERT_NE(selection(), nullptr);
+    // A press and release of button 1, and a move it makes while the
+    // document is in a drag.
+    const auto press = middleOf(5);
+    fonts.document->mouseDown(port.get(), SVGDrawDocument::kButton1Held, 1, press.first, press.second);
+    XPUIEvent* moved = text()->createUIEvent(XPString("mousemove"), press.first, press.second,
+                                             press.first, press.second, false, false, false, 0, 0,
+                                             1, 0, true, false, nullptr, 0, 1);
+    HitDetails hit;
+    hit.setAll(text(), nullptr);
+    text()->handleInternalEvent(port.get(), *moved, hit);
+    text()->deleteEvent(moved);
+    fonts.document->mouseUp(port.get(), 0, 1, press.first, press.second, false);
+    EXPECT_EQ(fonts.document->getSelectionData(), before);
+    drag(middleOf(2), middleOf(5), SVGDrawDocument::kButton1Held | SVGDrawDocument::kControlKey);
+    EXPECT_EQ(fonts.document->getSelectionData(), before);
+    EXPECT_EQ(selection()->getStart(), 1);
+    EXPECT_EQ(selection()->getEnd(), 4);
+
+    // A drag that began over the other text: a move over this one, even
+    // handed to it, changes nothing of the other's selection.
+    fonts.document->setSelection(text("u"), new SVGTextSelectionData(nullptr, nullptr, 0, 2));
+    const SVGSelectionData* others = fonts.document->getSelectionData();
+    fonts.document->mouseDown(port.get(), SVGDrawDocument::kButton1Held, 1, 50, 65);
+    const auto over = middleOf(3);
+    XPUIEvent* move = text()->createUIEvent(XPString("mousemove"), over.first, over.second,
+                                            over.first, over.second, false, false, false, 0, 0, 0,
+                                            0, true, false, nullptr, 0, 1);
+    HitDetails details;
+    details.setAll(text(), nullptr);
+    text()->handleInternalEvent(port.get(), *move, details);
+    text()->deleteEvent(move);
+    EXPECT_EQ(fonts.document->getSelection(), text("u"));
+    EXPECT_EQ(fonts.document->getSelectionData(), others);
+}
+
+TEST_F(TextSelection, TheHighlightReadsWhateverTheTextColour)
+{
+    load("<text id='t' x='5' y='50' font-size='24'>HHHH</text>");
+    fonts.document->setSelection(text(), new SVGTextSelectionData(nullptr, nullptr, 0, 2));
+    const std::unique_ptr<SVGScriptablePoint> cut(text()->getStartPositionOfChar(2));
+    const int split = int(cut->getX());
+    drawHighlighted();
+    // Black text: white on navy where selected, black beyond.
+    EXPECT_GT(count(kNavy, 0, split - 1), 100);
+    EXPECT_GT(count(kWhite, 0, split - 1), 0);
+    EXPECT_EQ(count(kNavy, split + 1), 0);
+    EXPECT_GT(count(kBlack, split + 1), 0);
+    EXPECT_EQ(count(kBlack, 0, split - 1), 0);
+
+    // White text: black on light cyan.
+    byId("t")->setAttribute(XPString("fill"), XPString("white"));
+    drawHighlighted();
+    EXPECT_GT(count(kLightCyan, 0, split - 1), 100);
+    EXPECT_GT(count(kBlack, 0, split - 1), 0);
+    EXPECT_EQ(count(kNavy), 0);
+
+    // A host's own pair is swapped instead.
+    const SVGPaint red(255, 0, 0);
+    const SVGPaint nearWhite(250, 250, 250);
+    fonts.host.selectionBackground = &red;
+    fonts.host.selectionForeground = &nearWhite;
+    drawHighlighted();
+    EXPECT_GT(count({250, 250, 250, 255}, 0, split - 1), 100);
+    EXPECT_GT(count({255, 0, 0, 255}, 0, split - 1), 0);
+    byId("t")->setAttribute(XPString("fill"), XPString("black"));
+    drawHighlighted();
+    EXPECT_GT(count({255, 0, 0, 255}, 0, split - 1), 100);
+    EXPECT_GT(count({250, 250, 250, 255}, 0, split - 1), 0);
+    fonts.host.selectionBackground = nullptr;
+    fonts.host.selectionForeground = nullptr;
+
+    // Without the focus the box is outlined and the glyphs keep their paint.
+    fonts.host.focus = false;
+    drawHighlighted();
+    const int outline = count(kNavy, 0, split + 2);
+    EXPECT_GT(outline, 20);
+    EXPECT_LT(outline, 400);
+    EXPECT_GT(count(kBlack, 0, split - 1), 0);
+    EXPECT_EQ(count(kWhite, 0, split - 1) + count(kNavy, 0, split - 1) + count(kBlack, 0, split - 1)
+                  < 100 * (split - 1),
+              true);
+}
+
+TEST_F(TextSelection, TheSelectionBoundsHoldTheBoxAndTheCaretAtTheMovingEnd)
+{
+    load("<text id='t' x='5' y='50' font-size='24'>HHHH</text>");
+    const std::unique_ptr<SVGScriptablePoint> first(text()->getStartPositionOfChar(1));
+    const std::unique_ptr<SVGScriptablePoint> last(text()->getStartPositionOfChar(3));
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards);
+        fonts.document->setSelection(
+            text(), new SVGTextSelectionData(nullptr, nullptr, backwards ? 3 : 1, backwards ? 1 : 3));
+        SVGInt16Point caret;
+        const SVGInt16Rect bounds = fonts.document->getSelectionBoundsDev(port.get(), &caret);
+        ASSERT_FALSE(bounds.isEmpty());
+        EXPECT_LE(bounds.left, int(first->getX()));
+        EXPECT_GE(bounds.right, int(last->getX()));
+        EXPECT_LT(bounds.top, 50 - 17);
+        EXPECT_GT(bounds.bottom, 50);
+        EXPECT_NEAR(caret.x, backwards ? first->getX() : last->getX(), 1.5);
+        EXPECT_NEAR(caret.y, (bounds.top + bounds.bottom) / 2.0, 2);
+    }
+    // A selection of nothing has no bounds.
+    fonts.document->setSelection(text(), new SVGTextSelectionData(nullptr, nullptr, 1, -2));
+    SVGInt16Point caret;
+    EXPECT_TRUE(fonts.document->getSelectionBoundsDev(port.get(), &caret).isEmpty());
+    EXPECT_FALSE(fonts.document->isTextSelected());
+    EXPECT_EQ(copied(), "");
+}
+
+TEST_F(TextSelection, ASelectionInOneUseInstanceIsHighlightedInThatOneOnly)
+{
+    load("<defs><text id='t' x='0' y='50' font-size='24'>HH</text></defs>"
+         "<use id='a' x='5' xlink:href='#t'/><use id='b' x='55' xlink:href='#t'/>");
+    byId("a")->drawElement(port.get(), kAnimatedValues);
+    byId("b")->drawElement(port.get(), kAnimatedValues);
+    SVGTextUDirectoryEntry* inA = nullptr;
+    UDirectoryEntryList* entries = text()->getUDirectoryEntryList();
+    for (uint32_t i = 0; entries && i < entries->getCount(); ++i) {
+        auto* entry = dynamic_cast<SVGTextUDirectoryEntry*>(entries->getEntry(i));
+        if (entry && entry->getLayout().rect.left < 50)
+            inA = entry;
+    }
+    ASSERT_NE(inA, nullptr);
+    fonts.document->setSelection(
+        text(), new SVGTextSelectionData(inA, inA->getParent(), 0, SVGTextSelectionData::kEndOfText));
+    fonts.document->drawSelection(port.get(), false);
+    EXPECT_GT(count(kNavy, 0, 50), 100);
+    EXPECT_EQ(count(kNavy, 50, 100), 0);
+    EXPECT_EQ(copied(), "HH");
+    EXPECT_TRUE(fonts.document->isTextSelected());
 }
 
 } // namespace

@@ -213,8 +213,10 @@ void SVGDrawTextContainerElement::drawOrGetBoundsSelected(SVGPort* port,
                             const SVGTextFontRecord& font = laidOut.fontRecords[fontIndex];
                             const double s = font.emHeight;
                             const double d = font.font ? double(font.font->getDescent()) * s : 0;
-                            box.minY = std::min(box.minY, -(s - d));
-                            box.maxY = std::max(box.maxY, d);
+                            // The font's descent is negative: below the
+                            // baseline, upward y.
+                            box.minY = std::min(box.minY, -(s + d));
+                            box.maxY = std::max(box.maxY, -d);
                         }
                     } else {
                         box.maxY = std::max(box.maxY, double(span.penEndY));
