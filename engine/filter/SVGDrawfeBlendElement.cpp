@@ -113,22 +113,10 @@ unsigned char* SVGDrawfeBlendElement::generateOutput()
     return top;
 }
 
-void SVGDrawfeBlendElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
-                                                 const SVGInt32Rect& requested)
-{
-    if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, requested);
-    if (SVGDrawfeNode* input2 = getInput2())
-        input2->calculateInputRegion(port, needed, requested);
-}
-
 void SVGDrawfeBlendElement::setChannelReferences(int mask)
 {
-    mask &= kAllChannels;
-    const int before = getChannelReferences();
-    if ((before | mask) == before)
+    if (!addChannelReferences(mask))
         return;
-    SVGDrawfeNodeElement::setChannelReferences(mask);
     const int read = getChannelReferences() | kAlpha;
     if (SVGDrawfeNode* input = getInput())
         input->setChannelReferences(read);

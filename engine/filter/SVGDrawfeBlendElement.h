@@ -16,8 +16,6 @@ public:
     XPNode* cloneNodeShallow() const override { return new SVGDrawfeBlendElement(*this); }
 
     unsigned char* generateOutput() override;
-    void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
-                              const SVGInt32Rect& requested) override;
     // Both inputs: the requested channels and alpha.
     void setChannelReferences(int mask) override;
 

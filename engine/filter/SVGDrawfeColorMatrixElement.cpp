@@ -248,11 +248,8 @@ int SVGDrawfeColorMatrixElement::inputChannels(int mask) const
 
 void SVGDrawfeColorMatrixElement::setChannelReferences(int mask)
 {
-    mask &= kAllChannels;
-    const int before = getChannelReferences();
-    if ((before | mask) == before)
+    if (!addChannelReferences(mask))
         return;
-    SVGDrawfeNodeElement::setChannelReferences(mask);
     if (SVGDrawfeNode* input = getInput())
         input->setChannelReferences(inputChannels(getChannelReferences()));
 }

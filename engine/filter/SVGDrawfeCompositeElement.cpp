@@ -189,22 +189,10 @@ unsigned char* SVGDrawfeCompositeElement::generateOutput()
     return destination;
 }
 
-void SVGDrawfeCompositeElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
-                                                     const SVGInt32Rect& requested)
-{
-    if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, requested);
-    if (SVGDrawfeNode* input2 = getInput2())
-        input2->calculateInputRegion(port, needed, requested);
-}
-
 void SVGDrawfeCompositeElement::setChannelReferences(int mask)
 {
-    mask &= kAllChannels;
-    const int before = getChannelReferences();
-    if ((before | mask) == before)
+    if (!addChannelReferences(mask))
         return;
-    SVGDrawfeNodeElement::setChannelReferences(mask);
     const int requested = getChannelReferences();
     int first = requested | kAlpha;
     int second = requested | kAlpha;

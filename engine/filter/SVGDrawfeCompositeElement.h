@@ -16,8 +16,6 @@ public:
     XPNode* cloneNodeShallow() const override { return new SVGDrawfeCompositeElement(*this); }
 
     unsigned char* generateOutput() override;
-    void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
-                              const SVGInt32Rect& requested) override;
     // "in" and "out" read only the alpha of in2; "arithmetic" reads the
     // requested channels of both; the others need alpha as well.
     void setChannelReferences(int mask) override;

@@ -64,11 +64,10 @@ bool SVGDrawfeDisplacementMapElement::incReferenceCount(bool premultiplied)
 
 void SVGDrawfeDisplacementMapElement::setChannelReferences(int mask)
 {
-    mask &= kAllChannels;
-    const int before = getChannelReferences();
-    if ((before | mask) == before)
+    if (!addChannelReferences(mask))
         return;
-    SVGDrawfeNodeOneInputElement::setChannelReferences(mask);
+    if (SVGDrawfeNode* input = getInput())
+        input->setChannelReferences(getChannelReferences());
     if (SVGDrawfeNode* map = getInput2())
         map->setChannelReferences(channelBit(getXChannelSelector())
                                   | channelBit(getYChannelSelector()));

@@ -98,11 +98,8 @@ bool SVGDrawfeMergeElement::incReferenceCount(bool premultiplied)
 
 void SVGDrawfeMergeElement::setChannelReferences(int mask)
 {
-    mask &= kAllChannels;
-    const int before = getChannelReferences();
-    if ((before | mask) == before)
+    if (!addChannelReferences(mask))
         return;
-    SVGDrawfeNodeElement::setChannelReferences(mask);
     const int read = getChannelReferences() | kAlpha;
     forEachInput([&](SVGDrawfeNode& input) {
         input.setChannelReferences(read);

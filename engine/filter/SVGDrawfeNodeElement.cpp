@@ -128,6 +128,16 @@ void SVGDrawfeNodeElement::setChannelReferences(int mask)
     SVGDrawfeNode::setChannelReferences(mask & kAllChannels);
 }
 
+bool SVGDrawfeNodeElement::addChannelReferences(int mask)
+{
+    mask &= kAllChannels;
+    const int before = getChannelReferences();
+    if ((before | mask) == before)
+        return false;
+    SVGDrawfeNodeElement::setChannelReferences(mask);
+    return true;
+}
+
 void SVGDrawfeNodeElement::useFilterRegion()
 {
     SVGDrawFilterElement* filter = owningFilter();
@@ -206,11 +216,8 @@ bool SVGDrawfeNodeOneInputElement::incReferenceCount(bool premultiplied)
 
 void SVGDrawfeNodeOneInputElement::setChannelReferences(int mask)
 {
-    mask &= kAllChannels;
-    const int before = getChannelReferences();
-    if ((before | mask) == before)
+    if (!addChannelReferences(mask))
         return;
-    SVGDrawfeNodeElement::setChannelReferences(mask);
     if (SVGDrawfeNode* input = getInput())
         input->setChannelReferences(getChannelReferences());
 }
@@ -288,4 +295,13 @@ void SVGDrawfeNodeTwoInputElement::calculateSubRegion(SVGPort* port)
     }
     setSubRegion(x, y, w, h);
     getExplicitSubRegion(port);
+}
+
+void SVGDrawfeNodeTwoInputElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
+                                                        const SVGInt32Rect& requested)
+{
+    if (SVGDrawfeNode* input = getInput())
+        input->calculateInputRegion(port, needed, requested);
+    if (SVGDrawfeNode* input2 = getInput2())
+        input2->calculateInputRegion(port, needed, requested);
 }

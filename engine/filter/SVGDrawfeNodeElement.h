@@ -48,6 +48,9 @@ public:
     XPString getSource2Name() const;
 
 protected:
+    // Adds the channels of `mask` to the node's own; false when it had
+    // them all already, so that the inputs need not hear of it again.
+    bool addChannelReferences(int mask);
     // A string attribute of the element (empty when not given).
     XPString stringAttribute(int atom) const;
     // The subregion a primitive without inputs has: the filter region.
@@ -75,6 +78,9 @@ public:
     bool incReferenceCount(bool premultiplied) override;
     bool referencesBackgroundImage() override;
     void calculateSubRegion(SVGPort* port) override;
+    // Both inputs are asked for the requested area.
+    void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
+                              const SVGInt32Rect& requested) override;
 
     SVGDrawfeNode* getInput2() const { return findNamedNode(getSource2Name()); }
 };
