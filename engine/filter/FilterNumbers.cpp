@@ -26,3 +26,12 @@ SVGInt16Rect originalDeviceRect(const SVGPort& port, double x1, double y1, doubl
     box.y += origin.y;
     return SVGInt16Rect(box);
 }
+
+unsigned char opacityAlpha(float opacity)
+{
+    if (!(opacity > 0))
+        return 0;
+    if (opacity >= 1)
+        return 255;
+    return static_cast<unsigned char>(opacity * 255);
+}

@@ -14,6 +14,10 @@ class SVGPort;
 // gives 0.
 int32_t saturatedInt32(long double value);
 
+// An opacity as the alpha byte of a flat colour: 0 below or at 0 and for
+// NaN, 255 from 1 on, truncated in between.
+unsigned char opacityAlpha(float opacity);
+
 // A rectangle of a sub-port's pixels in the first port's device pixels,
 // rounded outward and saturated at the 16-bit range: filter regions may
 // lie far beyond that range and still cover the view.

@@ -1,5 +1,6 @@
 #include "SVGDrawfeFloodElement.h"
 
+#include "FilterNumbers.h"
 #include "PushedParentLink.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGRGBAQuad.h"
@@ -9,15 +10,6 @@ namespace {
 // flood-color, flood-opacity, color-interpolation-filters and the colour
 // groups.
 const unsigned long kFloodPresentationGroups = 21;
-
-unsigned char alphaOf(float opacity)
-{
-    if (!(opacity > 0))
-        return 0;
-    if (opacity >= 1)
-        return 255;
-    return static_cast<unsigned char>(opacity * 255);
-}
 
 } // namespace
 
@@ -56,7 +48,7 @@ unsigned char* SVGDrawfeFloodElement::generateOutput()
     }
     if (getLinearRGB())
         linearize(color);
-    const unsigned char pixel[4] = {alphaOf(opacity), color.r, color.g, color.b};
+    const unsigned char pixel[4] = {opacityAlpha(opacity), color.r, color.g, color.b};
     const size_t row = size_t(passWidth()) * 4;
     for (int y = y1; y < y2; ++y) {
         unsigned char* p = block + row * size_t(y) + size_t(x1) * 4;

@@ -34,15 +34,6 @@ void fillPixels(unsigned char* block, unsigned pixels, const unsigned char (&val
         std::memcpy(block, value, 4);
 }
 
-unsigned char alphaOf(float opacity)
-{
-    if (!(opacity > 0))
-        return 0;
-    if (opacity >= 1)
-        return 255;
-    return static_cast<unsigned char>(opacity * 255);
-}
-
 } // namespace
 
 // --- What every standard input shares ----------------------------------------
@@ -240,7 +231,7 @@ unsigned char* SVGDrawFilterNodeFillPaint::generateFillStrokeOutput(SVGDrawFilte
     }
     if (paint && paint->hasSRGB()) {
         const float opacity = fill ? element->getFillOpacity(link) : element->getStrokeOpacity(link);
-        const unsigned char pixel[4] = {alphaOf(opacity), paint->getRed(), paint->getGreen(),
+        const unsigned char pixel[4] = {opacityAlpha(opacity), paint->getRed(), paint->getGreen(),
                                         paint->getBlue()};
         fillPixels(block, pixels, pixel);
     } else if (fill) {
