@@ -131,4 +131,43 @@ TEST_F(FilterDrawingTest, ABoundingBoxEquivalentFilterBlendsInsteadOfFiltering)
     EXPECT_FALSE(isRed(5, 5));
 }
 
+// A region reaching past the view's left and top edges is cut there; the
+// result must land where the uncut region would have put it, whatever the
+// scale between user units and device pixels and with a filterRes of its
+// own.
+TEST_F(FilterDrawingTest, ARegionCutAtTheViewsEdgesKeepsItsResultInPlace)
+{
+    struct Case {
+        int scale;
+        int regionOrigin;
+        const char* resolution;
+    };
+    const Case cases[] = {{1, 0, ""},    {1, -10, ""},   {1, -20, ""},
+                          {2, 0, ""},    {2, -10, ""},   {2, -20, ""},
+                          {2, 0, "100"}, {2, -10, "100"}, {2, -20, "100"}};
+    for (const Case& c : cases) {
+        const std::string origin = std::to_string(c.regionOrigin);
+        const std::string resolution =
+            *c.resolution ? std::string(" filterRes='") + c.resolution + "'" : std::string();
+        drawDocument("<filter id='f' filterUnits='userSpaceOnUse' x='" + origin + "' y='"
+                     + origin + "' width='100' height='100'" + resolution
+                     + "><feOffset/></filter><g transform='scale(" + std::to_string(c.scale)
+                     + ")'><rect x='10' y='10' width='30' height='30' fill='red' "
+                       "filter='url(#f)'/></g>");
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", region at " + origin
+                     + ", filterRes '" + c.resolution + "'");
+        const int first = 10 * c.scale;
+        const int last = 40 * c.scale - 1;
+        const int across = 30;
+        EXPECT_TRUE(isWhite(first - 1, across));
+        EXPECT_TRUE(isRed(first, across));
+        EXPECT_TRUE(isRed(last, across));
+        EXPECT_TRUE(isWhite(last + 1, across));
+        EXPECT_TRUE(isWhite(across, first - 1));
+        EXPECT_TRUE(isRed(across, first));
+        EXPECT_TRUE(isRed(across, last));
+        EXPECT_TRUE(isWhite(across, last + 1));
+    }
+}
+
 } // namespace

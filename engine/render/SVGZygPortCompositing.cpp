@@ -151,8 +151,14 @@ SVGPort* SVGZygPort::beginIntermediateImage(int width, int height, float tx, flo
     matrix.applyToPoint(origin);
     origin = {std::ceil(origin.x), std::ceil(origin.y)};
     inverse.applyToPoint(origin);
+    // The origin is the image's first pixel counted in the image's own
+    // pixels of the scaled user space, not in user units: runs rasterised
+    // in one such image are moved into another of the same scale by the
+    // difference of their origins, so a region cut at the view's edge would
+    // otherwise be misplaced under a scale or a resolution of its own.
     sub->setSize(int16_t(width), int16_t(height));
-    sub->setOrigin(SVGInt16Point{saturatedShort(-origin.x), saturatedShort(-origin.y)});
+    sub->setOrigin(SVGInt16Point{saturatedShort(std::floor(-origin.x * sx + 0.5f)),
+                                 saturatedShort(std::floor(-origin.y * sy + 0.5f))});
     sub->setClipRect(whole);
     sub->Scale(sx, sy);
     sub->Translate(origin.x, origin.y);

@@ -122,7 +122,9 @@ TEST_F(CompositingTest, SizedIntermediateImagesNeedAnInvertibleScaledMatrix)
 
     SVGPort* child = m_port->beginIntermediateImage(50, 50, 10, 10, 2, 2, SVGPort::kPortTypeColor);
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->getOrigin().x, -10);
+    // The origin in the image's own pixels: -10 user units at 2 pixels each.
+    EXPECT_EQ(child->getOrigin().x, -20);
+    EXPECT_EQ(child->getOrigin().y, -20);
     SVGMatrix m = matrixOf(*child);
     EXPECT_EQ(m.a, 2);
     EXPECT_EQ(m.e, 20);
