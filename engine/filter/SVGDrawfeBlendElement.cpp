@@ -84,20 +84,11 @@ void SVGDrawfeBlendElement::blendPixels(int mode, unsigned char* a, const unsign
 
 unsigned char* SVGDrawfeBlendElement::generateOutput()
 {
-    SVGDrawfeNode* input = getInput();
-    SVGDrawfeNode* input2 = getInput2();
+    unsigned char* top = nullptr;
+    unsigned char* bottom = nullptr;
+    if (!getPremultipliedInputs(top, bottom))
+        return nullptr;
     CFilterMemory* memory = pool();
-    if (!input || !input2 || !memory)
-        return nullptr;
-    int alphaOnly = 0;
-    unsigned char* top = input->getNodeOutput(true, getLinearRGB(), getPassRect(), alphaOnly);
-    if (!top)
-        return nullptr;
-    unsigned char* bottom = input2->getNodeOutput(true, getLinearRGB(), getPassRect(), alphaOnly);
-    if (!bottom) {
-        memory->deleteMem(top);
-        return nullptr;
-    }
     const FilterPixelArea area(*this);
     if (!planning())
         clearExteriorRegion(top, area.x1, area.y1, area.x2, area.y2);

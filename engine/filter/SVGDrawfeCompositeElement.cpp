@@ -164,21 +164,11 @@ void SVGDrawfeCompositeElement::compositeImages(int op, const SVGInt16Rect& rect
 
 unsigned char* SVGDrawfeCompositeElement::generateOutput()
 {
-    SVGDrawfeNode* input = getInput();
-    SVGDrawfeNode* input2 = getInput2();
+    unsigned char* source = nullptr;
+    unsigned char* destination = nullptr;
+    if (!getPremultipliedInputs(source, destination))
+        return nullptr;
     CFilterMemory* memory = pool();
-    if (!input || !input2 || !memory)
-        return nullptr;
-    int alphaOnly = 0;
-    unsigned char* source = input->getNodeOutput(true, getLinearRGB(), getPassRect(), alphaOnly);
-    if (!source)
-        return nullptr;
-    unsigned char* destination =
-        input2->getNodeOutput(true, getLinearRGB(), getPassRect(), alphaOnly);
-    if (!destination) {
-        memory->deleteMem(source);
-        return nullptr;
-    }
     if (!planning()) {
         const FilterPixelArea area(*this);
         clearExteriorRegion(destination, area.x1, area.y1, area.x2, area.y2);

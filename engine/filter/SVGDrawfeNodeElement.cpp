@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CFilterMemory.h"
 #include "FilterNumbers.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawFilterElement.h"
@@ -304,4 +305,26 @@ void SVGDrawfeNodeTwoInputElement::calculateInputRegion(SVGPort* port, SVGInt32R
         input->calculateInputRegion(port, needed, requested);
     if (SVGDrawfeNode* input2 = getInput2())
         input2->calculateInputRegion(port, needed, requested);
+}
+
+bool SVGDrawfeNodeTwoInputElement::getPremultipliedInputs(unsigned char*& first,
+                                                          unsigned char*& second)
+{
+    first = second = nullptr;
+    SVGDrawfeNode* input = getInput();
+    SVGDrawfeNode* input2 = getInput2();
+    CFilterMemory* memory = pool();
+    if (!input || !input2 || !memory)
+        return false;
+    int alphaOnly = 0;
+    first = input->getNodeOutput(true, getLinearRGB(), getPassRect(), alphaOnly);
+    if (!first)
+        return false;
+    second = input2->getNodeOutput(true, getLinearRGB(), getPassRect(), alphaOnly);
+    if (!second) {
+        memory->deleteMem(first);
+        first = nullptr;
+        return false;
+    }
+    return true;
 }

@@ -83,6 +83,12 @@ public:
                               const SVGInt32Rect& requested) override;
 
     SVGDrawfeNode* getInput2() const { return findNamedNode(getSource2Name()); }
+
+protected:
+    // Both inputs' premultiplied pixels for this pass, in the primitive's
+    // colour space; false, holding neither, when an input, the pass
+    // memory or either output is missing.
+    bool getPremultipliedInputs(unsigned char*& first, unsigned char*& second);
 };
 
 #endif // SVG_DRAW_FE_NODE_ELEMENT_H
