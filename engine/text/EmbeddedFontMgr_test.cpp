@@ -79,7 +79,7 @@ TEST_F(FontContextTest, AKilledContextIsForgottenWithoutTheEngine)
     EXPECT_EQ(g_calls, std::vector<std::string>({"create"}));
 }
 
-TEST_F(FontContextTest, NoDownloadedFontIsHeldYet)
+TEST_F(FontContextTest, AnUnknownURLHasNoFont)
 {
     int notOurs = 0;
     EXPECT_EQ(gEmbeddedFontMgr.acquireFont(XPString("http://example.com/font.otf")), nullptr);

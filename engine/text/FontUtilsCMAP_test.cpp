@@ -142,6 +142,7 @@ TEST(FontCMAPTest, DenseByteMapsAreDisguised)
         {"32 to 126", {{32, 126}}, false},
         {"2 to 255", {{2, 255}}, false},
         {"1 to 255 and 256", {{1, 255}, {256, 256}}, false},
+        {"32 to 126 and 256", {{32, 126}, {256, 256}}, false},
         {"1 to 255 and 0x4E00 through the glyph array", {{1, 255}, {0x4E00, 0x4E00, true}}, false},
     };
     for (const auto& c : cases)
@@ -180,6 +181,16 @@ TEST(FontCMAPTest, TruncatedAndDamagedFilesAreReadSafely)
     std::string damaged = full;
     damaged[12 + 16 + 8] = '\x7F';
     EXPECT_FALSE(isBogus(damaged));
+    // Offsets near 2^32, of the cmap table and of its subtable: sums that
+    // would wrap in 32 bits stay past the end.
+    for (const uint32_t offset : {0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFF0u, 0x80000000u}) {
+        for (const size_t field : {size_t(12 + 16 + 8), size_t(12 + 2 * 16 + 8)}) {
+            damaged = full;
+            for (int k = 0; k < 4; ++k)
+                damaged[field + k] = char(offset >> (24 - 8 * k) & 0xFF);
+            EXPECT_FALSE(isBogus(damaged)) << offset << " at " << field;
+        }
+    }
     // A directory that claims more tables than the file holds, none of
     // them 'cmap'.
     damaged = full;

@@ -83,10 +83,15 @@ void SVGFontManagerImpl::takeDownloadedFont(SVGFontTableEntry& entry)
     }
 }
 
-void SVGFontManagerImpl::downloadFont(SVGFontTableEntry& entry, SVGDrawTextContainerElement*)
+void SVGFontManagerImpl::downloadFont(SVGFontTableEntry& entry,
+                                      SVGDrawTextContainerElement* textElement)
 {
-    // Font files are not fetched yet: only a font that has arrived is
-    // taken.
+    takeDownloadedFont(entry);
+    if (entry.font)
+        return;
+    // The file may arrive at once (a data: URL); otherwise the element is
+    // laid out again when it does.
+    gEmbeddedFontMgr.requestFont(entry.name, entry.source, textElement);
     takeDownloadedFont(entry);
 }
 

@@ -33,6 +33,8 @@ constexpr int kAnyQuality = (1 << 27) - 1;
 SVGFontManagerImpl::~SVGFontManagerImpl()
 {
     releaseFonts();
+    // Transfers this document started stop with it: its context goes too.
+    gEmbeddedFontMgr.forgetContext(getContext());
     gEmbeddedFontMgr.purgeUnreferencedFonts();
 }
 

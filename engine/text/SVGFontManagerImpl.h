@@ -19,7 +19,8 @@ struct SVGFontTableEntry;
 class SVGFontManagerImpl : public SVGFontManager {
 public:
     explicit SVGFontManagerImpl(SVGDocument* document) : SVGFontManager(document) {}
-    // Also drops the downloaded fonts no document uses any more.
+    // Also stops the font transfers its document started and drops the
+    // oldest downloaded fonts beyond those kept for later documents.
     ~SVGFontManagerImpl() override;
 
     // Makes documents' managers of this class from here on.
