@@ -3,12 +3,12 @@
 #include <new>
 
 #include "SVGDocument.h"
-#include "SVGRenderEngine.h"
+#include "SVGComponentEngine.h"
 #include "URLConnection.h"
 #include "XPMemory.h"
 
 
-SVGComponent::SVGComponent(SVGRenderEngine* renderEngine, void* fontContext,
+SVGComponent::SVGComponent(SVGComponentEngine* renderEngine, void* fontContext,
                            const XPString& fileRoot)
     : m_renderEngine(renderEngine)
     , m_readBuffer(static_cast<unsigned char*>(svg_malloc(kReadBufferSize)))

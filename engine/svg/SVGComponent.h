@@ -13,7 +13,7 @@
 #include "URLReceiver.h"
 
 class SVGColor;
-class SVGRenderEngine;
+class SVGComponentEngine;
 
 class SVGComponent : public URLReceiver, public SVGContextAdapter {
 public:
@@ -25,7 +25,7 @@ public:
 
     // The render engine is borrowed. URLs are read only from files inside
     // the folder (see SVGLocalFileRoot).
-    SVGComponent(SVGRenderEngine* renderEngine, void* fontContext, const XPString& fileRoot);
+    SVGComponent(SVGComponentEngine* renderEngine, void* fontContext, const XPString& fileRoot);
     SVGComponent(const SVGComponent&) = delete;
     SVGComponent& operator=(const SVGComponent&) = delete;
     ~SVGComponent() override;
@@ -82,7 +82,7 @@ private:
         XPString text;
     };
 
-    SVGRenderEngine* m_renderEngine;
+    SVGComponentEngine* m_renderEngine;
     bool m_shapeAntiAlias = false;
     bool m_textAntiAlias = false;
     bool m_imageAntiAlias = false;

@@ -14,7 +14,7 @@
 #include "FileTestDirectory.h"
 #include "SVGColor.h"
 #include "SVGDrawDocument.h"
-#include "SVGRenderEngine.h"
+#include "SVGComponentEngine.h"
 #include "SVGTestTables.h"
 #include "URLContentReceiver.h"
 #include "URLTestSupport.h"
@@ -24,7 +24,7 @@ using svgtest::RecordingRecipient;
 
 namespace {
 
-class FakeRenderEngine : public SVGRenderEngine {
+class FakeRenderEngine : public SVGComponentEngine {
 public:
     XPString getDefaultFontFamily() const override { return XPString("Serif"); }
     float getScale() const override { return 2; }

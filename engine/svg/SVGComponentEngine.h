@@ -1,15 +1,15 @@
 // What the stand-alone component reads of the render engine that draws a
-// document into a caller's raster port. The engine itself belongs to the
-// image layer; this is the part of it the component depends on.
-#ifndef SVG_RENDER_ENGINE_H
-#define SVG_RENDER_ENGINE_H
+// document into a caller's raster port (SVGRenderEngine, in the image
+// layer); this is the part of it the component depends on.
+#ifndef SVG_COMPONENT_ENGINE_H
+#define SVG_COMPONENT_ENGINE_H
 
 #include "XPString.h"
 
 class SVGColor;
 class SVGDocument;
 
-class SVGRenderEngine {
+class SVGComponentEngine {
 public:
     virtual XPString getDefaultFontFamily() const = 0;
     virtual float getScale() const = 0;
@@ -23,7 +23,7 @@ public:
     virtual SVGDocument* getDocument() = 0;
 
 protected:
-    virtual ~SVGRenderEngine() = default;
+    virtual ~SVGComponentEngine() = default;
 };
 
-#endif // SVG_RENDER_ENGINE_H
+#endif // SVG_COMPONENT_ENGINE_H
