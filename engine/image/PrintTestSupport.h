@@ -73,6 +73,8 @@ struct Tile {
     SVGPort::PassNumber pass;
     // (red, green, blue, alpha) of each row's first pixel.
     std::vector<std::vector<int>> firstColumn;
+    // Every byte of the tile's pixels, row after row.
+    std::vector<uint8_t> bytes;
 };
 
 // The base tile loop, recorded.
@@ -90,7 +92,7 @@ public:
     }
     bool sendTileToPrinter(int x, int y, int width, int height) override
     {
-        Tile tile{x, y, width, height, getPort() ? getPort()->getPassNumber() : SVGPort::kNoPass, {}};
+        Tile tile{x, y, width, height, getPort() ? getPort()->getPassNumber() : SVGPort::kNoPass, {}, {}};
         if (keepColumn && getPort()) {
             const _SVGImageRecord& record = *getPort()->getImageRecord();
             for (int row = 0; row < height; ++row) {
@@ -100,6 +102,7 @@ public:
                     tile.firstColumn.push_back({p[1], p[2], p[3], p[0]});
                 else
                     tile.firstColumn.push_back({p[0], p[1], p[2], 255});
+                tile.bytes.insert(tile.bytes.end(), p, p + width * record.bitsPerPixel / 8);
             }
         }
         tiles.push_back(tile);

@@ -236,6 +236,25 @@ TEST_F(PrintTest, RowsRunBottomToTopWhenAsked)
     }
 }
 
+TEST_F(PrintTest, OneLayoutForAllTilesDrawsWhatALayoutPerTileDraws)
+{
+    ASSERT_TRUE(load(page(40, 40, "<circle cx=\"20\" cy=\"20\" r=\"15\" fill=\"blue\" "
+                                  "stroke=\"red\" stroke-width=\"3\"/>")));
+    std::vector<Tile> tiles[2];
+    for (const bool single : {false, true}) {
+        RecordingPrintContext context(document.get(), 40, 40, 96, 96, unzoomed(), 96);
+        context.setSingleLayout(single);
+        context.maxTileArea = 400;
+        context.keepColumn = true;
+        context.print(false);
+        tiles[single] = context.tiles;
+    }
+    ASSERT_EQ(tiles[0].size(), 5u);
+    ASSERT_EQ(tiles[1].size(), tiles[0].size());
+    for (size_t i = 0; i < tiles[0].size(); ++i)
+        EXPECT_EQ(tiles[1][i].bytes, tiles[0][i].bytes) << "tile " << i;
+}
+
 TEST_F(PrintTest, TighteningPrintsOnlyWhatIsDrawnWithAMargin)
 {
     ASSERT_TRUE(load(page(100, 100)));
