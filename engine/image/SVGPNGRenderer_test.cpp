@@ -207,6 +207,26 @@ TEST_F(PrintTest, AnExistingFileOrLinkIsReplacedWhole)
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.png", "victim", "link.png"}));
 }
 
+TEST_F(PrintTest, ALargePageIsWrittenBandAfterBand)
+{
+    // 1000 x 1000 pixels make bands of 720 rows; the rect crosses the first
+    // band's end.
+    ASSERT_TRUE(load("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">"
+                     "<rect x=\"100\" y=\"700\" width=\"800\" height=\"60\" fill=\"red\"/></svg>"));
+    Folder folder;
+    const std::string path = folder.file("large.png");
+    ASSERT_TRUE(SVGPNGRenderer::saveToFile(path.c_str(), document.get(), 1000, 1000, 96, 96));
+    const pngtest::ReadPNG png = pngtest::readPNG(path);
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.height, 1000u);
+    for (const unsigned row : {700u, 719u, 720u, 759u}) {
+        const unsigned char* pixel = png.at(500, row);
+        EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{255, 0, 0, 255})) << row;
+    }
+    for (const unsigned row : {699u, 760u, 999u})
+        EXPECT_EQ(png.at(500, row)[3], 0) << row;
+}
+
 TEST_F(PrintTest, AFittedDocumentFillsThePage)
 {
     // Percentage size with a view box: fitted to the page, whatever the

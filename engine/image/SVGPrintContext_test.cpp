@@ -255,6 +255,31 @@ TEST_F(PrintTest, OneLayoutForAllTilesDrawsWhatALayoutPerTileDraws)
         EXPECT_EQ(tiles[1][i].bytes, tiles[0][i].bytes) << "tile " << i;
 }
 
+TEST_F(PrintTest, AViewsZoomStateScalesAndMovesThePage)
+{
+    // The view shows 50 x 50 view pixels from (10, 5): a page of 100 x 100
+    // device pixels scales them by 2, and the view's corner is the page's.
+    ASSERT_TRUE(load(page(100, 100, "<rect x=\"10\" y=\"5\" width=\"10\" height=\"10\" fill=\"red\"/>")));
+    ZoomAndPanInfo zoom;
+    zoom.originX = 10;
+    zoom.originY = 5;
+    zoom.viewWidth = 50;
+    zoom.viewHeight = 50;
+    zoom.scale = 1;
+    zoom.fullScreen = false;
+    RecordingPrintContext context(document.get(), 100, 100, 96, 96, zoom, 96);
+    context.keepColumn = true;
+    context.print(false);
+    ASSERT_EQ(context.tiles.size(), 1u);
+    const std::vector<std::vector<int>>& column = context.tiles[0].firstColumn;
+    ASSERT_EQ(column.size(), 100u);
+    const std::vector<int> red = {255, 0, 0, 255};
+    const std::vector<int> white = {255, 255, 255, 255};
+    EXPECT_EQ(column[0], red);
+    EXPECT_EQ(column[19], red);
+    EXPECT_EQ(column[21], white);
+}
+
 TEST_F(PrintTest, TighteningPrintsOnlyWhatIsDrawnWithAMargin)
 {
     ASSERT_TRUE(load(page(100, 100)));
