@@ -72,6 +72,7 @@ SVGScriptableRenderer::SVGScriptableRenderer()
 SVGScriptableRenderer::~SVGScriptableRenderer()
 {
     URLConnection::endAndForget(m_reloadConnection);
+    endDocumentFileWork();
     setActionQueueSupport(nullptr);
     setCursorSupport(nullptr);
     setMenuSupport(nullptr);

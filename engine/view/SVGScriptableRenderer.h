@@ -8,11 +8,10 @@
 // directory and starts them once per process.
 //
 // Not here yet (stand-ins until their issues): input events and cursors,
-// the context menu, script engines and the window object, URL retrieval,
-// the reload that fetches the document URL, and posts (a pending post is
-// only held until it or the view ends), zoom and pan (the view rectangle
-// is the client rectangle at the origin), find and serialisation. Their
-// host supports are held and released, nothing more.
+// the context menu, script engines and the window object, the reload that
+// fetches the document URL, zoom and pan (the view rectangle is the client
+// rectangle at the origin), find and serialisation. Their host supports
+// are held and released, nothing more.
 #ifndef SVG_SCRIPTABLE_RENDERER_H
 #define SVG_SCRIPTABLE_RENDERER_H
 
@@ -35,6 +34,8 @@
 #include "XPString.h"
 
 class AsyncPostStatusImpl;
+class CacheEntryReceiver;
+class SVGDocumentFileRequest;
 class SVGDrawDocument;
 class SVGElementImpl;
 class SVGZygPort;
@@ -173,6 +174,43 @@ public:
     void addAsyncPostStatusImpl(AsyncPostStatusImpl* status);
     void removeAsyncPostStatusImpl(AsyncPostStatusImpl* status);
     AsyncPostStatusImpl* getPendingPosts() const { return m_pendingPosts; }
+    // Resources through the host's URL loader: data: URLs are decoded at
+    // once, javascript: URLs fail at once, and without a loader (or with
+    // loading switched off) every URL is an empty resource.
+    URLConnection* getData(const XPString& url, URLReceiver* receiver) override;
+    // The URL downloaded into a new temporary file, handed over as a cache
+    // entry at the end; null when no file can be made.
+    URLConnection* getCacheData(const XPString& url, CacheEntryReceiver* cacheReceiver,
+                                URLReceiver* receiver) override;
+    XPString getAbsoluteURL(const XPString& url) const override;
+    XPString getURLDomain(const XPString& url) const;
+    // A script's get (or post of the data) of a URL of the document's own
+    // domain, whose outcome reaches the callback from the queue. Throws
+    // VistaneException SECURITY_VIOLATION_ERR for any other URL.
+    void getOrPostURL(bool get, const XPString& url, const void* data, uint32_t length,
+                      const XPString& contentType, const XPString& contentEncoding,
+                      AsyncStatusCallback* callback);
+    // A fragment of this document moves the view; anything else goes to
+    // the host's navigation support.
+    void gotoLocation(const XPString& url, const XPString& target) override;
+    // Saves the document to the UTF-8 path: its bytes as loaded
+    // (SAVE_ORIGINAL), the current tree (SAVE_SNAPSHOT), or as the
+    // save-snapshot flag says (SAVE_DEFAULT). A type or path ending in
+    // "svgz" writes gzip data. A failed save leaves the file untouched.
+    enum : long { SAVE_DEFAULT = 0, SAVE_ORIGINAL = 1, SAVE_SNAPSHOT = 2 };
+    void saveAs(const XPString& path, const XPString& type, long mode);
+    void setSaveSnapshot(bool snapshot) { m_saveSnapshot = snapshot; }
+    bool getSaveSnapshot() const { return m_saveSnapshot; }
+    // Opens the document's source as an HTML page in a new window.
+    void viewSource(bool unused);
+    // The source page the view made last, removed with the next one or
+    // with the view.
+    void setSourcePage(const XPString& path);
+    XPString getSourcePage() const { return m_sourcePage; }
+    // Requests for the document's file still waiting, aborted when the
+    // view ends.
+    void addDocumentFileRequest(SVGDocumentFileRequest* request);
+    void removeDocumentFileRequest(SVGDocumentFileRequest* request);
     // URL loading is switched off for documents that must not fetch.
     void disableURLLoading(bool disable) { m_urlLoadingDisabled = disable; }
     bool isURLLoadingDisabled() const { return m_urlLoadingDisabled; }
@@ -397,6 +435,12 @@ private:
     SVGImplementation m_implementation;
     SVGAutoUpdate m_autoUpdate;
     AsyncPostStatusImpl* m_pendingPosts = nullptr;
+
+    // Saves and the source page.
+    void endDocumentFileWork();
+    bool m_saveSnapshot = false;
+    XPString m_sourcePage;
+    std::vector<SVGDocumentFileRequest*> m_documentFileRequests;
 
     static unsigned s_uInstanceCount;
     static SVGScriptableRenderer* s_namedInstanceList;

@@ -135,9 +135,9 @@ TEST_F(ViewHostRolesTest, TheDocumentsImplementationIsTheViews)
 TEST_F(ViewHostRolesTest, PendingRequestsAreListedNewestFirstAndEndWithTheView)
 {
     SVGScriptableRenderer* view = makeView();
-    auto* first = new AsyncPostStatusImpl(view);
-    auto* second = new AsyncPostStatusImpl(view);
-    auto* third = new AsyncPostStatusImpl(view);
+    auto* first = new AsyncPostStatusImpl(nullptr, view);
+    auto* second = new AsyncPostStatusImpl(nullptr, view);
+    auto* third = new AsyncPostStatusImpl(nullptr, view);
     EXPECT_EQ(third, view->getPendingPosts());
     EXPECT_EQ(second, third->getNextStatus());
     EXPECT_EQ(first, second->getNextStatus());
@@ -158,8 +158,8 @@ TEST_F(ViewHostRolesTest, PendingRequestsAreListedNewestFirstAndEndWithTheView)
     const unsigned live = SVGScriptableRenderer::getInstanceCount();
     auto* own = new SVGScriptableRenderer();
     SOMAddRef(own);
-    new AsyncPostStatusImpl(own);
-    new AsyncPostStatusImpl(own);
+    new AsyncPostStatusImpl(nullptr, own);
+    new AsyncPostStatusImpl(nullptr, own);
     SOMRelease(own);
     EXPECT_EQ(live, SVGScriptableRenderer::getInstanceCount());
 }

@@ -4,6 +4,7 @@
 #include "HostInterfaceStubs.h"
 #include "InternalJavaScriptEngine.h"
 #include "SOMPackageTables.h"
+#include "SOMURLConnection.h"
 #include "SVGScriptableRenderer.h"
 #include "VistaneException.h"
 
@@ -21,5 +22,5 @@ size_t ViewInstallBindings()
     SOMSetClassFactory(InternalJavaScriptEngine::kClassId, &SOMDefaultFactory<InternalJavaScriptEngine>);
     SOMSetClassFactory(SVGScriptableRenderer::kClassId, &SOMDefaultFactory<SVGScriptableRenderer>);
     SOMSetClassCInterface(SVGScriptableRenderer::kClassId, &SVGScriptableRenderer::getCInterface);
-    return installHostInterfaceStubs();
+    return installHostInterfaceStubs() + SOMURLConnection::installBindings();
 }

@@ -61,6 +61,7 @@ struct HostCall {
     std::string method;  // the method's name
     std::vector<long> numbers;       // number and boolean arguments, in order
     std::vector<std::string> texts;  // string arguments ("<null>" for null)
+    std::vector<std::string> binaries;  // byte-block arguments, copied
 };
 
 // The clock of the view objects while a test runs.
@@ -195,6 +196,10 @@ private:
             if (argv[i].type == kSOMTypeString) {
                 const XPString text(argv[i]);
                 call.texts.push_back(text.isNull() ? "<null>" : std::string(text.c_str(), text.length()));
+            } else if (argv[i].type == kSOMTypeBinary) {
+                const SOMBinary_s& bytes = argv[i].value.bin;
+                call.binaries.push_back(bytes.data ? std::string(static_cast<const char*>(bytes.data), bytes.length)
+                                                   : std::string());
             } else {
                 call.numbers.push_back(static_cast<long>(argv[i].value.i));
             }
