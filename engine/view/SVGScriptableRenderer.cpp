@@ -291,7 +291,11 @@ void SVGScriptableRenderer::setInstanceName(const XPString& name)
 
 SVGScriptableRenderer* SVGScriptableRenderer::findInstanceByName(const XPString& name) const
 {
+    // Views without a domain (no document URL, data: documents) trust no
+    // one, not even each other.
     const XPString domain = getDomain();
+    if (domain.empty())
+        return nullptr;
     for (SVGScriptableRenderer* at = s_namedInstanceList; at; at = at->m_nextNamed) {
         if (at->m_instanceName == name && at->getDomain() == domain)
             return at;

@@ -132,7 +132,8 @@ public:
     void addViewListener(ViewListener* listener);
     void removeViewListener(ViewListener* listener);
 
-    // Named instances, found only by view objects of the same domain.
+    // Named instances, found only by view objects of the same domain (an
+    // empty domain matches none).
     void setInstanceName(const XPString& name);
     XPString getInstanceName() const { return m_instanceName; }
     SVGScriptableRenderer* findInstanceByName(const XPString& name) const;

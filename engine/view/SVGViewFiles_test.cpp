@@ -206,6 +206,30 @@ TEST_F(ViewFilesTest, DownloadsGetPrivateFilesOfTheirOwnThatGoWithTheirEntries)
     EXPECT_FALSE(exists(second));
 }
 
+TEST_F(ViewFilesTest, NoDownloadWhenTheNextThousandNamesAreTaken)
+{
+    SVGScriptableRenderer* view = makeView();
+    KeepingReceiver receiver;
+    URLConnection* connection = view->getCacheData(XPString("data:,x"), &receiver, nullptr);
+    ASSERT_NE(nullptr, connection);
+    connection->release();
+    ASSERT_EQ(1u, receiver.entries.size());
+    const std::string taken = receiver.entries[0]->getFileName().c_str();
+    const unsigned number = std::strtoul(taken.substr(taken.size() - 9, 5).c_str(), nullptr, 16);
+    for (unsigned i = 1; i <= 1024; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/SVG%05x.tmp", (number + i) & 0xFFFFF);
+        writeFile(dir + name, "");
+    }
+    EXPECT_EQ(nullptr, view->getCacheData(XPString("data:,y"), &receiver, nullptr));
+    EXPECT_EQ(1u, receiver.entries.size());
+    // The names after those are free again.
+    connection = view->getCacheData(XPString("data:,z"), &receiver, nullptr);
+    ASSERT_NE(nullptr, connection);
+    connection->release();
+    EXPECT_EQ(2u, receiver.entries.size());
+}
+
 TEST_F(ViewFilesTest, ViewingTheSourceTwiceMakesTwoPagesAndKeepsOnlyTheLast)
 {
     SVGScriptableRenderer* view = makeFileView("http://h/doc.svg");

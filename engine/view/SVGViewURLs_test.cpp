@@ -343,6 +343,22 @@ TEST_F(ViewURLsTest, AViewClosedWithARequestPendingAbortsItAndNeverCallsBack)
     EXPECT_TRUE(host->callsOf("operationComplete").empty());
 }
 
+TEST_F(ViewURLsTest, ViewsWithoutADomainFindNoNamedInstance)
+{
+    SVGScriptableRenderer* a = makeView();
+    SVGScriptableRenderer* b = makeView();
+    SVGScriptableRenderer* c = makeView();
+    b->setDocumentURL(XPString("data:,<svg/>"));
+    c->setDocumentURL(XPString("file:///home/u/c.svg"));
+    for (SVGScriptableRenderer* view : {a, b, c})
+        view->setInstanceName(XPString("main"));
+    EXPECT_EQ(nullptr, a->findInstanceByName(XPString("main")));
+    EXPECT_EQ(nullptr, b->findInstanceByName(XPString("main")));
+    EXPECT_EQ(c, c->findInstanceByName(XPString("main")));
+    for (SVGScriptableRenderer* view : {a, b, c})
+        view->setInstanceName(XPString(""));
+}
+
 TEST_F(ViewURLsTest, TheHostStreamsThroughTheDataSinkMethods)
 {
     SVGScriptableRenderer* view = makeURLView("http://example.com/doc.svg");
