@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "SVGFileCopy.h"
-#include "SVGReplacementFile.h"
+#include "SVGReplacingFile.h"
 #include "XPUString.h"
 
 XPString platformPath(const XPString& path)
@@ -42,8 +42,8 @@ bool SVGSaveReceiver::save(const XPString& source, const XPString& path, const X
     const XPString target = platformPath(path);
     bool saved = false;
     if (!target.empty()) {
-        SVGReplacementFile out(target);
-        saved = out.file() && copyWithCompression(in, out.file(), sourceCompressed, wantsCompression(path, type))
+        SVGReplacingFile out(target.c_str());
+        saved = out.stream() && copyWithCompression(in, out.stream(), sourceCompressed, wantsCompression(path, type))
                 && out.commit();
     }
     std::fclose(in);

@@ -8,7 +8,7 @@
 
 #include "SVGDrawDocument.h"
 #include "SVGFileCopy.h"
-#include "SVGReplacementFile.h"
+#include "SVGReplacingFile.h"
 #include "SVGSaveReceiver.h"
 #include "SVGSourceReceiver.h"
 
@@ -18,12 +18,12 @@ namespace {
 // file untouched) when that failed.
 bool writeText(const XPString& path, const XPString& text, bool compressed)
 {
-    SVGReplacementFile out(path);
-    if (!out.file())
+    SVGReplacingFile out(path.c_str());
+    if (!out.stream())
         return false;
     if (!compressed)
-        return std::fwrite(text.c_str(), 1, text.length(), out.file()) == text.length() && out.commit();
-    const int fd = dup(fileno(out.file()));
+        return std::fwrite(text.c_str(), 1, text.length(), out.stream()) == text.length() && out.commit();
+    const int fd = dup(fileno(out.stream()));
     gzFile layer = fd >= 0 ? gzdopen(fd, "wb") : nullptr;
     if (!layer) {
         if (fd >= 0)
