@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DrawUtils.h"
+#include "JSRuntime.h"
 #include "SOMPackage.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGReferenceElementMakers.h"
@@ -99,6 +100,11 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // How the process-wide colour manager is made: over the colour engine,
     // once the maker's libraries run.
     {"colour manager", &SVGPimColorMgr::installFactory, &forgetColorManagerFactory},
+    // The script engine goes once the package has let go of every object
+    // (script engines among them): the binding's handles and roots, then
+    // the context, then SpiderMonkey itself. At process exit the same
+    // teardown has run already.
+    {"script engine", nullptr, &JSRuntimeTeardown},
     // First to run at unload: frameworks still registered give up their
     // handles, and the objects they held are cleaned up while the atoms
     // and every other table are still in place.

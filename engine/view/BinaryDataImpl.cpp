@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "SOMVariantConversion.h"
+#include "SVGCRC32.h"
 
 namespace {
 
@@ -48,4 +49,41 @@ void BinaryDataImpl::coreBinaryRelease(SOMObject* object, const void*, uint32_t)
         return;
     if (--block->m_lockCount == 0)
         block->cleanup();
+}
+
+void BinaryDataImpl::setLength(unsigned long length)
+{
+    if (length == m_length || m_lockCount != 0 || length > kMaxLength)
+        return;
+    const auto newLength = static_cast<uint32_t>(length);
+    uint8_t* bytes = nullptr;
+    if (newLength != 0) {
+        bytes = static_cast<uint8_t*>(svg_calloc(newLength, 1));
+        if (!bytes)
+            return;
+        if (m_data)
+            std::memcpy(bytes, m_data, newLength < m_length ? newLength : m_length);
+    }
+    svg_free(m_data);
+    m_data = bytes;
+    m_length = newLength;
+}
+
+unsigned long BinaryDataImpl::getCrc32() const
+{
+    return SVGCRC32(m_data, m_length);
+}
+
+void BinaryDataImpl::set(long index, long value)
+{
+    if (index < 0 || static_cast<unsigned long>(index) >= m_length)
+        return;
+    m_data[index] = static_cast<uint8_t>(value & 0xFF);
+}
+
+long BinaryDataImpl::get(long index) const
+{
+    if (index < 0 || static_cast<unsigned long>(index) >= m_length)
+        return -1;
+    return m_data[index];
 }

@@ -1,13 +1,26 @@
 #include "InternalJavaScriptEngine.h"
 
+#include "JSScriptContexts.h"
+#include "XPEvent.h"
+
 namespace {
 
-[[noreturn]] void notFound()
+const JSScriptEngineInterface_s& engineInterface()
 {
-    throw SOMErrorInfo_s{kSOMErrorMethodNotFound, 0, nullptr};
+    return *static_cast<const JSScriptEngineInterface_s*>(JSScriptEngineInterface("core.scriptEngine", 1));
+}
+
+SOMHandle_s pointerHandle(SOMObject* object)
+{
+    return reinterpret_cast<SOMHandle_s>(object);
 }
 
 } // namespace
+
+InternalJavaScriptEngine::~InternalJavaScriptEngine()
+{
+    engineInterface().destroyContext(m_context);
+}
 
 void InternalJavaScriptEngine::cleanup()
 {
@@ -15,17 +28,50 @@ void InternalJavaScriptEngine::cleanup()
         delete this;
 }
 
-void InternalJavaScriptEngine::setWindowObject(SOMObject*)
+void InternalJavaScriptEngine::init()
 {
-    notFound();
+    // Once: a context the engine cannot make stays missing, and every
+    // evaluation reports that.
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    JSScriptContextOptions_s options{};
+    options.errorCallback = &InternalJavaScriptEngine::onError;
+    options.user = this;
+    m_context = engineInterface().createContext("JavaScript", -1, &options);
 }
 
-void InternalJavaScriptEngine::setEvtObject(XPEvent*)
+void InternalJavaScriptEngine::setWindowObject(SOMObject* window)
 {
-    notFound();
+    const bool first = !m_initialised;
+    init();
+    engineInterface().setGlobal(m_context, first ? nullptr : "window", 0, pointerHandle(window));
 }
 
-void InternalJavaScriptEngine::evalScript(long, bool, const XPString&)
+void InternalJavaScriptEngine::setEvtObject(XPEvent* event)
 {
-    notFound();
+    init();
+    engineInterface().setGlobal(m_context, "evt", 0, pointerHandle(event));
+}
+
+void InternalJavaScriptEngine::evalScript(long line, bool flag, const XPString& script)
+{
+    init();
+    SOMVariant_s text{};
+    if (!script.toStringVariant(&text, kSOMStringUTF8))
+        throw SOMErrorInfo_s{1, 0, "SOMEvalScript"};
+    SOMErrorInfo_s error{1, 0, "SOMEvalScript"};
+    const bool evaluated = engineInterface().evaluate(m_context, flag ? 1 : 0, "", line, &text, &error);
+    XPString::releaseStringVariant(&text);
+    // A script without text has nothing to run.
+    if (!evaluated && !script.isNull())
+        throw error;
+}
+
+int InternalJavaScriptEngine::onError(void* engine, const char*, long line, const char* message)
+{
+    auto* self = static_cast<InternalJavaScriptEngine*>(engine);
+    if (self && self->m_errorTarget)
+        self->m_errorTarget->reportScriptError(line, XPString(message));
+    return 1;
 }

@@ -3,12 +3,22 @@
 #include "BinaryDataImpl.h"
 #include "HostInterfaceStubs.h"
 #include "InternalJavaScriptEngine.h"
+#include "SOMCallThunks.h"
 #include "SOMPackageTables.h"
 #include "SOMURLConnection.h"
 #include "SVGScriptableRenderer.h"
 #include "VistaneException.h"
 
 namespace {
+
+// Method ids are the rows of the package's viewer module.
+const SOMMethodBinding_s g_bindings[] = {
+    SOMBind<&BinaryDataImpl::setLength>(323),
+    SOMBind<&BinaryDataImpl::getLength>(324),
+    SOMBind<&BinaryDataImpl::getCrc32>(325),
+    SOMBind<&BinaryDataImpl::set>(326),
+    SOMBind<&BinaryDataImpl::get>(327),
+};
 
 const size_t g_refusedAtLoad = ViewInstallBindings();
 
@@ -22,5 +32,6 @@ size_t ViewInstallBindings()
     SOMSetClassFactory(InternalJavaScriptEngine::kClassId, &SOMDefaultFactory<InternalJavaScriptEngine>);
     SOMSetClassFactory(SVGScriptableRenderer::kClassId, &SOMDefaultFactory<SVGScriptableRenderer>);
     SOMSetClassCInterface(SVGScriptableRenderer::kClassId, &SVGScriptableRenderer::getCInterface);
-    return installHostInterfaceStubs() + SOMURLConnection::installBindings();
+    return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]) +
+           installHostInterfaceStubs() + SOMURLConnection::installBindings();
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum { kBinaryData = 128, kScriptEngine = 135, kRenderer = 137, kBinaryGet = 327, kEvalScript = 302 };
+enum { kBinaryData = 128, kScriptEngine = 135, kRenderer = 137, kBinarySetLength = 323, kBinaryGet = 327 };
 
 std::string messageOf(int framework, const SOMErrorInfo_s& error)
 {
@@ -134,30 +134,33 @@ TEST_F(ViewBindings, AByteBlockLendsItsBytesAndOutlivesItsHandleWhileLent)
     EXPECT_FALSE(BinaryDataImpl::coreBinaryAcquire(other, &bytes));
 }
 
-TEST_F(ViewBindings, MethodsOfClassesStillToComeAreNotFound)
+TEST_F(ViewBindings, ByteBlockMembersAreBoundAndIgnoreBadIndexesAndLengths)
 {
     SOMHandle_s block = SOMCreateInstance(kBinaryData, plugIn, nullptr, nullptr);
-    SOMVariant_s index{};
-    index.type = kSOMTypeLong;
+    auto* impl = dynamic_cast<BinaryDataImpl*>(reinterpret_cast<SOMObject*>(SOMConvertHandle(plugIn, block, 0)));
+    ASSERT_NE(nullptr, impl);
+    SOMVariant_s argument{};
+    argument.type = kSOMTypeLong;
+    argument.value.i = 2;
     SOMVariant_s result{};
     SOMErrorInfo_s error{};
-    EXPECT_FALSE(SOMInvoke(plugIn, block, kBinaryGet, 1, &index, &result, &error, nullptr));
-    EXPECT_EQ(12u, error.code);
-    EXPECT_STREQ("get", error.text);
-    EXPECT_EQ("Method not found", messageOf(plugIn, error));
+    ASSERT_TRUE(SOMInvoke(plugIn, block, kBinarySetLength, 1, &argument, &result, &error, nullptr));
+    EXPECT_EQ(2u, impl->getLength());
+    ASSERT_TRUE(SOMInvoke(plugIn, block, kBinaryGet, 1, &argument, &result, &error, nullptr));
+    EXPECT_EQ(-1, result.value.i);
+    argument.value.i = -1;
+    ASSERT_TRUE(SOMInvoke(plugIn, block, kBinaryGet, 1, &argument, &result, &error, nullptr));
+    EXPECT_EQ(-1, result.value.i);
 
-    // The engine's script engine is a ScriptEngine whose scripts do not run yet.
-    SOMHandle_s engine = SOMCreateInstance(kScriptEngine, plugIn, nullptr, nullptr);
-    SOMVariant_s args[3] = {};
-    args[0].type = kSOMTypeLong;
-    args[1].type = kSOMTypeBoolean;
-    SOMMakeStringVariantUTF8(&args[2], "1", -1);
-    EXPECT_FALSE(SOMInvoke(plugIn, engine, kEvalScript, 3, args, &result, &error, nullptr));
-    EXPECT_EQ(12u, error.code);
-    EXPECT_STREQ("evalScript", error.text);
-    XPString::releaseStringVariant(&args[2]);
+    // Past the largest length nothing is allocated and nothing changes.
+    impl->setLength(BinaryDataImpl::kMaxLength + 1);
+    EXPECT_EQ(2u, impl->getLength());
+    impl->setLength(0);
+    EXPECT_EQ(0u, impl->getLength());
+    EXPECT_EQ(0u, impl->getCrc32());
+    impl->set(0, 1);
+    EXPECT_EQ(-1, impl->get(0));
     SOMReleaseHandle(plugIn, block);
-    SOMReleaseHandle(plugIn, engine);
 }
 
 } // namespace
