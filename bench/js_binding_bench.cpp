@@ -83,28 +83,43 @@ int main()
             !JS_DefineProperty(cx, global, "plain", plain, 0))
             return 1;
     }
-    const char* getLoop = "var s = 0; for (var i = 0; i < 1000000; ++i) s += %s.get(i & 1023);"
-                          "if (s !== 1000000) throw new Error('sum ' + s);";
-    const char* lengthLoop = "var s = 0; for (var i = 0; i < 1000000; ++i) s += %s.length;"
-                             "if (s !== 1024000000) throw new Error('sum ' + s);";
-    auto loop = [&](const char* pattern, const char* object) {
-        char text[256];
-        std::snprintf(text, sizeof text, pattern, object);
+    // Each loop twice: as top-level code, and inside a function, which
+    // SpiderMonkey compiles once it is warm, as pages' handlers are.
+    struct Loop {
+        const char* name;
+        const char* pattern;
+        long expected;
+    };
+    const Loop loops[] = {
+        {"b.get(i & 1023), top level", "var s = 0; for (var i = 0; i < 1000000; ++i) s += %s.get(i & 1023);", 1000000},
+        {"b.length, top level", "var s = 0; for (var i = 0; i < 1000000; ++i) s += %s.length;", 1024000000},
+        {"b.get(i & 1023), in a function",
+         "var s = (function (o) { var s = 0; for (var i = 0; i < 1000000; ++i) s += o.get(i & 1023); return s; })(%s);",
+         1000000},
+        {"b.length, in a function",
+         "var s = (function (o) { var s = 0; for (var i = 0; i < 1000000; ++i) s += o.length; return s; })(%s);",
+         1024000000},
+    };
+    auto time = [&](const Loop& loop, const char* object) {
+        char text[512];
+        std::snprintf(text, sizeof text, "%s if (s !== %ld) throw new Error('sum ' + s);",
+                      loop.pattern, loop.expected);
+        std::string script(text);
+        const size_t at = script.find("%s");
+        script.replace(at, 2, object);
         return bench::bestSecondsOf(5, [&] {
-            if (!run(context, text))
-                std::fprintf(stderr, "loop failed\n");
+            if (!run(context, script))
+                std::fprintf(stderr, "loop failed: %s\n", loop.name);
         });
     };
-    const double bindingGet = loop(getLoop, "b");
-    const double plainGetTime = loop(getLoop, "plain");
-    const double bindingLength = loop(lengthLoop, "b");
-    const double plainLengthTime = loop(lengthLoop, "plain");
     std::printf("%-34s %10s %10s %8s\n", "loop of 10^6", "binding", "native", "ratio");
-    std::printf("%-34s %8.1fms %8.1fms %7.2fx\n", "b.get(i & 1023)", bindingGet * 1e3, plainGetTime * 1e3,
-                bindingGet / plainGetTime);
-    std::printf("%-34s %8.1fms %8.1fms %7.2fx\n", "b.length", bindingLength * 1e3, plainLengthTime * 1e3,
-                bindingLength / plainLengthTime);
-    const double worst = std::max(bindingGet / plainGetTime, bindingLength / plainLengthTime);
+    double worst = 0;
+    for (const Loop& loop : loops) {
+        const double binding = time(loop, "b");
+        const double native = time(loop, "plain");
+        worst = std::max(worst, binding / native);
+        std::printf("%-34s %8.1fms %8.1fms %7.2fx\n", loop.name, binding * 1e3, native * 1e3, binding / native);
+    }
     std::printf("worst ratio %.2fx (limit 5x): %s\n", worst, worst <= 5.0 ? "within" : "OVER");
     api().destroyContext(context);
     return 0;

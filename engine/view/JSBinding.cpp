@@ -99,7 +99,8 @@ void setHandleSlot(JSObject* object, SOMHandle_s handle)
 void queueFinalised(JSObject* object)
 {
     SOMHandle_s handle = handleFromSlot(object);
-    if (!handle)
+    // Once the framework is gone (teardown) there is nothing to release.
+    if (!handle || !s_framework.id)
         return;
     // Only a lookup: nothing of the object model may run inside the
     // collector. The record stops naming the dying wrapper at once.
@@ -423,6 +424,21 @@ void JSBindingDetachGlobal(JSObject* global)
 {
     if (auto* data = JS::GetMaybePtrFromReservedSlot<JSRealmData>(global, kJSGlobalRealmSlot))
         data->callback = nullptr;
+    // A global that wraps its window lets go of it now, not when it is
+    // collected: the window may become the global of the next context (a
+    // reloaded document) before then.
+    SOMHandle_s handle = handleFromSlot(global);
+    PeerRecord* record = recordOf(handle);
+    if (!record || record->imported || record->wrapper.unbarrieredGet() != global)
+        return;
+    // While the framework gives up its handles they are not ours to touch.
+    const SOMFrameworkRecord_s* framework = SOMGetFrameworkRecord(s_framework.id);
+    if (!framework || framework->unregistering)
+        return;
+    JS::SetReservedSlot(global, kJSGlobalHandleSlot, JS::UndefinedValue());
+    SOMSetHandlePeer(s_framework.id, handle, nullptr);
+    unlinkAndDelete(record);
+    SOMReleaseHandle(s_framework.id, handle);
 }
 
 bool JSBindingWrapHandle(JSContext* cx, int fromFramework, SOMHandle_s handle,

@@ -43,7 +43,8 @@ SOMFramework_s* JSBindingFrameworkRecord();
 // failure, with nothing pending.
 JSObject* JSBindingNewGlobal(JSContext* cx, int fromFramework, SOMHandle_s scope,
                              JSBindingErrorCallback callback, void* user);
-// Forgets the error callback of a global's realm (its context is gone).
+// Forgets the error callback of a global's realm (its context is gone)
+// and releases the window the global wrapped.
 void JSBindingDetachGlobal(JSObject* global);
 
 // The wrapper of a handle of framework `fromFramework` (0: an engine

@@ -42,20 +42,28 @@ TEST_F(JSScriptContexts, OnlyTheTwoLanguageNamesMakeContexts)
 
 TEST_F(JSScriptContexts, AWindowGivenFirstIsTheGlobal)
 {
-    Context context;
     // A byte block stands in for the window: any engine object can be it.
+    Context helper;  // registers the framework the block is made in
     SOMObject* window = jstest::makeObject(kBinaryData);
-    ASSERT_TRUE(jstest::api().setGlobal(context.get(), nullptr, 0, reinterpret_cast<SOMHandle_s>(window)));
-    EXPECT_FALSE(jstest::api().setGlobal(context.get(), nullptr, 0, reinterpret_cast<SOMHandle_s>(window)));
-    ASSERT_TRUE(context.name("window", window));
-    EXPECT_TRUE(context.check(R"(
-        var x = 1;
-        check(window === this && svgWindow === this, 'the global is the window');
-        check(window.x === 1, 'var lands on the window');
-        length = 6;
-        check(window.length === 6 && getLength() === 6, 'members are global names');
-        check(typeof Object === 'function' && typeof derizedi.viewer.BinaryData === 'function', 'standard names');
-    )"));
+    {
+        Context context;
+        ASSERT_TRUE(jstest::api().setGlobal(context.get(), nullptr, 0, reinterpret_cast<SOMHandle_s>(window)));
+        EXPECT_FALSE(jstest::api().setGlobal(context.get(), nullptr, 0, reinterpret_cast<SOMHandle_s>(window)));
+        ASSERT_TRUE(context.name("window", window));
+        EXPECT_TRUE(context.check(R"(
+            var x = 1;
+            check(window === this && svgWindow === this, 'the global is the window');
+            check(window.x === 1, 'var lands on the window');
+            length = 6;
+            check(window.length === 6 && getLength() === 6, 'members are global names');
+            check(typeof Object === 'function' && typeof derizedi.viewer.BinaryData === 'function', 'standard names');
+        )"));
+    }
+    // A reloaded document's context gets the same window as its global,
+    // before any collection.
+    Context reloaded;
+    ASSERT_TRUE(jstest::api().setGlobal(reloaded.get(), nullptr, 0, reinterpret_cast<SOMHandle_s>(window)));
+    EXPECT_TRUE(reloaded.check("var z = 1; check(svgWindow === this && length === 6, 'second');"));
     SOMRelease(window);
 }
 
