@@ -1,6 +1,10 @@
 #include "SVGTextElementMakers.h"
 
 #include "SVGDrawTextContainerElement.h"
+#include "SVGFontElementImpl.h"
+#include "SVGFontFaceElementImpl.h"
+#include "SVGGenericGlyphElementImpl.h"
+#include "SVGKernElementImpl.h"
 #include "SVGTextAnchorElement.h"
 
 namespace {
@@ -24,6 +28,11 @@ struct TextMaker {
 const TextMaker kTextMakers[] = {
     {SVGElementClassId::SVGDrawTextContainerElement, &make<SVGDrawTextContainerElement>, nullptr},
     {SVGElementClassId::SVGDrawAElement, &make<SVGTextAnchorElement>, &make<SVGDrawAElement>},
+    // The SVG font elements.
+    {SVGElementClassId::SVGFontElementImpl, &make<SVGFontElementImpl>, nullptr},
+    {SVGElementClassId::SVGFontFaceElementImpl, &make<SVGFontFaceElementImpl>, nullptr},
+    {SVGElementClassId::SVGGenericGlyphElementImpl, &make<SVGGenericGlyphElementImpl>, nullptr},
+    {SVGElementClassId::SVGKernElementImpl, &make<SVGKernElementImpl>, nullptr},
 };
 
 } // namespace

@@ -20,16 +20,6 @@ constexpr int kThreeQuarterTurn = 3;
 // never recurses further whatever levels a span claims.
 constexpr int kDeepestWalk = bidi_max_level + 1;
 
-// Characters that stand upright in vertical text: Hangul jamo, the CJK
-// blocks through Yi, Hangul syllables, compatibility ideographs, the
-// vertical and small forms, and the half- and full-width forms.
-bool isUprightInVerticalText(unsigned int c)
-{
-    return (c >= 0x1100 && c <= 0x1159) || c == 0x115F || (c >= 0x2E80 && c <= 0xA4C6) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE6B) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
 bool isMarker(const TLSpan* span)
 {
     return span->getSpanType() >= TLSpan::kRightToLeftEmbedding &&
@@ -136,11 +126,11 @@ void TLEngine::resolveOrientation()
             span->m_rotationCode = kUpright;
             continue;
         }
-        bool upright = isUprightInVerticalText(m_characters[span->m_start]);
+        bool upright = TLEngine::isUprightInVerticalText(m_characters[span->m_start]);
         if (!span->m_atomic) {
             const int end = span->m_end;
             for (int i = span->m_start + 1; i < end; ++i) {
-                const bool next = isUprightInVerticalText(m_characters[i]);
+                const bool next = TLEngine::isUprightInVerticalText(m_characters[i]);
                 if (next == upright)
                     continue;
                 if (TLSpan* piece = splitBefore(span, i))
@@ -394,4 +384,14 @@ float TLEngine::kerningBefore(TLSpan* span, int index, bool reversedPair, bool v
     const float kerning = reversedPair ? span->kern(index, m_previousSpan, m_previousGlyph, vertical)
                                        : m_previousSpan->kern(m_previousGlyph, span, index, vertical);
     return std::isfinite(kerning) ? kerning : 0;
+}
+
+// Hangul jamo, the CJK blocks through Yi, Hangul syllables, compatibility
+// ideographs, the vertical and small forms, and the half- and full-width
+// forms.
+bool TLEngine::isUprightInVerticalText(unsigned int c)
+{
+    return (c >= 0x1100 && c <= 0x1159) || c == 0x115F || (c >= 0x2E80 && c <= 0xA4C6) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE6B) || (c >= 0xFF00 && c <= 0xFFEF);
 }

@@ -31,6 +31,10 @@ public:
     // Deletes the spans still held.
     ~TLEngine();
 
+    // Characters that stand upright in vertical text (the others turn a
+    // quarter).
+    static bool isUprightInVerticalText(unsigned int c);
+
     // Settles auto orientation: upright for horizontal text; in vertical
     // text upright for ideographic characters and turned a quarter for the
     // others, splitting the spans where that changes.

@@ -1,0 +1,247 @@
+// Text set in a document's own SVG font: glyphs found by character (later
+// glyphs first, ligatures, Arabic forms), their metrics and kerning, and
+// the fonts' answers when the font elements change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FontManagerTestSupport.h"
+#include "SVGDrawTextContainerElement.h"
+#include "SVGFontElementImpl.h"
+#include "SVGGenericGlyphElementImpl.h"
+#include "SVGSVGFont.h"
+#include "SVGStructureElementMakers.h"
+#include "SVGTextDrawRecord.h"
+#include "SVGTextElementMakers.h"
+#include "SVGTextRecord.h"
+#include "TLGlyph.h"
+
+namespace {
+
+class SVGFontGlyphs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SVGRegisterStructureElementMakers();
+        SVGRegisterTextElementMakers();
+    }
+    static void TearDownTestSuite()
+    {
+        SVGUnregisterTextElementMakers();
+        SVGUnregisterStructureElementMakers();
+    }
+    void TearDown() override
+    {
+        record.reset();
+        fonts.document.reset();
+    }
+
+    // A font MyFont of the glyphs (face attributes given) and a text in it.
+    void load(const std::string& glyphs, const std::string& text,
+              const std::string& textAttributes = "",
+              const std::string& face = "units-per-em='1000'")
+    {
+        fonts.load("<defs><font id='f' horiz-adv-x='500'><font-face font-family='MyFont' " + face +
+                   "/>" + glyphs + "</font></defs><text id='t' font-family='MyFont' font-size='100' " +
+                   textAttributes + ">" + text + "</text>");
+    }
+    SVGFontElementImpl* font() const
+    {
+        return dynamic_cast<SVGFontElementImpl*>(fonts.document->getElementById(XPString("f")));
+    }
+    SVGDrawTextContainerElement* text() const
+    {
+        return dynamic_cast<SVGDrawTextContainerElement*>(
+            fonts.document->getElementById(XPString("t")));
+    }
+    bool layOut()
+    {
+        record = std::make_unique<SVGTextDrawRecord>();
+        tree.freeTree();
+        return text() && text()->doTextLineLayout(nullptr, record.get(), nullptr, tree);
+    }
+    // The distance from the first glyph to the second along the line.
+    float secondGlyphAt() const { return record->extraGlyphInfo[1].x - record->extraGlyphInfo[0].x; }
+    // The ids of the glyph elements the text was laid out with, in order;
+    // "?" for a glyph without an element.
+    std::vector<std::string> glyphIds()
+    {
+        std::vector<std::string> ids;
+        if (!layOut())
+            return {"<no layout>"};
+        for (int32_t i = 0; i < record->glyphCount; ++i) {
+            SVGGenericGlyphElementImpl* glyph = font()->getGlyphElement(record->strikes[i].glyphID);
+            ids.push_back(glyph ? std::string(glyph->getAttribute(XPString("id")).c_str()) : "?");
+        }
+        return ids;
+    }
+    using Ids = std::vector<std::string>;
+
+    fonttest::FontDocument fonts;
+    std::unique_ptr<SVGTextDrawRecord> record;
+    CTextParentTree tree;
+};
+
+TEST_F(SVGFontGlyphs, GlyphsAreFoundByCharacterLaterGlyphsAndLigaturesFirst)
+{
+    const std::string f = "<glyph id='f' unicode='f'/>";
+    const std::string i = "<glyph id='i' unicode='i'/>";
+    const std::string fi = "<glyph id='fi' unicode='fi'/>";
+    const struct {
+        const char* what;
+        std::string glyphs;
+        std::string textAttributes;
+        Ids expected;
+    } cases[] = {
+        {"ligature after f", f + i + fi, "", {"fi"}},
+        {"ligature before f", fi + f + i, "", {"f", "i"}},
+        {"letter-spacing", f + i + fi, "letter-spacing='1'", {"f", "i"}},
+        {"word-spacing", f + i + fi, "word-spacing='1'", {"f", "i"}},
+        {"the later of two", "<glyph id='first' unicode='f'/><glyph id='second' unicode='f'/>" + i,
+         "", {"second", "i"}},
+        {"no glyph: the missing glyph", "<missing-glyph id='missing'/>" + i, "", {"missing", "i"}},
+    };
+    for (const auto& c : cases) {
+        load(c.glyphs, "fi", c.textAttributes);
+        EXPECT_EQ(glyphIds(), c.expected) << c.what;
+    }
+    // A ligature inside a text splits it around itself.
+    load(f + i + fi + "<glyph id='x' unicode='x'/>", "xfixfi");
+    EXPECT_EQ(glyphIds(), (Ids{"x", "fi", "x", "fi"}));
+}
+
+TEST_F(SVGFontGlyphs, ArabicLettersAskForTheirForms)
+{
+    // Beh, teh and theh in every form; alef only without a form.
+    std::string glyphs = "<missing-glyph id='missing'/><glyph id='alef' unicode='&#x627;'/>";
+    for (const char* letter : {"628", "62A", "62B"}) {
+        for (const char* form : {"initial", "medial", "terminal", "isolated"})
+            glyphs += std::string("<glyph id='") + letter + "-" + form + "' unicode='&#x" + letter +
+                ";' arabic='" + form + "'/>";
+    }
+    load(glyphs, "&#x628;&#x62A;&#x62B;");
+    // In logical order: the first letter of the right-to-left word is
+    // initial, the one between two medial, the last terminal.
+    const Ids word = glyphIds();
+    ASSERT_EQ(word.size(), 3u);
+    std::vector<std::string> sorted = word;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (Ids{"628-initial", "62A-medial", "62B-terminal"}));
+
+    load(glyphs, "&#x62A;");
+    EXPECT_EQ(glyphIds(), Ids{"62A-isolated"});
+    // A letter with forms finds no glyph that has none.
+    load(glyphs, "&#x627;");
+    EXPECT_EQ(glyphIds(), Ids{"missing"});
+    load(glyphs, "a");
+    EXPECT_EQ(glyphIds(), Ids{"missing"});
+}
+
+TEST_F(SVGFontGlyphs, KerningAndMetricsAreInEms)
+{
+    load("<glyph id='A' unicode='A' glyph-name='capA'/><glyph id='V' unicode='V'/>"
+         "<hkern u1='B' u2='V' k='20'/><hkern u1='A' u2='V' k='50'/><hkern u1='A' u2='V' k='70'/>"
+         "<vkern u1='A' u2='V' k='90'/>",
+         "AV");
+    SVGSVGFont* svgFont = font()->getSVGFont();
+    ASSERT_NE(svgFont, nullptr);
+    TLGlyph a, v;
+    ASSERT_TRUE(svgFont->getGlyphInfo(false, XPString("capA"), 100, 100, &a));
+    EXPECT_FALSE(svgFont->getGlyphInfo(false, XPString("nothing"), 100, 100, nullptr));
+    a.glyphID = font()->getGlyphByName(XPString("capA"));
+    ASSERT_TRUE(layOut());
+    ASSERT_EQ(record->glyphCount, 2);
+    v.glyphID = record->strikes[1].glyphID;
+    EXPECT_FLOAT_EQ(svgFont->kern(a, v, false), 0.05f);
+    EXPECT_FLOAT_EQ(svgFont->kern(v, a, false), 0);
+    EXPECT_FLOAT_EQ(svgFont->kern(a, v, true), 0.09f);
+    // Kerned closer by 5 user units at size 100; advances from the font.
+    EXPECT_NEAR(secondGlyphAt(), 50 - 5, 0.01);
+    svgFont->release();
+}
+
+TEST_F(SVGFontGlyphs, FontFaceDefaultsAndUnitsPerEmThatAreNoNumber)
+{
+    const struct {
+        const char* face;
+        float ascent;
+        float advance;
+    } cases[] = {
+        {"units-per-em='1000'", 1, 50},
+        {"units-per-em='2000' ascent='1500'", 0.75f, 25},
+        {"units-per-em='0'", 1, 50},
+        {"units-per-em='-5'", 1, 50},
+        {"", 1, 50},
+    };
+    for (const auto& c : cases) {
+        load("<glyph id='A' unicode='A' d='M0 0H500V700H0z'/>", "AA", "", c.face);
+        SVGSVGFont* svgFont = font()->getSVGFont();
+        ASSERT_NE(svgFont, nullptr) << c.face;
+        EXPECT_FLOAT_EQ(svgFont->getAscent(), c.ascent) << c.face;
+        for (const float value : {svgFont->getDescent(), svgFont->getXHeight(), svgFont->getUnderlinePos(),
+                                  svgFont->getOverlineWidth(),
+                                  svgFont->getBaselineOffset(false, kSVGGlyphOrientation0, kSVGBaselineCentral)})
+            EXPECT_TRUE(std::isfinite(value)) << c.face;
+        ASSERT_TRUE(layOut()) << c.face;
+        ASSERT_EQ(record->glyphCount, 2);
+        EXPECT_NEAR(secondGlyphAt(), c.advance, 0.01) << c.face;
+        svgFont->release();
+    }
+    // Without a font-face the font element makes no font.
+    fonts.load("<font id='f'><glyph unicode='A'/></font>");
+    EXPECT_EQ(font()->getSVGFont(), nullptr);
+}
+
+TEST_F(SVGFontGlyphs, IdentifiersOfAnOldTableNameNoGlyphOfANewOne)
+{
+    load("<glyph id='A' unicode='A' glyph-name='a'/><glyph id='B' unicode='B' glyph-name='b'/>", "A");
+    const int32_t oldA = font()->getGlyphByName(XPString("a"));
+    const int32_t oldB = font()->getGlyphByName(XPString("b"));
+    ASSERT_NE(font()->getGlyphElement(oldA), nullptr);
+    for (int round = 0; round < 3; ++round) {
+        font()->resetGlyphTable();
+        const int32_t newA = font()->getGlyphByName(XPString("a"));
+        EXPECT_NE(font()->getGlyphElement(newA), nullptr);
+        for (const int32_t old : {oldA, oldB})
+            EXPECT_EQ(font()->getGlyphElement(old), nullptr) << round;
+        EXPECT_GT(newA, oldB);
+    }
+}
+
+TEST_F(SVGFontGlyphs, ChangingAFontLaysItsTextOutAgain)
+{
+    load("<glyph id='A' unicode='A'/>", "AA");
+    ASSERT_TRUE(layOut());
+    const auto changedBy = [this](const std::function<void()>& change) {
+        text()->setElementChanged(false, false);
+        change();
+        return text()->elementChanged();
+    };
+    EXPECT_TRUE(changedBy([this] { font()->setAttribute(XPString("horiz-adv-x"), XPString("700")); }));
+    ASSERT_TRUE(layOut());
+    EXPECT_NEAR(secondGlyphAt(), 70, 0.01);
+    EXPECT_TRUE(changedBy([this] {
+        XPNode* glyph = fonts.document->createElementNS(XPString("http://www.w3.org/2000/svg"),
+                                                        XPString("glyph"));
+        static_cast<XPElement*>(glyph)->setAttribute(XPString("unicode"), XPString("A"));
+        static_cast<XPElement*>(glyph)->setAttribute(XPString("horiz-adv-x"), XPString("300"));
+        font()->appendChild(glyph);
+    }));
+    ASSERT_TRUE(layOut());
+    EXPECT_NEAR(secondGlyphAt(), 30, 0.01);
+    EXPECT_TRUE(changedBy([this] {
+        XPNode* parent = font()->getParentNode();
+        delete parent->removeChild(font());
+    }));
+    // The font is gone: the text takes the default font.
+    ASSERT_TRUE(layOut());
+    ASSERT_GT(record->fontRecords.count(), 0);
+    EXPECT_EQ(dynamic_cast<SVGSVGFont*>(record->fontRecords[0].font)->getFontElement(), nullptr);
+}
+
+} // namespace

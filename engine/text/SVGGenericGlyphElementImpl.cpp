@@ -1,0 +1,269 @@
+#include "SVGGenericGlyphElementImpl.h"
+
+#include <optional>
+
+#include "CTraitList.h"
+#include "PathOp.h"
+#include "SVGBasePathElementImpl.h"
+#include "SVGFontAtoms.h"
+#include "SVGFontElementImpl.h"
+#include "SVGFontFaceElementImpl.h"
+#include "SVGMatrix.h"
+#include "SVGPathType.h"
+#include "SVGPort.h"
+#include "SVGRectangle.h"
+#include "SVGStringList.h"
+#include "SVGTextFillAndStroke.h"
+
+namespace {
+
+// Object-model class numbers.
+const int kGlyphClass = 104;
+const int kMissingGlyphClass = 105;
+
+bool isMissingGlyphName(const XPString& name)
+{
+    return name.compare("missing-glyph") == 0;
+}
+
+// Saves the graphics state for the scope.
+class GStateScope {
+public:
+    explicit GStateScope(SVGPort* port) : m_port(port) { m_port->GSave(); }
+    ~GStateScope() { m_port->GRestore(); }
+    GStateScope(const GStateScope&) = delete;
+    GStateScope& operator=(const GStateScope&) = delete;
+
+private:
+    SVGPort* m_port;
+};
+
+} // namespace
+
+SVGGenericGlyphElementImpl::SVGGenericGlyphElementImpl(const SVGElementArguments& arguments)
+    : SVGFontElementBase(arguments,
+                         isMissingGlyphName(arguments.name) ? kMissingGlyphClass : kGlyphClass,
+                         0x3fff)
+    , m_missing(isMissingGlyphName(arguments.name))
+{
+}
+
+SVGGenericGlyphElementImpl::SVGGenericGlyphElementImpl(const SVGGenericGlyphElementImpl& other)
+    : SVGFontElementBase(other), m_missing(other.m_missing)
+{
+}
+
+XPString SVGGenericGlyphElementImpl::getUnicode() const
+{
+    const auto* text = static_cast<const XPString*>(
+        getTraitList().getTraitValuePtr(kAnimatedValues, kFontAtomUnicode, false));
+    return text ? *text : XPString();
+}
+
+const SVGStringList* SVGGenericGlyphElementImpl::getGlyphNames() const
+{
+    return static_cast<const SVGStringList*>(
+        getTraitList().getTraitValuePtr(kAnimatedValues, kFontAtomGlyphName, false));
+}
+
+int32_t SVGGenericGlyphElementImpl::getArabicForm() const
+{
+    const auto* form = static_cast<const int32_t*>(
+        getTraitList().getTraitValuePtr(kAnimatedValues, kFontAtomArabic, false));
+    return form && *form >= 1 && *form <= 4 ? *form : 0;
+}
+
+int32_t SVGGenericGlyphElementImpl::getOrientation() const
+{
+    const void* orientation =
+        getTraitList().getTraitValuePtr(kAnimatedValues, kFontAtomOrientation, false);
+    if (!orientation)
+        orientation = getTraitList().getTraitValueOrDefault(kAnimatedValues,
+                                                            kFontAtomVertTextOrient, false);
+    const int32_t value = orientation ? *static_cast<const int32_t*>(orientation) : 0;
+    return value >= 0 && value <= 2 ? value : 0;
+}
+
+const SVGPathType* SVGGenericGlyphElementImpl::getPath() const
+{
+    return static_cast<const SVGPathType*>(
+        getTraitList().getTraitValuePtr(kAnimatedValues, kFontAtomD, false));
+}
+
+bool SVGGenericGlyphElementImpl::hasOutline() const
+{
+    const SVGPathType* path = getPath();
+    return path && path->getOps() && path->getData() && *path->getOps() != kPathOpEnd;
+}
+
+const SVGGlyphMetrics& SVGGenericGlyphElementImpl::fillInBBox() const
+{
+    if (!m_metricsStale)
+        return m_metrics;
+    m_metricsStale = false;
+    SVGGlyphMetrics m;
+    if (hasOutline()) {
+        SVGRectangle box{0, 0, 0, 0};
+        const SVGPathType* path = getPath();
+        if (SVGBasePathElementImpl::getPathBBox(box, path->getOps(), path->getData())
+            && box.width > 0) {
+            m.xMin = box.x;
+            m.yMin = box.y;
+            m.xMax = box.x + box.width;
+            m.yMax = box.y + box.height;
+            m.empty = false;
+        }
+    }
+    const SVGFontElementImpl* font = parentFont();
+    const SVGFontFaceElementImpl* face = font ? font->getFontFace() : nullptr;
+    const float unitsPerEm =
+        face ? face->updateValueTable().unitsPerEm : SVGFontFaceElementImpl::kDefaultUnitsPerEm;
+    // The glyph's own value, else the font's, else the fallback.
+    const auto value = [this, font](int atom, float fallback) {
+        float given = 0;
+        if (SVGFontFaceElementImpl::givenNumber(*this, atom, &given))
+            return given;
+        if (font && SVGFontFaceElementImpl::givenNumber(*font, atom, &given))
+            return given;
+        return fallback;
+    };
+    m.horizAdvX = value(kFontAtomHorizAdvX, unitsPerEm);
+    m.vertAdvY = value(kFontAtomVertAdvY, unitsPerEm);
+    m.vertOriginX = value(kFontAtomVertOriginX, m.horizAdvX * 0.5f);
+    m.vertOriginY = value(kFontAtomVertOriginY, face ? face->updateValueTable().ascent : m.vertAdvY);
+    float given = 0;
+    if (font && SVGFontFaceElementImpl::givenNumber(*font, kFontAtomHorizOriginX, &given))
+        m.horizOriginX = given;
+    if (font && SVGFontFaceElementImpl::givenNumber(*font, kFontAtomHorizOriginY, &given))
+        m.horizOriginY = given;
+    m_metrics = m;
+    return m_metrics;
+}
+
+SVGMatrix SVGGenericGlyphElementImpl::glyphMatrix(const _SVGStrike& strike,
+                                                  const _SVGFloatTextRecord& record) const
+{
+    const SVGGlyphMetrics& metrics = fillInBBox();
+    const SVGFontElementImpl* font = parentFont();
+    const SVGFontFaceElementImpl* face = font ? font->getFontFace() : nullptr;
+    const float unitsPerEm =
+        face ? face->updateValueTable().unitsPerEm : SVGFontFaceElementImpl::kDefaultUnitsPerEm;
+    SVGMatrix m;
+    m.a = record.a / unitsPerEm;
+    m.b = record.b / unitsPerEm;
+    m.c = record.c / -unitsPerEm;
+    m.d = record.d / -unitsPerEm;
+    m.e = record.e + strike.x;
+    m.f = record.f + strike.y;
+    const float ox = record.rotated ? metrics.vertOriginX : metrics.horizOriginX;
+    const float oy = record.rotated ? metrics.vertOriginY : metrics.horizOriginY;
+    m.e -= oy * m.c + ox * m.a;
+    m.f -= oy * m.d + ox * m.b;
+    return m;
+}
+
+void SVGGenericGlyphElementImpl::appendOutline(SVGPort* port, const SVGMatrix& matrix) const
+{
+    const SVGPathType* path = getPath();
+    if (!port || !path || !path->getOps() || !path->getData())
+        return;
+    const float* data = path->getData();
+    const auto point = [&](unsigned i) {
+        _SVGFloatPoint p = {data[i], data[i + 1]};
+        matrix.applyToPoint(p);
+        return p;
+    };
+    unsigned index = 0;
+    for (const PathOp* op = path->getOps(); *op != kPathOpEnd; ++op) {
+        switch (*op) {
+        case kPathOpMoveTo: {
+            const _SVGFloatPoint p = point(index);
+            port->MoveTo(p.x, p.y);
+            break;
+        }
+        case kPathOpLineTo: {
+            const _SVGFloatPoint p = point(index);
+            port->LineTo(p.x, p.y);
+            break;
+        }
+        case kPathOpCurveTo:
+        case kPathOpArcCurveTo: {
+            const _SVGFloatPoint p1 = point(index);
+            const _SVGFloatPoint p2 = point(index + 2);
+            const _SVGFloatPoint p3 = point(index + 4);
+            port->CurveTo(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+            break;
+        }
+        case kPathOpClosePath:
+            port->ClosePath();
+            break;
+        default:
+            break;
+        }
+        index += SVGPathType::dataParamsOf(*op);
+    }
+}
+
+void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& strike,
+                                           const _SVGFloatTextRecord* record,
+                                           const CTextParentTree& tree,
+                                           const SVGTextFillAndStroke* policy,
+                                           ValuesBlockSelector block)
+{
+    if (!port || !record)
+        return;
+    const SVGMatrix matrix = glyphMatrix(strike, *record);
+    if (!policy) {
+        appendOutline(port, matrix);
+        return;
+    }
+    const CParentLink* link = tree.elementLink(record->treeIndex);
+    const bool fill = policy->isFill(port, record, link);
+    const bool stroke = policy->isStroke(port, record, link);
+    if ((fill || stroke) && hasOutline()) {
+        if (fill) {
+            std::optional<GStateScope> saved;
+            if (stroke)
+                saved.emplace(port);
+            if (policy->setFill(port, tree, record)) {
+                port->NewPath();
+                appendOutline(port, matrix);
+                port->Fill();
+            }
+        }
+        if (stroke && policy->setStroke(port, tree, record)) {
+            port->NewPath();
+            appendOutline(port, matrix);
+            port->Stroke();
+        }
+    }
+    if (getFirstChild()) {
+        const GStateScope saved(port);
+        port->Concat(&matrix);
+        for (XPNode* child = getFirstChild(); child; child = child->getNextSibling()) {
+            if (SVGElementImpl* element = toSVGElementImpl(child))
+                element->drawElement(port, block);
+        }
+    }
+}
+
+void SVGGenericGlyphElementImpl::OnInsertionInDocument()
+{
+    SVGFontElementBase::OnInsertionInDocument();
+    if (SVGFontElementImpl* font = parentFont())
+        font->resetGlyphTable();
+}
+
+void SVGGenericGlyphElementImpl::OnRemovalFromDocument()
+{
+    if (SVGFontElementImpl* font = parentFont())
+        font->resetGlyphTable();
+    SVGFontElementBase::OnRemovalFromDocument();
+}
+
+void SVGGenericGlyphElementImpl::setElementChanged(bool changed, bool notifyParent)
+{
+    SVGFontElementBase::setElementChanged(changed, notifyParent);
+    if (changed)
+        m_metricsStale = true;
+}

@@ -1,0 +1,25 @@
+#include "SVGKernElementImpl.h"
+
+#include "SVGFontElementImpl.h"
+
+void SVGKernElementImpl::setElementChanged(bool changed, bool notifyParent)
+{
+    SVGFontElementBase::setElementChanged(changed, notifyParent);
+    if (changed)
+        if (SVGFontElementImpl* font = parentFont())
+            font->resetGlyphTable();
+}
+
+void SVGKernElementImpl::OnInsertionInDocument()
+{
+    SVGFontElementBase::OnInsertionInDocument();
+    if (SVGFontElementImpl* font = parentFont())
+        font->resetGlyphTable();
+}
+
+void SVGKernElementImpl::OnRemovalFromDocument()
+{
+    if (SVGFontElementImpl* font = parentFont())
+        font->resetGlyphTable();
+    SVGFontElementBase::OnRemovalFromDocument();
+}
