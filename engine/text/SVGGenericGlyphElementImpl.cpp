@@ -1,5 +1,6 @@
 #include "SVGGenericGlyphElementImpl.h"
 
+#include <new>
 #include <optional>
 
 #include "CTraitList.h"
@@ -14,6 +15,7 @@
 #include "SVGRectangle.h"
 #include "SVGStringList.h"
 #include "SVGTextFillAndStroke.h"
+#include "SVGUseUDirectoryEntry.h"
 
 namespace {
 
@@ -245,6 +247,11 @@ void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& stri
                 element->drawElement(port, block);
         }
     }
+}
+
+UDirectoryEntry* SVGGenericGlyphElementImpl::createUDirectoryEntry(UDirectory* directory)
+{
+    return new (std::nothrow) SVGUseUDirectoryEntry(directory, this);
 }
 
 void SVGGenericGlyphElementImpl::OnInsertionInDocument()

@@ -61,6 +61,9 @@ public:
     // Adds the outline under the matrix to the port's current path.
     void appendOutline(SVGPort* port, const SVGMatrix& matrix) const;
 
+    // Each drawing of the glyph is an instance of its own, as a use is.
+    UDirectoryEntry* createUDirectoryEntry(UDirectory* directory) override;
+
     void OnInsertionInDocument() override;
     void OnRemovalFromDocument() override;
     void setElementChanged(bool changed, bool notifyParent) override;

@@ -1,16 +1,19 @@
 #include "SVGSVGFont.h"
 
+#include "SVGDrawDocument.h"
 #include "SVGDrawUse.h"
 #include "SVGFontElementImpl.h"
 #include "SVGFontFaceElementImpl.h"
 #include "SVGGenericGlyphElementImpl.h"
 #include "SVGGlyphTable.h"
+#include "SVGLeftOutContent.h"
 #include "SVGPort.h"
 #include "SVGRectangle.h"
 #include "SVGTextFillAndStroke.h"
 #include "SVGTextRecord.h"
 #include "TLGlyph.h"
 #include "TLSpan.h"
+#include "UDirectoryOperations.h"
 
 namespace {
 
@@ -26,7 +29,18 @@ public:
     GlyphInstanceScope(SVGPort* port, const SVGElementImpl* glyph)
         : m_port(port), m_previous(port->getUDirectory())
     {
-        m_entered = SVGDrawUse().pushUDirectory(port, glyph);
+        // Outside any instance the glyph's directory is one of the
+        // document's root.
+        if (!m_previous) {
+            auto* document = dynamic_cast<SVGDrawDocument*>(glyph->getXPOwnerDocument());
+            if (!document || !document->getUDirectoryRoot())
+                return;
+            port->setUDirectory(document->getUDirectoryRoot());
+        }
+        m_entered = instanceDepth(port->getUDirectory()) < SVGDrawUse::kMaxInstanceDepth
+            && SVGDrawUse().pushUDirectory(port, glyph);
+        if (!m_entered)
+            port->setUDirectory(m_previous);
     }
     ~GlyphInstanceScope()
     {
@@ -38,6 +52,22 @@ public:
     bool entered() const { return m_entered; }
 
 private:
+    // Glyph and use instances both count: glyphs showing text in other
+    // glyphs nest as deep as uses may.
+    static int instanceDepth(UDirectory* directory)
+    {
+        const UDirectoryOperations* directories = UDirectoryOperations::installed();
+        int depth = 0;
+        for (; directory && directories; directory = directories->parentOf(directory)) {
+            const SVGElementImpl* node = directories->drawNodeOf(directory);
+            if (node && (node->isUseElement() || dynamic_cast<const SVGGenericGlyphElementImpl*>(node)))
+                ++depth;
+        }
+        if (depth >= SVGDrawUse::kMaxInstanceDepth)
+            SVGLeftOutContent::note(SVGLeftOutContent::kDeepInstances);
+        return depth;
+    }
+
     SVGPort* m_port;
     UDirectory* m_previous;
     bool m_entered = false;

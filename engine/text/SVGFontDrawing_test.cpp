@@ -1,0 +1,174 @@
+// Text in a document's own SVG font drawn through the graphics manager's
+// port over 100 x 100 host pixels: outlines, glyph graphics, clips, and
+// glyphs whose graphics show text in their own font.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ColorMgrTestSupport.h"
+#include "DrawUtils.h"
+#include "FontManagerTestSupport.h"
+#include "SVGDrawDocument.h"
+#include "SVGElementImpl.h"
+#include "SVGLeftOutContent.h"
+#include "SVGReferenceElementMakers.h"
+#include "SVGShapeElementMakers.h"
+#include "SVGStructureElementMakers.h"
+#include "SVGTextElementMakers.h"
+#include "SVGZygPort.h"
+#include "UDirectoryEntry.h"
+#include "ZygRasterTestSupport.h"
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+const Rgba kWhite = {255, 255, 255, 255};
+const Rgba kBlack = {0, 0, 0, 255};
+
+// Sq: units-per-em 1000; A a full square, B a green rectangle of graphics
+// in its left half, E without an outline, R graphics showing text in Sq.
+const char kFont[] =
+    "<defs><font horiz-adv-x='1000'><font-face font-family='Sq' units-per-em='1000' ascent='1000'/>"
+    "<glyph unicode='A' d='M0 0H1000V1000H0z'/>"
+    "<glyph unicode='B'><rect x='0' y='0' width='500' height='1000' fill='#00ff00'/></glyph>"
+    "<glyph unicode='E'/>"
+    "<glyph unicode='R' d='M0 0H100V100H0z'><text font-family='Sq' font-size='1000'>RR</text></glyph>"
+    "</font></defs>";
+
+class SVGFontDrawing : public rendertest::ColorMgrTest {
+protected:
+    SVGFontDrawing() : ColorMgrTest("fontane/") {}
+
+    static void SetUpTestSuite()
+    {
+        setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
+        UDirectoryEntry::installOperations();
+        DrawUtils::installOperations();
+        SVGRegisterStructureElementMakers();
+        SVGRegisterShapeElementMakers();
+        SVGRegisterReferenceElementMakers();
+        SVGRegisterTextElementMakers();
+    }
+    static void TearDownTestSuite()
+    {
+        SVGUnregisterTextElementMakers();
+        SVGUnregisterReferenceElementMakers();
+        SVGUnregisterShapeElementMakers();
+        SVGUnregisterStructureElementMakers();
+    }
+
+    void SetUp() override
+    {
+        ColorMgrTest::SetUp();
+        m_context = SVGZygPortStatics::WynCreateFontContext();
+        ASSERT_NE(m_context, nullptr);
+        fonts.host.fontContext = m_context;
+        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
+    }
+    void TearDown() override
+    {
+        fonts.document.reset();
+        port.reset();
+        SVGZygPortStatics::WynDeleteFontContext(m_context);
+        ColorMgrTest::TearDown();
+    }
+
+    void draw(const std::string& body, const char* id = "t")
+    {
+        fonts.load(kFont + body);
+        auto* element =
+            SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString(id)));
+        ASSERT_NE(element, nullptr) << body;
+        element->drawElement(port.get(), kAnimatedValues);
+    }
+    Rgba at(int x, int y)
+    {
+        const uint8_t* p = pixels.at(x, y);
+        return {p[1], p[2], p[3], p[0]};
+    }
+
+    void* m_context = nullptr;
+    fonttest::FontDocument fonts;
+    graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
+    std::unique_ptr<SVGZygPort> port;
+};
+
+TEST_F(SVGFontDrawing, ASquareGlyphFillsItsSquare)
+{
+    // At size 50 the em square stands on the baseline at (10, 60).
+    draw("<text id='t' x='10' y='60' font-family='Sq' font-size='50'>A</text>");
+    for (const auto& inside : {std::array<int, 2>{11, 11}, {58, 58}, {35, 35}})
+        EXPECT_EQ(at(inside[0], inside[1]), kBlack) << inside[0] << " " << inside[1];
+    for (const auto& outside : {std::array<int, 2>{8, 30}, {62, 30}, {30, 8}, {30, 62}})
+        EXPECT_EQ(at(outside[0], outside[1]), kWhite) << outside[0] << " " << outside[1];
+}
+
+TEST_F(SVGFontDrawing, GlyphGraphicsDrawUnderTheGlyphMatrix)
+{
+    draw("<text id='t' x='10' y='60' font-family='Sq' font-size='50'>B</text>");
+    // The rectangle's font units: its left half, baseline up.
+    EXPECT_EQ(at(20, 30), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(20, 58), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(45, 30), kWhite);
+    EXPECT_EQ(at(20, 62), kWhite);
+}
+
+TEST_F(SVGFontDrawing, TextInAnSVGFontClipsToItsGlyphs)
+{
+    const auto clipped = [this](const char* letters) {
+        pixels = graphicstest::HostPixels{graphicstest::kARGB, 100, 100, 0xFF};
+        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
+        draw(std::string("<clipPath id='c'><text x='10' y='60' font-family='Sq' font-size='50'>") +
+                 letters + "</text></clipPath>"
+                           "<rect id='t' width='100' height='100' fill='#0000ff' clip-path='url(#c)'/>");
+    };
+    clipped("A");
+    EXPECT_EQ(at(30, 30), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(80, 80), kWhite);
+    EXPECT_EQ(at(5, 30), kWhite);
+    // A glyph without an outline lets nothing through.
+    clipped("AE");
+    EXPECT_EQ(at(30, 30), kWhite);
+}
+
+TEST_F(SVGFontDrawing, AGlyphShowingTextInItsOwnFontEnds)
+{
+    fonts.load(kFont);
+    draw("<text id='t' x='0' y='50' font-family='Sq' font-size='10'>R</text>");
+    // The glyph's own outline is drawn; its graphics stop at themselves.
+    EXPECT_EQ(at(0, 49), kBlack);
+}
+
+TEST_F(SVGFontDrawing, GlyphsShowingEachOtherStopAtTheInstanceDepth)
+{
+    // Glyph i shows glyph i + 1 in a text of its own, 40 deep.
+    std::string chain = "<defs><font horiz-adv-x='1000'><font-face font-family='Chain' "
+                        "units-per-em='1000'/>";
+    for (int i = 0; i < 40; ++i)
+        chain += "<glyph unicode='&#" + std::to_string(0xE000 + i) +
+            ";' d='M0 0H1000V1000H0z'><text font-family='Chain' font-size='1000'>&#" +
+            std::to_string(0xE000 + i + 1) + ";</text></glyph>";
+    chain += "</font></defs>";
+    fonts.load(chain + "<text id='t' x='10' y='60' font-family='Chain' font-size='50'>&#xE000;</text>");
+    auto* text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+    ASSERT_NE(text, nullptr);
+    {
+        const SVGLeftOutContent::Scope scope(nullptr);
+        text->drawElement(port.get(), kAnimatedValues);
+        EXPECT_EQ(scope.kinds(), 1u << SVGLeftOutContent::kDeepInstances);
+    }
+    EXPECT_EQ(at(30, 30), kBlack);
+
+    // A glyph that shows itself: refused at once, nothing left out deep.
+    fonts.load(kFont + std::string("<text id='t' x='0' y='50' font-family='Sq' font-size='10'>R</text>"));
+    text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+    const SVGLeftOutContent::Scope scope(nullptr);
+    text->drawElement(port.get(), kAnimatedValues);
+    EXPECT_EQ(scope.kinds(), 0u);
+}
+
+} // namespace
