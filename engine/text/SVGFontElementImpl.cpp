@@ -79,6 +79,22 @@ SVGFontElementImpl::SVGFontElementImpl(const SVGFontElementImpl& other) : SVGFon
 SVGFontElementImpl::~SVGFontElementImpl()
 {
     resetGlyphTable();
+    // Text records and font tables may hold fonts of the element a little
+    // longer: they show no glyphs from now on.
+    std::vector<SVGSVGFont*> fonts;
+    fonts.swap(m_fonts);
+    for (SVGSVGFont* font : fonts)
+        font->forgetFontElement();
+}
+
+void SVGFontElementImpl::addFont(SVGSVGFont* font)
+{
+    m_fonts.push_back(font);
+}
+
+void SVGFontElementImpl::removeFont(SVGSVGFont* font)
+{
+    m_fonts.erase(std::remove(m_fonts.begin(), m_fonts.end(), font), m_fonts.end());
 }
 
 const SVGGlyphTable& SVGFontElementImpl::makeGlyphTable()

@@ -7,6 +7,7 @@
 #define SVG_FONT_ELEMENT_IMPL_H
 
 #include <memory>
+#include <vector>
 
 #include "SVGFontElementBase.h"
 
@@ -52,6 +53,10 @@ public:
     float kern(int32_t first, int32_t second, bool vertical);
     float unitsPerEm() const;
 
+    // The fonts made of the element, which forget it when it goes first.
+    void addFont(SVGSVGFont* font);
+    void removeFont(SVGSVGFont* font);
+
     void OnInsertionInDocument() override;
     void OnRemovalFromDocument() override;
     void setElementChanged(bool changed, bool notifyParent) override;
@@ -67,6 +72,7 @@ private:
     uint32_t m_base = 0;
     uint32_t m_nextBase = 0;
     SVGSVGFont* m_font = nullptr;
+    std::vector<SVGSVGFont*> m_fonts;
     bool m_changing = false;
 };
 

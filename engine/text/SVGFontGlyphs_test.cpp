@@ -244,4 +244,21 @@ TEST_F(SVGFontGlyphs, ChangingAFontLaysItsTextOutAgain)
     EXPECT_EQ(dynamic_cast<SVGSVGFont*>(record->fontRecords[0].font)->getFontElement(), nullptr);
 }
 
+TEST_F(SVGFontGlyphs, AFontOutlivingItsElementHasNoGlyphs)
+{
+    load("<glyph id='A' unicode='A' glyph-name='a'/>", "AA");
+    SVGSVGFont* svgFont = font()->getSVGFont();
+    ASSERT_NE(svgFont, nullptr);
+    ASSERT_TRUE(layOut());
+    XPNode* parent = font()->getParentNode();
+    delete parent->removeChild(font());
+    EXPECT_EQ(svgFont->getFontElement(), nullptr);
+    EXPECT_FALSE(svgFont->getGlyphInfo(false, XPString("a"), 100, 100, nullptr));
+    EXPECT_FLOAT_EQ(svgFont->getAscent(), 1);
+    svgFont->render(nullptr, nullptr, tree, nullptr);
+    svgFont->release();
+    // The text's record still holds the document's font of it.
+    record.reset();
+}
+
 } // namespace

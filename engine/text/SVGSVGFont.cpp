@@ -81,6 +81,14 @@ SVGSVGFont::SVGSVGFont(const XPString& family, const SVGFontProperties& properti
     , m_fontElement(fontElement)
     , m_font(dynamic_cast<SVGFontElementImpl*>(fontElement))
 {
+    if (m_font)
+        m_font->addFont(this);
+}
+
+SVGSVGFont::~SVGSVGFont()
+{
+    if (m_font)
+        m_font->removeFont(this);
 }
 
 const SVGFontFaceValues* SVGSVGFont::faceValues() const

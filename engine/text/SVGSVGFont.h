@@ -21,6 +21,12 @@ public:
                SVGElementImpl* fontElement);
 
     SVGElementImpl* getFontElement() const { return m_fontElement; }
+    // The font element goes before the font: the font has no glyphs.
+    void forgetFontElement()
+    {
+        m_fontElement = nullptr;
+        m_font = nullptr;
+    }
 
     float getAscent() const override;
     float getDescent() const override;
@@ -55,7 +61,7 @@ public:
                                 SVGInt16Rect* bounds) const override;
 
 protected:
-    ~SVGSVGFont() override = default;
+    ~SVGSVGFont() override;
 
 private:
     // The font-face values, null without a font element or font-face.
