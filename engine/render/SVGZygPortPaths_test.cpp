@@ -97,6 +97,22 @@ TEST_F(PathsTest, RectangleClipsBoundAndClassify)
     EXPECT_EQ(m_port->ClipClassDev(&outside), 0);
 }
 
+TEST_F(PathsTest, OnlyTheClipRulesOutRectanglesBeyondThePortsPixels)
+{
+    // Hit tests ask about points anywhere in device space, also of a port
+    // whose pixels (100 x 100 here) do not reach them.
+    SVGInt16Rect beyond(500, 500, 503, 503);
+    EXPECT_EQ(m_port->ClipClassDev(&beyond), 1);
+    m_port->NewPath();
+    m_port->RectPath(490, 490, 600, 600);
+    EXPECT_TRUE(m_port->InFill(&beyond));
+    m_port->RectClip(0, 0, 1000, 1000);
+    EXPECT_EQ(m_port->ClipClassDev(&beyond), 1);
+    m_port->InitClip();
+    m_port->RectClip(0, 0, 40, 40);
+    EXPECT_EQ(m_port->ClipClassDev(&beyond), 2);
+}
+
 TEST_F(PathsTest, ClipEverythingLeavesNothingDrawable)
 {
     m_port->ClipEverything();

@@ -150,9 +150,12 @@ void SVGScriptableRenderer::setActionQueueSupport(ActionQueueSupport* support)
 
 void SVGScriptableRenderer::setCursorSupport(CursorSupport* support)
 {
-    // The eight cursors come with the input events; until then the support
-    // is only held.
+    if (support == m_cursorSupport)
+        return;
+    // The old support's cursors go first: they are its objects.
+    m_cursors.release();
     replaceSupport(m_cursorSupport, support);
+    m_cursors.make(m_cursorSupport);
 }
 
 void SVGScriptableRenderer::setMenuSupport(MenuSupport* support) { replaceSupport(m_menuSupport, support); }

@@ -7,11 +7,10 @@
 // Its process-wide part loads the maker's libraries from the engine's
 // directory and starts them once per process.
 //
-// Not here yet (stand-ins until their issues): input events and cursors,
-// the context menu, script engines and the window object, the reload that
-// fetches the document URL, zoom and pan (the view rectangle is the client
-// rectangle at the origin), find and serialisation. Their host supports
-// are held and released, nothing more.
+// Not here yet (stand-ins until their issues): the context menu (a
+// request to open it is only noted), script engines and the window
+// object, find, selection and serialisation. Their host supports are held
+// and released, nothing more.
 #ifndef SVG_SCRIPTABLE_RENDERER_H
 #define SVG_SCRIPTABLE_RENDERER_H
 
@@ -29,6 +28,7 @@
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
 #include "SVGViewActions.h"
+#include "SVGViewCursors.h"
 #include "URLReceiver.h"
 #include "XPMemory.h"
 #include "XPString.h"
@@ -38,6 +38,7 @@ class CacheEntryReceiver;
 class SVGDocumentFileRequest;
 class SVGDrawDocument;
 class SVGElementImpl;
+class SVGScriptableMatrix;
 class SVGZygPort;
 class XMLDocument;
 class XPEvent;
@@ -73,6 +74,23 @@ public:
         RENDOPT_PREMULTIPLY = 2,
         RENDOPT_ALPHA_FLIP = 4
     };
+    // Input event types, modifier bits and the answers of the document.
+    enum : long { MOUSE_DOWN = 1, MOUSE_UP = 2, MOUSE_MOVE = 3, MOUSE_ENTER = 4, MOUSE_EXIT = 5, MOUSE_HOVER = 6 };
+    enum : long { KEY_DOWN = 0x10001, KEY_PRESS = 0x10002, KEY_UP = 0x10003 };
+    enum : long { FOCUS_IN = 0x20001, FOCUS_OUT = 0x20002 };
+    enum : unsigned long { EVENT_PROCESSED = 1, EVENT_CANCELED = 2, EVENT_PREVENT_DEFAULT = 4 };
+    enum : unsigned long {
+        MODIFIER_LEFT = 0x1,
+        MODIFIER_MIDDLE = 0x2,
+        MODIFIER_RIGHT = 0x4,
+        MODIFIER_SHIFT = 0x8,
+        MODIFIER_CTRL = 0x10,
+        MODIFIER_ALT = 0x20,
+        MODIFIER_SCROLL_LOCK = 0x80
+    };
+    // The viewport's scale limits.
+    static constexpr float kMaxScale = 16;
+    static constexpr float kMinScale = 0.0625f;
     // Change-bracket flags.
     enum : unsigned { kChangeInProgress = 0x2, kInSeries = 0x4, kSeriesOpenedChange = 0x8 };
     // The frame interval when the preferences name no frame rate.
@@ -83,6 +101,8 @@ public:
     static constexpr int kMaxBatch = 128;
     // The longest delay asked of the host's timer.
     static constexpr uint64_t kMaxTimerDelay = 60000;
+    // The priority of no default status: any text wins over it.
+    static constexpr unsigned long kNoStatusPriority = 1000000;
 
     // Throws VistaneException SECURITY_VIOLATION_ERR when the package call
     // in progress comes from a framework that runs scripts: a script may
@@ -151,6 +171,8 @@ public:
     void setBackgroundARGB(unsigned long argb) { m_backgroundARGB = argb; }
     float getPixelsPerInch() const { return m_pixelsPerInch; }
     void setPixelsPerInch(float ppi) { m_pixelsPerInch = ppi; }
+    float getResolution() const override { return m_pixelsPerInch; }
+    void setResolution(float ppi) { m_pixelsPerInch = ppi; }
     XPString getDocumentURL() const { return m_documentURL; }
     void setDocumentURL(const XPString& url) { m_documentURL = url; }
     XPString getSrc() const { return m_documentURL; }
@@ -231,10 +253,26 @@ public:
     // and everything it needs have arrived.
     void documentOpen();
     void documentWriteData(const void* bytes, size_t length);
+    void documentWriteData(const SOMBinary_s& data) { documentWriteData(data.data, data.length); }
     void documentWriteString(const XPString& text);
     void documentClose(bool abort = false);
     void reportDocumentLoaded();
     void startDocument();
+    // The document's own size in user units: its root's width (height)
+    // converted, or the viewBox's for a percentage; 0 without a root svg.
+    float getNaturalWidth() const { return naturalSize(true); }
+    float getNaturalHeight() const { return naturalSize(false); }
+    // Fetches the document URL again at the next processActionQueue,
+    // however often it is asked before then.
+    void reload();
+    bool isReloadPending() const { return m_reloadPending; }
+    // The last of the document's start, parse-error and retrieval texts,
+    // and its priority (lower wins; 0 always wins).
+    void setDefaultStatus(const unsigned short* text, unsigned long priority) override;
+    void showDefaultStatus() override;
+    void clearDefaultStatus() override;
+    XPString getDefaultStatusText() const { return m_defaultStatus; }
+    unsigned long getDefaultStatusPriority() const { return m_defaultStatusPriority; }
 
     // The bytes of the document URL when the view reloads: they go to the
     // parse, and the end of the transfer closes the document (aborting it
@@ -266,15 +304,52 @@ public:
     void fireAreaChanged(long x, long y, long width, long height);
     ChangedAreas& getChangedAreas() { return m_changedAreas; }
     unsigned getChangeFlags() const { return m_changeFlags; }
-    // The client rectangle is (0, 0, width, height); until it is set
-    // updates are dropped. A new size repaints the client area, lays the
-    // document out again and tells it with "SVGResize".
+    // The client rectangle is (0, 0, width, height), each held to
+    // 0..32767; until it is set updates are dropped. A new size repaints
+    // the client area, lays the document out again and tells it with
+    // "SVGResize".
     void setClientRect(long width, long height);
     void updateViewAndDrawRect();
     void adjustChangedAreasVisibleArea(bool all);
+    // Scale and origin: client coordinates plus the origin are document
+    // device coordinates. A pan tells the document "SVGScroll", a zoom
+    // "SVGZoom". A scale that is not a positive finite number is ignored
+    // (the current one stays); no origin means (0, 0).
+    void setViewport(float scale, const SVGInt16Point* origin) override;
+    void scrollViewport(short dx, short dy) override;
+    // Scale a and origin (e, f), each held to the 16-bit range; no matrix
+    // is the identity.
+    void setViewportMatrix(SVGScriptableMatrix* matrix);
+    float getViewportScale() const override { return m_scale; }
     SVGInt16Point getViewportOrigin() const override { return m_origin; }
-    // The client rectangle, at any scale, until zoom and pan come.
+    float getMaxScale() const override { return kMaxScale; }
+    float getMinScale() const override { return kMinScale; }
+    SVGRectangle getViewRect() override;
+    // The part of the client rectangle the document covers at the scale.
     SVGInt16Rect getVisibleRect(float scale) override;
+    // The zoom drag's outline in document coordinates (no width: none).
+    void setZoomRect(int x, int y, int width, int height) override;
+
+    // Input in client coordinates; the answers are the document's
+    // EVENT_ bits (0 without a document).
+    unsigned long processMouseEvent(long x, long y, long type, unsigned long modifiers, long button);
+    unsigned long processKeyboardEvent(long x, long y, long type, unsigned long modifiers, long charCode,
+                                       long keyCode, bool flag);
+    unsigned long processFocusEvent(long x, long y, long type, unsigned long modifiers);
+    // The topmost element under the client point, or null.
+    SVGElementImpl* hitTest(long x, long y);
+    bool getHasFocusFlag() const { return m_hasFocus; }
+    // Shows the document's cursor value through the cursor support.
+    void setCursor(SVGCursor cursor) override;
+    // Opens the context menu at the client point. Until the menu comes,
+    // the request is only noted.
+    void doContextMenu(long x, long y);
+    struct ContextMenuRequest {
+        int count = 0;
+        long x = 0;
+        long y = 0;
+    };
+    const ContextMenuRequest& getContextMenuRequest() const { return m_contextMenuRequest; }
 
     // Draws the rectangle (client coordinates) of the view into the host's
     // pixels, whose top-left pixel `pixels` addresses.
@@ -318,6 +393,26 @@ public:
                              const XPString& value) override;
     void clearPreferenceEntry(const XPString& section, const XPString& key) override;
 
+    // The localised text of the message key "$$$/key=defaultText".
+    XPString getLocalizedString(const XPString& key, const XPString& defaultText) const;
+    // Does nothing: the host's debugging hook.
+    void debugInit(unsigned long, long) {}
+
+    // Members of the host's interface whose work comes with later pieces
+    // (menus, find and selection, serialisation, script engines,
+    // tiled printing, processing options). Each throws VistaneException
+    // NOT_IMPLEMENTED_ERR rather than answer as if it had done its work.
+    XPString getSelectedText() const;
+    void banishMenuAction(const XPString& action, bool banish);
+    bool isBanishedMenuAction(const XPString& action) const;
+    XPString getSerializedSVG() const;
+    void setScriptEngine(const XPString& type, ScriptEngine* engine);
+    void doMenuCommand(short command);
+    XPString getProcessingOption(const XPString& name) const;
+    void findText(const XPString& text, unsigned long flags);
+    ScriptEngine* enableInternalECMAScriptEngine(const XPString& type);
+    SOMObject* createTilingRenderer(bool flag);
+
     // Opens the four libraries, registers their entry points and takes the
     // first reference on them; only the first call in a process does
     // anything.
@@ -355,6 +450,18 @@ private:
     // root element this is.
     bool layoutFollowsClientSize(SVGElementImpl* root) const;
     void unlinkName();
+    float naturalSize(bool horizontal) const;
+    // The fetch behind reload.
+    void doReload();
+    // The view rectangle last sent to the off-screen manager, else the
+    // client rectangle.
+    SVGInt16Rect viewRect() const;
+    void pan(int dx, int dy);
+    void zoom(float ratio);
+    // Client to document coordinates, inside the int range.
+    int documentX(int64_t x) const;
+    int documentY(int64_t y) const;
+    bool isDoubleClick(int64_t x, int64_t y, long button, uint64_t now) const;
 
     // Object model and document.
     XPString m_documentURL;
@@ -391,6 +498,13 @@ private:
     bool m_viewRectSent = false;
     SVGInt16Rect m_sentViewRect;
     SVGInt16Point m_origin{0, 0};
+    float m_scale = 1;
+    float m_requestedScale = 1;
+    SVGInt16Point m_requestedOrigin{0, 0};
+    // Client coordinates; no rectangle has width and height -1.
+    struct ZoomRect {
+        long x, y, width, height;
+    } m_zoomRect{0, 0, -1, -1};
 
     // Host supports.
     ActionQueueSupport* m_actionQueueSupport = nullptr;
@@ -415,7 +529,23 @@ private:
     // Defaults for the document.
     XPString m_defaultFontFamily;
     float m_defaultFontSize = 12;
+    XPString m_defaultStatus;
+    unsigned long m_defaultStatusPriority = kNoStatusPriority;
+
+    // Input: client positions of the last press and release, the last
+    // button, the view clock at the last press (0: none, or it made a
+    // double click), whether a button is down as far as the document
+    // knows, and whether the view has the keyboard focus.
+    int64_t m_lastPressX = 0;
+    int64_t m_lastPressY = 0;
+    int64_t m_lastReleaseX = 0;
+    int64_t m_lastReleaseY = 0;
+    long m_lastButton = 0;
+    uint64_t m_lastPressTime = 0;
+    bool m_buttonHeld = false;
     bool m_hasFocus = false;
+    SVGViewCursors m_cursors;
+    ContextMenuRequest m_contextMenuRequest;
 
     // The queue and flags.
     SVGActionQueue m_queue;

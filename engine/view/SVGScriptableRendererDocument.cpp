@@ -3,6 +3,8 @@
 #include "SVGScriptableRenderer.h"
 
 #include "SVGDrawDocument.h"
+#include "SVGDrawSVGElement.h"
+#include "SVGZygPort.h"
 #include "URLConnection.h"
 
 namespace {
@@ -28,6 +30,16 @@ const int kLoaderBusyRetry = 100;
 
 SVGDocument* SVGScriptableRenderer::getDocument()
 {
+    if (m_document)
+        return m_document;
+    // Asked for before the host opened one: an empty, complete document,
+    // started like any other.
+    m_document = SVGImplementation::createDrawDocument(this);
+    m_document->abortParse();
+    schedule(new ReportDocumentLoadedAction(0));
+    m_changedAreas.entireVisibleAreaChanged();
+    m_document->setHasFocus(m_hasFocus);
+    m_document->setHost(this);
     return m_document;
 }
 
@@ -44,7 +56,8 @@ void SVGScriptableRenderer::documentOpen()
 
 void SVGScriptableRenderer::documentWriteData(const void* bytes, size_t length)
 {
-    if (!bytes || !m_document)
+    // Nothing goes to a document whose parse is over (closed or aborted).
+    if (!bytes || !m_document || m_document->isParseCompleted())
         return;
     ChangeSeries series(this);
     // The parser takes at most INT_MAX bytes a call.
@@ -60,14 +73,15 @@ void SVGScriptableRenderer::documentWriteData(const void* bytes, size_t length)
 
 void SVGScriptableRenderer::documentWriteString(const XPString& text)
 {
-    if (text.empty() || !m_document)
+    if (text.empty() || !m_document || m_document->isParseCompleted())
         return;
     m_document->parse(text.c_str(), static_cast<int>(text.length()), false);
 }
 
 void SVGScriptableRenderer::documentClose(bool abort)
 {
-    if (!m_document)
+    // A second close would start the document a second time.
+    if (!m_document || m_document->isParseCompleted())
         return;
     if (abort) {
         m_document->abortParse();
@@ -110,6 +124,50 @@ void SVGScriptableRenderer::startDocument()
     if (m_document)
         m_document->onAfterParse(true);
     scheduleUpdate(0);
+}
+
+float SVGScriptableRenderer::naturalSize(bool horizontal) const
+{
+    const auto* svg =
+        m_document ? dynamic_cast<const SVGDrawSVGElement*>(m_document->getSVGDocumentElement()) : nullptr;
+    if (!svg)
+        return 0;
+    const SVGLength length = horizontal ? svg->getWidth() : svg->getHeight();
+    if (length.unit == kSVGLengthPercentage) {
+        const SVGRectangle& viewBox = svg->getViewBox();
+        return horizontal ? viewBox.width : viewBox.height;
+    }
+    return svg->convertSVGLength(nullptr, length,
+                                 horizontal ? SVGPort::kLengthHorizontal : SVGPort::kLengthVertical);
+}
+
+// Reload.
+
+void SVGScriptableRenderer::reload()
+{
+    m_reloadPending = true;
+    updateTimer();
+}
+
+void SVGScriptableRenderer::doReload()
+{
+    URLConnection::endAndForget(m_reloadConnection);
+    m_reloadParseFailed = false;
+    // The host's script objects belong to the document that goes.
+    if (m_hostActionSupport)
+        m_hostActionSupport->performAction(XPString("killScriptObjects"), XPString(""));
+    cancelAll();
+    unloadScriptEngines();
+    documentOpen();
+    URLConnection* connection = getData(m_documentURL, this);
+    // A transfer that is already over (a data: URL delivers everything at
+    // once) has closed the document through onData.
+    if (connection && (URLConnection::isFailure(connection->getStatus())
+                       || connection->getStatus() == URLConnection::kComplete)) {
+        connection->release();
+        return;
+    }
+    m_reloadConnection = connection;
 }
 
 // The reload's transfer.

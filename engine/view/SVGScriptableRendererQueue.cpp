@@ -69,9 +69,10 @@ void SVGScriptableRenderer::processActionQueue()
     } release{this};
 
     if (m_reloadPending) {
-        // The reload comes with document loading by URL; until then the
-        // flag is only cleared.
+        // A reload replaces the document and everything queued for it.
         m_reloadPending = false;
+        doReload();
+        updateTimer();
         return;
     }
     const uint64_t now = SVGViewClock::now();

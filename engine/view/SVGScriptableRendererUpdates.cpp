@@ -7,30 +7,15 @@
 #include <climits>
 
 #include "SVGDrawDocument.h"
-#include "SVGDrawSVGElement.h"
 #include "SVGTellListeners.h"
 #include "SVGViewClock.h"
+#include "SVGViewGeometry.h"
 #include "SVGZygPort.h"
 
 namespace {
 
-int16_t clampToShort(int64_t value)
-{
-    return static_cast<int16_t>(std::max<int64_t>(SHRT_MIN, std::min<int64_t>(SHRT_MAX, value)));
-}
-
-// A device rectangle from wide coordinates, held inside the 16-bit plane
-// rather than wrapped around it.
-SVGInt16Rect deviceRect(int64_t left, int64_t top, int64_t right, int64_t bottom)
-{
-    return SVGInt16Rect(clampToShort(left), clampToShort(top), clampToShort(right), clampToShort(bottom));
-}
-
 // What the animation answers when nothing will change any more.
 const long kNoFurtherChange = 0x7FFFFFFF;
-
-// The document event that tells scripts the client area changed size.
-const char kResizeEvent[] = "SVGResize";
 
 } // namespace
 
@@ -59,7 +44,7 @@ void SVGScriptableRenderer::scheduleUpdate(int delay)
 void SVGScriptableRenderer::invalidateDevRect(const SVGInt16Rect* area)
 {
     if (area)
-        m_changedAreas.addChangedArea(deviceRect(int64_t(area->left) + m_origin.x,
+        m_changedAreas.addChangedArea(SVGDeviceRect(int64_t(area->left) + m_origin.x,
                                                  int64_t(area->top) + m_origin.y,
                                                  int64_t(area->right) + m_origin.x,
                                                  int64_t(area->bottom) + m_origin.y));
@@ -172,82 +157,6 @@ void SVGScriptableRenderer::fireAreaChanged(long x, long y, long width, long hei
     });
 }
 
-// View geometry.
-
-SVGInt16Rect SVGScriptableRenderer::getVisibleRect(float)
-{
-    return m_clientRect;
-}
-
-void SVGScriptableRenderer::setClientRect(long width, long height)
-{
-    m_clientSizeSet = true;
-    const SVGInt16Rect old = m_clientRect;
-    m_clientRect = deviceRect(0, 0, std::max(0L, width), std::max(0L, height));
-    updateViewAndDrawRect();
-    if (m_clientRect == old)
-        return;
-    m_changedAreas.addAreaToPaint(deviceRect(int64_t(m_clientRect.left) + m_origin.x,
-                                             int64_t(m_clientRect.top) + m_origin.y,
-                                             int64_t(m_clientRect.right) + m_origin.x,
-                                             int64_t(m_clientRect.bottom) + m_origin.y),
-                                  false);
-    adjustChangedAreasVisibleArea(false);
-
-    SVGElementImpl* root = m_document ? m_document->getSVGDocumentElement() : nullptr;
-    if (!root)
-        return;
-    if (layoutFollowsClientSize(root)) {
-        beforeChange();
-        m_document->resetDevInfo();
-        m_document->resetAllSprites();
-        afterChange();
-    }
-    m_document->fireDocumentEvent(XPString(kResizeEvent));
-}
-
-bool SVGScriptableRenderer::layoutFollowsClientSize(SVGElementImpl* root) const
-{
-    // A full-screen document of fixed size keeps its own size whatever the
-    // window; only one sized in percentages of it is laid out again.
-    if (!m_fullScreen)
-        return true;
-    const auto* svg = dynamic_cast<SVGDrawSVGElement*>(root);
-    return svg && svg->getWidth().unit == kSVGLengthPercentage
-           && svg->getHeight().unit == kSVGLengthPercentage;
-}
-
-void SVGScriptableRenderer::updateViewAndDrawRect()
-{
-    const SVGInt16Rect visible = getVisibleRect(1.0f);
-    if (!m_offscreenManager || (m_viewRectSent && visible == m_sentViewRect))
-        return;
-    const bool hadOld = m_viewRectSent;
-    const SVGInt16Rect old = m_sentViewRect;
-    m_sentViewRect = visible;
-    m_viewRectSent = true;
-    m_offscreenManager->setViewRect(visible.left, visible.top, long(visible.right) - visible.left,
-                                    long(visible.bottom) - visible.top);
-    adjustChangedAreasVisibleArea(true);
-    if (hadOld)
-        m_changedAreas.addAreaToPaint(deviceRect(int64_t(old.left) + m_origin.x, int64_t(old.top) + m_origin.y,
-                                                 int64_t(old.right) + m_origin.x,
-                                                 int64_t(old.bottom) + m_origin.y),
-                                      false);
-}
-
-void SVGScriptableRenderer::adjustChangedAreasVisibleArea(bool all)
-{
-    const SVGInt16Rect view = m_viewRectSent ? m_sentViewRect : m_clientRect;
-    const SVGInt16Rect moved = deviceRect(int64_t(view.left) + m_origin.x, int64_t(view.top) + m_origin.y,
-                                          int64_t(view.right) + m_origin.x, int64_t(view.bottom) + m_origin.y);
-    m_changedAreas.setVisibleArea(moved);
-    if (all) {
-        m_changedAreas.addChangedArea(moved);
-        scheduleUpdate(0);
-    }
-}
-
 // The "SharedOffscreen" procedures.
 
 bool SVGScriptableRenderer::setSharedOffscreen(void* renderer, int width, int height, int bytesPerRow,
@@ -292,5 +201,5 @@ void SVGScriptableRenderer::scheduleImmediatePaint(void* renderer, long x, long 
         return;
     const int64_t left = int64_t(x) + view->m_origin.x;
     const int64_t top = int64_t(y) + view->m_origin.y;
-    view->m_changedAreas.addAreaToPaint(deviceRect(left, top, left + width, top + height), false);
+    view->m_changedAreas.addAreaToPaint(SVGDeviceRect(left, top, left + width, top + height), false);
 }

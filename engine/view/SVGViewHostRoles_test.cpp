@@ -54,10 +54,12 @@ TEST_F(ViewHostRolesTest, ScriptsReachTheViewsDocumentThroughGetSVGDocument)
         reinterpret_cast<SOMObject*>(SOMConvertHandle(host->id(), handle, 0)));
     ASSERT_NE(nullptr, view);
 
-    // Before the host opened a document there is none to reach.
+    // Before the host opened a document a script reaches an empty one.
     SOMVariant_s result{};
     ASSERT_TRUE(SOMInvoke(host->id(), handle, kGetSVGDocument, 0, nullptr, &result, &error, nullptr));
-    EXPECT_EQ(nullptr, result.value.handle);
+    ASSERT_NE(nullptr, result.value.handle);
+    EXPECT_EQ(nullptr, view->getDrawDocument()->getDocumentElement());
+    SOMReleaseHandle(host->id(), result.value.handle);
 
     load(view, "<rect width='5' height='5'/>");
     result = SOMVariant_s{};

@@ -158,7 +158,7 @@ TEST_F(ViewObjectTest, WhatLaterPartsOfTheViewBringAnswersNothingYet)
     EXPECT_FALSE(view->isURLLoadingDisabled());
     view->disableURLLoading(true);
     EXPECT_TRUE(view->isURLLoadingDisabled());
-    EXPECT_EQ(nullptr, view->getDocument());
+    EXPECT_EQ(nullptr, view->getDrawDocument());
     EXPECT_EQ(500, view->getWidth());
     view->setClientRect(640, -5);
     EXPECT_EQ(640, view->getWidth());

@@ -6,6 +6,7 @@
 #include "SOMCallThunks.h"
 #include "SOMPackageTables.h"
 #include "SOMURLConnection.h"
+#include "SVGRendererBindings.h"
 #include "SVGScriptableRenderer.h"
 #include "VistaneException.h"
 
@@ -33,5 +34,5 @@ size_t ViewInstallBindings()
     SOMSetClassFactory(SVGScriptableRenderer::kClassId, &SOMDefaultFactory<SVGScriptableRenderer>);
     SOMSetClassCInterface(SVGScriptableRenderer::kClassId, &SVGScriptableRenderer::getCInterface);
     return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]) +
-           installHostInterfaceStubs() + SOMURLConnection::installBindings();
+           SVGRendererInstallBindings() + installHostInterfaceStubs() + SOMURLConnection::installBindings();
 }

@@ -35,6 +35,7 @@ namespace viewtest {
 
 // Class ids of the host interfaces.
 enum HostClass {
+    kCursor = 109,
     kActionQueueSupport = 110,
     kMenuSupport = 111,
     kCaptionSupport = 112,

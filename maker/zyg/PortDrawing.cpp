@@ -289,16 +289,23 @@ int32_t RasterPortProcedures::InCache(ZygPort* port, const _t_VLMInt16Rect* rect
 }
 
 // 0 when the clip lets the whole rectangle be drawn, 2 when it lets
-// nothing of it be drawn (nothing outside the port can be), 1 otherwise.
+// nothing of it be drawn, 1 otherwise. A rectangle wholly beyond the
+// port's pixels is ruled out only by a clip that misses it: hit tests ask
+// about points anywhere in device space, also of a port made only to lay
+// out and measure.
 int32_t RasterPortProcedures::ClipClassDev(ZygPort* port, const _t_VLMInt16Rect* rect)
 {
     ImagePortData* data = gImagePorts.instance(port);
     if (!data || !rect)
         return 2;
     const IntRect asked = IntRect::from(*rect);
-    const IntRect area = asked.intersect(data->target.bounds);
-    if (area.isEmpty())
+    if (asked.isEmpty())
         return 2;
+    const IntRect area = asked.intersect(data->target.bounds);
+    if (area.isEmpty()) {
+        const Ref<Shape>& clip = data->state.clip;
+        return clip && clip->bounds().intersect(asked).isEmpty() ? 2 : 1;
+    }
     const int32_t whole = area.contains(asked) ? 0 : 1;
     const Ref<Shape>& clip = data->state.clip;
     if (!clip || clip->coversAll(area))

@@ -1,0 +1,26 @@
+// Members of the host's interface whose work belongs to pieces still to
+// come. Each refuses with NOT_IMPLEMENTED_ERR, which the host receives as
+// a failed call, rather than answering as if the work were done.
+#include "SVGScriptableRenderer.h"
+
+#include "VistaneException.h"
+
+namespace {
+
+[[noreturn]] void notImplemented()
+{
+    throw VistaneException(VistaneException::NOT_IMPLEMENTED_ERR);
+}
+
+} // namespace
+
+XPString SVGScriptableRenderer::getSelectedText() const { notImplemented(); }
+void SVGScriptableRenderer::banishMenuAction(const XPString&, bool) { notImplemented(); }
+bool SVGScriptableRenderer::isBanishedMenuAction(const XPString&) const { notImplemented(); }
+XPString SVGScriptableRenderer::getSerializedSVG() const { notImplemented(); }
+void SVGScriptableRenderer::setScriptEngine(const XPString&, ScriptEngine*) { notImplemented(); }
+void SVGScriptableRenderer::doMenuCommand(short) { notImplemented(); }
+XPString SVGScriptableRenderer::getProcessingOption(const XPString&) const { notImplemented(); }
+void SVGScriptableRenderer::findText(const XPString&, unsigned long) { notImplemented(); }
+ScriptEngine* SVGScriptableRenderer::enableInternalECMAScriptEngine(const XPString&) { notImplemented(); }
+SOMObject* SVGScriptableRenderer::createTilingRenderer(bool) { notImplemented(); }
