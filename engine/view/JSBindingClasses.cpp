@@ -60,6 +60,24 @@ const ClassTables& tables()
 
 // --- Natives ---------------------------------------------------------------
 
+// The binding's framework record, read without a call on every method call.
+const SOMFramework_s* const s_framework = JSBindingFrameworkRecord();
+
+// The handle of `this`: read straight from a wrapper's slot, the rarer
+// globals through the binding.
+SOMHandle_s wrapperHandle(JSObject* self)
+{
+    if (!self)
+        return nullptr;
+    const JSClass* clasp = JS::GetClass(self);
+    const ClassTables* all = s_tables;
+    if (all && clasp >= &all->wrappers[0] && clasp < &all->wrappers[0] + all->count) {
+        const auto value = reinterpret_cast<uintptr_t>(JS::GetMaybePtrFromReservedSlot<void>(self, 0));
+        return SOMHandleFromValue(value >> 2);
+    }
+    return JSBindingHandleOfObject(self);
+}
+
 int reservedInt(const JS::CallArgs& args)
 {
     const JS::Value& value = js::GetFunctionNativeReserved(&args.callee(), 0);
@@ -81,27 +99,28 @@ bool callMethod(JSContext* cx, unsigned argc, JS::Value* vp)
     JSObject* self = args.thisv().isObject() ? &args.thisv().toObject()
                      : args.thisv().isUndefined() ? JS::CurrentGlobalOrNull(cx)
                                                   : nullptr;
-    SOMHandle_s handle = JSBindingHandleOfObject(self);
+    SOMHandle_s handle = wrapperHandle(self);
     if (!handle || !method)
         return false;
-    const int framework = JSBindingFramework();
+    const int framework = s_framework->id;
     if (!framework)
         return false;
 
     const unsigned count = args.length();
-    // Most calls have few arguments: no allocation for them.
-    SOMVariant_s local[4] = {};
-    bool localImported[4] = {};
-    std::vector<SOMVariant_s> heap;
-    std::vector<char> heapImported;
+    // Most calls have few arguments: no allocation for them, and nothing
+    // cleared beyond what the conversions fill (this is the hot path of
+    // every script call into the engine).
+    SOMVariant_s local[4];
+    bool localImported[4];
+    std::unique_ptr<SOMVariant_s[]> heapVariants;
+    std::unique_ptr<bool[]> heapImported;
     SOMVariant_s* variants = local;
     bool* imported = localImported;
-    std::unique_ptr<bool[]> importedHeap;
     if (count > 4) {
-        heap.assign(count, SOMVariant_s{});
-        variants = heap.data();
-        importedHeap.reset(new bool[count]());
-        imported = importedHeap.get();
+        heapVariants.reset(new SOMVariant_s[count]);
+        heapImported.reset(new bool[count]);
+        variants = heapVariants.get();
+        imported = heapImported.get();
     }
     bool converted = true;
     for (unsigned i = 0; i < count; ++i) {
@@ -117,7 +136,8 @@ bool callMethod(JSContext* cx, unsigned argc, JS::Value* vp)
                             &result, &error, nullptr);
     }
     for (unsigned i = 0; i < count; ++i) {
-        XPString::releaseStringVariant(&variants[i]);
+        if (variants[i].type == kSOMTypeString)
+            XPString::releaseStringVariant(&variants[i]);
         if (imported[i] && variants[i].type > 0)
             JSBindingDropIfUnkept(variants[i].value.handle);
     }
@@ -134,7 +154,8 @@ bool callMethod(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     const bool answered = JSBindingVariantToValue(cx, result, args.rval());
-    XPString::releaseStringVariant(&result);
+    if (result.type == kSOMTypeString)
+        XPString::releaseStringVariant(&result);
     return answered;
 }
 
