@@ -4,9 +4,28 @@
 #include <initializer_list>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "XPMemory.h"
 
 namespace {
+
+// Blocks the size of a view take a page fault per 4 KiB on their first
+// use, which costs more than the primitive that fills them: the whole huge
+// pages inside a large block are asked to be served as such.
+void adviseHugePages(void* data, uint64_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t hugePage = uintptr_t(2) << 20;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(hugePage - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 uint64_t gLiveBlockBytes = 0;
 uint64_t gPoolLimit = CFilterMemory::kDefaultPoolLimit;
@@ -73,6 +92,7 @@ CFilterMemory::BlockHeader* CFilterMemory::newBlock(unsigned long size)
         m_failed = true;
         return nullptr;
     }
+    adviseHugePages(block, bytes);
     gLiveBlockBytes += bytes;
     block->size = uint32_t(size);
     block->inUse = 1;

@@ -13,19 +13,29 @@
 namespace {
 
 // Copies the image's rows into a buffer of `width` x `height` pixels
-// without gaps, as far as both reach.
-void copyRows(const _SVGImageRecord& image, unsigned char* block, int width, int height)
+// without gaps, as far as both reach, and clears the rest of the buffer:
+// the buffer is written once, not cleared first and then overwritten.
+void copyRows(const _SVGImageRecord* image, unsigned char* block, int width, int height)
 {
-    const int imageWidth = int(image.bounds.right) - image.bounds.left;
-    const int imageHeight = int(image.bounds.bottom) - image.bounds.top;
-    const int columns = imageWidth < width ? imageWidth : width;
-    const int rows = imageHeight < height ? imageHeight : height;
+    const size_t row = size_t(width) * 4;
+    int columns = 0;
+    int rows = 0;
+    if (image) {
+        const int imageWidth = int(image->bounds.right) - image->bounds.left;
+        const int imageHeight = int(image->bounds.bottom) - image->bounds.top;
+        columns = imageWidth < width ? imageWidth : width;
+        rows = imageHeight < height ? imageHeight : height;
+    }
     if (columns <= 0 || rows <= 0)
-        return;
-    const auto* source = static_cast<const unsigned char*>(image.baseAddress);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(block + size_t(y) * size_t(width) * 4, source + ptrdiff_t(y) * image.rowBytes,
-                    size_t(columns) * 4);
+        columns = rows = 0;
+    const auto* source = rows ? static_cast<const unsigned char*>(image->baseAddress) : nullptr;
+    for (int y = 0; y < rows; ++y) {
+        unsigned char* target = block + size_t(y) * row;
+        std::memcpy(target, source + ptrdiff_t(y) * image->rowBytes, size_t(columns) * 4);
+        std::memset(target + size_t(columns) * 4, 0, row - size_t(columns) * 4);
+    }
+    if (rows < height)
+        std::memset(block + size_t(rows) * row, 0, size_t(height - rows) * row);
 }
 
 void fillPixels(unsigned char* block, unsigned pixels, const unsigned char (&value)[4])
@@ -79,8 +89,7 @@ void SVGDrawfeNodeStandardInput::clearImage() const
 
 void SVGDrawfeNodeStandardInput::copyImageInto(unsigned char* block) const
 {
-    if (const _SVGImageRecord* record = image())
-        copyRows(*record, block, passWidth(), passHeight());
+    copyRows(image(), block, passWidth(), passHeight());
 }
 
 // --- SourceGraphic -----------------------------------------------------------
@@ -91,13 +100,14 @@ unsigned char* SVGDrawFilterNodeSourceGraphic::generateOutput()
     auto* block = static_cast<unsigned char*>(filter->memory().allocMem(getBufferSize()));
     if (!block || filter->memory().isPlanning())
         return block;
-    std::memset(block, 0, getBufferSize());
     SVGPort* port = filter->getPort();
     SVGElementImpl* element = filter->getFilteredElement();
     if (port && element) {
         clearImage();
         element->draw(port, filter->getSelector());
         copyImageInto(block);
+    } else {
+        std::memset(block, 0, getBufferSize());
     }
     return block;
 }
@@ -122,7 +132,6 @@ unsigned char* SVGDrawFilterNodeBackgroundImage::generateOutput()
         filter->memory().deleteMem(block);
         return nullptr;
     }
-    std::memset(block, 0, getBufferSize());
     copyImageInto(block);
     setLinearRGB(false);
     return block;
@@ -225,7 +234,7 @@ unsigned char* SVGDrawFilterNodeFillPaint::generateFillStrokeOutput(SVGDrawFilte
         // The pass rectangle is the image's.
         const int width = int(image->bounds.right) - image->bounds.left;
         if (width > 0)
-            copyRows(*image, block, width, int(pixels / unsigned(width)));
+            copyRows(image, block, width, int(pixels / unsigned(width)));
         port->GRestore();
         return block;
     }

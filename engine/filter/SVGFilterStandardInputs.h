@@ -22,7 +22,7 @@ public:
 
 protected:
     // The intermediate image's pixels into the block (the pass rectangle
-    // is the image's); rows beyond the image stay as they are.
+    // is the image's); whatever the image does not cover is cleared.
     void copyImageInto(unsigned char* block) const;
     // Clears the intermediate image.
     void clearImage() const;

@@ -1,9 +1,38 @@
 #include "SharedBuffers.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace brix {
+
+namespace {
+
+// Buffers of at least this size start on a huge-page boundary and ask for
+// huge pages: a buffer the size of a view would otherwise take a page
+// fault for every 4 KiB on its first use, which costs more than filling
+// it.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Zeroed memory that std::free releases.
+void* zeroedData(uint32_t size)
+{
+    if (size < kHugePage)
+        return std::calloc(1, size);
+    const size_t rounded = (size_t(size) + kHugePage - 1) & ~(kHugePage - 1);
+    void* data = std::aligned_alloc(kHugePage, rounded);
+    if (!data)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(data, rounded, MADV_HUGEPAGE);
+#endif
+    std::memset(data, 0, size);
+    return data;
+}
+
+} // namespace
 
 SharedBuffers::~SharedBuffers()
 {
@@ -17,7 +46,7 @@ BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleter
     if (!buffer)
         return nullptr;
     if (!data && size) {
-        buffer->data = std::calloc(1, size);
+        buffer->data = zeroedData(size);
         buffer->ownsData = true;
         buffer->deleter = nullptr;
         if (!buffer->data) {
