@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,7 +182,9 @@ bool startMakerLibraries()
 class Picture {
 public:
     Picture(int width, int height)
-        : m_width(width), m_height(height), m_bytes(size_t(width) * size_t(height) * 4, 0)
+        : m_width(width)
+        , m_height(height)
+        , m_bytes(zeroedPixels(size_t(width) * size_t(height) * 4))
     {
     }
 
@@ -191,7 +194,7 @@ public:
         _t_ZygImageRecord record = {};
         record.right = int16_t(m_width);
         record.bottom = int16_t(m_height);
-        record.baseAddress = m_bytes.data();
+        record.baseAddress = m_bytes.get();
         record.rowBytes = uint32_t(m_width) * 4;
         record.colorSpace = uint16_t(kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutRedFirst);
         record.bitsPerPixel = 32;
@@ -209,15 +212,37 @@ public:
         image.format = PNG_FORMAT_RGBA;
         // Quick compression: the picture is the point, not the file size.
         image.flags = PNG_IMAGE_FLAG_FAST;
-        const int ok = png_image_write_to_stdio(&image, file, 0, m_bytes.data(), 0, nullptr);
+        const int ok = png_image_write_to_stdio(&image, file, 0, m_bytes.get(), 0, nullptr);
         png_image_free(&image);
         return ok != 0;
     }
 
 private:
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+
+    // Cleared pixels on a huge-page boundary, asking for huge pages: a
+    // picture the size of a view would otherwise take a page fault for
+    // every 4 KiB as it is cleared.
+    static uint8_t* zeroedPixels(size_t bytes)
+    {
+        const size_t hugePage = size_t(2) << 20;
+        const size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
+        auto* pixels =
+            static_cast<uint8_t*>(std::aligned_alloc(hugePage, rounded ? rounded : hugePage));
+        if (!pixels)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(pixels, rounded, MADV_HUGEPAGE);
+#endif
+        std::memset(pixels, 0, bytes);
+        return pixels;
+    }
+
     int m_width;
     int m_height;
-    std::vector<uint8_t> m_bytes;
+    std::unique_ptr<uint8_t, FreeBytes> m_bytes;
 };
 
 // True when both paths name one existing file (the same device and inode),
