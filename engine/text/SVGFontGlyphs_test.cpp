@@ -244,6 +244,43 @@ TEST_F(SVGFontGlyphs, ChangingAFontLaysItsTextOutAgain)
     EXPECT_EQ(dynamic_cast<SVGSVGFont*>(record->fontRecords[0].font)->getFontElement(), nullptr);
 }
 
+TEST_F(SVGFontGlyphs, ChangingAGlyphOrAKernLaysTheTextOutWithTheNewValues)
+{
+    const struct {
+        const char* what;
+        const char* element;
+        const char* attribute;
+        const char* value;
+        Ids expected;
+        float advance;
+    } cases[] = {
+        {"an advance", "A", "horiz-adv-x", "600", {"A", "V"}, 55},
+        {"a glyph takes another's text", "V", "unicode", "A", {"V", "?"}, 50},
+        {"a glyph loses its text", "A", "unicode", "B", {"?", "V"}, 0},
+        {"a glyph's name takes it out of kerning", "A", "glyph-name", "b", {"A", "V"}, 50},
+        {"an Arabic form keeps a Latin letter from the glyph", "A", "arabic", "initial",
+         {"?", "V"}, 0},
+        {"a kern's amount", "kern", "k", "20", {"A", "V"}, 48},
+        {"a kern's pair", "kern", "u2", "W", {"A", "V"}, 50},
+    };
+    for (const auto& c : cases) {
+        load("<glyph id='A' unicode='A' glyph-name='a'/><glyph id='V' unicode='V'/>"
+             "<hkern id='kern' g1='a' u2='V' k='50'/>",
+             "AV");
+        ASSERT_TRUE(layOut());
+        ASSERT_EQ(glyphIds(), (Ids{"A", "V"}));
+        text()->setElementChanged(false, false);
+        auto* element = dynamic_cast<XPElement*>(fonts.document->getElementById(XPString(c.element)));
+        ASSERT_NE(element, nullptr) << c.what;
+        element->setAttribute(XPString(c.attribute), XPString(c.value));
+        EXPECT_TRUE(text()->elementChanged()) << c.what;
+        EXPECT_EQ(glyphIds(), c.expected) << c.what;
+        if (c.advance > 0) {
+            EXPECT_NEAR(secondGlyphAt(), c.advance, 0.01) << c.what;
+        }
+    }
+}
+
 TEST_F(SVGFontGlyphs, AFontOutlivingItsElementHasNoGlyphs)
 {
     load("<glyph id='A' unicode='A' glyph-name='a'/>", "AA");

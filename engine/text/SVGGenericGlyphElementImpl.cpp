@@ -1,9 +1,12 @@
 #include "SVGGenericGlyphElementImpl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 
 #include "CTraitList.h"
+#include "ContentParentLinks.h"
 #include "PathOp.h"
 #include "SVGBasePathElementImpl.h"
 #include "SVGFontAtoms.h"
@@ -116,6 +119,7 @@ const SVGGlyphMetrics& SVGGenericGlyphElementImpl::fillInBBox() const
             m.empty = false;
         }
     }
+    uniteGraphicsBounds(m);
     const SVGFontElementImpl* font = parentFont();
     const SVGFontFaceElementImpl* face = font ? font->getFontFace() : nullptr;
     const float unitsPerEm =
@@ -140,6 +144,48 @@ const SVGGlyphMetrics& SVGGenericGlyphElementImpl::fillInBBox() const
         m.horizOriginY = given;
     m_metrics = m;
     return m_metrics;
+}
+
+void SVGGenericGlyphElementImpl::uniteGraphicsBounds(SVGGlyphMetrics& metrics) const
+{
+    // Metrics are asked for without a port: shapes give their geometry
+    // (lengths against a viewport count as none), containers nothing.
+    for (XPNode* node = getFirstChild(); node; node = node->getNextSibling()) {
+        const SVGElementImpl* child = toSVGElementImpl(node);
+        if (!child || child->elementIsDisabled())
+            continue;
+        SVGRectangle box{0, 0, 0, 0};
+        if (!child->getUserSpaceUnclippedBBox(nullptr, box, kAnimatedValues))
+            continue;
+        if (const SVGMatrix* transform = child->getTransform(kAnimatedValues))
+            SVGElementImpl::transformBBox(*transform, box.x, box.y, box.x + box.width,
+                                          box.y + box.height, box);
+        if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width)
+            || !std::isfinite(box.height) || box.width < 0 || box.height < 0
+            || (box.width == 0 && box.height == 0))
+            continue;
+        if (metrics.empty) {
+            metrics.xMin = box.x;
+            metrics.yMin = box.y;
+            metrics.xMax = box.x + box.width;
+            metrics.yMax = box.y + box.height;
+        } else {
+            metrics.xMin = std::min(metrics.xMin, box.x);
+            metrics.yMin = std::min(metrics.yMin, box.y);
+            metrics.xMax = std::max(metrics.xMax, box.x + box.width);
+            metrics.yMax = std::max(metrics.yMax, box.y + box.height);
+        }
+        metrics.empty = false;
+    }
+    // A box without width is empty, outline or not.
+    if (!(metrics.xMax > metrics.xMin))
+        metrics.empty = true;
+}
+
+void SVGGenericGlyphElementImpl::childElementChanged(const SVGInt16Rect& area)
+{
+    m_metricsStale = true;
+    SVGFontElementBase::childElementChanged(area);
 }
 
 SVGMatrix SVGGenericGlyphElementImpl::glyphMatrix(const _SVGStrike& strike,
@@ -241,6 +287,9 @@ void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& stri
     }
     if (getFirstChild()) {
         const GStateScope saved(port);
+        // The graphics belong to the font, not to the text shown in it:
+        // they inherit from the glyph and the font element.
+        const ContentParentLinks links(port, *this);
         port->Concat(&matrix);
         for (XPNode* child = getFirstChild(); child; child = child->getNextSibling()) {
             if (SVGElementImpl* element = toSVGElementImpl(child))
@@ -271,6 +320,13 @@ void SVGGenericGlyphElementImpl::OnRemovalFromDocument()
 void SVGGenericGlyphElementImpl::setElementChanged(bool changed, bool notifyParent)
 {
     SVGFontElementBase::setElementChanged(changed, notifyParent);
-    if (changed)
-        m_metricsStale = true;
+    if (!changed)
+        return;
+    m_metricsStale = true;
+    // The glyph's text, names and form are what the font's lookup chains
+    // and kerning roles were built from: the table is built afresh and the
+    // text set in the font laid out again.
+    if (SVGFontElementImpl* font = parentFont())
+        font->resetGlyphTable();
+    resetDocumentDevInfo();
 }

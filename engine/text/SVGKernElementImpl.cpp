@@ -5,9 +5,12 @@
 void SVGKernElementImpl::setElementChanged(bool changed, bool notifyParent)
 {
     SVGFontElementBase::setElementChanged(changed, notifyParent);
-    if (changed)
-        if (SVGFontElementImpl* font = parentFont())
-            font->resetGlyphTable();
+    if (!changed)
+        return;
+    if (SVGFontElementImpl* font = parentFont())
+        font->resetGlyphTable();
+    // The kerning of laid-out text in the font may differ now.
+    resetDocumentDevInfo();
 }
 
 void SVGKernElementImpl::OnInsertionInDocument()
