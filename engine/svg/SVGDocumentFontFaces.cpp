@@ -209,7 +209,10 @@ void SVGDocument::collectFontFaces()
             }
             registerPending();
             if (type == CSS_URI) {
-                pending = makeAbsoluteURL(source->getStringValue());
+                // "#" and an id names a font element of this document,
+                // not a file: it stays as written.
+                const XPString url = source->getStringValue();
+                pending = url.c_str()[0] == '#' ? url : makeAbsoluteURL(url);
             } else if (type == CSS_LOCAL) {
                 m_fontManager->addFontFace(family, properties, XPString(),
                                            SVGParameterText(source->getLocalParameters()),

@@ -7,6 +7,8 @@
 #include "EmbeddedFontMgr.h"
 #include "FontUtils.h"
 #include "SVGContext.h"
+#include "SVGDocument.h"
+#include "SVGElementImpl.h"
 #include "SVGFontManagerImpl.h"
 #include "SVGFontTable.h"
 #include "SVGSVGFont.h"
@@ -63,13 +65,27 @@ bool SVGFontManagerImpl::makeEntryFont(SVGFontTableEntry& entry)
             SVGWynFont(entry.name, entry.properties, false, engineFont, false, entry.faceName);
         return true;
     }
-    // A source naming a font element of the document finds nothing until
-    // SVG fonts are read by reference.
     if (!entry.svgFont && isURLSource(entry.source))
         takeDownloadedFont(entry);
+    else if (!entry.svgFont && !entry.source.empty())
+        entry.svgFont = fontElementNamedBy(entry.source);
     if (!entry.font && entry.svgFont)
         entry.font = new (std::nothrow) SVGSVGFont(entry.name, entry.properties, entry.svgFont);
     return true;
+}
+
+SVGElementImpl* SVGFontManagerImpl::fontElementNamedBy(const XPString& source) const
+{
+    // "#" and the id of a font element of this document (one the document
+    // would register itself); any other element gives no font.
+    SVGDocument* document = getDocument();
+    if (!document || source.length() < 2)
+        return nullptr;
+    XPElement* node = document->getElementById(XPString(source.c_str() + 1));
+    if (!node || !node->isInNamespace(SVGDocument::kSVGNamespace)
+        || !node->isLocalNameEqual(XPString("font")))
+        return nullptr;
+    return SVGElementImpl::toSVGElementImpl(node);
 }
 
 void SVGFontManagerImpl::takeDownloadedFont(SVGFontTableEntry& entry)

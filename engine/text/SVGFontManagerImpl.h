@@ -54,6 +54,8 @@ private:
     // The downloaded font of the entry's source URL, made the entry's font
     // when it has arrived.
     void takeDownloadedFont(SVGFontTableEntry& entry);
+    // The font element a "#" source names, else null.
+    SVGElementImpl* fontElementNamedBy(const XPString& source) const;
     // The same, after asking for the font file for the text element, which
     // lays out again when the file arrives.
     void downloadFont(SVGFontTableEntry& entry, SVGDrawTextContainerElement* textElement);

@@ -177,6 +177,23 @@ TEST_F(FontManagerTest, AnSVGFontShowsItsFontElementsGlyphs)
     font->release();
 }
 
+TEST_F(FontManagerTest, AFaceSourceNamingAFontElementShowsThatFont)
+{
+    std::unique_ptr<StyleSheet> sheet(fonts.document->createStyleSheetFromString(
+        XPString("@font-face{font-family:ByRef;src:url(#mine)}"
+                 "@font-face{font-family:NotAFont;src:url(#nothing)}")));
+    fonts.document->appendStyleSheet(sheet.get(), true);
+    fonts.manager()->markForUpdate();
+    SVGAbstractFont* font = fonts.manager()->findFont(XPString("ByRef"), kPlain, nullptr, nullptr);
+    auto* svgFont = dynamic_cast<SVGSVGFont*>(font);
+    ASSERT_NE(nullptr, svgFont);
+    EXPECT_EQ(SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("mine"))),
+              svgFont->getFontElement());
+    font->release();
+    EXPECT_EQ("<none>", find("NotAFont", kPlain));
+    fonts.document->removeStyleSheet(sheet.get(), true);
+}
+
 TEST_F(FontManagerTest, NamesTheFontEngineDoesNotKnowAreReported)
 {
     const ReportedAnomaly unknownFamily{3, 0x30003, 0, 0, "No Such Family"};
