@@ -6,6 +6,7 @@
 
 #include "CParentLink.h"
 #include "Clippable.h"
+#include "ContentParentLinks.h"
 #include "ReentryMark.h"
 #include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
@@ -90,30 +91,6 @@ void concatInverse(SVGPort* port, const SVGMatrix& matrix)
     if (matrix.calculateInverse(&inverse))
         port->Concat(&inverse);
 }
-
-// While content of another element (a clip path's, a mask's) plays, the
-// draw-tree link names the element it applies to and the content inherits
-// from its own tree.
-class ContentParentLinks {
-public:
-    ContentParentLinks(SVGPort* port, const SVGElementImpl& element)
-        : m_port(port)
-        , m_drawTree(port->getDrawTreeParentLink())
-        , m_cssInherit(port->getCSSPropertyInheritParentLink())
-        , m_link{const_cast<SVGElementImpl*>(&element), port, m_drawTree}
-    {
-        port->setParentLinks(&m_link, nullptr);
-    }
-    ContentParentLinks(const ContentParentLinks&) = delete;
-    ContentParentLinks& operator=(const ContentParentLinks&) = delete;
-    ~ContentParentLinks() { m_port->setParentLinks(m_drawTree, m_cssInherit); }
-
-private:
-    SVGPort* m_port;
-    const CParentLink* m_drawTree;
-    const CParentLink* m_cssInherit;
-    CParentLink m_link;
-};
 
 // A path through the rectangle's corners, clipped to without
 // anti-aliasing.

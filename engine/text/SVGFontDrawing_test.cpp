@@ -12,12 +12,15 @@
 #include "FontManagerTestSupport.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementImpl.h"
+#include "SVGFontElementImpl.h"
+#include "SVGGenericGlyphElementImpl.h"
 #include "SVGLeftOutContent.h"
 #include "SVGReferenceElementMakers.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTextElementMakers.h"
 #include "SVGZygPort.h"
+#include "TLGlyph.h"
 #include "UDirectoryEntry.h"
 #include "ZygRasterTestSupport.h"
 
@@ -114,6 +117,46 @@ TEST_F(SVGFontDrawing, GlyphGraphicsDrawUnderTheGlyphMatrix)
     EXPECT_EQ(at(20, 58), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(at(45, 30), kWhite);
     EXPECT_EQ(at(20, 62), kWhite);
+}
+
+TEST_F(SVGFontDrawing, GlyphGraphicsInheritFromTheFontNotFromTheText)
+{
+    // The rectangle says no fill: it takes the font's blue, not the text's
+    // red.
+    draw("<defs fill='#0000ff'><font horiz-adv-x='1000'>"
+         "<font-face font-family='In' units-per-em='1000'/>"
+         "<glyph unicode='C'><rect width='500' height='1000'/></glyph></font></defs>"
+         "<text id='t' x='10' y='60' font-family='In' font-size='50' fill='#ff0000'>C</text>");
+    EXPECT_EQ(at(20, 30), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(45, 30), kWhite);
+}
+
+TEST_F(SVGFontDrawing, AGlyphsBoxHoldsItsGraphics)
+{
+    const struct {
+        const char* glyph;
+        std::array<float, 4> box; // x-min, y-min, x-max, y-max at size 100
+    } cases[] = {
+        {"<glyph id='g'><rect x='100' width='300' height='700' transform='translate(0 100)'/></glyph>",
+         {10, -80, 40, -10}},
+        {"<glyph id='g' d='M0 0H50V50H0z'><rect x='100' width='300' height='700'/></glyph>",
+         {0, -70, 40, 0}},
+        {"<glyph id='g'><rect width='0' height='700'/></glyph>", {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        fonts.load(std::string("<defs><font id='f' horiz-adv-x='1000'>"
+                               "<font-face font-family='In' units-per-em='1000'/>")
+                   + c.glyph + "</font></defs>");
+        auto* font = dynamic_cast<SVGFontElementImpl*>(fonts.document->getElementById(XPString("f")));
+        auto* glyph =
+            dynamic_cast<SVGGenericGlyphElementImpl*>(fonts.document->getElementById(XPString("g")));
+        ASSERT_TRUE(font && glyph) << c.glyph;
+        TLGlyph info;
+        font->getGlyphInfo(false, glyph, 100, 100, &info);
+        const std::array<float, 4> box = {info.xMin, info.yMin, info.xMax, info.yMax};
+        for (size_t i = 0; i < box.size(); ++i)
+            EXPECT_NEAR(box[i], c.box[i], 0.001) << c.glyph << " " << i;
+    }
 }
 
 TEST_F(SVGFontDrawing, TextInAnSVGFontClipsToItsGlyphs)

@@ -67,8 +67,13 @@ public:
     void OnInsertionInDocument() override;
     void OnRemovalFromDocument() override;
     void setElementChanged(bool changed, bool notifyParent) override;
+    // Its graphics changed: so may its box.
+    void childElementChanged(const SVGInt16Rect& area) override;
 
 private:
+    // Widens the box by the graphics below the glyph, in font units.
+    void uniteGraphicsBounds(SVGGlyphMetrics& metrics) const;
+
     bool m_missing;
     int32_t m_index = -1;
     mutable SVGGlyphMetrics m_metrics;
