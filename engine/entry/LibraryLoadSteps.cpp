@@ -12,6 +12,7 @@
 #include "SVGTextElementMakers.h"
 #include "SVGImageElementMakers.h"
 #include "SVGFilterElementMakers.h"
+#include "SVGAnimationElementMakers.h"
 #include "SVGAtom.h"
 #include "SVGDrawMaskElement.h"
 #include "SVGElementTraitTables.h"
@@ -91,6 +92,9 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     {"image elements", &SVGRegisterImageElementMakers, &SVGUnregisterImageElementMakers},
     // The filter element and its primitives, of the filter layer.
     {"filter elements", &SVGRegisterFilterElementMakers, &SVGUnregisterFilterElementMakers},
+    // The animate and set elements of the animation layer.
+    {"animation elements", &SVGRegisterAnimationElementMakers,
+     &SVGUnregisterAnimationElementMakers},
     // The font manager each document makes: over the text layer's fonts.
     {"font manager", &SVGFontManagerImpl::installFactory, &forgetFontManagerFactory},
     // The maker's libraries, which the first view object starts: their

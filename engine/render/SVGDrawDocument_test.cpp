@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CAnimationCallback.h"
+#include "CDocumentAnimatorList.h"
 #include "ChangedAreas.h"
 #include "DrawUtils.h"
 #include "DrawingLayerTestSupport.h"
@@ -83,9 +84,12 @@ protected:
     void SetUp() override
     {
         rendertest::installDrawingLayer();
+        // The document clock stands still while a test runs.
+        CDocumentAnimatorList::setSystemClockForTesting([]() -> int64_t { return 50000; });
     }
     void TearDown() override
     {
+        CDocumentAnimatorList::setSystemClockForTesting(nullptr);
         SVGRegisterElementMaker(SVGElementClassId::SVGDrawSVGElement, nullptr);
         document.reset();
         EXPECT_EQ(0, SVGDrawDocument::numDocumentsInUse());
@@ -388,7 +392,7 @@ TEST_F(DrawDocument, PausingTellsTheHostOnlyOfChanges)
     document->pauseDocument(true, false, true);
     document->pauseDocument(true, false, true);
     EXPECT_TRUE(document->isPaused());
-    EXPECT_TRUE(document->getDocumentAnimatorList()->isPaused());
+    EXPECT_TRUE(document->getDocumentAnimatorList()->mainTimelinePaused());
     ASSERT_EQ(1u, host.pauses.size());
     EXPECT_EQ(std::make_pair(true, 250L), host.pauses[0]);
     // The clock's own pause tells no host.

@@ -703,5 +703,5 @@ void SVGDrawSVGElement::markAnimationDurationStale() const
 {
     const auto* document = dynamic_cast<const SVGDrawDocument*>(getXPOwnerDocument());
     if (document && document->getDocumentAnimatorList())
-        document->getDocumentAnimatorList()->markDurationStale();
+        document->getDocumentAnimatorList()->setRecalculateDurationFlag();
 }

@@ -4,6 +4,7 @@
 #include "ColorMgrTestSupport.h"
 #include "ExternalResourceObserver.h"
 #include "ICCProfileTestSupport.h"
+#include "RecordingAnimatorList.h"
 #include "RecordingSVGContext.h"
 #include "SVGColorProfile.h"
 #include "SVGColorSpace.h"
@@ -60,6 +61,8 @@ protected:
                                         traittest::tables().classList);
         document.appendChild(root);
         root->forgetNotices();
+        animators = new RecordingAnimatorList(&document);
+        document.replaceDocumentAnimatorList(animators);
         context.document = &document;
         context.onGetData = [this](const XPString&, URLReceiver* receiver) -> URLConnection* {
             receivers.push_back(receiver);
@@ -96,6 +99,7 @@ protected:
     graphicstest::InstalledProfiles m_installed;
     svgtest::RecordingSVGContext context;
     SVGDrawDocument document;
+    RecordingAnimatorList* animators = nullptr;
     svgtest::TestElement* root = nullptr;
     ScriptedConnection connection;
     std::vector<URLReceiver*> receivers;
@@ -127,7 +131,7 @@ TEST_F(SVGProfileLoaderTest, ACompleteDownloadTagsTheSpaceAndTellsTheElementsTru
     EXPECT_EQ(context.beforeChanges, 1);
     EXPECT_EQ(context.afterChanges, 1);
     EXPECT_EQ(root->getElementChanges(), (std::vector<std::pair<bool, bool>>{{true, true}}));
-    EXPECT_EQ(document.getDocumentAnimatorList()->updateRequestCount(), 1);
+    EXPECT_EQ(animators->updateRequests, 1);
 
     // The finished loader stays until it is flushed; one who joins it now
     // hears at once.

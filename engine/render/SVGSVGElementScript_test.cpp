@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CDocumentAnimatorList.h"
 #include "CTimeline.h"
 #include "DrawUtils.h"
 #include "RecordingSVGContext.h"
@@ -84,12 +85,15 @@ protected:
         ASSERT_EQ(0u, StyleInstallBindings());
         ASSERT_EQ(0u, SVGInstallBindings());
         ASSERT_EQ(0u, RenderInstallBindings());
+        // The document clock stands still while a test runs.
+        CDocumentAnimatorList::setSystemClockForTesting([]() -> int64_t { return 50000; });
         SOMInvokeTest::SetUp();
     }
     void TearDown() override
     {
         SOMInvokeTest::TearDown();
         document.reset();
+        CDocumentAnimatorList::setSystemClockForTesting(nullptr);
         SVGUnregisterShapeElementMakers();
         SVGUnregisterStructureElementMakers();
     }
@@ -242,7 +246,7 @@ TEST_F(SVGElementScript, TimelinesArePausedByTheirOwnersAndAncestors)
     EXPECT_EQ(outer->getTimeline(), shared->getTimeline());
     EXPECT_NE(outer->getTimeline(), own->getTimeline());
     EXPECT_EQ(outer, outer->getTimeline()->getOwner());
-    EXPECT_TRUE(document->getDocumentAnimatorList()->isDurationStale());
+    EXPECT_TRUE(document->getDocumentAnimatorList()->getRecalculateDurationFlag());
 
     // "dependents" pauses the shared timeline; the independent one runs.
     EXPECT_FALSE(paused(root()));
@@ -250,12 +254,14 @@ TEST_F(SVGElementScript, TimelinesArePausedByTheirOwnersAndAncestors)
     EXPECT_FALSE(paused(own));
 
     // "all" pauses it too, at the time the pause value carries.
-    document->getDocumentAnimatorList()->getDuration();
+    document->getDocumentAnimatorList()->getAnimationDuration();
     document->getDocumentAnimatorList()->setMainTimelineTime(700);
     setPause(outer, "all");
     EXPECT_TRUE(paused(own));
-    EXPECT_EQ(700, own->getTimeline()->getPauseChangeTime());
-    EXPECT_TRUE(document->getDocumentAnimatorList()->isDurationStale());
+    // Its local clock stands at the pause instant whatever the document
+    // time.
+    EXPECT_EQ(700, own->getTimeline()->convertMainToLocal(5000L));
+    EXPECT_TRUE(document->getDocumentAnimatorList()->getRecalculateDurationFlag());
     setPause(outer, "none");
     EXPECT_FALSE(paused(shared));
     EXPECT_FALSE(paused(own));

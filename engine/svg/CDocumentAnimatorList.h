@@ -1,94 +1,135 @@
-// Stand-in for the document's animation timeline until animation exists:
-// it keeps no animators, only remembers which elements it was told to
-// forget and how often its animators were to be brought up to date, so
-// that the callers' side of the contract can be checked, and its clock
-// stands still at the time it was last set (0 at first). Without
-// animators its duration is 0, and animating changes nothing but the
-// clock; it remembers its host, its slave mode, its pause state and
-// whether its cached duration was marked stale.
+// The drawing document's animation clock and the entry point of its
+// declarative animation. The view object's update calls animate, which
+// processes every instant since the last call, applies the animated values
+// and answers the delay to the next change; the document's forwarders
+// pause, seek, resynchronise and query the clock. Document time is 0 until
+// the document is loaded and then follows the system clock minus an
+// offset, held while paused. Times are 32-bit milliseconds, INT_MAX for
+// none.
+//
+// The animator lists belong to the animation layer: they reach the clock
+// as a chain (CAnimatorChain.h) that the first animation element installs.
 #ifndef C_DOCUMENT_ANIMATOR_LIST_H
 #define C_DOCUMENT_ANIMATOR_LIST_H
 
 #include <cstdint>
-#include <vector>
 
 #include "SVGAnimationTime.h"
+#include "SVGAnimationTimes.h"
 #include "XPMemory.h"
 
 class CAnimationCallback;
+class CAnimatorChain;
+class CFrameRateMeter;
+class SVGDocument;
 class SVGElementImpl;
 
 class CDocumentAnimatorList : public XPAllocated {
 public:
-    CDocumentAnimatorList() = default;
+    // The duration of a timeline whose animations never end.
+    static const long kIndefinite = kSVGTimeIndefinite;
+    // Milliseconds of a clock that never goes backwards.
+    typedef int64_t (*SystemClock)();
+
+    // Shows the frame rate when the host's preference
+    // DebugPreferences/ShowAnimationFrameRate is "yes".
+    explicit CDocumentAnimatorList(SVGDocument* document);
     CDocumentAnimatorList(const CDocumentAnimatorList&) = delete;
     CDocumentAnimatorList& operator=(const CDocumentAnimatorList&) = delete;
     // A test puts a list of its own in a document's place.
-    virtual ~CDocumentAnimatorList() = default;
+    virtual ~CDocumentAnimatorList();
 
-    // An animated element left the document: its animators go.
-    void targetRemoved(SVGElementImpl* element);
+    // The system milliseconds: the elapsed ticks of times() scaled to
+    // milliseconds, or the test's clock.
+    static int64_t systemMilliseconds();
+    // Null goes back to the system clock.
+    static void setSystemClockForTesting(SystemClock clock);
 
-    const std::vector<SVGElementImpl*>& getRemovedTargets() const { return m_removedTargets; }
+    // The chain of animator lists (owned); null until an animation joins.
+    CAnimatorChain* getChain() const { return m_chain; }
+    void setChain(CAnimatorChain* chain);
 
+    // Applies everything up to the current document time. `delay` is the
+    // time to the next change (1 while anything is active), INT_MAX for
+    // none. True when time advanced and a list with a target was applied.
+    bool animate(long& delay);
+    // The view object's form: the delay alone.
+    virtual long animate();
+    // Applies everything from the last time to `time`, which becomes the
+    // last time (pausing shows the pause instant).
+    bool animateThrough(long time);
+    // Animators exist and the clock was started.
+    virtual bool hasAnimators() const;
+    void markAnimationTargets();
+    bool traitIsAnimated(SVGElementImpl* element, int atom, bool isCSS) const;
+    // An element's traits are released: the lists animating it park their
+    // entries.
+    virtual void targetRemoved(SVGElementImpl* element);
+    void updateAnimatorSettings();
     // Every animator recomputes its settings (after a colour profile
-    // arrived); there are none here, so only the request is counted.
-    void markAllAnimatorsForUpdate() { ++m_updateRequests; }
-    int updateRequestCount() const { return m_updateRequests; }
+    // arrived).
+    virtual void markAllAnimatorsForUpdate();
+    // A key was typed: animations waiting for it as an access key begin or
+    // end, and an update is asked for.
+    virtual void keyPressed(char key, const SVGAnimationTime& time);
 
-    // The document time in milliseconds.
-    int32_t getMainTimelineTime() const { return m_time; }
-    void setMainTimelineTime(int32_t time) { m_time = time; }
-
-    // The duration of a timeline whose animations never end.
-    static const long kIndefinite = 2147483647;
-
-    virtual bool hasAnimators() const { return false; }
+    // The clock.
+    void setMainTimelineTime(long time);
+    long getMainTimelineTime() const;
     void setAnimationClockSlaveMode(bool slave) { m_slaveMode = slave; }
     bool isSlaveMode() const { return m_slaveMode; }
-    void setHost(CAnimationCallback* host) { m_host = host; }
+    // The total duration (INT_MAX when indefinite), remembered as the last
+    // duration reported.
+    long getAnimationDuration();
+    long getAnimationClockTime() const;
+    // Pausing holds the document time at `time`; resuming goes on from the
+    // held time. A request for the current state does nothing.
+    void pauseAnimationClock(bool pause, long time);
+    // Follows the host's clock: a difference beyond `tolerance` jumps; a
+    // smaller one is corrected smoothly at `rate` ms per second (never
+    // backwards faster than the clock runs unless allowed); rate 0 ignores
+    // it.
+    void setAnimationClockTime(long time, long tolerance, long rate, bool allowBackwards);
+    long getLastTimeDisplayed() const { return m_lastTime; }
+    bool mainTimelinePaused() const { return m_paused; }
+    // The duration is reported to the host at the next animate.
+    void setHost(CAnimationCallback* host);
     CAnimationCallback* getHost() const { return m_host; }
-    // The total duration, recomputed when stale (always 0 here).
-    long getDuration()
-    {
-        m_durationStale = false;
-        return 0;
-    }
-    // A timeline joined or its pause changed: the cached duration no longer
-    // holds.
-    void markDurationStale() { m_durationStale = true; }
-    bool isDurationStale() const { return m_durationStale; }
-    long getAnimationClockTime() const { return m_time; }
-    long getFrameRenderTime() const { return 0; }
-    long getLastDisplayedTime() const { return m_time; }
-    void setAnimationClockTime(long time, long, long, bool) { m_time = static_cast<int32_t>(time); }
-    void pauseAnimationClock(bool paused, long time)
-    {
-        m_paused = paused;
-        m_time = static_cast<int32_t>(time);
-    }
-    bool isPaused() const { return m_paused; }
-    // Animates the document through the time; there is nothing to animate.
-    void animateThrough(long time) { m_time = static_cast<int32_t>(time); }
-    // Applies every animator at the current time and answers the delay in
-    // milliseconds to the next change, kIndefinite for none.
-    virtual long animate() { return kIndefinite; }
-    void updateAnimatorSettings() {}
-    void markAnimationTargets() {}
-    // A key was typed: animations waiting for it as an access key begin or
-    // end. There are none; the characters are kept.
-    void keyPressed(char character, const SVGAnimationTime&) { m_keys.push_back(character); }
-    const std::vector<char>& getKeysPressed() const { return m_keys; }
+    long getAnimationFrameRenderTime() const { return m_frameTime; }
+    // An active end or a timeline changed: the duration is recomputed and
+    // reported at the next animate.
+    void setRecalculateDurationFlag() { m_durationChanged = true; }
+    bool getRecalculateDurationFlag() const { return m_durationChanged; }
 
 private:
-    std::vector<SVGElementImpl*> m_removedTargets;
-    std::vector<char> m_keys;
-    int32_t m_time = 0;
-    int m_updateRequests = 0;
-    bool m_slaveMode = false;
+    // Document time from the system clock and the offset, before any
+    // smooth adjustment.
+    long unadjustedTime() const;
+    // Makes `time` the document time now (held while paused); a last time
+    // at or after it is moved before it so that the next animate processes
+    // it. Reading the clock may end an adjustment, hence const.
+    void rebase(long time) const;
+    void reportDuration(bool settingsChanged);
+
+    CAnimatorChain* m_chain = nullptr;
+    CFrameRateMeter* m_frameRateMeter = nullptr;
+    SVGDocument* m_document;
+    mutable long m_lastTime = -1;
+    long m_frameTime = 0;
+    mutable long m_pausedTime = 0;
+    bool m_started = false;
     bool m_paused = false;
-    bool m_durationStale = false;
     CAnimationCallback* m_host = nullptr;
+    long m_lastDuration = 0;
+    bool m_durationChanged = false;
+    // A smooth adjustment in progress.
+    mutable bool m_adjusting = false;
+    long m_adjustStart = 0;
+    long m_adjustLength = 0;
+    long m_adjustDelta = 0;
+    // System milliseconds minus document time.
+    mutable int64_t m_clockOffset = 0;
+    bool m_slaveMode = false;
 };
 
 #endif // C_DOCUMENT_ANIMATOR_LIST_H

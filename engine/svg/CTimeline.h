@@ -1,17 +1,25 @@
-// Stand-in for an svg element's own animation timeline until animation
-// exists. It keeps the timeline's reference count, its owning element and
-// its pause state with the document time it was paused or resumed at;
-// there are no animations on it, so pausing changes nothing else.
+// The local clock of an svg element and of the animations below it: local
+// time is document time minus an offset while it runs, and stands still at
+// the paused local time while it is paused. The outermost svg element and
+// every svg element with a timeline of its own make one; nested ones share
+// their parent's, each holder keeping a reference.
 #ifndef C_TIMELINE_H
 #define C_TIMELINE_H
 
+#include "SVGAnimationTime.h"
 #include "XPMemory.h"
 
 class SVGElementImpl;
 
-class CTimeline : public XPAllocated {
+class SVGAbstractTimeline : public XPAllocated {
 public:
-    // Starts with one reference, held by its owner.
+    virtual ~SVGAbstractTimeline() = default;
+};
+
+class CTimeline : public SVGAbstractTimeline {
+public:
+    // Starts with one reference, held by its owner, running with local
+    // time equal to document time.
     explicit CTimeline(const SVGElementImpl* owner) : m_owner(owner) {}
     CTimeline(const CTimeline&) = delete;
     CTimeline& operator=(const CTimeline&) = delete;
@@ -28,27 +36,43 @@ public:
     // document while others still share the timeline.
     const SVGElementImpl* getOwner() const { return m_owner; }
     void forgetOwner() { m_owner = nullptr; }
-
-    // Pauses or resumes the timeline at a document time in milliseconds;
-    // a request for the state it is in changes nothing.
-    void setPause(bool paused, long time)
+    void releaseOwnership(const SVGElementImpl* owner)
     {
-        if (paused == m_paused)
-            return;
-        m_paused = paused;
-        m_changeTime = time;
+        if (m_owner == owner)
+            m_owner = nullptr;
     }
+
+    // Document time to local time: the paused local time while paused.
+    // INT_MAX (unresolved) stays INT_MAX.
+    long convertMainToLocal(long time) const;
+    // The same for an instant; a paused timeline gives its paused local
+    // time with order 0, a running one keeps the order.
+    SVGAnimationTime convertMainToLocal(const SVGAnimationTime& time) const;
+    // Local time to document time at document time `now`. While paused, a
+    // local time after the paused one is never reached (INT_MAX); an
+    // earlier one lies as far before now.
+    long convertLocalToMain(long local, long now) const;
+
+    // Pauses or resumes at document time `now`; resuming continues the
+    // local clock where it stopped. A request for the current state does
+    // nothing.
+    void setPause(bool paused, long now);
     bool isPaused() const { return m_paused; }
-    // The document time of the last pause or resume.
-    long getPauseChangeTime() const { return m_changeTime; }
+    // Sets the local time to `value` at `now` (absolute) or advances it by
+    // `value`; acts on the paused local time while paused.
+    void adjustLocalTime(bool absolute, long value, long now);
 
 private:
     ~CTimeline() = default;
+    // The audio tracks follow their timeline; there is no audio engine
+    // yet, so nothing is resynchronised.
+    void resyncAudio() {}
 
-    const SVGElementImpl* m_owner;
-    long m_changeTime = 0;
-    int m_references = 1;
+    long m_references = 1;
     bool m_paused = false;
+    long m_offset = 0;
+    long m_pausedLocalTime = 0;
+    const SVGElementImpl* m_owner;
 };
 
 #endif // C_TIMELINE_H

@@ -42,7 +42,7 @@ int32_t cacheSizePreference(const SVGContext* context, const char* key, int32_t 
 SVGDrawDocument::SVGDrawDocument(SVGContext* context)
     : SVGDocument(context)
 {
-    m_animatorList = new CDocumentAnimatorList();
+    m_animatorList = new CDocumentAnimatorList(this);
     if (s_numDocumentsInUse == 0)
         createRenderCache(context);
     joinProcessState();
@@ -53,7 +53,7 @@ SVGDrawDocument::SVGDrawDocument(const SVGDrawDocument& other)
     , m_paused(other.m_paused)
     , m_muted(other.m_muted)
 {
-    m_animatorList = new CDocumentAnimatorList();
+    m_animatorList = new CDocumentAnimatorList(this);
     joinProcessState();
 }
 
@@ -153,7 +153,7 @@ void SVGDrawDocument::documentLoaded()
 
 int32_t SVGDrawDocument::getMainTimelineTime() const
 {
-    return m_animatorList->getMainTimelineTime();
+    return static_cast<int32_t>(m_animatorList->getMainTimelineTime());
 }
 
 void SVGDrawDocument::onAfterParse(bool runScripts)
@@ -186,7 +186,7 @@ void SVGDrawDocument::setHost(CAnimationCallback* host)
 
 long SVGDrawDocument::getAnimationDuration()
 {
-    const long duration = m_animatorList->getDuration();
+    const long duration = m_animatorList->getAnimationDuration();
     return duration == CDocumentAnimatorList::kIndefinite ? -1 : duration;
 }
 
@@ -197,7 +197,7 @@ long SVGDrawDocument::getAnimationClockTime()
 
 long SVGDrawDocument::getAnimationFrameRenderTime()
 {
-    return m_animatorList->getFrameRenderTime();
+    return m_animatorList->getAnimationFrameRenderTime();
 }
 
 void SVGDrawDocument::setAnimationClockTime(long time, long a, long b, bool flag)
@@ -216,7 +216,7 @@ void SVGDrawDocument::pauseDocument(bool pause, bool atLastDisplayedTime, bool t
         m_paused = pause;
         long time = 0;
         if (pause && atLastDisplayedTime) {
-            time = m_animatorList->getLastDisplayedTime();
+            time = m_animatorList->getLastTimeDisplayed();
         } else {
             time = m_animatorList->getMainTimelineTime();
             m_animatorList->animateThrough(time);

@@ -10,8 +10,7 @@
 // are in SVGDrawDocumentFind.cpp.
 //
 // Not here yet (stand-ins until their issues): the viewport rectangle of
-// the root svg element; the audio engine's silence switch. The animation
-// timeline is the stand-in of CDocumentAnimatorList.h.
+// the root svg element; the audio engine's silence switch.
 #ifndef SVG_DRAW_DOCUMENT_H
 #define SVG_DRAW_DOCUMENT_H
 

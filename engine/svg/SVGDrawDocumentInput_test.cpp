@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InputDocumentTestSupport.h"
+#include "RecordingAnimatorList.h"
 #include "SVGLinkScheme.h"
 #include "SVGPlaceholderElements.h"
 
@@ -306,14 +307,15 @@ TEST_F(DrawDocumentInput, TheCursorComesFromTheElementUnderThePointer)
 TEST_F(DrawDocumentInput, KeysGoToTheElementUnderThePointAndToTheTimeline)
 {
     load(kBoxes);
+    auto* animators = new RecordingAnimatorList(document.get());
+    document->replaceDocumentAnimatorList(animators);
     document->setHasFocus(true);
     document->keyDown(&port, 0, 10, 10, 13, 13, false);
     document->keyPress(&port, 0, 10, 10, 0, 'k');
     document->keyUp(&port, 0, 200, 200, 65, 'a', false);
     EXPECT_EQ(1, document->keyUp(&port, 0, 10, 10, 0, 0, false)) << "no key, no event";
     EXPECT_EQ((std::vector<std::string>{"keydown@a", "DOMActivate@a", "keypress@a"}), log.entries);
-    EXPECT_EQ((std::vector<char>{13, 'k', 'a'}),
-              document->getDocumentAnimatorList()->getKeysPressed());
+    EXPECT_EQ((std::vector<char>{13, 'k', 'a'}), animators->keys);
 
     // Focus changes reach the element under the point, and the element
     // at mouse (the last key's).
@@ -340,7 +342,7 @@ TEST_F(DrawDocumentInput, ALinkToAnAnimationElementStartsItUnlessAimedElsewhere)
 {
     load("<a xlink:href='#anim'><rect id='r' x='0' y='0' width='40' height='40'/></a>"
          "<animate id='anim' attributeName='x' dur='1s'/>");
-    auto* animation = dynamic_cast<CAnimationElement*>(byId("anim"));
+    auto* animation = dynamic_cast<SVGPlaceholderAnimationElement*>(byId("anim"));
     ASSERT_NE(nullptr, animation);
     click(0, 10, 10);
     EXPECT_EQ(1, animation->linkStartCount());

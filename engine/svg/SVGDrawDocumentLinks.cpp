@@ -2,11 +2,11 @@
 // element a fragment names, and keeping script URLs from the host.
 #include "SVGDrawDocument.h"
 
+#include "SVGAnimationLinkTarget.h"
 #include "SVGContext.h"
 #include "SVGElementImpl.h"
 #include "SVGLinkDest.h"
 #include "SVGLinkScheme.h"
-#include "SVGPlaceholderElements.h"
 
 bool SVGDrawDocument::linkDestOf(const SVGElementImpl* element, SVGLinkDest& dest)
 {
@@ -24,7 +24,7 @@ void SVGDrawDocument::doLink(const XPString& target)
 void SVGDrawDocument::doLink(const XPString& url, const XPString& target)
 {
     if (!url.empty() && url.c_str()[0] == '#' && (target.empty() || target == "_self")) {
-        if (auto* animation = dynamic_cast<CAnimationElement*>(getElementByURL(url))) {
+        if (auto* animation = dynamic_cast<SVGAnimationLinkTarget*>(getElementByURL(url))) {
             animation->doLink();
             return;
         }

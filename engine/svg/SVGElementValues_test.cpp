@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "RecordingAnimatorList.h"
 #include "RecordingSVGContext.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementTestSupport.h"
@@ -84,9 +85,11 @@ TEST_F(SVGElementImplTest, TakesItsAttributesUpOnInsertionAndDropsThemOnRemoval)
 
     // Leaving the document, an animated element is dropped by the
     // document's animations and its values are reset.
+    auto* animators = new RecordingAnimatorList(&document);
+    document.replaceDocumentAnimatorList(animators);
     document.removeChild(e);
-    ASSERT_EQ(1u, document.getDocumentAnimatorList()->getRemovedTargets().size());
-    EXPECT_EQ(e, document.getDocumentAnimatorList()->getRemovedTargets()[0]);
+    ASSERT_EQ(1u, animators->removedTargets.size());
+    EXPECT_EQ(e, animators->removedTargets[0]);
     EXPECT_EQ(0, floatAt(e->getTraitList().getTraitValuePtr(kBaseValues, kAtomX, false)));
     delete e;
 }

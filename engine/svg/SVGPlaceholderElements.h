@@ -9,6 +9,7 @@
 #ifndef SVG_PLACEHOLDER_ELEMENTS_H
 #define SVG_PLACEHOLDER_ELEMENTS_H
 
+#include "SVGAnimationLinkTarget.h"
 #include "SVGElementClasses.h"
 #include "SVGElementImpl.h"
 
@@ -34,12 +35,13 @@ private:
 };
 
 // The animation elements' part in links: a link to one starts it. Until
-// animation exists the placeholder only counts the starts.
-class CAnimationElement : public SVGPlaceholderElement {
+// the animation layer registers its classes the placeholder only counts the
+// starts.
+class SVGPlaceholderAnimationElement : public SVGPlaceholderElement, public SVGAnimationLinkTarget {
 public:
     using SVGPlaceholderElement::SVGPlaceholderElement;
 
-    void doLink() { ++m_linkStarts; }
+    void doLink() override { ++m_linkStarts; }
     int linkStartCount() const { return m_linkStarts; }
 
 private:
@@ -55,7 +57,7 @@ struct SVGPlaceholderBase {
 #define SVG_ANIMATION_PLACEHOLDER(name)                 \
     template <>                                         \
     struct SVGPlaceholderBase<SVGElementClassId::name> { \
-        typedef CAnimationElement Type;                 \
+        typedef SVGPlaceholderAnimationElement Type;                 \
     };
 SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateElement)
 SVG_ANIMATION_PLACEHOLDER(SVGDrawAnimateColorElement)

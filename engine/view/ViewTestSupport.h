@@ -79,7 +79,11 @@ struct TestClock {
 // further change", and notes the clock at every call.
 class ScriptedAnimatorList : public CDocumentAnimatorList {
 public:
-    explicit ScriptedAnimatorList(std::deque<long> answers) : m_answers(std::move(answers)) {}
+    explicit ScriptedAnimatorList(std::deque<long> answers)
+        : CDocumentAnimatorList(nullptr)
+        , m_answers(std::move(answers))
+    {
+    }
     bool hasAnimators() const override { return true; }
     long animate() override
     {
