@@ -3,7 +3,10 @@
 // document clock moves on.
 #include <gtest/gtest.h>
 
+#include "AnimationBindings.h"
 #include "AnimationTestSupport.h"
+#include "SOMMethodBindings.h"
+#include "SOMPackage.h"
 
 using namespace animtest;
 
@@ -84,6 +87,14 @@ TEST_F(AnimationTiming, ScriptsBeginOnlyWithAnIndefiniteBeginAndWithinRange)
     EXPECT_FLOAT_EQ(0, xAt(1200));
     EXPECT_TRUE(animation("a")->beginElementAt(0.5f));
     EXPECT_FLOAT_EQ(30, xAt(2000));
+}
+
+TEST_F(AnimationTiming, ScriptsReachTheTimeControlMethods)
+{
+    ASSERT_EQ(0u, AnimationInstallBindings());
+    for (int method = 200; method <= 203; ++method)
+        EXPECT_NE(nullptr, SOMGetMethodBinding(method)) << SOMGetMethodName(method);
+    EXPECT_EQ(std::string("beginElementAt"), SOMGetMethodName(201));
 }
 
 TEST_F(AnimationTiming, EventsWaitForTheLoadEvent)

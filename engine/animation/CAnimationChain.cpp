@@ -32,7 +32,7 @@ CAnimationChain* CAnimationChain::of(SVGDocument* document)
     // A test's clock may hold a chain of its own kind; it keeps it.
     if (clock->getChain())
         return nullptr;
-    auto* chain = new CAnimationChain(clock);
+    auto* chain = new CAnimationChain();
     clock->setChain(chain);
     return chain;
 }

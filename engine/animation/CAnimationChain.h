@@ -15,12 +15,11 @@
 class CAnimationElement;
 class CAnimatorEntry;
 class CAnimatorList;
-class CDocumentAnimatorList;
 class SVGDocument;
 
 class CAnimationChain : public CAnimatorChain {
 public:
-    explicit CAnimationChain(CDocumentAnimatorList* clock) : m_clock(clock) {}
+    CAnimationChain() = default;
     CAnimationChain(const CAnimationChain&) = delete;
     CAnimationChain& operator=(const CAnimationChain&) = delete;
     ~CAnimationChain() override;
@@ -28,8 +27,6 @@ public:
     // The chain of a drawing document's clock, made on first request; null
     // for other documents.
     static CAnimationChain* of(SVGDocument* document);
-
-    CDocumentAnimatorList* getClock() const { return m_clock; }
 
     // The entry joins the live list of (target, attribute), made when
     // there is none; answers the list.
@@ -67,7 +64,6 @@ private:
     // key-point animation.
     void applyKeyPointLists(long time);
 
-    CDocumentAnimatorList* m_clock;
     CAnimatorList* m_live = nullptr;
     CAnimatorList* m_retired = nullptr;
     unsigned m_instantsProcessed = 0;

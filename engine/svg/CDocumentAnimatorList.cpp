@@ -68,6 +68,13 @@ void CDocumentAnimatorList::setChain(CAnimatorChain* chain)
     m_chain = chain;
 }
 
+CAnimatorChain* CDocumentAnimatorList::takeChain()
+{
+    CAnimatorChain* chain = m_chain;
+    m_chain = nullptr;
+    return chain;
+}
+
 // --- The clock -------------------------------------------------------------------
 
 long CDocumentAnimatorList::unadjustedTime() const

@@ -48,6 +48,8 @@ public:
     // The chain of animator lists (owned); null until an animation joins.
     CAnimatorChain* getChain() const { return m_chain; }
     void setChain(CAnimatorChain* chain);
+    // Hands the chain over to the caller.
+    CAnimatorChain* takeChain();
 
     // Applies everything up to the current document time. `delay` is the
     // time to the next change (1 while anything is active), INT_MAX for

@@ -426,6 +426,9 @@ void SVGDrawDocument::replaceDocumentAnimatorList(CDocumentAnimatorList* list)
         return;
     list->setHost(m_animatorList->getHost());
     list->setAnimationClockSlaveMode(m_animatorList->isSlaveMode());
+    // The animations already in the document stay on their lists.
+    if (!list->getChain())
+        list->setChain(m_animatorList->takeChain());
     delete m_animatorList;
     m_animatorList = list;
 }

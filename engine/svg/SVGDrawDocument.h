@@ -130,8 +130,8 @@ public:
 
     CDocumentAnimatorList* getDocumentAnimatorList() const { return m_animatorList; }
     // Takes over the list in place of the document's own, which goes with
-    // its host and slave mode carried over (a test's list stands where the
-    // animation driver puts its own).
+    // its host, slave mode and animator lists carried over (a test's list
+    // stands where the document's clock was).
     void replaceDocumentAnimatorList(CDocumentAnimatorList* list);
     SVGDrawElementFactory* getElementFactory() const { return m_elementFactory; }
     SVGColorMgr* getColorMgr() const { return m_colorMgr; }
