@@ -22,11 +22,7 @@
         void calculateInputRegion(SVGPort*, SVGInt32Rect&, const SVGInt32Rect&) override {}    \
     };
 
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeDiffuseLightingElement, SVGDrawfeNodeOneInputElement,
-                              529, true, 91)
 SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeImageElement, SVGDrawfeNodeElement, 0x3fff, false, 93)
-SVG_FILTER_PRIMITIVE_STAND_IN(SVGDrawfeSpecularLightingElement, SVGDrawfeNodeOneInputElement,
-                              529, true, 94)
 
 #undef SVG_FILTER_PRIMITIVE_STAND_IN
 
