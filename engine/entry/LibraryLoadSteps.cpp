@@ -14,7 +14,6 @@
 #include "SVGFilterElementMakers.h"
 #include "SVGAnimationElementMakers.h"
 #include "SVGAtom.h"
-#include "SVGDrawMaskElement.h"
 #include "SVGElementTraitTables.h"
 #include "SVGFontManagerImpl.h"
 #include "SVGPimColorMgr.h"
@@ -45,11 +44,6 @@ void forgetFontManagerFactory()
     SVGFontManager::setFactory(nullptr);
 }
 
-void registerMaskElementStandIn()
-{
-    SVGDrawMaskElement::registerMaker();
-}
-
 void report(const char* what, const LibraryLoadStep& step)
 {
     if (isVerboseOutput())
@@ -77,8 +71,6 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // How the element layer reaches the render cache, the drawing frame's
     // helpers and a measuring port; constant data, like the directory's.
     {"drawing operations", &DrawUtils::installOperations, nullptr},
-    // The mask element the factories make.
-    {"mask element", &registerMaskElementStandIn, nullptr},
     // The element classes of the rendering layer, which the factories make
     // from here on instead of placeholders.
     {"shape elements", &SVGRegisterShapeElementMakers, &SVGUnregisterShapeElementMakers},

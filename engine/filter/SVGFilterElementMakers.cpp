@@ -1,6 +1,7 @@
 #include "SVGFilterElementMakers.h"
 
 #include "SVGDrawFilterElement.h"
+#include "SVGDrawMaskElement.h"
 #include "SVGDrawfeBlendElement.h"
 #include "SVGDrawfeColorMatrixElement.h"
 #include "SVGDrawfeComponentTransferElement.h"
@@ -35,6 +36,7 @@ struct FilterMaker {
 #define FILTER_MAKER(name) {SVGElementClassId::name, &make<name>}
 const FilterMaker kFilterMakers[] = {
     FILTER_MAKER(SVGDrawFilterElement),
+    FILTER_MAKER(SVGDrawMaskElement),
     FILTER_MAKER(SVGDrawfeFloodElement),
     FILTER_MAKER(SVGDrawfeBlendElement),
     FILTER_MAKER(SVGDrawfeColorMatrixElement),

@@ -10,7 +10,7 @@
 #include "ReentryMark.h"
 #include "SVGDescentGuard.h"
 #include "SVGDrawDocument.h"
-#include "SVGDrawMaskElement.h"
+#include "SVGMaskElementBase.h"
 #include "SVGElementImpl.h"
 #include "SVGLayout.h"
 #include "SVGLength.h"
@@ -33,7 +33,7 @@ const int64_t kMaskPixelsPerExpansion = 128 * 128;
 
 // Spends what a mask image over the device rectangle costs beyond the
 // expansion every mask takes; false when the budget is spent.
-bool takeMaskPixels(const SVGDrawMaskElement& mask, const SVGInt16Rect& deviceRect)
+bool takeMaskPixels(const SVGMaskElementBase& mask, const SVGInt16Rect& deviceRect)
 {
     if (deviceRect.isEmpty())
         return true;
@@ -109,9 +109,9 @@ void clipToRectangle(SVGPort* port, const SVGRectangle& region)
 
 // The mask element the reference names when it can mask the element, or
 // null.
-const SVGDrawMaskElement* usableMask(const SVGElementImpl& element, const XPString& uri)
+const SVGMaskElementBase* usableMask(const SVGElementImpl& element, const XPString& uri)
 {
-    auto* mask = dynamic_cast<const SVGDrawMaskElement*>(element.getElementByURL(uri));
+    auto* mask = dynamic_cast<const SVGMaskElementBase*>(element.getElementByURL(uri));
     if (!mask || element.isDescendedFrom(mask))
         return nullptr;
     const SVGLength* width = lengthTrait(*mask, kAtomWidth);
@@ -122,7 +122,7 @@ const SVGDrawMaskElement* usableMask(const SVGElementImpl& element, const XPStri
 }
 
 // The mask region in the units given, set up on the port.
-bool setUpRegion(const SVGElementImpl& element, const SVGDrawMaskElement* mask, SVGPort* port,
+bool setUpRegion(const SVGElementImpl& element, const SVGMaskElementBase* mask, SVGPort* port,
                  const SVGMatrix* transform, int32_t units, SVGMatrix& box, SVGRectangle& region,
                  ValuesBlockSelector block)
 {
@@ -134,7 +134,7 @@ bool setUpRegion(const SVGElementImpl& element, const SVGDrawMaskElement* mask, 
 
 // Draws the mask's content into a mask port over the device rectangle;
 // the mask record made from it, or null.
-_SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGDrawMaskElement* mask,
+_SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGMaskElementBase* mask,
                             SVGPort* port, const SVGInt16Rect& deviceRect,
                             const SVGRectangle& region, const SVGMatrix* transform, int32_t units,
                             const SVGMatrix& box, ValuesBlockSelector block)
@@ -173,7 +173,7 @@ _SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGDrawMaskElem
         }
         {
             ContentParentLinks links(maskPort, element);
-            const_cast<SVGDrawMaskElement*>(mask)->mask(maskPort, block);
+            const_cast<SVGMaskElementBase*>(mask)->mask(maskPort, block);
         }
         if (otherContentUnits)
             maskPort->GRestore();
@@ -229,7 +229,7 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
     const XPString* uri = element.getMask(port->getCSSPropertyInheritParentLink());
     if (!uri || uri->empty())
         return nullptr;
-    const SVGDrawMaskElement* mask = usableMask(element, *uri);
+    const SVGMaskElementBase* mask = usableMask(element, *uri);
     if (!mask) {
         port->ClipEverything();
         return nullptr;
@@ -240,7 +240,7 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
     // one more mask image to as many already made, nor one past the walk's
     // budget of referenced content (masks whose content draws the mask
     // below it twice, level after level).
-    const ReentryMark busy(const_cast<SVGDrawMaskElement*>(mask)->busyMark());
+    const ReentryMark busy(const_cast<SVGMaskElementBase*>(mask)->busyMark());
     const SVGDescentGuard level(SVGLeftOutContent::kDeepMasks);
     if (!busy.taken() || !level.allowed()
         || !SVGDrawDocument::takeExpansion(*mask, SVGDrawDocument::kReferencedContent, kMaskExpansions)) {
@@ -289,7 +289,7 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
     return record;
 }
 
-bool DrawUtils::setupMaskUserSpaceInPort(const SVGElementImpl*, const SVGDrawMaskElement* mask, SVGPort* port,
+bool DrawUtils::setupMaskUserSpaceInPort(const SVGElementImpl*, const SVGMaskElementBase* mask, SVGPort* port,
                                          const SVGMatrix* transform, SVGRectangle& region)
 {
     if (!mask)
@@ -306,7 +306,7 @@ bool DrawUtils::setupMaskUserSpaceInPort(const SVGElementImpl*, const SVGDrawMas
     return true;
 }
 
-bool DrawUtils::setupMaskBBoxInPort(const SVGElementImpl* element, const SVGDrawMaskElement* mask,
+bool DrawUtils::setupMaskBBoxInPort(const SVGElementImpl* element, const SVGMaskElementBase* mask,
                                     SVGPort* port, const SVGMatrix* transform, SVGMatrix& box,
                                     SVGRectangle& region, ValuesBlockSelector block)
 {

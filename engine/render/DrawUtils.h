@@ -18,7 +18,7 @@
 #include "ValuesBlockSelector.h"
 
 class SVGCachedZygRun;
-class SVGDrawMaskElement;
+class SVGMaskElementBase;
 class XPNode;
 class SVGElementImpl;
 class SVGInt16Rect;
@@ -85,13 +85,13 @@ public:
     // is concatenated and the region set from the mask's lengths. False
     // without a mask.
     static bool setupMaskUserSpaceInPort(const SVGElementImpl* element,
-                                         const SVGDrawMaskElement* mask, SVGPort* port,
+                                         const SVGMaskElementBase* mask, SVGPort* port,
                                          const SVGMatrix* transform, SVGRectangle& region);
     // The mask region for objectBoundingBox units: the element's bounding
     // box becomes `box` (concatenated, then the transform when given), and
     // the region is the mask's numbers and percentages. False without a
     // mask.
-    static bool setupMaskBBoxInPort(const SVGElementImpl* element, const SVGDrawMaskElement* mask,
+    static bool setupMaskBBoxInPort(const SVGElementImpl* element, const SVGMaskElementBase* mask,
                                     SVGPort* port, const SVGMatrix* transform, SVGMatrix& box,
                                     SVGRectangle& region, ValuesBlockSelector block);
     // Maps a cached device layout through the matrix's scale and

@@ -16,7 +16,7 @@
 #include "LoadedDocumentTestSupport.h"
 #include "RecordingPortTestSupport.h"
 #include "SVGFilterElementBase.h"
-#include "SVGDrawMaskElement.h"
+#include "SVGMaskElementBase.h"
 #include "SVGElementClasses.h"
 #include "SVGElementTestSupport.h"
 #include "SVGLinkDest.h"

@@ -11,7 +11,7 @@
 #include "PushedParentLink.h"
 #include "SVGDrawDocument.h"
 #include "SVGFilterElementBase.h"
-#include "SVGDrawMaskElement.h"
+#include "SVGMaskElementBase.h"
 #include "SVGDrawingOperations.h"
 #include "SVGLength.h"
 #include "TraitAtoms.h"
@@ -207,7 +207,7 @@ bool SVGElementImpl::transformLayout(SVGPort& port, const SVGMatrix& matrix)
     if (!nonEmpty(maskURI) || !directories)
         return true;
     XPElement* target = getElementByURL(*maskURI);
-    if (target == this || !dynamic_cast<SVGDrawMaskElement*>(target))
+    if (target == this || !dynamic_cast<SVGMaskElementBase*>(target))
         return true;
     UDirectoryEntry* ownEntry = getOrCreateUDirectoryEntry(&port);
     if (!ownEntry)
