@@ -11,13 +11,13 @@
 #include "SVGDrawfeDisplacementMapElement.h"
 #include "SVGDrawfeFloodElement.h"
 #include "SVGDrawfeGaussianBlurElement.h"
+#include "SVGDrawfeImageElement.h"
 #include "SVGDrawfeMergeElement.h"
 #include "SVGDrawfeMorphologyElement.h"
 #include "SVGDrawfeOffsetElement.h"
 #include "SVGDrawfeSpecularLightingElement.h"
 #include "SVGDrawfeTileElement.h"
 #include "SVGDrawfeTurbulenceElement.h"
-#include "SVGFilterPrimitiveStandIns.h"
 #include "SVGfeFuncElementImpl.h"
 
 namespace {

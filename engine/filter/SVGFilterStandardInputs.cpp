@@ -5,38 +5,13 @@
 
 #include "CParentLink.h"
 #include "DrawUtils.h"
+#include "FilterIntermediateImage.h"
 #include "FilterNumbers.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGGradientElementImpl.h"
 #include "SVGPaint.h"
 
 namespace {
-
-// Copies the image's rows into a buffer of `width` x `height` pixels
-// without gaps, as far as both reach, and clears the rest of the buffer:
-// the buffer is written once, not cleared first and then overwritten.
-void copyRows(const _SVGImageRecord* image, unsigned char* block, int width, int height)
-{
-    const size_t row = size_t(width) * 4;
-    int columns = 0;
-    int rows = 0;
-    if (image) {
-        const int imageWidth = int(image->bounds.right) - image->bounds.left;
-        const int imageHeight = int(image->bounds.bottom) - image->bounds.top;
-        columns = imageWidth < width ? imageWidth : width;
-        rows = imageHeight < height ? imageHeight : height;
-    }
-    if (columns <= 0 || rows <= 0)
-        columns = rows = 0;
-    const auto* source = rows ? static_cast<const unsigned char*>(image->baseAddress) : nullptr;
-    for (int y = 0; y < rows; ++y) {
-        unsigned char* target = block + size_t(y) * row;
-        std::memcpy(target, source + ptrdiff_t(y) * image->rowBytes, size_t(columns) * 4);
-        std::memset(target + size_t(columns) * 4, 0, row - size_t(columns) * 4);
-    }
-    if (rows < height)
-        std::memset(block + size_t(rows) * row, 0, size_t(height - rows) * row);
-}
 
 void fillPixels(unsigned char* block, unsigned pixels, const unsigned char (&value)[4])
 {
@@ -73,23 +48,17 @@ void SVGDrawfeNodeStandardInput::getSubRegionPixelArea(int& x1, int& y1, int& x2
 
 const _SVGImageRecord* SVGDrawfeNodeStandardInput::image() const
 {
-    SVGPort* port = owningFilter()->getPort();
-    const _SVGImageRecord* record = port ? port->getImageRecord() : nullptr;
-    return record && record->baseAddress ? record : nullptr;
+    return filterimage::pixelsOf(owningFilter()->getPort());
 }
 
 void SVGDrawfeNodeStandardInput::clearImage() const
 {
-    if (const _SVGImageRecord* record = image()) {
-        const int rows = int(record->bounds.bottom) - record->bounds.top;
-        if (rows > 0 && record->rowBytes > 0)
-            std::memset(record->baseAddress, 0, size_t(rows) * size_t(record->rowBytes));
-    }
+    filterimage::clear(owningFilter()->getPort());
 }
 
 void SVGDrawfeNodeStandardInput::copyImageInto(unsigned char* block) const
 {
-    copyRows(image(), block, passWidth(), passHeight());
+    filterimage::copyInto(owningFilter()->getPort(), block, passWidth(), passHeight());
 }
 
 // --- SourceGraphic -----------------------------------------------------------
@@ -224,9 +193,7 @@ unsigned char* SVGDrawFilterNodeFillPaint::generateFillStrokeOutput(SVGDrawFilte
         port->LineTo(area.x + area.width, area.y + area.height);
         port->LineTo(area.x, area.y + area.height);
         port->ClosePath();
-        const int rows = int(image->bounds.bottom) - image->bounds.top;
-        if (rows > 0 && image->rowBytes > 0)
-            std::memset(image->baseAddress, 0, size_t(rows) * size_t(image->rowBytes));
+        filterimage::clear(port);
         if (DrawUtils::setFillStrokePaint(*element, *paint, port, fill)) {
             DrawUtils::setCommonFillAndStrokeParameters(*element, link, port, fill);
             port->Fill();
@@ -234,7 +201,7 @@ unsigned char* SVGDrawFilterNodeFillPaint::generateFillStrokeOutput(SVGDrawFilte
         // The pass rectangle is the image's.
         const int width = int(image->bounds.right) - image->bounds.left;
         if (width > 0)
-            copyRows(image, block, width, int(pixels / unsigned(width)));
+            filterimage::copyInto(port, block, width, int(pixels / unsigned(width)));
         port->GRestore();
         return block;
     }

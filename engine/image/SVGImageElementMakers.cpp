@@ -1,6 +1,7 @@
 #include "SVGImageElementMakers.h"
 
 #include "SVGDrawImageElement.h"
+#include "SVGDrawReferencedImage.h"
 
 namespace {
 
@@ -14,9 +15,11 @@ SVGElementImpl* makeImageElement(const SVGElementArguments& arguments)
 void SVGRegisterImageElementMakers()
 {
     SVGRegisterElementMaker(SVGElementClassId::SVGDrawImageElement, &makeImageElement);
+    SVGDrawReferencedImage::install();
 }
 
 void SVGUnregisterImageElementMakers()
 {
     SVGRegisterElementMaker(SVGElementClassId::SVGDrawImageElement, nullptr);
+    SVGReferencedImage::installMaker(nullptr);
 }

@@ -1,5 +1,6 @@
 // The element classes of the image layer, which the factories make once
-// they are registered at library load.
+// they are registered at library load, and the images it draws for other
+// layers' elements.
 #ifndef SVG_IMAGE_ELEMENT_MAKERS_H
 #define SVG_IMAGE_ELEMENT_MAKERS_H
 

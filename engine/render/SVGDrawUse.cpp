@@ -32,7 +32,9 @@ bool SVGDrawUse::instanceAllowed(UDirectory* directory, const SVGElementImpl* ow
         const SVGElementImpl* node = directories->drawNodeOf(directory);
         if (node == owner)
             return false;
-        if (node && node->isUseElement())
+        // A fragment an feImage draws is an instance as much as a use
+        // element's.
+        if (node && (node->isUseElement() || (node->getFlags() & SVGElementImpl::kFilterPrimitive)))
             ++depth;
     }
     if (depth < kMaxInstanceDepth)

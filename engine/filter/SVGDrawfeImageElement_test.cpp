@@ -1,0 +1,224 @@
+// feImage drawing a fragment of the document or an external image into a
+// filter of the whole 100 x 100 document in sRGB, read by the probe.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataProtocolDecoder.h"
+#include "FilterPrimitiveTestSupport.h"
+#include "ImageElementTestSupport.h"
+#include "ImageTestSupport.h"
+#include "SVGImageElementMakers.h"
+#include "URLTestSupport.h"
+
+namespace {
+
+using filtertest::Box;
+using filtertest::FilterPrimitiveTest;
+using filtertest::Pixel;
+using filtertest::ProbeElement;
+
+// A width x height PNG of one opaque colour.
+std::string solidPNG(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b)
+{
+    imagetest::PNGSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = PNG_COLOR_TYPE_RGB;
+    spec.bitDepth = 8;
+    for (uint32_t i = 0; i < width * height; ++i)
+        spec.rows.insert(spec.rows.end(), {r, g, b});
+    return imagetest::text(imagetest::encodePNG(spec));
+}
+
+class FeImage : public FilterPrimitiveTest {
+protected:
+    void SetUp() override
+    {
+        FilterPrimitiveTest::SetUp();
+        SVGRegisterImageElementMakers();
+        m_shapes.context.onGetData = [this](const XPString& requested, URLReceiver* receiver) {
+            return serve(requested, receiver);
+        };
+    }
+    void TearDown() override
+    {
+        m_shapes.document.reset();
+        m_held.clear();
+        SVGUnregisterImageElementMakers();
+        FilterPrimitiveTest::TearDown();
+    }
+
+    URLConnection* serve(const XPString& requested, URLReceiver* receiver)
+    {
+        if (DataProtocolDecoder::URLIsDataProtocol(requested))
+            return DataProtocolDecoder::openDataURL(requested, receiver);
+        m_held.push_back({receiver, std::make_unique<svgtest::ScriptedConnection>()});
+        m_held.back().connection->url = requested.c_str();
+        return m_held.back().connection.get();
+    }
+
+    // feImage with the attributes, as the only primitive before the probe.
+    void drawImage(const std::string& attributes, const std::string& defs = "")
+    {
+        ProbeElement::s_seen.clear();
+        drawFiltered("<feImage " + attributes + "/>",
+                     defs + "<rect width='10' height='10' fill='blue'/>");
+    }
+    static std::string dataPNG(const std::string& png)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string url = "data:image/png,";
+        for (unsigned char c : png) {
+            url += '%';
+            url += digits[c >> 4];
+            url += digits[c & 15];
+        }
+        return url;
+    }
+
+    struct Held {
+        URLReceiver* receiver;
+        std::unique_ptr<svgtest::ScriptedConnection> connection;
+    };
+    std::vector<Held> m_held;
+};
+
+const Pixel kClear = {0, 0, 0, 0};
+const Pixel kOpaqueRed = {255, 255, 0, 0};
+
+TEST_F(FeImage, AFragmentIsDrawnInTheFilteredElementsUserSpace)
+{
+    drawImage("xlink:href='#r'",
+              "<defs><rect id='r' x='40' y='30' width='20' height='10' fill='red'/></defs>");
+    const Box box = boxOfAlpha(255);
+    EXPECT_EQ(40, box.x1);
+    EXPECT_EQ(30, box.y1);
+    EXPECT_EQ(20, box.width());
+    EXPECT_EQ(10, box.height());
+    EXPECT_EQ(kOpaqueRed, seen(50, 35));
+    EXPECT_EQ(kClear, seen(5, 5)) << "the filtered element itself is not drawn";
+    // And the filtered result reaches the view.
+    EXPECT_EQ(rendertest::kRed, at(50, 35));
+}
+
+TEST_F(FeImage, NothingToDrawGivesAClearOutput)
+{
+    for (const char* href : {"", "#missing", "#f", "#g"}) {
+        SCOPED_TRACE(href);
+        // #f is the filter holding the feImage, #g a group around it.
+        ProbeElement::s_seen.clear();
+        drawDocument(std::string("<g id='g'><filter id='f' filterUnits='userSpaceOnUse' x='0' "
+                                 "y='0' width='100' height='100' "
+                                 "color-interpolation-filters='sRGB'><feImage xlink:href='")
+                     + href + "'/><feOffset/></filter></g>"
+                              "<rect width='100' height='100' fill='red' filter='url(#f)'/>");
+        ASSERT_EQ(100, seenWidth());
+        EXPECT_EQ(100 * 100, boxOfAlpha(0).count);
+    }
+    // Bytes that are no image.
+    drawImage("xlink:href='data:image/png,nothing'");
+    ASSERT_EQ(100, seenWidth());
+    EXPECT_EQ(100 * 100, boxOfAlpha(0).count);
+}
+
+TEST_F(FeImage, AnExternalImageFillsTheSubregion)
+{
+    drawImage("x='20' y='30' width='40' height='20' xlink:href='" + dataPNG(solidPNG(4, 2, 255, 0, 0))
+              + "'");
+    const Box box = boxOfAlpha(255);
+    EXPECT_EQ(20, box.x1);
+    EXPECT_EQ(30, box.y1);
+    EXPECT_EQ(40, box.width());
+    EXPECT_EQ(20, box.height());
+    EXPECT_TRUE(box.solid());
+    EXPECT_EQ(kOpaqueRed, seen(40, 40));
+}
+
+TEST_F(FeImage, AnImageStillLoadingIsClearAndItsArrivalRedrawsTheElement)
+{
+    drawImage("xlink:href='http://images.example/red.png'");
+    ASSERT_EQ(1u, m_held.size());
+    EXPECT_EQ(100 * 100, boxOfAlpha(0).count);
+    SVGElementImpl* filtered = nullptr;
+    for (XPNode* node = document().getDrawDocumentElement()->getXPFirstChild(); node;
+         node = node->getXPNextSibling()) {
+        if (auto* element = SVGElementImpl::toSVGElementImpl(node)) {
+            if (element->isLocalNameEqual(XPString("rect")))
+                filtered = element;
+        }
+    }
+    ASSERT_NE(nullptr, filtered);
+    EXPECT_FALSE(filtered->elementChanged());
+
+    m_held[0].connection->deliver(m_held[0].receiver, solidPNG(2, 2, 0, 255, 0),
+                                  URLConnection::kComplete);
+    m_held[0].receiver->onData(m_held[0].connection.get(), nullptr, 0);
+    EXPECT_TRUE(filtered->elementChanged());
+    redraw();
+    EXPECT_EQ(100 * 100, boxOfAlpha(255).count);
+    EXPECT_EQ((Pixel{255, 0, 255, 0}), seen(50, 50));
+}
+
+// A filter showing the element's own drawing over what the feImage draws.
+std::string imageUnderSource(const char* id, const char* href)
+{
+    return std::string("<filter id='") + id
+           + "' filterUnits='userSpaceOnUse' x='0' y='0' width='100' height='100'>"
+             "<feImage xlink:href='"
+           + href
+           + "' result='i'/><feMerge><feMergeNode in='i'/><feMergeNode in='SourceGraphic'/>"
+             "</feMerge></filter>";
+}
+
+TEST_F(FeImage, AnElementDrawingItselfThroughItsFilterEnds)
+{
+    // r's filter draws r, whose filter draws r again: that second feImage
+    // is refused as an instance already open, so r shows once.
+    drawDocument(imageUnderSource("f", "#r")
+                 + "<rect id='r' x='10' y='10' width='30' height='30' fill='red' "
+                   "filter='url(#f)'/>");
+    EXPECT_EQ(rendertest::kRed, at(20, 20));
+    EXPECT_EQ(rendertest::kWhite, at(60, 60));
+
+    // Through a group.
+    drawDocument(imageUnderSource("f", "#g")
+                 + "<g id='g'><rect x='10' y='10' width='30' height='30' fill='red' "
+                   "filter='url(#f)'/></g>");
+    EXPECT_EQ(rendertest::kRed, at(20, 20));
+
+    // Through two filters, each drawing the other's element.
+    drawDocument(imageUnderSource("f1", "#b") + imageUnderSource("f2", "#a")
+                 + "<rect id='a' x='10' y='10' width='30' height='30' fill='red' "
+                   "filter='url(#f1)'/>"
+                   "<rect id='b' x='50' y='50' width='30' height='30' fill='blue' "
+                   "filter='url(#f2)'/>");
+    EXPECT_EQ(rendertest::kRed, at(20, 20));
+    EXPECT_EQ((rendertest::Rgba{0, 0, 255, 255}), at(60, 60));
+}
+
+TEST_F(FeImage, FragmentsNestedPastTheInstanceDepthEndClear)
+{
+    // Each filter draws the element of the next through its own feImage:
+    // 40 levels, beyond the 32 instances that may nest.
+    std::string body;
+    const int levels = 40;
+    for (int i = 0; i < levels; ++i) {
+        body += "<filter id='f" + std::to_string(i)
+                + "' filterUnits='userSpaceOnUse' x='0' y='0' width='100' height='100'>"
+                  "<feImage xlink:href='#r"
+                + std::to_string(i + 1) + "'/></filter>";
+    }
+    body += "<defs>";
+    for (int i = 1; i < levels; ++i) {
+        body += "<rect id='r" + std::to_string(i)
+                + "' width='50' height='50' fill='red' filter='url(#f" + std::to_string(i) + ")'/>";
+    }
+    body += "<rect id='r" + std::to_string(levels) + "' width='50' height='50' fill='red'/></defs>";
+    body += "<rect width='10' height='10' filter='url(#f0)'/>";
+    drawDocument(body);
+    EXPECT_EQ(rendertest::kWhite, at(20, 20));
+}
+
+} // namespace
