@@ -7,15 +7,16 @@
 # a turbulence map, turbulence at 1, 4 and 7 octaves with and without
 # stitching, each colour-matrix type, each transfer type, the five blend
 # modes, the six composite operators, a four-node merge, blurs at
-# deviations 1, 1.9, 2, 5, 20 and 100, an offset, a tile and a drop
-# shadow; every
+# deviations 1, 1.9, 2, 5, 20 and 100, an offset, a tile, a drop
+# shadow, and lighting, feImage and masks (family "lightmask"); every
 # document also moved half off the view. Prints per file
 # the median time of 3 runs and the peak memory of each, the ratio ours /
 # theirs, the ratio of each family's summed times, and how our time at
 # radius 1 000 compares with radius 1 (target: 1.5 at most, so that a huge
 # radius is no outlier). A run stopped after 120 s counts as 120 s.
 # Target: 0.5 at most for every family.
-# Usage: bash bench/filter-bench.sh   (installs librsvg2-bin and time)
+# Usage: bash bench/filter-bench.sh   (installs librsvg2-bin and time);
+# FAMILIES="lightmask blur" bash bench/filter-bench.sh measures only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/release}"
@@ -46,7 +47,7 @@ document() {
   local name="$1" shift_by="$2"
   shift 2
   {
-    echo "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
+    echo "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
     echo "<g transform=\"translate($shift_by $shift_by)\">"
     cat
     echo "</g></svg>"
@@ -178,6 +179,53 @@ filtered tile '<feOffset x="200" y="200" width="100" height="100" result="t"/><f
 # the shapes.
 filtered shadow '<feGaussianBlur in="SourceAlpha" stdDeviation="4"/><feOffset dx="6" dy="6" result="s"/><feMerge><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge>'
 
+# Family "lightmask": diffuse and specular lighting with a distant, a
+# point and a spot light (every light attribute set, the cone below 90
+# degrees) over the shapes' alpha blurred into a bump; feImage drawing a
+# fragment (the shapes) and a data: PNG; 1 000 masked shapes, through one
+# mask in bounding-box units and through one over the whole view.
+bump='<feGaussianBlur in="SourceAlpha" stdDeviation="8" result="bump"/>'
+distant='<feDistantLight azimuth="45" elevation="35"/>'
+point='<fePointLight x="300" y="300" z="150"/>'
+spot='<feSpotLight x="100" y="100" z="300" pointsAtX="500" pointsAtY="500" pointsAtZ="0" specularExponent="4" limitingConeAngle="40"/>'
+for light in distant point spot; do
+  filtered "diffuse$light" "$bump<feDiffuseLighting in=\"bump\" surfaceScale=\"5\" diffuseConstant=\"1.2\" lighting-color=\"#ffe0c0\">${!light}</feDiffuseLighting>"
+  filtered "specular$light" "$bump<feSpecularLighting in=\"bump\" surfaceScale=\"5\" specularConstant=\"1.5\" specularExponent=\"20\" lighting-color=\"#c0e0ff\">${!light}</feSpecularLighting>"
+done
+for half in 0 500; do
+  {
+    echo '<defs><g id="art">'
+    shapes
+    echo '</g></defs>'
+    echo '<filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="1000" height="1000"><feImage xlink:href="#art"/></filter>'
+    echo '<rect width="10" height="10" filter="url(#f)"/>'
+  } | document "imagefragment-$half" "$half"
+done
+png=$(python3 -c '
+import base64, struct, zlib
+w = h = 200
+rows = b"".join(b"\0" + bytes(v for x in range(w) for v in (x, y, (x + y) // 2)) for y in range(h))
+chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+print(base64.b64encode(data).decode())')
+for half in 0 500; do
+  echo "<filter id=\"f\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"1000\" height=\"1000\"><feImage x=\"100\" y=\"100\" width=\"800\" height=\"800\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,$png\"/></filter>
+<rect width=\"10\" height=\"10\" filter=\"url(#f)\"/>" | document "imagepng-$half" "$half"
+done
+for half in 0 500; do
+  awk -v size="$SIZE" 'BEGIN { srand(6);
+    print "<defs><mask id=\"m\" maskContentUnits=\"objectBoundingBox\"><circle cx=\".5\" cy=\".5\" r=\".5\" fill=\"white\"/></mask></defs>";
+    for (i = 0; i < 1000; i++)
+      printf "<rect x=\"%d\" y=\"%d\" width=\"40\" height=\"30\" fill=\"#%06x\" mask=\"url(#m)\"/>\n", int(rand() * (size - 40)), int(rand() * (size - 30)), int(rand() * 16777215) }' |
+    document "masks-$half" "$half"
+  awk -v size="$SIZE" 'BEGIN { srand(7);
+    print "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"white\"/><stop offset=\"1\" stop-color=\"black\"/></linearGradient>";
+    print "<mask id=\"m\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"1000\" height=\"1000\"><rect width=\"1000\" height=\"1000\" fill=\"url(#g)\"/></mask></defs>";
+    for (i = 0; i < 1000; i++)
+      printf "<rect x=\"%d\" y=\"%d\" width=\"40\" height=\"30\" fill=\"#%06x\" mask=\"url(#m)\"/>\n", int(rand() * (size - 40)), int(rand() * (size - 30)), int(rand() * 16777215) }' |
+    document "masksview-$half" "$half"
+done
+
 declare -A members=(
   [floods]="floods" [full]="full" [res50]="res50" [res2000]="res2000" [wide]="wide"
   [morphology]="erode1 erode10 erode100 erode1000 dilate1 dilate10 dilate100 dilate1000"
@@ -191,9 +239,14 @@ declare -A members=(
   [merge]="merge"
   [blur]="blur1 blur1.9 blur2 blur5 blur20 blur100"
   [offset]="offset" [tile]="tile" [shadow]="shadow"
+  [lightmask]="diffusedistant diffusepoint diffusespot speculardistant specularpoint specularspot imagefragment imagepng masks masksview"
 )
 families=(floods full res50 res2000 wide morphology convolve displace turbulence matrix transfer blend
-  composite merge blur offset tile shadow)
+  composite merge blur offset tile shadow lightmask)
+# FAMILIES="lightmask blur" measures only those.
+if [ -n "${FAMILIES:-}" ]; then
+  read -r -a families <<<"$FAMILIES"
+fi
 
 # measure OUT COMMAND...: the median seconds and the largest peak resident
 # kilobytes of RUNS runs, as "seconds kilobytes"; a run stopped at the

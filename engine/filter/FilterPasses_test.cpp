@@ -81,9 +81,10 @@ TEST_F(FilterDrawingTest, APassBeyondThePoolLimitShowsOutOfMemory)
     EXPECT_EQ(0u, CFilterMemory::liveBlockBytes());
 }
 
-TEST_F(FilterDrawingTest, AFilterWithoutAnyUseOrWithPlaceholdersDrawsNothing)
+TEST_F(FilterDrawingTest, AFilterWhoseLastPrimitiveHasNoInputDrawsNothing)
 {
-    drawDocument("<filter id='f'><feDiffuseLighting/></filter>"
+    drawDocument("<filter id='f'><feDiffuseLighting in='nothing'><feDistantLight/>"
+                 "</feDiffuseLighting></filter>"
                  "<rect width='10' height='10' fill='red' filter='url(#f)'/>");
     EXPECT_TRUE(isWhite(5, 5));
     EXPECT_FALSE(sawOutOfMemory());
