@@ -20,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/release}"
-RUNS=3
+RUNS="${RUNS:-3}"
 SIZE=1000
 LIMIT=120
 

@@ -17,6 +17,8 @@
 #include "SVGMatrix.h"
 #include "SVGPort.h"
 #include "SVGRectangle.h"
+#include "UDirectory.h"
+#include "UDirectoryEntry.h"
 #include "UDirectoryOperations.h"
 #include "XPAtom.h"
 
@@ -41,6 +43,18 @@ bool takeMaskPixels(const SVGMaskElementBase& mask, const SVGInt16Rect& deviceRe
     const int64_t extra = pixels / kMaskPixelsPerExpansion;
     return extra == 0
         || SVGDrawDocument::takeExpansion(mask, SVGDrawDocument::kReferencedContent, int32_t(extra));
+}
+
+// The element's device bounds from its last layout where they still hold:
+// not changed since, and not empty. The element draws nothing outside
+// them, so its mask need not be made there.
+bool laidOutBounds(const SVGElementImpl& element, SVGPort* port, SVGInt16Rect& bounds)
+{
+    UDirectory* directory = port->getUDirectory();
+    UDirectoryEntry* entry = directory ? directory->findEntry(&element, 0) : nullptr;
+    const bool changed = entry ? entry->isChanged() : element.elementChanged();
+    bounds = entry ? *entry->getBoundsDev() : element.getBoundsDev();
+    return !changed && !port->getFullLayout() && !bounds.isEmpty();
 }
 
 // Attribute atoms of clip paths and masks.
@@ -263,6 +277,15 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
         port->transformUserSpaceToOriginalDevice(region, &deviceRegion);
         SVGInt16Rect deviceRect(deviceRegion);
         deviceRect.intersectWith(port->getClipRectInOriginalDeviceCoords());
+        // A mask over the whole view for each of many small elements would
+        // otherwise make and composite a whole view's image for each.
+        SVGInt16Rect drawn;
+        if (laidOutBounds(element, port, drawn)) {
+            SVGInt16Rect narrowed = deviceRect;
+            narrowed.intersectWith(drawn);
+            if (!narrowed.isEmpty())
+                deviceRect = narrowed;
+        }
         const bool skip = deviceRect.isEmpty() && units == kObjectBoundingBox;
         if (!skip && !takeMaskPixels(*mask, deviceRect)) {
             clipAll = true;

@@ -19,6 +19,7 @@
 #include "SVGMaskElementBase.h"
 #include "SVGElementClasses.h"
 #include "SVGElementTestSupport.h"
+#include "SVGLayout.h"
 #include "SVGLinkDest.h"
 #include "SVGScriptableRect.h"
 #include "SVGSpriteRecord.h"
@@ -84,6 +85,31 @@ TEST_F(ElementDrawing, AMaskDrawsInsideOneGroupOverItsRecord)
     EXPECT_EQ(moved, port.groupBounds.back());
     EXPECT_EQ(0, port.CurrentGStateLevel());
     // The record was freed (the leak checker sees it otherwise).
+}
+
+TEST_F(ElementDrawing, AMaskImageCoversOnlyWhereTheElementLastLaidOutDraws)
+{
+    load("<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='50' height='40'>"
+         "<rect width='10' height='10'/></mask>"
+         "<rect id='r' mask='url(#m)'/>");
+    SVGElementImpl* element = byId("r");
+    element->setLayout(SVGLayout{SVGInt16Rect(10, 12, 20, 15), 3});
+    element->setElementChanged(false, false);
+    RecordingPort port;
+    prepare(port);
+    element->drawElement(&port, kAnimatedValues);
+    ASSERT_EQ(1u, port.maskRects.size());
+    EXPECT_EQ(SVGInt16Rect(10, 12, 20, 15), port.maskRects.back());
+
+    // Bounds beyond the region, or not laid out since a change, leave the
+    // region's rectangle (moved by the port's origin).
+    element->setLayout(SVGLayout{SVGInt16Rect(60, 60, 70, 70), 3});
+    element->drawElement(&port, kAnimatedValues);
+    EXPECT_EQ(SVGInt16Rect(3, 4, 53, 44), port.maskRects.back());
+    element->setLayout(SVGLayout{SVGInt16Rect(10, 12, 20, 15), 3});
+    element->setElementChanged(true, false);
+    element->drawElement(&port, kAnimatedValues);
+    EXPECT_EQ(SVGInt16Rect(3, 4, 53, 44), port.maskRects.back());
 }
 
 // A rect whose drawing fails as when memory runs out.
