@@ -302,13 +302,18 @@ for family in "${families[@]}"; do
 done
 echo "families (ours / rsvg, target 0.5 at most):"
 printf '  %s\n' "${summary[@]}"
-echo "radius 1000 / radius 1, ours (target 1.5 at most):"
-for op in erode dilate; do
-  for half in 0 500; do
-    printf '  %-8s %s\n' "$op-$half" "$(ratio "${ours_time[$op"1000-$half"]}" "${ours_time[$op"1-$half"]}")"
+# The comparisons within a family, when it was measured.
+if [ -n "${ours_time[erode1-0]:-}" ]; then
+  echo "radius 1000 / radius 1, ours (target 1.5 at most):"
+  for op in erode dilate; do
+    for half in 0 500; do
+      printf '  %-8s %s\n' "$op-$half" "$(ratio "${ours_time[$op"1000-$half"]}" "${ours_time[$op"1-$half"]}")"
+    done
   done
-done
-echo "blur at deviation 100 / deviation 5, ours (target 1.5 at most):"
-for half in 0 500; do
-  printf '  %-8s %s\n' "blur-$half" "$(ratio "${ours_time[blur100-$half]}" "${ours_time[blur5-$half]}")"
-done
+fi
+if [ -n "${ours_time[blur5-0]:-}" ]; then
+  echo "blur at deviation 100 / deviation 5, ours (target 1.5 at most):"
+  for half in 0 500; do
+    printf '  %-8s %s\n' "blur-$half" "$(ratio "${ours_time[blur100-$half]}" "${ours_time[blur5-$half]}")"
+  done
+fi
