@@ -269,6 +269,14 @@ void SVGBasePathElementImpl::playPath(SVGPort* port, const PathOp* ops, const fl
     if (!ops || !data)
         return;
     port->NewPath();
+    appendPath(port, ops, data, matrix);
+}
+
+void SVGBasePathElementImpl::appendPath(SVGPort* port, const PathOp* ops, const float* data,
+                                        const SVGMatrix* matrix)
+{
+    if (!port || !ops || !data)
+        return;
     const auto point = [&](unsigned i) {
         _SVGFloatPoint p = {data[i], data[i + 1]};
         if (matrix)

@@ -63,6 +63,9 @@ public:
     // one is given. Nothing without operations or floats.
     static void playPath(SVGPort* port, const PathOp* ops, const float* data,
                          const SVGMatrix* matrix);
+    // Adds the path to whatever the port's current path already holds.
+    static void appendPath(SVGPort* port, const PathOp* ops, const float* data,
+                           const SVGMatrix* matrix);
     // Captures the runs of the port's current path into the cache, under
     // the entry's keys (the element's own without one).
     void CacheZygRuns(SVGPort* port, UDirectoryEntry* entry, SVGCache& cache, bool stroke,

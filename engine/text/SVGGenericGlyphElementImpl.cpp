@@ -212,44 +212,8 @@ SVGMatrix SVGGenericGlyphElementImpl::glyphMatrix(const _SVGStrike& strike,
 
 void SVGGenericGlyphElementImpl::appendOutline(SVGPort* port, const SVGMatrix& matrix) const
 {
-    const SVGPathType* path = getPath();
-    if (!port || !path || !path->getOps() || !path->getData())
-        return;
-    const float* data = path->getData();
-    const auto point = [&](unsigned i) {
-        _SVGFloatPoint p = {data[i], data[i + 1]};
-        matrix.applyToPoint(p);
-        return p;
-    };
-    unsigned index = 0;
-    for (const PathOp* op = path->getOps(); *op != kPathOpEnd; ++op) {
-        switch (*op) {
-        case kPathOpMoveTo: {
-            const _SVGFloatPoint p = point(index);
-            port->MoveTo(p.x, p.y);
-            break;
-        }
-        case kPathOpLineTo: {
-            const _SVGFloatPoint p = point(index);
-            port->LineTo(p.x, p.y);
-            break;
-        }
-        case kPathOpCurveTo:
-        case kPathOpArcCurveTo: {
-            const _SVGFloatPoint p1 = point(index);
-            const _SVGFloatPoint p2 = point(index + 2);
-            const _SVGFloatPoint p3 = point(index + 4);
-            port->CurveTo(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
-            break;
-        }
-        case kPathOpClosePath:
-            port->ClosePath();
-            break;
-        default:
-            break;
-        }
-        index += SVGPathType::dataParamsOf(*op);
-    }
+    if (const SVGPathType* path = getPath())
+        SVGBasePathElementImpl::appendPath(port, path->getOps(), path->getData(), &matrix);
 }
 
 void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& strike,
