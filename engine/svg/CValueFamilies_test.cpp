@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "CDocumentAnimatorList.h"
 #include "TraitFamilyTestSupport.h"
 #include "XPMemory.h"
 
@@ -213,9 +214,12 @@ TEST_F(ValueFamilies, KeywordsMatchTextsExactlyAndCSSInLowerCase)
         EXPECT_EQ(c.value, get<int32_t>(e, kAtomEnableZoomAndPanControls)) << c.text;
     }
 
-    // A keyword that records when it changed.
+    // A keyword that records when it changed. The system clock stands
+    // still, so the document time is still 1234 when the value is set.
+    CDocumentAnimatorList::setSystemClockForTesting([]() -> int64_t { return 50000; });
     document.getDocumentAnimatorList()->setMainTimelineTime(1234);
     EXPECT_TRUE(set(e, kAtomPause, "all"));
+    CDocumentAnimatorList::setSystemClockForTesting(nullptr);
     const CEnumWithTime& pause = get<CEnumWithTime>(e, kAtomPause);
     EXPECT_EQ(1, pause.keyword);
     EXPECT_EQ(1234, pause.changedTime);

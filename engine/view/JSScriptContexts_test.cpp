@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "BinaryDataImpl.h"
@@ -153,13 +152,7 @@ TEST_F(JSScriptContexts, ARunawayScriptEndsWithinItsBudget)
     for (const char* script : {"while (true) {}", "try { for (;;); } catch (e) {}",
                                "var b = new derizedi.viewer.BinaryData(); b.length = 1; for (;;) b.get(0);"}) {
         context.errors.clear();
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(context.run(script)) << script;
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        // Reported, not judged: the verdict may not depend on the machine.
-        RecordProperty(script, static_cast<int>(took.count()));
-        std::printf("%s ended after %lld ms\n", script, static_cast<long long>(took.count()));
         ASSERT_EQ(1u, context.errors.size()) << script;
         EXPECT_EQ(0, context.errors[0].line);
         EXPECT_EQ(kJSTimeLimitText, context.errors[0].message);
