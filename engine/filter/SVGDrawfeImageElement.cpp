@@ -11,6 +11,7 @@
 #include "SVGDescentGuard.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawDocument.h"
+#include "SVGFilterElementBase.h"
 #include "SVGUseUDirectoryEntry.h"
 #include "UDirectoryEntry.h"
 
@@ -116,12 +117,12 @@ UDirectoryEntry* SVGDrawfeImageElement::createUDirectoryEntry(UDirectory* direct
     return new (std::nothrow) SVGUseUDirectoryEntry(directory, this);
 }
 
-bool SVGDrawfeImageElement::drawFragment(SVGPort* port, const XPString& reference,
-                                         bool& linearRGB)
+template <class Body>
+bool SVGDrawfeImageElement::inFragment(SVGPort* port, const XPString& reference, Body body)
 {
     SVGElementImpl* referenced = AttachObject(reference, this);
     SVGDrawFilterElement* filter = owningFilter();
-    SVGElementImpl* filtered = filter->getFilteredElement();
+    SVGElementImpl* filtered = filter ? filter->getFilteredElement() : nullptr;
     if (!referenced || !filtered)
         return false;
     // A fragment counts as one level of nesting, like a use instance.
@@ -142,11 +143,75 @@ bool SVGDrawfeImageElement::drawFragment(SVGPort* port, const XPString& referenc
     }
     if (!pushUDirectory(port, this))
         return false;
-    referenced->drawElement(port, filter->getSelector());
-    linearRGB =
-        drawsInLinearRGB(referenced->getColorInterpolation(port->getCSSPropertyInheritParentLink()));
+    body(*referenced);
     UnAttachObject(reference, this, referenced);
     return true;
+}
+
+bool SVGDrawfeImageElement::drawFragment(SVGPort* port, const XPString& reference,
+                                         bool& linearRGB)
+{
+    SVGDrawFilterElement* filter = owningFilter();
+    return inFragment(port, reference, [&](SVGElementImpl& referenced) {
+        referenced.drawElement(port, filter->getSelector());
+        linearRGB = drawsInLinearRGB(
+            referenced.getColorInterpolation(port->getCSSPropertyInheritParentLink()));
+    });
+}
+
+SVGLayout SVGDrawfeImageElement::doLayout(SVGPort* port, ChangedAreas*,
+                                          ValuesBlockSelector block, bool forced,
+                                          SVGLayoutStatusValue status)
+{
+    return doLayout(port, block, forced, status);
+}
+
+SVGLayout SVGDrawfeImageElement::doLayout(SVGPort* port, ValuesBlockSelector block, bool forced,
+                                          SVGLayoutStatusValue status)
+{
+    const XPString href = getHRef();
+    SVGDrawFilterElement* filter = owningFilter();
+    SVGElementImpl* filtered = filter ? filter->getFilteredElement() : nullptr;
+    if (!port || !isFragment(href) || !filtered)
+        return SVGDrawfeNodeElement::doLayout(port, nullptr, block, forced, status);
+    SVGLayout layout = SVGLayout::tightEmptyLayout;
+    PushedParentLink element(*port, filtered);
+    PushedParentLink filterLink(*port, filter);
+    inFragment(port, href, [&](SVGElementImpl& referenced) {
+        // A fragment with a filter of its own is drawn through it, and so
+        // is laid out through it: its bounds are its filter's region.
+        if (SVGFilterElementBase* own =
+                referenced.getFilterElement(port->getCSSPropertyInheritParentLink()))
+            own->doLayoutFilteredElement(&referenced, port, block, layout, forced, status);
+        else
+            layout = referenced.doLayout(port, nullptr, block, forced, status);
+    });
+    return layout;
+}
+
+bool SVGDrawfeImageElement::transformLayout(SVGPort& port, const SVGMatrix& matrix)
+{
+    const XPString href = getHRef();
+    if (!isFragment(href))
+        return SVGDrawfeNodeElement::transformLayout(port, matrix);
+    SVGElementImpl* referenced = AttachObject(href, this);
+    if (!referenced)
+        return false;
+    const SVGDescentGuard level;
+    if (!level.allowed())
+        return false;
+    PushedParentLink self(port, this);
+    const KeptDirectory kept(&port);
+    if (!pushUDirectory(&port, this))
+        return false;
+    bool moved;
+    if (SVGFilterElementBase* own =
+            referenced->getFilterElement(port.getCSSPropertyInheritParentLink()))
+        moved = own->doTransformLayoutFilteredElement(referenced, port, matrix);
+    else
+        moved = referenced->transformLayout(port, matrix);
+    UnAttachObject(href, this, referenced);
+    return moved;
 }
 
 bool SVGDrawfeImageElement::drawExternalImage(SVGPort* port, bool& linearRGB)

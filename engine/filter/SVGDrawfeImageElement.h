@@ -28,6 +28,18 @@ public:
     void traitValueChanged(ValuesBlockSelector block, int atom) override;
     // A fragment drawn keeps its own cache state per feImage.
     UDirectoryEntry* createUDirectoryEntry(UDirectory* directory) override;
+    // The filter lays its primitives out through the element's layout,
+    // which here is the feImage's own.
+    SVGLayout doLayout(SVGPort* port, ChangedAreas* areas, ValuesBlockSelector block, bool forced,
+                       SVGLayoutStatusValue status) override;
+    // A fragment is laid out where it will be drawn (the filtered
+    // element's user space, this feImage's instance directory), so that
+    // drawing finds its bounds and runs ready; the result is its layout.
+    // Anything else lays out as any element.
+    virtual SVGLayout doLayout(SVGPort* port, ValuesBlockSelector block, bool forced,
+                               SVGLayoutStatusValue status);
+    // A fragment's layout moves inside the instance directory.
+    bool transformLayout(SVGPort& port, const SVGMatrix& matrix) override;
 
     unsigned char* generateOutput() override;
     // Reads nothing.
@@ -39,6 +51,13 @@ public:
     XPString getHRef() const;
 
 private:
+    // Runs `body` with the referenced element in the setting it is drawn
+    // and laid out in: this element pushed as a parent link, the filtered
+    // element's filter directory and this instance's directory current;
+    // false, without running it, when there is no such element or the
+    // instance may not open.
+    template <class Body>
+    bool inFragment(SVGPort* port, const XPString& reference, Body body);
     // Draws the referenced element into the intermediate image; false when
     // nothing was drawn. `linearRGB` tells the colour space it drew in.
     bool drawFragment(SVGPort* port, const XPString& reference, bool& linearRGB);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "FilterPrimitiveTestSupport.h"
+#include "UDirectoryEntry.h"
+#include "UDirectoryEntryList.h"
 
 namespace {
 
@@ -43,6 +45,59 @@ TEST_F(FeImage, AFragmentIsDrawnInTheFilteredElementsUserSpace)
     EXPECT_EQ(kClear, seen(5, 5)) << "the filtered element itself is not drawn";
     // And the filtered result reaches the view.
     EXPECT_EQ(rendertest::kRed, at(50, 35));
+}
+
+// The record the fragment's element keeps for the one feImage instance
+// that draws it (null when it has none).
+UDirectoryEntry* onlyInstanceEntry(SVGElementImpl* element)
+{
+    UDirectoryEntryList* entries = element ? element->getUDirectoryEntryList() : nullptr;
+    if (!entries || entries->getCount() != 1)
+        return nullptr;
+    return entries->getEntry(0);
+}
+
+TEST_F(FeImage, AFragmentIsLaidOutBeforeItIsDrawnAndMovesWithTheView)
+{
+    ASSERT_TRUE(m_shapes.load(
+        "<defs><rect id='r' x='40' y='30' width='20' height='10' fill='red'/></defs>"
+        "<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='100' height='100'>"
+        "<feImage xlink:href='#r'/></filter>"
+        "<rect width='10' height='10' fill='blue' transform='translate(5 0)' filter='url(#f)'/>",
+        "width='100' height='100'"));
+    document().doLayout(m_port, nullptr, kAnimatedValues, 3);
+    // Laid out in the filtered element's user space, nothing drawn yet.
+    UDirectoryEntry* entry = onlyInstanceEntry(byId("r"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isChanged());
+    EXPECT_EQ(3, entry->getLayoutStatus());
+    rendertest::expectRect(entry->getLayout().rect, 45, 30, 65, 40);
+    EXPECT_TRUE(byId("r")->getBoundsDev().isEmpty()) << "only the instance is laid out";
+
+    // The view zooms: the fragment's layout follows without a new layout
+    // (a tight layout grows by a pixel before it is scaled).
+    const SVGMatrix zoom = {2, 0, 0, 2, 0, 0};
+    document().transformLayout(*m_port, zoom);
+    rendertest::expectRect(entry->getLayout().rect, 88, 58, 132, 82);
+}
+
+TEST_F(FeImage, AFragmentLaidOutOffTheViewStillDraws)
+{
+    // The group's child lies left of the view, where the tile reads the
+    // picture it repeats over the view: being laid out beyond the view's
+    // clip must not leave it out of the drawing.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 0)
+            drawFiltered("<feImage xlink:href='#g' x='-40' y='0' width='20' height='100'/><feTile/>",
+                         "<defs><g id='g'><rect x='-40' y='30' width='20' height='10' "
+                         "fill='red'/></g></defs><rect width='10' height='10' fill='blue'/>",
+                         "x='-100' y='0' width='200' height='100'");
+        else
+            redraw();
+        EXPECT_EQ(rendertest::kRed, at(50, 35));
+        EXPECT_EQ(rendertest::kWhite, at(50, 50));
+    }
 }
 
 TEST_F(FeImage, NothingToDrawGivesAClearOutput)

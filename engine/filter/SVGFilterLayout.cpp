@@ -38,11 +38,16 @@ bool SVGDrawFilterElement::doLayoutFilteredElement(SVGElementImpl* element, SVGP
     const bool undoable = !own || own->calculateInverse(&undo);
     port->Concat(own);
 
+    // Primitives that draw content of their own (feImage) lay it out for
+    // this element, as they will draw it.
+    m_pass.filteredElement = element;
+    m_pass.selector = block;
     SVGDrawfeNodeElement* last = nullptr;
     forEachPrimitive([&](SVGDrawfeNodeElement& primitive) {
         primitive.doLayout(port, nullptr, block, forced, status);
         last = &primitive;
     });
+    m_pass.filteredElement = nullptr;
 
     if (layoutNeeded || (forced && last && last->referencesBackgroundImage())) {
         SVGRectangle bbox;
