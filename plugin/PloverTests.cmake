@@ -1,0 +1,52 @@
+# The plug-in's tests load the built libPlover the way a browser does, and
+# with it the engine from an installation directory: by default the build's
+# own library folder, where the engine sits beside the maker's libraries.
+
+# plover_test(NAME [CASES case...] [ENVIRONMENT var=value...] [DEPENDS target...])
+# One test program from NAME.cpp. With CASES, every case runs as its own
+# test in its own process: the plug-in keeps its installation directory,
+# its engine and its options for the life of the process.
+function(plover_test name)
+  cmake_parse_arguments(ARG "" "" "CASES;ENVIRONMENT;DEPENDS" ${ARGN})
+  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/testing/PloverTestMain.cpp")
+  target_link_libraries(${name} PRIVATE GTest::gtest ${CMAKE_DL_LIBS})
+  target_include_directories(${name} PRIVATE
+    "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
+  target_compile_definitions(${name} PRIVATE
+    "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\""
+    "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
+  add_dependencies(${name} Plover Tamber Brix Zyg Fontane Pim ${ARG_DEPENDS})
+  set(environment "KELVO_VISTANE_PATH=$<TARGET_FILE_DIR:Tamber>/" ${ARG_ENVIRONMENT})
+  if(ARG_CASES)
+    foreach(case IN LISTS ARG_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 "--gtest_filter=*.${case}")
+      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  endif()
+endfunction()
+
+plover_test(PloverEntryPoints_test)
+plover_test(PloverUserAgent_test ENVIRONMENT "KELVO_SVG_OPTIONS=verbose")
+plover_test(PloverInstallation_test ENVIRONMENT "KELVO_SVG_OPTIONS=verbose"
+  CASES ChainOfLinksEndsWhereTheLibrariesAre AnEarlierDirectoryWithTheLibrariesWins
+        ADirectoryEndingInASlashKeepsOneSlash TheVariableIsTakenAsGiven
+        ALinkCycleEndsWithTheDefaultAndTheWarning)
+
+# An engine that answers with another version text, in a folder of its own.
+add_library(PloverOtherVersionEngine SHARED "${CMAKE_CURRENT_SOURCE_DIR}/testing/OtherVersionEngine.cpp")
+target_include_directories(PloverOtherVersionEngine PRIVATE
+  "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
+target_compile_definitions(PloverOtherVersionEngine PRIVATE "REAL_ENGINE_PATH=\"$<TARGET_FILE:Tamber>\"")
+target_link_libraries(PloverOtherVersionEngine PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(PloverOtherVersionEngine PROPERTIES
+  OUTPUT_NAME Tamber LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/otherversion")
+plover_test(PloverEngineLoading_test DEPENDS PloverOtherVersionEngine
+  CASES AMissingEngineIsTriedAgainByTheNextInstance AnotherEngineVersionWarnsOnce)
+target_compile_definitions(PloverEngineLoading_test PRIVATE
+  "OTHER_VERSION_ENGINE_PATH=\"$<TARGET_FILE:PloverOtherVersionEngine>\"")
+plover_test(PloverProxies_test)
+plover_test(PloverInstances_test)
