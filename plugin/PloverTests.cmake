@@ -50,3 +50,9 @@ target_compile_definitions(PloverEngineLoading_test PRIVATE
   "OTHER_VERSION_ENGINE_PATH=\"$<TARGET_FILE:PloverOtherVersionEngine>\"")
 plover_test(PloverProxies_test)
 plover_test(PloverInstances_test)
+
+# A browser finds the plug-in by these four names; nothing else is exported.
+add_test(NAME libPlover_exports
+  COMMAND "${CMAKE_COMMAND}" -DLIB=$<TARGET_FILE:Plover>
+          "-DEXPECTED=NP_GetMIMEDescription;NP_GetValue;NP_Initialize;NP_Shutdown"
+          -P "${PROJECT_SOURCE_DIR}/maker/cmake/check_exports.cmake")

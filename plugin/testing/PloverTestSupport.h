@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,7 +151,10 @@ public:
     // Initialises the plug-in with this browser; false when it refuses.
     bool initialize(const Plover& plover) { return plover.initialize(&m_functions, &m_plugin) == NPERR_NO_ERROR; }
 
-    static void setUserAgent(const std::string& agent) { userAgent() = agent; }
+    // The user agent ends right before a page that cannot be read, so that
+    // reading past its end stops the test (the C library's own reads are
+    // not watched by the sanitizer).
+    static void setUserAgent(const std::string& agent) { guardedAgent().set(agent); }
 
     NPPluginFuncs& plugin() { return m_plugin; }
 
@@ -162,12 +166,37 @@ public:
     }
 
 private:
-    static std::string& userAgent()
+    class GuardedText {
+    public:
+        GuardedText()
+        {
+            m_page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+            void* pages = mmap(nullptr, 2 * m_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            m_block = pages == MAP_FAILED ? nullptr : static_cast<char*>(pages);
+            if (m_block)
+                mprotect(m_block + m_page, m_page, PROT_NONE);
+            set("Mozilla/5.0 (X11; Linux x86_64) Gecko/20031007");
+        }
+        void set(const std::string& text)
+        {
+            if (!m_block || text.size() + 1 > m_page)
+                return;
+            m_text = m_block + m_page - (text.size() + 1);
+            std::memcpy(m_text, text.c_str(), text.size() + 1);
+        }
+        const char* text() const { return m_text; }
+
+    private:
+        std::size_t m_page = 0;
+        char* m_block = nullptr;
+        char* m_text = nullptr;
+    };
+    static GuardedText& guardedAgent()
     {
-        static std::string s_agent = "Mozilla/5.0 (X11; Linux x86_64) Gecko/20031007";
+        static GuardedText s_agent;
         return s_agent;
     }
-    static const char* userAgentOf(NPP) { return userAgent().c_str(); }
+    static const char* userAgentOf(NPP) { return guardedAgent().text(); }
 
     NPNetscapeFuncs m_functions;
     NPPluginFuncs m_plugin;
