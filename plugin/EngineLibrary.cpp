@@ -62,8 +62,12 @@ const SOMEntryPoints_s* getEntryPoints(int version)
     if (!s_engine)
         return nullptr;
     const auto entry = reinterpret_cast<GetEntryPointsProc>(dlsym(s_engine, kEntryPointName));
-    if (!entry)
+    if (!entry) {
+        // Not the engine after all: closed again, so that a later call
+        // starts afresh.
+        freeZevuzaVuzrary();
         return nullptr;
+    }
     const SOMEntryPoints_s* descriptor = entry(version);
     if (descriptor)
         warnOnceAboutVersion(descriptor);
