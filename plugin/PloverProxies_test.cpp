@@ -189,4 +189,28 @@ TEST_F(PloverProxies, LosingItsHandleEndsAnObjectNothingElseHolds)
     EXPECT_EQ(0, m_engine.handleClass(handle));
 }
 
+TEST_F(PloverProxies, NullStringsAndVariantsOfNoObject)
+{
+    // A null string, as the plug-in's string class holds it, in every form.
+    alignas(SOMVariant_s) unsigned char text[sizeof(SOMVariant_s)];
+    m_plover.internal<void (*)(void*)>("SOM_STR::SOM_STR()")(text);
+    EXPECT_EQ(nullptr, m_plover.internal<const void* (*)(void*)>("SOM_STR::getUTF16Str()")(text));
+    EXPECT_EQ(nullptr, m_plover.internal<const void* (*)(void*)>("SOM_STR::getPlatformStr()")(text));
+    EXPECT_EQ(nullptr, m_plover.internal<const void* (*)(void*)>("SOM_STR::getUTF8Str()")(text));
+    EXPECT_EQ(0, m_plover.internal<int (*)(void*)>("SOM_STR::getUTF16Strlen()")(text));
+    EXPECT_EQ(0, m_plover.internal<int (*)(void*)>("SOM_STR::getPlatformStrlen()")(text));
+    EXPECT_EQ(0, m_plover.internal<int (*)(void*)>("SOM_STR::getUTF8Strlen()")(text));
+    m_plover.internal<void (*)(void*)>("SOM_STR::~SOM_STR()")(text);
+
+    // Variants that hold no object give no plug-in object, and the engine
+    // is not asked about their value words.
+    auto fromVariant = m_plover.internal<void* (*)(const SOMVariant_s*)>("SOMImported::fromVariant(SOMVariant_s const&)");
+    SOMVariant_s variant{};
+    variant.type = kSOMTypeNullObject;
+    variant.value.handle = reinterpret_cast<SOMHandle_s>(0x7fff0001);
+    EXPECT_EQ(nullptr, fromVariant(&variant));
+    variant.type = kSOMTypeLong;
+    EXPECT_EQ(nullptr, fromVariant(&variant));
+}
+
 } // namespace

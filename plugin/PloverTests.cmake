@@ -36,18 +36,31 @@ plover_test(PloverInstallation_test ENVIRONMENT "KELVO_SVG_OPTIONS=verbose"
         ADirectoryEndingInASlashKeepsOneSlash TheVariableIsTakenAsGiven
         ALinkCycleEndsWithTheDefaultAndTheWarning)
 
-# An engine that answers with another version text, in a folder of its own.
-add_library(PloverOtherVersionEngine SHARED "${CMAKE_CURRENT_SOURCE_DIR}/testing/OtherVersionEngine.cpp")
-target_include_directories(PloverOtherVersionEngine PRIVATE
-  "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
-target_compile_definitions(PloverOtherVersionEngine PRIVATE "REAL_ENGINE_PATH=\"$<TARGET_FILE:Tamber>\"")
-target_link_libraries(PloverOtherVersionEngine PRIVATE ${CMAKE_DL_LIBS})
-set_target_properties(PloverOtherVersionEngine PROPERTIES
-  OUTPUT_NAME Tamber LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/otherversion")
-plover_test(PloverEngineLoading_test DEPENDS PloverOtherVersionEngine
-  CASES AMissingEngineIsTriedAgainByTheNextInstance AnotherEngineVersionWarnsOnce)
+# Engines that change one thing of the real engine (see WrappedEngine.cpp),
+# each in a folder of its own under the name of the engine's file.
+function(plover_wrapped_engine name)
+  add_library(${name} SHARED "${CMAKE_CURRENT_SOURCE_DIR}/testing/WrappedEngine.cpp")
+  target_include_directories(${name} PRIVATE
+    "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
+  target_compile_definitions(${name} PRIVATE "REAL_ENGINE_PATH=\"$<TARGET_FILE:Tamber>\"" ${ARGN})
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(${name} PROPERTIES
+    OUTPUT_NAME Tamber LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+endfunction()
+plover_wrapped_engine(PloverOtherVersionEngine "OTHER_VERSION=\"3.01z87\"")
+plover_wrapped_engine(PloverRefusingEngine REFUSE_VIEW_OBJECTS)
+plover_wrapped_engine(PloverFailingResizeEngine "FAILING_METHOD=\"setClientRect\"")
+plover_wrapped_engine(PloverFailingOptionsEngine "FAILING_METHOD=\"renderingOptions\"" FAILING_ARGUMENT=0)
+
+plover_test(PloverEngineLoading_test
+  DEPENDS PloverOtherVersionEngine PloverRefusingEngine PloverFailingResizeEngine PloverFailingOptionsEngine
+  CASES AMissingEngineIsTriedAgainByTheNextInstance AnotherEngineVersionWarnsOnce
+        AnEngineFailureRefusesTheInstance AFailureAfterTheViewObjectFreesIt AFailedResizeIsDropped)
 target_compile_definitions(PloverEngineLoading_test PRIVATE
-  "OTHER_VERSION_ENGINE_PATH=\"$<TARGET_FILE:PloverOtherVersionEngine>\"")
+  "OTHER_VERSION_ENGINE_PATH=\"$<TARGET_FILE:PloverOtherVersionEngine>\""
+  "REFUSING_ENGINE_PATH=\"$<TARGET_FILE:PloverRefusingEngine>\""
+  "FAILING_RESIZE_ENGINE_PATH=\"$<TARGET_FILE:PloverFailingResizeEngine>\""
+  "FAILING_OPTIONS_ENGINE_PATH=\"$<TARGET_FILE:PloverFailingOptionsEngine>\"")
 plover_test(PloverProxies_test)
 plover_test(PloverInstances_test)
 
