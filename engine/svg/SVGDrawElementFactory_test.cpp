@@ -89,7 +89,7 @@ TEST_F(ElementTable, EveryNameMakesItsClassWithItsTraitListAndName)
             EXPECT_TRUE(context.statuses.empty()) << name;
         }
     }
-    EXPECT_EQ(78u, names);
+    EXPECT_EQ(81u, names);
 
     // The two processing-instruction targets, and one of no class.
     ASSERT_TRUE(parse("<?xml-stylesheet href=\"a.css\" type=\"text/css\"?>"

@@ -34,7 +34,7 @@ const Rgba kBlack = {0, 0, 0, 255};
 // in its left half, E without an outline, R graphics showing text in Sq.
 const char kFont[] =
     "<defs><font horiz-adv-x='1000'><font-face font-family='Sq' units-per-em='1000' ascent='1000'/>"
-    "<glyph unicode='A' d='M0 0H1000V1000H0z'/>"
+    "<glyph id='a' unicode='A' d='M0 0H1000V1000H0z'/>"
     "<glyph unicode='B'><rect x='0' y='0' width='500' height='1000' fill='#00ff00'/></glyph>"
     "<glyph unicode='E'/>"
     "<glyph unicode='R' d='M0 0H100V100H0z'><text font-family='Sq' font-size='1000'>RR</text></glyph>"
@@ -157,6 +157,67 @@ TEST_F(SVGFontDrawing, AGlyphsBoxHoldsItsGraphics)
         for (size_t i = 0; i < box.size(); ++i)
             EXPECT_NEAR(box[i], c.box[i], 0.001) << c.glyph << " " << i;
     }
+}
+
+TEST_F(SVGFontDrawing, EveryDrawingOfAGlyphDrawsItsGraphicsAtItsOwnPlace)
+{
+    draw("<text id='t' x='0' y='60' font-family='Sq' font-size='50'>BB</text>");
+    for (const int x : {10, 60})
+        EXPECT_EQ(at(x, 30), (Rgba{0, 255, 0, 255})) << x;
+    for (const int x : {35, 85})
+        EXPECT_EQ(at(x, 30), kWhite) << x;
+}
+
+TEST_F(SVGFontDrawing, TextBoundsHoldWhatGlyphsDrawBeyondTheirBoxes)
+{
+    // At size 50 from (20, 70) the em square covers 20..70 across and
+    // 20..70 down; 400 font units are 20 pixels.
+    const struct {
+        const char* what;
+        const char* glyph;
+        const char* textAttributes;
+        SVGInt16Rect within; // the bounds reach at least this far
+        std::array<int, 2> drawn;
+    } cases[] = {
+        {"a stroke of the graphics",
+         "<glyph unicode='S'><rect width='500' height='1000' fill='none' stroke='#00ff00' "
+         "stroke-width='400'/></glyph>",
+         "", {11, 11, 54, 79}, {12, 75}},
+        {"graphics in a group",
+         "<glyph unicode='S'><g><rect width='1000' height='1000' fill='#00ff00'/></g></glyph>", "",
+         {21, 21, 69, 69}, {65, 25}},
+        {"the stroke of the outline", "<glyph unicode='S' d='M0 0H1000V1000H0z'/>",
+         "stroke='#00ff00' stroke-width='20'", {11, 11, 79, 79}, {12, 12}},
+    };
+    for (const auto& c : cases) {
+        pixels = graphicstest::HostPixels{graphicstest::kARGB, 100, 100, 0xFF};
+        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
+        fonts.load(std::string("<defs><font horiz-adv-x='1000'><font-face font-family='Bo' "
+                               "units-per-em='1000'/>") +
+                   c.glyph + "</font></defs><text id='t' x='20' y='70' font-family='Bo' "
+                   "font-size='50' " + c.textAttributes + ">S</text>");
+        auto* text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+        ASSERT_NE(text, nullptr) << c.what;
+        const SVGInt16Rect bounds = text->doLayout(port.get(), nullptr, kAnimatedValues, true, 3).rect;
+        EXPECT_LE(bounds.left, c.within.left) << c.what;
+        EXPECT_LE(bounds.top, c.within.top) << c.what;
+        EXPECT_GE(bounds.right, c.within.right) << c.what;
+        EXPECT_GE(bounds.bottom, c.within.bottom) << c.what;
+        text->drawElement(port.get(), kAnimatedValues);
+        EXPECT_EQ(at(c.drawn[0], c.drawn[1]), (Rgba{0, 255, 0, 255})) << c.what;
+    }
+}
+
+TEST_F(SVGFontDrawing, AnAltGlyphDrawsTheGlyphItsDefinitionNames)
+{
+    // E has no outline; the square A stands in for it.
+    draw("<defs><altGlyphDef id='d'><glyphRef xmlns:xlink='http://www.w3.org/1999/xlink' "
+         "xlink:href='#a'/></altGlyphDef></defs>"
+         "<text id='t' x='10' y='60' font-family='Sq' font-size='50'><altGlyph "
+         "xmlns:xlink='http://www.w3.org/1999/xlink' xlink:href='#d'>E</altGlyph></text>");
+    EXPECT_EQ(at(35, 35), kBlack);
+    EXPECT_EQ(at(65, 35), kWhite);
 }
 
 TEST_F(SVGFontDrawing, TextInAnSVGFontClipsToItsGlyphs)

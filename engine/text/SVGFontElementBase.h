@@ -19,6 +19,11 @@ public:
     }
 
 protected:
+    // Whether the element's own values changed. The document's reset of
+    // device information marks every element below a container changed
+    // without telling parents; reacting to that with another reset would
+    // never end.
+    static bool isOwnChange(bool changed, bool notifyParent) { return changed && notifyParent; }
     // The drawing document's laid-out text may show other glyphs now: it
     // is laid out again. Nothing while the document is being destroyed.
     void resetDocumentDevInfo() const;

@@ -77,6 +77,10 @@ void SVGFontFaceElementImpl::setElementChanged(bool changed, bool notifyParent)
     SVGFontElementBase::setElementChanged(changed, notifyParent);
     if (changed)
         m_valuesStale = true;
+    // The glyphs' advances and origins default to the face's values, and
+    // its family and style name the font: both are taken afresh.
+    if (isOwnChange(changed, notifyParent))
+        invalidateAll();
 }
 
 void SVGFontFaceElementImpl::childElementChanged(const SVGInt16Rect&)

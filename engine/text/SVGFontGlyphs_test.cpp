@@ -244,6 +244,34 @@ TEST_F(SVGFontGlyphs, ChangingAFontLaysItsTextOutAgain)
     EXPECT_EQ(dynamic_cast<SVGSVGFont*>(record->fontRecords[0].font)->getFontElement(), nullptr);
 }
 
+TEST_F(SVGFontGlyphs, ChangingTheFontFaceLaysTheTextOutWithItsNewValues)
+{
+    const auto loadFace = [this](const char* textFamily) {
+        fonts.load(std::string("<defs><font id='f'><font-face id='face' font-family='MyFont' "
+                               "units-per-em='1000'/><glyph id='A' unicode='A'/></font></defs>"
+                               "<text id='t' font-size='100' font-family='") +
+                   textFamily + "'>AA</text>");
+    };
+    const auto face = [this] {
+        return dynamic_cast<XPElement*>(fonts.document->getElementById(XPString("face")));
+    };
+    // A glyph without advances is one em wide, whatever the em is made of.
+    loadFace("MyFont");
+    ASSERT_EQ(glyphIds(), (Ids{"A", "A"}));
+    EXPECT_NEAR(secondGlyphAt(), 100, 0.01);
+    text()->setElementChanged(false, false);
+    face()->setAttribute(XPString("units-per-em"), XPString("2000"));
+    EXPECT_TRUE(text()->elementChanged());
+    ASSERT_EQ(glyphIds(), (Ids{"A", "A"}));
+    EXPECT_NEAR(secondGlyphAt(), 100, 0.01);
+
+    // The face takes the family the text asks for.
+    loadFace("Renamed");
+    ASSERT_NE(glyphIds(), (Ids{"A", "A"}));
+    face()->setAttribute(XPString("font-family"), XPString("Renamed"));
+    EXPECT_EQ(glyphIds(), (Ids{"A", "A"}));
+}
+
 TEST_F(SVGFontGlyphs, ChangingAGlyphOrAKernLaysTheTextOutWithTheNewValues)
 {
     const struct {
@@ -278,6 +306,25 @@ TEST_F(SVGFontGlyphs, ChangingAGlyphOrAKernLaysTheTextOutWithTheNewValues)
         if (c.advance > 0) {
             EXPECT_NEAR(secondGlyphAt(), c.advance, 0.01) << c.what;
         }
+    }
+}
+
+TEST_F(SVGFontGlyphs, FontElementsOutsideAFontChangeWithoutEnd)
+{
+    // The document's reset marks them changed; they must not answer with
+    // another reset.
+    fonts.load("<defs><glyph id='g' unicode='A'/><missing-glyph/><hkern id='k' u1='A' u2='B' k='1'/>"
+               "<font-face id='face' font-family='X'/><altGlyphDef id='d'/><glyphRef id='r'/>"
+               "<font-face-src/></defs><g><glyph/></g><text id='t'>A</text>");
+    fonts.document->resetDevInfo();
+    for (const char* id : {"g", "k", "face", "d", "r"}) {
+        text()->setElementChanged(false, false);
+        auto* element = dynamic_cast<XPElement*>(fonts.document->getElementById(XPString(id)));
+        ASSERT_NE(element, nullptr) << id;
+        element->setAttribute(XPString("font-family"), XPString("Y"));
+        element->setAttribute(XPString("unicode"), XPString("B"));
+        fonts.document->resetDevInfo();
+        EXPECT_TRUE(text()->elementChanged()) << id;
     }
 }
 

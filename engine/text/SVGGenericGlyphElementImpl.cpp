@@ -7,10 +7,12 @@
 
 #include "CTraitList.h"
 #include "ContentParentLinks.h"
+#include "ElementLayoutRecord.h"
 #include "PathOp.h"
 #include "SVGBasePathElementImpl.h"
 #include "SVGFontAtoms.h"
 #include "SVGFontElementImpl.h"
+#include "SVGFilterElementBase.h"
 #include "SVGFontFaceElementImpl.h"
 #include "SVGMatrix.h"
 #include "SVGPathType.h"
@@ -262,6 +264,48 @@ void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& stri
     }
 }
 
+void SVGGenericGlyphElementImpl::getIrregularBounds(SVGPort* port, const _SVGStrike& strike,
+                                                    const _SVGFloatTextRecord* record,
+                                                    const CTextParentTree& tree,
+                                                    const SVGTextFillAndStroke* policy,
+                                                    ValuesBlockSelector block, SVGInt16Rect* bounds)
+{
+    if (!port || !record || !bounds)
+        return;
+    const SVGMatrix matrix = glyphMatrix(strike, *record);
+    if (policy && hasOutline()
+        && policy->isStroke(port, record, tree.elementLink(record->treeIndex))) {
+        const GStateScope saved(port);
+        if (policy->setStroke(port, tree, record)) {
+            port->NewPath();
+            appendOutline(port, matrix);
+            SVGInt16Rect stroked;
+            port->CurrentStrokeBounds(stroked);
+            bounds->unionWith(stroked);
+        }
+    }
+    if (!getFirstChild())
+        return;
+    const GStateScope saved(port);
+    const ContentParentLinks links(port, *this);
+    port->Concat(&matrix);
+    for (XPNode* node = getFirstChild(); node; node = node->getNextSibling()) {
+        SVGElementImpl* child = toSVGElementImpl(node);
+        if (!child)
+            continue;
+        if (SVGFilterElementBase* filter =
+                child->getFilterElement(port->getCSSPropertyInheritParentLink())) {
+            SVGLayout filtered = SVGLayout::tightEmptyLayout;
+            filter->doLayoutFilteredElement(child, port, block, filtered, true, 3);
+        } else {
+            child->doLayout(port, nullptr, block, true, 3);
+        }
+        // The child keeps its bounds where it is drawn from: this drawing's
+        // instance, when there is one.
+        bounds->unionWith(ElementLayoutRecord(*child, port).layout().rect);
+    }
+}
+
 UDirectoryEntry* SVGGenericGlyphElementImpl::createUDirectoryEntry(UDirectory* directory)
 {
     return new (std::nothrow) SVGUseUDirectoryEntry(directory, this);
@@ -287,6 +331,8 @@ void SVGGenericGlyphElementImpl::setElementChanged(bool changed, bool notifyPare
     if (!changed)
         return;
     m_metricsStale = true;
+    if (!notifyParent)
+        return;
     // The glyph's text, names and form are what the font's lookup chains
     // and kerning roles were built from: the table is built afresh and the
     // text set in the font laid out again.

@@ -56,6 +56,14 @@ public:
     void drawGlyph(SVGPort* port, const _SVGStrike& strike, const _SVGFloatTextRecord* record,
                    const CTextParentTree& tree, const SVGTextFillAndStroke* policy,
                    ValuesBlockSelector block);
+    // Extends `bounds` by the device bounds the layout's ink boxes do not
+    // hold: the outline's stroke when the policy strokes, and the glyph's
+    // graphics (laid out under the glyph matrix, strokes, filters and text
+    // included).
+    void getIrregularBounds(SVGPort* port, const _SVGStrike& strike,
+                            const _SVGFloatTextRecord* record, const CTextParentTree& tree,
+                            const SVGTextFillAndStroke* policy, ValuesBlockSelector block,
+                            SVGInt16Rect* bounds);
     // The matrix from font units to user space for the glyph at the strike.
     SVGMatrix glyphMatrix(const _SVGStrike& strike, const _SVGFloatTextRecord& record) const;
     // Adds the outline under the matrix to the port's current path.

@@ -5,7 +5,7 @@
 void SVGKernElementImpl::setElementChanged(bool changed, bool notifyParent)
 {
     SVGFontElementBase::setElementChanged(changed, notifyParent);
-    if (!changed)
+    if (!isOwnChange(changed, notifyParent))
         return;
     if (SVGFontElementImpl* font = parentFont())
         font->resetGlyphTable();

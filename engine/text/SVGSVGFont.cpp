@@ -13,6 +13,7 @@
 #include "SVGTextRecord.h"
 #include "TLGlyph.h"
 #include "TLSpan.h"
+#include "UDirectory.h"
 #include "UDirectoryOperations.h"
 
 namespace {
@@ -50,6 +51,14 @@ public:
     GlyphInstanceScope(const GlyphInstanceScope&) = delete;
     GlyphInstanceScope& operator=(const GlyphInstanceScope&) = delete;
     bool entered() const { return m_entered; }
+    // Every drawing of a glyph shares its one instance directory: what its
+    // graphics keep there (bounds, device runs) belongs to the previous
+    // place the glyph was drawn at and is made afresh.
+    void refresh() const
+    {
+        if (m_entered && m_port->getUDirectory())
+            m_port->getUDirectory()->markAsChanged();
+    }
 
 private:
     // Glyph and use instances both count: glyphs showing text in other
@@ -261,6 +270,8 @@ void SVGSVGFont::render(SVGPort* port, const _SVGFloatTextRecord* record,
         const GlyphInstanceScope instance(port, glyph);
         if (!instance.entered())
             continue;
+        if (glyph->getFirstChild())
+            instance.refresh();
         glyph->drawGlyph(port, record->strikes[i], record, tree, policy, kAnimatedValues);
     }
 }
@@ -275,20 +286,19 @@ void SVGSVGFont::getIrregularTextBounds(SVGPort* port, const _SVGFloatTextRecord
     bounds->makeEmpty();
     if (!port || !record || !record->strikes || !m_font || !policy)
         return;
-    // The ink boxes of the layout hold the filled outlines; a stroke
-    // reaches beyond them.
-    if (!policy->isStroke(port, record, tree.elementLink(record->treeIndex)))
-        return;
-    if (!policy->setStroke(port, tree, record))
-        return;
+    // The ink boxes of the layout hold the filled outlines and the plain
+    // geometry of glyph graphics; a stroke reaches beyond them, and so may
+    // what the graphics draw.
+    const bool stroked = policy->isStroke(port, record, tree.elementLink(record->treeIndex));
     for (int32_t i = 0; i < record->glyphCount; ++i) {
         SVGGenericGlyphElementImpl* glyph = m_font->getGlyphElement(record->strikes[i].glyphID);
-        if (!glyph || !glyph->hasOutline())
+        if (!glyph || !(stroked || glyph->getFirstChild()))
             continue;
-        port->NewPath();
-        glyph->appendOutline(port, glyph->glyphMatrix(record->strikes[i], *record));
-        SVGInt16Rect glyphBounds;
-        port->CurrentStrokeBounds(glyphBounds);
-        bounds->unionWith(glyphBounds);
+        const GlyphInstanceScope instance(port, glyph);
+        if (!instance.entered())
+            continue;
+        instance.refresh();
+        glyph->getIrregularBounds(port, record->strikes[i], record, tree, policy, kAnimatedValues,
+                                  bounds);
     }
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "SVGAbstractFont.h"
+#include "SVGAlternateGlyph.h"
 #include "SVGContext.h"
 #include "SVGDocument.h"
 #include "SVGDrawTextContainerElement.h"
@@ -336,14 +337,12 @@ bool SVGTLAccumulator::resolveAlternateGlyph(SVGGenericTextSpan* span)
     const int32_t fontIndex = elementRecord.fontRecordIndex;
     if (fontIndex < 0 || fontIndex >= m_record->fontRecords.count())
         return false;
-    SVGAbstractFont* font = m_record->fontRecords[fontIndex].font;
-    const auto* glyphRef = static_cast<const XPString*>(span->getSVGElementImpl()->getTraitList().getTraitValuePtr(
-        kAnimatedValues, kTextAtomGlyphRef, false));
-    // Glyphs named through an altGlyphDef come with SVG fonts; until then
-    // only glyphRef can name a glyph, of the element's own font.
-    if (!font || !glyphRef || glyphRef->length() == 0 || !font->getGlyphInfo(false, *glyphRef, 1, 1, nullptr))
+    SVGAbstractFont* font = SVGAlternateGlyph::fontFor(
+        span->getSVGElementImpl(), m_record->fontRecords[fontIndex].font, m_textElement, m_vertical);
+    if (!font)
         return false;
     const int32_t index = SVGTextFontRecords::appendCopy(*m_record, fontIndex, font);
+    font->release();
     if (index < 0) {
         m_outOfMemory = true;
         return false;

@@ -65,8 +65,9 @@ private:
 
     void appendSpan(TLSpan* span);
     void applyPositionLists(SVGPort* port, SVGElementImpl* element, const CParentLink* inheritLink);
-    // Whether the altGlyph element names a glyph its font has; when it
-    // does, the element's record is switched to a font record for it.
+    // Whether the altGlyph element names a glyph that can be found (by
+    // glyphRef in its font, or through its altGlyphDef); when it does, the
+    // element's record is switched to a font record of the glyph's font.
     bool resolveAlternateGlyph(SVGGenericTextSpan* span);
     // Cuts the characters from `first` on into spans of the element.
     void cutIntoSpans(SVGGenericTextSpan* span, int first, int appendOffset, bool atomic,

@@ -5,6 +5,7 @@
 
 #include "ParentLinksScope.h"
 #include "SVGAbstractFont.h"
+#include "SVGAlternateGlyph.h"
 #include "SVGBidi.h"
 #include "SVGElementImpl.h"
 #include "SVGGenericTextSpan.h"
@@ -112,17 +113,9 @@ void SVGTLSpan::translateToGlyphs(SVGPort* port, TLSpanList* list, unsigned shor
 bool SVGTLSpan::translateAlternateGlyph(SVGTextFontRecord& fontRecord, bool verticalMetrics)
 {
     SVGElementImpl* element = m_textSpan ? m_textSpan->getSVGElementImpl() : nullptr;
-    if (!element)
-        return false;
-    const auto* glyphRef = static_cast<const XPString*>(
-        element->getTraitList().getTraitValuePtr(kAnimatedValues, kTextAtomGlyphRef, false));
-    // Glyphs named through an altGlyphDef come with SVG fonts; until then
-    // only a glyph of the span's own font named by glyphRef serves.
-    if (!glyphRef || glyphRef->length() == 0)
-        return false;
     TLGlyph glyph;
-    if (!fontRecord.font->getGlyphInfo(verticalMetrics, *glyphRef, fontRecord.emWidth,
-                                       fontRecord.emHeight, &glyph))
+    if (!SVGAlternateGlyph::glyphFor(element, fontRecord.font, verticalMetrics, fontRecord.emWidth,
+                                     fontRecord.emHeight, &glyph))
         return false;
     if (!allocateGlyphs(1))
         return false;

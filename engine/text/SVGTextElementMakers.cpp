@@ -1,9 +1,12 @@
 #include "SVGTextElementMakers.h"
 
+#include "SVGAltGlyphDefElementImpl.h"
 #include "SVGDrawTextContainerElement.h"
 #include "SVGFontElementImpl.h"
 #include "SVGFontFaceElementImpl.h"
+#include "SVGFontFaceReferenceElementImpl.h"
 #include "SVGGenericGlyphElementImpl.h"
+#include "SVGGlyphRefElementImpl.h"
 #include "SVGKernElementImpl.h"
 #include "SVGTextAnchorElement.h"
 
@@ -33,6 +36,11 @@ const TextMaker kTextMakers[] = {
     {SVGElementClassId::SVGFontFaceElementImpl, &make<SVGFontFaceElementImpl>, nullptr},
     {SVGElementClassId::SVGGenericGlyphElementImpl, &make<SVGGenericGlyphElementImpl>, nullptr},
     {SVGElementClassId::SVGKernElementImpl, &make<SVGKernElementImpl>, nullptr},
+    {SVGElementClassId::SVGFontFaceReferenceElementImpl, &make<SVGFontFaceReferenceElementImpl>,
+     nullptr},
+    // The alternate glyphs of altGlyph.
+    {SVGElementClassId::SVGAltGlyphDefElementImpl, &make<SVGAltGlyphDefElementImpl>, nullptr},
+    {SVGElementClassId::SVGGlyphRefElementImpl, &make<SVGGlyphRefElementImpl>, nullptr},
 };
 
 } // namespace
