@@ -197,6 +197,68 @@ TEST_F(SVGFontGlyphs, FontFaceDefaultsAndUnitsPerEmThatAreNoNumber)
     EXPECT_EQ(font()->getSVGFont(), nullptr);
 }
 
+TEST_F(SVGFontGlyphs, FaceMetricsAndBaselinesAreInEms)
+{
+    load("<glyph unicode='A'/>", "A", "",
+         "units-per-em='1000' ascent='800' descent='200' x-height='400' ideographic='-120' "
+         "v-hanging='300'");
+    SVGSVGFont* svgFont = font()->getSVGFont();
+    ASSERT_NE(svgFont, nullptr);
+    // The descent is kept negated; the line metrics follow the ascent.
+    const struct {
+        const char* what;
+        float value;
+        float expected;
+    } metrics[] = {
+        {"ascent", svgFont->getAscent(), 0.8f},
+        {"descent", svgFont->getDescent(), -0.2f},
+        {"x-height", svgFont->getXHeight(), 0.4f},
+        {"underline", svgFont->getUnderlinePos(), -0.08f},
+        {"underline width", svgFont->getUnderlineWidth(), 0.04f},
+        {"strikethrough", svgFont->getStrikethroughPos(), 0.4f},
+        {"strikethrough width", svgFont->getStrikethroughWidth(), 0.04f},
+        {"overline", svgFont->getOverlinePos(), 0.88f},
+        {"overline width", svgFont->getOverlineWidth(), 0.04f},
+    };
+    for (const auto& m : metrics)
+        EXPECT_NEAR(m.value, m.expected, 1e-6) << m.what;
+
+    const struct {
+        bool vertical;
+        SVGGlyphOrientation orientation;
+        SVGBaselineIdentifier baseline;
+        float expected;
+    } baselines[] = {
+        {false, kSVGGlyphOrientation0, kSVGBaselineTop, 1},
+        {false, kSVGGlyphOrientation0, kSVGBaselineTextTop, 0.8f},
+        {false, kSVGGlyphOrientation0, kSVGBaselineBottom, 0},
+        {false, kSVGGlyphOrientation0, kSVGBaselineMiddle, 0.2f},
+        {false, kSVGGlyphOrientation0, kSVGBaselineCentral, 0.5f},
+        {false, kSVGGlyphOrientation0, kSVGBaselineIdeographic, -0.12f},
+        {false, kSVGGlyphOrientation0, kSVGBaselineHanging, 0.8f},
+        {false, kSVGGlyphOrientation0, kSVGBaselineMathematical, 0.4f},
+        // Across the line: half ems from the centre, and the "v-" values.
+        {true, kSVGGlyphOrientation0, kSVGBaselineTop, 0.5f},
+        {true, kSVGGlyphOrientation0, kSVGBaselineTextTop, 0.4f},
+        {true, kSVGGlyphOrientation0, kSVGBaselineBottom, -0.5f},
+        {true, kSVGGlyphOrientation0, kSVGBaselineCentral, 0},
+        {true, kSVGGlyphOrientation0, kSVGBaselineHanging, 0.3f},
+        {true, kSVGGlyphOrientation0, kSVGBaselineIdeographic, -0.4f},
+        // Upside down: measured from the ascent.
+        {false, kSVGGlyphOrientation180, kSVGBaselineTop, 0.2f},
+        {false, kSVGGlyphOrientation180, kSVGBaselineAlphabetic, -0.8f},
+        // Turned into the line and flipped.
+        {false, kSVGGlyphOrientation90, kSVGBaselineTop, 0.5f},
+        {false, kSVGGlyphOrientation90, kSVGBaselineBottom, -0.5f},
+        {false, kSVGGlyphOrientation0, static_cast<SVGBaselineIdentifier>(14), 0},
+    };
+    for (const auto& b : baselines)
+        EXPECT_NEAR(svgFont->getBaselineOffset(b.vertical, b.orientation, b.baseline), b.expected,
+                    1e-6)
+            << b.vertical << " " << b.orientation << " " << b.baseline;
+    svgFont->release();
+}
+
 TEST_F(SVGFontGlyphs, IdentifiersOfAnOldTableNameNoGlyphOfANewOne)
 {
     load("<glyph id='A' unicode='A' glyph-name='a'/><glyph id='B' unicode='B' glyph-name='b'/>", "A");
