@@ -186,6 +186,9 @@ TEST_F(SVGFontDrawing, TextBoundsHoldWhatGlyphsDrawBeyondTheirBoxes)
         {"graphics in a group",
          "<glyph unicode='S'><g><rect width='1000' height='1000' fill='#00ff00'/></g></glyph>", "",
          {21, 21, 69, 69}, {65, 25}},
+        {"graphics of text without paint",
+         "<glyph unicode='S'><rect width='500' height='1000' fill='#00ff00'/></glyph>",
+         "fill='none'", {21, 21, 44, 69}, {30, 30}},
         {"the stroke of the outline", "<glyph unicode='S' d='M0 0H1000V1000H0z'/>",
          "stroke='#00ff00' stroke-width='20'", {11, 11, 79, 79}, {12, 12}},
     };
@@ -262,6 +265,8 @@ TEST_F(SVGFontDrawing, GlyphsShowingEachOtherStopAtTheInstanceDepth)
     ASSERT_NE(text, nullptr);
     {
         const SVGLeftOutContent::Scope scope(nullptr);
+        // Laying out the glyphs' graphics ends as drawing them does.
+        EXPECT_FALSE(text->doLayout(port.get(), nullptr, kAnimatedValues, true, 3).rect.isEmpty());
         text->drawElement(port.get(), kAnimatedValues);
         EXPECT_EQ(scope.kinds(), 1u << SVGLeftOutContent::kDeepInstances);
     }
@@ -271,6 +276,7 @@ TEST_F(SVGFontDrawing, GlyphsShowingEachOtherStopAtTheInstanceDepth)
     fonts.load(kFont + std::string("<text id='t' x='0' y='50' font-family='Sq' font-size='10'>R</text>"));
     text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
     const SVGLeftOutContent::Scope scope(nullptr);
+    text->doLayout(port.get(), nullptr, kAnimatedValues, true, 3);
     text->drawElement(port.get(), kAnimatedValues);
     EXPECT_EQ(scope.kinds(), 0u);
 }

@@ -240,10 +240,14 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
                                             ? kSVGVisibilityVisible
                                             : kSVGVisibilityHidden);
                 port->Show(graphics, tree, &policy);
-            } else if (runElement->isFill(runLink) || runElement->isStroke(runLink)) {
-                SVGGenericTextSpan* hit = nullptr;
-                playPaths(port, record, tree, kPlayPathBounds, layout, nullptr, index, runStop,
-                          hit);
+            } else {
+                if (runElement->isFill(runLink) || runElement->isStroke(runLink)) {
+                    SVGGenericTextSpan* hit = nullptr;
+                    playPaths(port, record, tree, kPlayPathBounds, layout, nullptr, index,
+                              runStop, hit);
+                }
+                // Glyphs of SVG fonts draw their graphics whatever the
+                // text's own paint.
                 SVGInt16Rect glyphs;
                 port->UnionWithIrregularShowBounds(graphics, tree, &policy, &glyphs);
                 layout->unionWith(SVGLayout{glyphs, 3});
