@@ -119,12 +119,28 @@ public:
     }
 
     SVGDocument* getDocument() override { return document; }
-    // Text finds its fonts through the font engine's context.
-    void* getFontContext() override { return fontContext; }
+    // Text finds its fonts through the font engine's context, made when
+    // text first asks: building the font catalogue costs every document
+    // without text a good part of its start.
+    void* getFontContext() override
+    {
+        if (!m_fontContextAsked) {
+            m_fontContextAsked = true;
+            m_fontContext = SVGZygPortStatics::WynCreateFontContext();
+        }
+        return m_fontContext;
+    }
+
+    ~RenderHost() override
+    {
+        if (m_fontContext)
+            SVGZygPortStatics::WynDeleteFontContext(m_fontContext);
+    }
+    RenderHost(const RenderHost&) = delete;
+    RenderHost& operator=(const RenderHost&) = delete;
 
     std::string parseError;
     SVGDocument* document = nullptr;
-    void* fontContext = nullptr;
 
 private:
     // A reference short enough for one line: a data: URL can be long.
@@ -137,6 +153,8 @@ private:
     int m_width;
     int m_height;
     SVGLocalFileRoot m_files;
+    bool m_fontContextAsked = false;
+    void* m_fontContext = nullptr;
 };
 
 // The folder of a file, as given (the current one for a bare name).
@@ -392,13 +410,6 @@ int render(const char* in, const char* out, int width, int height)
 
     RenderHost host(width, height, folderOf(in));
     Picture picture(width, height);
-    // Without one text is laid out in no font and draws nothing.
-    const std::unique_ptr<void, void (*)(void*)> fontContext(
-        SVGZygPortStatics::WynCreateFontContext(), [](void* context) {
-            if (context)
-                SVGZygPortStatics::WynDeleteFontContext(context);
-        });
-    host.fontContext = fontContext.get();
     {
         SVGDrawDocument document(&host);
         host.document = &document;

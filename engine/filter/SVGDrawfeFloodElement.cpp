@@ -1,5 +1,8 @@
 #include "SVGDrawfeFloodElement.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "FilterNumbers.h"
 #include "PushedParentLink.h"
 #include "SVGDrawFilterElement.h"
@@ -48,16 +51,16 @@ unsigned char* SVGDrawfeFloodElement::generateOutput()
     }
     if (getLinearRGB())
         linearize(color);
-    const unsigned char pixel[4] = {opacityAlpha(opacity), color.r, color.g, color.b};
+    const unsigned char bytes[4] = {opacityAlpha(opacity), color.r, color.g, color.b};
+    uint32_t pixel;
+    std::memcpy(&pixel, bytes, 4);
     const size_t row = size_t(passWidth()) * 4;
+    // Whole pixels at once: a flood may cover the view.
+    const size_t width = size_t(x2 - x1);
     for (int y = y1; y < y2; ++y) {
-        unsigned char* p = block + row * size_t(y) + size_t(x1) * 4;
-        for (int x = x1; x < x2; ++x, p += 4) {
-            p[0] = pixel[0];
-            p[1] = pixel[1];
-            p[2] = pixel[2];
-            p[3] = pixel[3];
-        }
+        unsigned char* start = block + row * size_t(y) + size_t(x1) * 4;
+        for (size_t x = 0; x < width; ++x)
+            std::memcpy(start + 4 * x, &pixel, 4);
     }
     return block;
 }

@@ -135,18 +135,34 @@ void convertCalibratedSpan(const ColorSpaceData& space, const ProfileData* desti
     constexpr int32_t kPiece = 256;
     uint8_t samples[kPiece * 4];
     uint8_t rgb[kPiece * 3];
+    // The bits of a pixel that the conversion reads: a pixel whose samples
+    // equal its left neighbour's gets that neighbour's colour without
+    // being converted again (shapes and clear areas come in long runs).
+    uint32_t sampleMask = 0;
+    for (uint32_t c = 0; c < samplesPerPixel; ++c)
+        sampleMask |= 0xffu << (8 * channels[c]);
+    // Which converted colour each pixel of the piece takes.
+    int16_t colourOf[kPiece];
     for (int32_t start = 0; start < count; start += kPiece) {
         const int32_t length = std::min(kPiece, count - start);
         uint32_t* piece = pixels + start;
-        for (int32_t i = 0; i < length; ++i)
+        int32_t distinct = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            if (i > 0 && ((piece[i] ^ piece[i - 1]) & sampleMask) == 0) {
+                colourOf[i] = colourOf[i - 1];
+                continue;
+            }
             for (uint32_t c = 0; c < samplesPerPixel; ++c)
-                samples[size_t(i) * samplesPerPixel + c] = order.byte(piece[i], channels[c]);
+                samples[size_t(distinct) * samplesPerPixel + c] = order.byte(piece[i], channels[c]);
+            colourOf[i] = int16_t(distinct++);
+        }
         if (!convertPixels(source, profile->intent, destination ? &destination->icc : nullptr, samples, rgb,
-                           uint32_t(length)))
+                           uint32_t(distinct)))
             return;
         for (int32_t i = 0; i < length; ++i) {
             const uint8_t alpha = samplesPerPixel == 4 ? 255 : order.alphaOf(piece[i]);
-            piece[i] = order.pack(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], alpha);
+            const uint8_t* colour = rgb + 3 * colourOf[i];
+            piece[i] = order.pack(colour[0], colour[1], colour[2], alpha);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zyg {
 
@@ -142,6 +143,15 @@ void ImagePixels::read(int32_t i, int32_t j, int32_t count, uint32_t* out) const
 void ImagePixels::readSamples(int32_t i, int32_t j, int32_t count, uint32_t* out) const
 {
     const uint8_t* row = m_pixels + size_t(j) * m_rowBytes;
+    // Four-byte pixels already in the spans' order, with nothing to decode
+    // or key out: the row as it is (an intermediate image composited back
+    // is the size of the view).
+    if (m_kind == Kind::rgb && m_bytesPerPixel == 4 && !m_hasDecode && !m_hasKey
+        && m_offsets[0] == m_order.red && m_offsets[1] == m_order.green
+        && m_offsets[2] == m_order.blue && m_offsets[3] == m_order.alpha && count > 0) {
+        std::memcpy(out, row + size_t(i) * 4, size_t(count) * 4);
+        return;
+    }
     const auto decode = [&](int sample, uint8_t value) { return m_hasDecode ? m_decode[sample][value] : value; };
     for (int32_t k = 0; k < count; ++k) {
         const int32_t column = i + k;
