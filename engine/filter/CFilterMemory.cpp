@@ -10,21 +10,44 @@
 
 namespace {
 
-// Blocks the size of a view take a page fault per 4 KiB on their first
-// use, which costs more than the primitive that fills them: the whole huge
-// pages inside a large block are asked to be served as such.
-void adviseHugePages(void* data, uint64_t bytes)
+const uint64_t kHugePage = uint64_t(2) << 20;
+
+// Blocks of a huge page or more are mapped on their own, on huge-page
+// boundaries and in whole huge pages, and asked to be served as such: a
+// block the size of a view otherwise takes a page fault per 4 KiB on its
+// first use (the heap places it across huge pages, so only the pages
+// wholly inside it could be huge), which costs more than the primitive
+// that fills it.
+bool isMapped(uint64_t bytes)
 {
+    return bytes >= kHugePage;
+}
+
+uint64_t mappedLength(uint64_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+void* mapBlock(uint64_t bytes)
+{
+    const uint64_t length = mappedLength(bytes);
+    // A huge page more than needed, so that an aligned start lies inside;
+    // the ends beyond it go back at once.
+    void* raw = mmap(nullptr, size_t(length + kHugePage), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const uintptr_t end = start + length + kHugePage;
+    if (end > aligned + length)
+        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
 #ifdef MADV_HUGEPAGE
-    const uintptr_t hugePage = uintptr_t(2) << 20;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + hugePage - 1) & ~(hugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(hugePage - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
+    madvise(reinterpret_cast<void*>(aligned), size_t(length), MADV_HUGEPAGE);
 #endif
+    return reinterpret_cast<void*>(aligned);
 }
 
 uint64_t gLiveBlockBytes = 0;
@@ -87,12 +110,12 @@ CFilterMemory::BlockHeader* CFilterMemory::newBlock(unsigned long size)
         m_failed = true;
         return nullptr;
     }
-    auto* block = static_cast<BlockHeader*>(svg_malloc(size_t(bytes)));
+    auto* block = static_cast<BlockHeader*>(isMapped(bytes) ? mapBlock(bytes)
+                                                            : svg_malloc(size_t(bytes)));
     if (!block) {
         m_failed = true;
         return nullptr;
     }
-    adviseHugePages(block, bytes);
     gLiveBlockBytes += bytes;
     block->size = uint32_t(size);
     block->inUse = 1;
@@ -102,8 +125,12 @@ CFilterMemory::BlockHeader* CFilterMemory::newBlock(unsigned long size)
 
 void CFilterMemory::freeBlock(BlockHeader* block)
 {
-    gLiveBlockBytes -= heapBytesOf(block->size);
-    svg_free(block);
+    const uint64_t bytes = heapBytesOf(block->size);
+    gLiveBlockBytes -= bytes;
+    if (isMapped(bytes))
+        munmap(block, size_t(mappedLength(bytes)));
+    else
+        svg_free(block);
 }
 
 CFilterMemory::BlockHeader* CFilterMemory::takeBestFit(unsigned long size)
@@ -185,9 +212,19 @@ void* CFilterMemory::fixAndForget(void* data)
             m_items[i].block = nullptr;
     }
     const uint32_t size = block->size;
-    gLiveBlockBytes -= heapBytesOf(size);
-    std::memmove(block, data, size);
-    return block;
+    const uint64_t bytes = heapBytesOf(size);
+    gLiveBlockBytes -= bytes;
+    if (!isMapped(bytes)) {
+        std::memmove(block, data, size);
+        return block;
+    }
+    // The keeper frees what it gets as any allocation: a mapped block is
+    // copied into one.
+    void* kept = svg_malloc(size);
+    if (kept)
+        std::memcpy(kept, data, size);
+    munmap(block, size_t(mappedLength(bytes)));
+    return kept;
 }
 
 void CFilterMemory::reset(bool)

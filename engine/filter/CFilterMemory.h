@@ -42,7 +42,9 @@ public:
     // Gives a block back to the pool for reuse.
     void deleteMem(void* data);
     // Takes the block out of the pool: its data moves to the start of its
-    // heap allocation, which the caller then owns (free with svg_free).
+    // heap allocation (a block mapped on its own is copied into a new
+    // one), which the caller then owns (free with svg_free); null when
+    // that allocation cannot be made.
     void* fixAndForget(void* data);
     // Frees every block and the record of the run.
     void reset(bool freeBuffers = true);

@@ -120,18 +120,24 @@ TEST(FilterMemory, ARunAnswersNullBeyondItsAllocationsOrTheSharedLimit)
 
 TEST(FilterMemory, AKeptBlockIsAnOrdinaryHeapArrayOfItsData)
 {
-    CFilterMemory pool;
-    ASSERT_TRUE(pool.initializePass(true, 1));
-    auto* data = static_cast<unsigned char*>(pool.allocMem(64));
-    ASSERT_NE(nullptr, data);
-    for (int i = 0; i < 64; ++i)
-        data[i] = static_cast<unsigned char>(i);
-    auto* kept = static_cast<unsigned char*>(pool.fixAndForget(data));
-    pool.reset();
-    EXPECT_EQ(0u, CFilterMemory::liveBlockBytes());
-    for (int i = 0; i < 64; ++i)
-        ASSERT_EQ(i, kept[i]);
-    svg_free(kept);
+    // A small block from the heap, and one of a view's size that the pool
+    // maps on its own.
+    for (const unsigned long size : {64ul, 3ul << 20}) {
+        SCOPED_TRACE(size);
+        CFilterMemory pool;
+        ASSERT_TRUE(pool.initializePass(true, 1));
+        auto* data = static_cast<unsigned char*>(pool.allocMem(size));
+        ASSERT_NE(nullptr, data);
+        for (unsigned long i = 0; i < size; ++i)
+            data[i] = static_cast<unsigned char>(i * 7);
+        auto* kept = static_cast<unsigned char*>(pool.fixAndForget(data));
+        ASSERT_NE(nullptr, kept);
+        pool.reset();
+        EXPECT_EQ(0u, CFilterMemory::liveBlockBytes());
+        for (unsigned long i = 0; i < size; ++i)
+            ASSERT_EQ(static_cast<unsigned char>(i * 7), kept[i]);
+        svg_free(kept);
+    }
 }
 
 // --- Handing outputs on --------------------------------------------------------

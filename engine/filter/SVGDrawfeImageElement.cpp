@@ -253,12 +253,16 @@ unsigned char* SVGDrawfeImageElement::generateOutput()
     auto* block = static_cast<unsigned char*>(memory->allocMem(getBufferSize()));
     if (!block || memory->isPlanning())
         return block;
-    std::memset(block, 0, getBufferSize());
     SVGPort* port = filter->getPort();
     SVGElementImpl* filtered = filter->getFilteredElement();
     const XPString href = getHRef();
-    if (!port || !filtered || href.empty())
+    // Clear unless the picture drawn is copied over all of it.
+    const auto clearOutput = [&] {
+        std::memset(block, 0, getBufferSize());
         return block;
+    };
+    if (!port || !filtered || href.empty())
+        return clearOutput();
 
     bool linearRGB = getLinearRGB();
     bool drawn = false;
@@ -270,7 +274,7 @@ unsigned char* SVGDrawfeImageElement::generateOutput()
                                  : drawExternalImage(port, linearRGB);
     }
     if (!drawn)
-        return block;
+        return clearOutput();
     filterimage::copyInto(port, block, passWidth(), passHeight());
     int x1, y1, x2, y2;
     getSubRegionPixelArea(x1, y1, x2, y2);

@@ -389,8 +389,10 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
                                        : nullptr;
             if (own) {
                 auto* pixels = static_cast<unsigned char*>(fixAndForget(result));
-                auto* record = new (std::nothrow) SVGSavedFilterOffscreen(
-                    m_pass.region, passWidth, passHeight, passWidth * 4, pixels);
+                auto* record = pixels ? new (std::nothrow) SVGSavedFilterOffscreen(
+                                            m_pass.region, passWidth, passHeight, passWidth * 4,
+                                            pixels)
+                                      : nullptr;
                 if (!record)
                     svg_free(pixels);
                 try {

@@ -20,6 +20,24 @@ int64_t indexOf(double coordinate)
     return static_cast<int64_t>(std::floor(std::clamp(coordinate, -1e15, 1e15)));
 }
 
+// lround's answer held within 0 to 255 (NaN gives 0, as lround's
+// out-of-range answer clamped does), without its call: the sampler rounds
+// four values a pixel.
+uint8_t roundedByte(double value)
+{
+    if (!(value > 0))
+        return 0;
+    if (value >= 255)
+        return 255;
+    // Halves go up, as lround takes them away from zero; a sum that
+    // rounded up to the next whole number is brought back (whole - 0.5 is
+    // exact, so the test is too).
+    int32_t whole = static_cast<int32_t>(value + 0.5);
+    if (double(whole) - 0.5 > value)
+        --whole;
+    return static_cast<uint8_t>(whole);
+}
+
 } // namespace
 
 PixelSampler::PixelSampler(const ImagePixels& pixels, const Matrix& deviceToPixels, SampleEdges edges, bool smooth,
@@ -138,22 +156,23 @@ uint32_t PixelSampler::interpolated(double u, double v)
     };
     const uint32_t corners[4] = {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)};
     const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    // The colour bytes' places, named once rather than tested per byte;
+    // the sums run in the same order, so the results are the same.
+    const int colourBytes[3] = {m_order.alpha == 0 ? 1 : 0, m_order.alpha <= 1 ? 2 : 1,
+                                m_order.alpha <= 2 ? 3 : 2};
     double alpha = 0;
-    double channels[4] = {};
+    double channels[3] = {};
     for (int k = 0; k < 4; ++k) {
         const double weightedAlpha = weights[k] * m_order.alphaOf(corners[k]);
         alpha += weightedAlpha;
-        for (int byte = 0; byte < 4; ++byte)
-            if (byte != m_order.alpha)
-                channels[byte] += weightedAlpha * m_order.byte(corners[k], byte);
+        for (int c = 0; c < 3; ++c)
+            channels[c] += weightedAlpha * m_order.byte(corners[k], colourBytes[c]);
     }
     if (alpha <= 0)
         return 0;
-    uint32_t result = 0;
-    for (int byte = 0; byte < 4; ++byte) {
-        const double value = byte == m_order.alpha ? alpha : channels[byte] / alpha;
-        result |= uint32_t(std::clamp(std::lround(value), 0L, 255L)) << (8 * byte);
-    }
+    uint32_t result = uint32_t(roundedByte(alpha)) << (8 * m_order.alpha);
+    for (int c = 0; c < 3; ++c)
+        result |= uint32_t(roundedByte(channels[c] / alpha)) << (8 * colourBytes[c]);
     return result;
 }
 
