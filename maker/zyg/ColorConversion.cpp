@@ -159,10 +159,14 @@ void convertCalibratedSpan(const ColorSpaceData& space, const ProfileData* desti
         if (!convertPixels(source, profile->intent, destination ? &destination->icc : nullptr, samples, rgb,
                            uint32_t(distinct)))
             return;
+        // Each converted colour packed once, its alpha byte left 0.
+        uint32_t packed[kPiece];
+        for (int32_t d = 0; d < distinct; ++d)
+            packed[d] = order.pack(rgb[3 * d], rgb[3 * d + 1], rgb[3 * d + 2], 0);
+        const uint32_t alphaMask = 0xffu << (8 * order.alpha);
         for (int32_t i = 0; i < length; ++i) {
-            const uint8_t alpha = samplesPerPixel == 4 ? 255 : order.alphaOf(piece[i]);
-            const uint8_t* colour = rgb + 3 * colourOf[i];
-            piece[i] = order.pack(colour[0], colour[1], colour[2], alpha);
+            const uint32_t alpha = samplesPerPixel == 4 ? alphaMask : piece[i] & alphaMask;
+            piece[i] = packed[colourOf[i]] | alpha;
         }
     }
 }

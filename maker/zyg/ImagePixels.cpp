@@ -152,6 +152,15 @@ void ImagePixels::readSamples(int32_t i, int32_t j, int32_t count, uint32_t* out
         std::memcpy(out, row + size_t(i) * 4, size_t(count) * 4);
         return;
     }
+    // Four-byte pixels with alpha and nothing to decode or key out, in
+    // another order: each byte moved to its place.
+    if (m_kind == Kind::rgb && m_bytesPerPixel == 4 && !m_hasDecode && !m_hasKey && m_offsets[3] >= 0) {
+        const uint8_t* pixel = row + size_t(i) * 4;
+        const int red = m_offsets[0], green = m_offsets[1], blue = m_offsets[2], alpha = m_offsets[3];
+        for (int32_t k = 0; k < count; ++k, pixel += 4)
+            out[k] = m_order.pack(pixel[red], pixel[green], pixel[blue], pixel[alpha]);
+        return;
+    }
     const auto decode = [&](int sample, uint8_t value) { return m_hasDecode ? m_decode[sample][value] : value; };
     for (int32_t k = 0; k < count; ++k) {
         const int32_t column = i + k;
