@@ -274,11 +274,11 @@ void emptyDisabledLayout(SVGElementImpl* child, UDirectoryEntry* entry)
     }
 }
 
-bool holdsBackTheRest(const SVGElementImpl& child)
+// `styleSheetPending`: the document still waits for an external style
+// sheet (asked once for all the children).
+bool holdsBackTheRest(const SVGElementImpl& child, bool styleSheetPending)
 {
-    const SVGDocument* document = child.getSVGOwnerDocument();
-    const bool waiting = child.externalResourcesPending() > 0
-        || (document && document->waitingForExternalStyleSheet());
+    const bool waiting = styleSheetPending || child.externalResourcesPending() > 0;
     return waiting && child.isExternalResourcesRequired();
 }
 
@@ -299,6 +299,8 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
         && context->getViewportScale() == 1.0f;
     bool spritesOff = false;
     SpriteRun run(port, block);
+    const SVGDocument* document = parent->getSVGOwnerDocument();
+    const bool styleSheetPending = document && document->waitingForExternalStyleSheet();
 
     XPNode* node = parent->getXPFirstChild();
     for (;;) {
@@ -332,7 +334,7 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
             node = node->getXPNextSibling();
             continue;
         }
-        if (holdsBackTheRest(*child))
+        if (holdsBackTheRest(*child, styleSheetPending))
             break;
 
         if (inRun) {

@@ -83,6 +83,26 @@ SVGLayout recordOf(const SVGPort* port, SVGElementImpl* element)
     return entry ? entry->getLayout() : element->getLayout();
 }
 
+// Whether laying the child out again would leave its record as it is and
+// report nothing: it is drawn, unchanged, not pushed by a sibling below it,
+// and its record is as tight as asked for, outside a marker, a pattern and
+// the full and forced-bounds layouts. An animation frame among thousands of
+// still shapes then costs one look at each record, not their geometry and
+// style (a filter is found through the computed style).
+bool layoutIsCurrent(const SVGPort* port, SVGElementImpl* child, bool forced,
+                     SVGLayoutStatusValue status, SVGLayout* record)
+{
+    if (forced || (child->getFlags() & SVGElementImpl::kNonRendering) || port->drawingSpecial()
+        || port->markerLayoutWhileDraw() || port->getFullLayout() || port->getForceBounds())
+        return false;
+    UDirectory* directory = port->getUDirectory();
+    UDirectoryEntry* entry = directory ? directory->findEntry(child, 0) : nullptr;
+    if (entry ? entry->isChanged() : child->elementChanged())
+        return false;
+    *record = entry ? entry->getLayout() : child->getLayout();
+    return record->status >= status;
+}
+
 bool rectangleIsGiven(const SVGRectangle& rect)
 {
     return !(rect.x == SVGRectangle::emptyRect.x && rect.y == SVGRectangle::emptyRect.y
@@ -249,6 +269,12 @@ SVGLayout SVGDrawContainerElement::containerInnerDoLayout(
                 continue;
             SVGLayout layout = SVGLayout::tightEmptyLayout;
             bool counts = false;
+            SVGLayout current;
+            if (!child->elementIsDisabled()
+                && layoutIsCurrent(port, child, childForced, status, &current)) {
+                total.unionWith(current);
+                continue;
+            }
             if (child->elementIsDisabled()) {
                 resetBranchBoundsDevAndMarkUnchanged(child, true);
             } else if (SVGFilterElementBase* filter = child->getFilterElement(pushed.link())) {

@@ -11,6 +11,7 @@
 #include "CFrameRateMeter.h"
 #include "SVGContext.h"
 #include "SVGDocument.h"
+#include "SVGSpriteRuns.h"
 
 namespace {
 
@@ -251,8 +252,19 @@ bool CDocumentAnimatorList::hasAnimators() const
 
 void CDocumentAnimatorList::markAnimationTargets()
 {
+    SVGElementImpl* root = m_document ? m_document->getSVGDocumentElement() : nullptr;
+    SVGSpriteRuns::clearAnimationMarks(root);
     if (m_chain)
         m_chain->markAnimationTargets();
+    if (!root)
+        return;
+    // Sprites are on unless the host turns them off (for debugging).
+    SVGContext* context = m_document->getSVGContext();
+    if (context
+        && context->getPreferenceString(XPString("DebugPreferences"), XPString("EnableSprites"))
+               == "no")
+        return;
+    SVGSpriteRuns::markRuns(root);
 }
 
 bool CDocumentAnimatorList::traitIsAnimated(SVGElementImpl* element, int atom, bool isCSS) const

@@ -62,6 +62,9 @@ public:
     bool animateThrough(long time);
     // Animators exist and the clock was started.
     virtual bool hasAnimators() const;
+    // After parsing: marks the animation targets and what holds them
+    // afresh, then the runs of still siblings drawn as sprites (unless the
+    // host's preference DebugPreferences/EnableSprites is "no").
     void markAnimationTargets();
     bool traitIsAnimated(SVGElementImpl* element, int atom, bool isCSS) const;
     // An element's traits are released: the lists animating it park their

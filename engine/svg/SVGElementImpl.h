@@ -163,6 +163,9 @@ public:
     virtual void copyToClipboard(SystemClipboard*, SVGSelectionData*) const {}
     virtual bool isTextSelected(SVGSelectionData*) const { return false; }
     virtual bool isAllowedInsideTextElement() const { return false; }
+    // Whether the element is laid out as a span of a text element (text,
+    // tspan, tref, textPath, altGlyph and the text layer's a element).
+    virtual bool isTextSpan() const { return false; }
     virtual bool transformLayout(SVGPort& port, const SVGMatrix& matrix);
     // A plain entry of this element in the directory (element classes with
     // drawing state of their own make their own kind); null when none can

@@ -144,6 +144,7 @@ public:
     XPNode* getSVGDrawNode() const override;
     SVGElementImpl* getSVGElementImpl() const override;
     int32_t getTextType() const override { return m_textType; }
+    bool isTextSpan() const override { return m_textType != kSVGTextTypeNone; }
 
     // Downloaded fonts the element waits for; each subscription is one
     // entry, and removal takes every entry of the subject.

@@ -22,6 +22,7 @@ public:
     XPNode* getSVGDrawNode() const override;
     SVGElementImpl* getSVGElementImpl() const override;
     int32_t getTextType() const override { return kSVGTextTypeA; }
+    bool isTextSpan() const override { return true; }
 };
 
 #endif // SVG_TEXT_ANCHOR_ELEMENT_H

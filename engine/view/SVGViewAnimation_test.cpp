@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CDocumentAnimatorList.h"
 #include "SVGAnimationElementMakers.h"
@@ -80,6 +81,77 @@ TEST_F(ViewAnimationTest, AMovingRectReportsOnlyItsOldAndNewBoundsAmongManyShape
             EXPECT_LE(y + height, 513) << frame;
         }
         EXPECT_GE(areas, 1) << frame;
+    }
+}
+
+// A host's buffer of the whole view: areas are rendered into it in place.
+struct ViewBuffer {
+    static constexpr long kWidth = 100;
+    static constexpr long kHeight = 100;
+    static constexpr long kRowBytes = kWidth * 4;
+
+    void render(SVGScriptableRenderer* view, long x, long y, long width, long height)
+    {
+        if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > kWidth
+            || y + height > kHeight) {
+            ADD_FAILURE() << "area " << x << " " << y << " " << width << " " << height;
+            return;
+        }
+        const size_t offset = size_t(y) * kRowBytes + size_t(x) * 4;
+        view->renderTo(x, y, width, height, kRowBytes, XPString("BGRA"),
+                       SOMBinary_s{pixels.data() + offset, uint32_t(pixels.size() - offset)},
+                       SVGScriptableRenderer::RENDER_ERASE | SVGScriptableRenderer::RENDER_VIEW);
+    }
+    void renderAll(SVGScriptableRenderer* view) { render(view, 0, 0, kWidth, kHeight); }
+
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(size_t(kRowBytes) * kHeight);
+};
+
+TEST_F(ViewAnimationTest, RenderingOnlyTheReportedAreasKeepsThePictureWhole)
+{
+    SVGScriptableRenderer* view = makeListenedView(nullptr, 100, 100);
+    host->answerText("getPreference", [](const HostCall& call) -> const char* {
+        return call.texts[1] == "MaxAnimationFrameRate" ? "100" : nullptr;
+    });
+    view->setHostProperties(host->make<HostProperties>(viewtest::kHostProperties));
+    // Still shapes around, over and under what changes: a moving rect, a
+    // growing one in a transformed group, a fill set at 0.3 s in a group
+    // drawn half transparent, and a circle moving with its group.
+    std::string body;
+    for (int i = 0; i < 100; ++i) {
+        body += "<rect x='" + std::to_string(i % 10 * 10) + "' y='" + std::to_string(i / 10 * 10)
+                + "' width='4' height='4' fill='#3060c0'/>";
+        if (i == 40) {
+            body += "<rect x='0' y='42' width='12' height='9' fill='red'>"
+                    "<animate attributeName='x' from='0' to='88' dur='0.5s' fill='freeze'/>"
+                    "</rect>";
+        }
+    }
+    body += "<g transform='translate(3 61.5)'><rect width='5' height='5' fill='green'/>"
+            "<rect x='10' width='2' height='7' fill='orange'><animate attributeName='width' "
+            "from='2' to='40' dur='0.5s'/></rect><circle cx='50' cy='10' r='3'/></g>"
+            "<g opacity='0.5'><rect x='20' y='80' width='30' height='8' fill='blue'>"
+            "<set attributeName='fill' to='purple' begin='0.3s'/></rect>"
+            "<rect x='30' y='84' width='30' height='8' fill='teal'/></g>"
+            "<g><circle cx='10' cy='95' r='4' fill='black'/><animate attributeName='opacity' "
+            "from='1' to='0.2' dur='0.5s'/></g>";
+    load(view, body);
+    ViewBuffer shown;
+    shown.renderAll(view);
+
+    for (int frame = 1; frame <= 60 && view->getUpdateAction().isScheduled(); ++frame) {
+        host->calls.clear();
+        runAt(view, view->getUpdateAction().getScheduledTime());
+        for (const HostCall& call : host->calls) {
+            if (call.method == "viewChanged" && call.numbers.size() == 4)
+                shown.render(view, call.numbers[0], call.numbers[1], call.numbers[2],
+                             call.numbers[3]);
+        }
+        if (frame % 20 != 0)
+            continue;
+        ViewBuffer whole;
+        whole.renderAll(view);
+        EXPECT_TRUE(shown.pixels == whole.pixels) << "frame " << frame;
     }
 }
 

@@ -47,6 +47,7 @@ const unsigned kFlagFixed = 0x04;
 const unsigned kFlagInheritable = 0x80;
 const unsigned kFlagOneSetsBoth = 0x100;
 const unsigned kFlagLengthPair = 0x200;
+const unsigned kFlagWantsChangedTime = 0x400;
 const unsigned kFlagDiscrete = 0x800;
 const unsigned kFlagClassSpecific = 0x8000;
 
@@ -396,6 +397,10 @@ void resolveRow(Row& row, bool property, bool flagsGiven)
         row.flags |= kFlagOneSetsBoth;
     if (row.kind == "length-pair")
         row.flags |= kFlagLengthPair;
+    // A keyword that keeps the time of its last change asks animations for
+    // the exact instant of each change.
+    if (row.kind == "keyword-with-time")
+        row.flags |= kFlagWantsChangedTime;
     auto flags = row.options.find("flags");
     if (flags != row.options.end()) {
         if (!flagsGiven)
