@@ -69,3 +69,29 @@ add_test(NAME libPlover_exports
   COMMAND "${CMAKE_COMMAND}" -DLIB=$<TARGET_FILE:Plover>
           "-DEXPECTED=NP_GetMIMEDescription;NP_GetValue;NP_Initialize;NP_Shutdown"
           -P "${PROJECT_SOURCE_DIR}/maker/cmake/check_exports.cmake")
+
+# plover_unit_test(NAME [CASES case...]): one test program from
+# NAME.cpp linked with the library's objects, for the classes that no
+# exported function reaches on its own.
+# With CASES, every case runs in its own process.
+function(plover_unit_test name)
+  cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
+  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  target_link_libraries(${name} PRIVATE PloverObjects GTest::gtest GTest::gtest_main)
+  if(ARG_CASES)
+    foreach(case IN LISTS ARG_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 "--gtest_filter=*.${case}")
+      set_tests_properties(${name}.${case} PROPERTIES TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
+
+plover_unit_test(PloverPreferences_test)
+plover_unit_test(PloverMemoryOffscreen_test)
+plover_unit_test(PloverX11Offscreen_test
+  CASES ASharedBufferReachesTheWindowByteForByte WithXshmOffTheBufferIsAnImage ARemoteDisplayNameGivesAnImage
+        SixteenBitWindowsGetConvertedPixels EightBitWindowsShareOneColourCube AFailedSegmentTurnsSharedMemoryOff
+        NoSegmentOutlivesItsBuffers EndingTheProcessLeavesNoSegment)
