@@ -70,22 +70,25 @@ add_test(NAME libPlover_exports
           "-DEXPECTED=NP_GetMIMEDescription;NP_GetValue;NP_Initialize;NP_Shutdown"
           -P "${PROJECT_SOURCE_DIR}/maker/cmake/check_exports.cmake")
 
-# plover_unit_test(NAME [CASES case...]): one test program from
+# plover_unit_test(NAME [CASES case...] [ENVIRONMENT var=value...]): one test program from
 # NAME.cpp linked with the library's objects, for the classes that no
 # exported function reaches on its own.
 # With CASES, every case runs in its own process.
 function(plover_unit_test name)
-  cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "CASES;ENVIRONMENT" ${ARGN})
   add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
   target_link_libraries(${name} PRIVATE PloverObjects GTest::gtest GTest::gtest_main)
+  # Tests that reach the engine open it from the build's library folder.
+  add_dependencies(${name} Tamber Brix Zyg Fontane Pim)
+  set(environment "KELVO_VISTANE_PATH=$<TARGET_FILE_DIR:Tamber>/" ${ARG_ENVIRONMENT})
   if(ARG_CASES)
     foreach(case IN LISTS ARG_CASES)
       add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 "--gtest_filter=*.${case}")
-      set_tests_properties(${name}.${case} PROPERTIES TIMEOUT 600)
+      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
   endif()
 endfunction()
 
@@ -95,3 +98,4 @@ plover_unit_test(PloverX11Offscreen_test
   CASES ASharedBufferReachesTheWindowByteForByte WithXshmOffTheBufferIsAnImage ARemoteDisplayNameGivesAnImage
         SixteenBitWindowsGetConvertedPixels EightBitWindowsShareOneColourCube AFailedSegmentTurnsSharedMemoryOff
         NoSegmentOutlivesItsBuffers EndingTheProcessLeavesNoSegment)
+plover_unit_test(PloverHostSupports_test)

@@ -100,6 +100,8 @@ public:
             m_object->release();
     }
     SOMImported* get() const { return m_object; }
+    // Hands the reference over to the caller.
+    SOMImported* detach() { return std::exchange(m_object, nullptr); }
     explicit operator bool() const { return m_object != nullptr; }
 
 private:

@@ -1,76 +1,34 @@
 #include "ViewerImports.h"
 
+#include "HostMethodTable.h"
 #include "ProxyMethodTable.h"
 
 namespace {
 
-// The methods the host classes answer, by name and kind.
+// The methods the host classes answer, from the host classes' own tables.
 SOMImportMethod_s s_noMethods[] = {{nullptr, 0, nullptr}};
-SOMImportMethod_s s_actionQueueSupport[] = {
-    {"processActionQueueAfter", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
-SOMImportMethod_s s_menuSupport[] = {
-    {"menuBegin", kSOMMethod, nullptr},
-    {"menuAddItem", kSOMMethod, nullptr},
-    {"menuAddSeparator", kSOMMethod, nullptr},
-    {"menuEnd", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_captionSupport[] = {
-    {"setStatus", kSOMMethod, nullptr},
-    {"setDefaultStatus", kSOMMethod, nullptr},
-    {"setTitle", kSOMMethod, nullptr},
-    {"setToolTip", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_hostActionSupport[] = {
-    {"supportsAction", kSOMMethod, nullptr}, {"performAction", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
-SOMImportMethod_s s_messageBoxSupport[] = {{"messageBox", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
+SOMImportMethod_s s_cursor[] = {PLOVER_CURSOR_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_actionQueueSupport[] = {PLOVER_ACTION_QUEUE_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_menuSupport[] = {PLOVER_MENU_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_captionSupport[] = {PLOVER_CAPTION_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_hostActionSupport[] = {PLOVER_HOST_ACTION_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_messageBoxSupport[] = {PLOVER_MESSAGE_BOX_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
 SOMImportMethod_s s_commonDialogSupport[] = {
-    {"showSaveAsDialog", kSOMMethod, nullptr},
-    {"showFindDialog", kSOMMethod, nullptr},
-    {"canFindAgain", kSOMMethod, nullptr},
-    {"findAgain", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_svgDialogSupport[] = {
-    {"createSVGDialog", kSOMMethod, nullptr}, {"showSVGDialog", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
-SOMImportMethod_s s_cursorSupport[] = {
-    {"createCustomCursor", kSOMMethod, nullptr},
-    {"createStandardCursor", kSOMMethod, nullptr},
-    {"setCursor", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_keyboardFocusSupport[] = {{"setFocus", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
-SOMImportMethod_s s_navigationSupport[] = {{"gotoLocation", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
-SOMImportMethod_s s_scriptEngine[] = {
-    {"setWindowObject", kSOMMethod, nullptr},
-    {"setEvtObject", kSOMMethod, nullptr},
-    {"evalScript", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_scriptEngineLoader[] = {
-    {"documentLoaded", kSOMMethod, nullptr}, {"loadScriptEngine", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
+    PLOVER_COMMON_DIALOG_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_svgDialogSupport[] = {PLOVER_SVG_DIALOG_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_cursorSupport[] = {PLOVER_CURSOR_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_keyboardFocusSupport[] = {
+    PLOVER_KEYBOARD_FOCUS_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_navigationSupport[] = {PLOVER_NAVIGATION_SUPPORT_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_scriptEngine[] = {PLOVER_SCRIPT_ENGINE_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_scriptEngineLoader[] = {PLOVER_SCRIPT_ENGINE_LOADER_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
 SOMImportMethod_s s_animationStatusListener[] = {
-    {"animationDurationChanged", kSOMMethod, nullptr},
-    {"pauseStateChanged", kSOMMethod, nullptr},
-    {"muteStateChanged", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_viewListener[] = {
-    {"viewChanged", kSOMMethod, nullptr}, {"areaChanged", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
-SOMImportMethod_s s_urlLoader[] = {
-    {"loadURL", kSOMMethod, nullptr},
-    {"abort", kSOMMethod, nullptr},
-    {"postURL", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_hostProperties[] = {
-    {"getProperty", kSOMMethod, nullptr},
-    {"getPreference", kSOMMethod, nullptr},
-    {"setPreference", kSOMMethod, nullptr},
-    {"autoUpdateIsPermittedOnHostInThisSituation", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_offscreenManager[] = {
-    {"setSelectedRect", kSOMMethod, nullptr},
-    {"setZoomRect", kSOMMethod, nullptr},
-    {"scroll", kSOMMethod, nullptr},
-    {"setViewRect", kSOMMethod, nullptr},
-    {nullptr, 0, nullptr}};
-SOMImportMethod_s s_tileSink[] = {
-    {"tileReady", kSOMMethod, nullptr}, {"reportProgress", kSOMMethod, nullptr}, {nullptr, 0, nullptr}};
+    PLOVER_ANIMATION_STATUS_LISTENER_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_viewListener[] = {PLOVER_VIEW_LISTENER_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_urlLoader[] = {PLOVER_URL_LOADER_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_hostProperties[] = {PLOVER_HOST_PROPERTIES_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_offscreenManager[] = {PLOVER_OFFSCREEN_MANAGER_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
+SOMImportMethod_s s_tileSink[] = {PLOVER_TILE_SINK_HOST(PLOVER_HOST_IMPORT){nullptr, 0, nullptr}};
 
 // The methods the proxies call, from the proxies' own tables.
 SOMImportMethod_s s_asyncStatusCallback[] = {
@@ -80,7 +38,7 @@ SOMImportMethod_s s_tilingRenderer[] = {PLOVER_TILING_RENDERER_METHODS(PLOVER_PR
 SOMImportMethod_s s_svgRenderer[] = {PLOVER_SVG_RENDERER_METHODS(PLOVER_PROXY_IMPORT){nullptr, 0, nullptr}};
 
 SOMImportClass_s s_viewerClasses[kViewerClassCount + 1] = {
-    {"Cursor", 0, s_noMethods},
+    {"Cursor", 0, s_cursor},
     {"ActionQueueSupport", 0, s_actionQueueSupport},
     {"MenuSupport", 0, s_menuSupport},
     {"CaptionSupport", 0, s_captionSupport},
