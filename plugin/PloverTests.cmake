@@ -76,8 +76,9 @@ add_test(NAME libPlover_exports
 # With CASES, every case runs in its own process.
 function(plover_unit_test name)
   cmake_parse_arguments(ARG "" "" "CASES;ENVIRONMENT" ${ARGN})
-  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
-  target_link_libraries(${name} PRIVATE PloverObjects GTest::gtest GTest::gtest_main)
+  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/testing/PloverTestMain.cpp")
+  target_link_libraries(${name} PRIVATE PloverObjects GTest::gtest)
   # Tests that reach the engine open it from the build's library folder.
   add_dependencies(${name} Tamber Brix Zyg Fontane Pim)
   set(environment "KELVO_VISTANE_PATH=$<TARGET_FILE_DIR:Tamber>/" ${ARG_ENVIRONMENT})
@@ -99,3 +100,4 @@ plover_unit_test(PloverX11Offscreen_test
         SixteenBitWindowsGetConvertedPixels EightBitWindowsShareOneColourCube AFailedSegmentTurnsSharedMemoryOff
         NoSegmentOutlivesItsBuffers EndingTheProcessLeavesNoSegment)
 plover_unit_test(PloverHostSupports_test)
+plover_unit_test(PloverVistane_test)

@@ -1,10 +1,5 @@
 #include "XtVistane.h"
 
-XtVistane::XtVistane()
-{
-    setRenderingOptions(1);
-}
-
 void XtVistane::attachTo(void* widget, bool)
 {
     m_widget = widget;
@@ -16,19 +11,5 @@ void XtVistane::detach(bool)
 }
 
 void XtVistane::setupSupportObjects()
-{
-}
-
-bool XtVistane::setSize(int width, int height)
-{
-    if (width == m_width && height == m_height)
-        return false;
-    setClientRect(width, height);
-    m_width = width;
-    m_height = height;
-    return true;
-}
-
-void XtVistane::blitToScreen(int, int, int, int)
 {
 }
