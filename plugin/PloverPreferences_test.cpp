@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "EnginePackage.h"
+#include "SVGPreferences.h"
 #include "SVGUNIXPreferenceFileObject.h"
 
 namespace {
@@ -148,6 +150,24 @@ TEST_F(PreferencesFile, TheUsersFileIsMadeInAPrivateFolder)
     struct stat folder {};
     ASSERT_EQ(0, stat((m_home + "/.derizedi").c_str(), &folder));
     EXPECT_EQ(0700u, folder.st_mode & 0777);
+}
+
+TEST_F(PreferencesFile, TheInstancesAccessTellsNullFromEmpty)
+{
+    ASSERT_TRUE(EnginePackage::registerFramework());
+    setenv("HOME", m_home.c_str(), 1);
+    SVGPreferences::setPreferenceString(SOM_STR("S"), SOM_STR("K"), SOM_STR("V"));
+    SVGPreferences::setPreferenceString(SOM_STR("S"), SOM_STR("E"), SOM_STR(""));
+    SOM_STR value = SVGPreferences::getPreferenceString(SOM_STR("S"), SOM_STR("K"));
+    EXPECT_STREQ("V", value.getUTF8Str());
+    SVGPreferences::setPreferenceString(SOM_STR("S"), SOM_STR("K"), SOM_STR());
+    EXPECT_TRUE(SVGPreferences::getPreferenceString(SOM_STR("S"), SOM_STR("K")).isNull());
+    SOM_STR empty = SVGPreferences::getPreferenceString(SOM_STR("S"), SOM_STR("E"));
+    EXPECT_FALSE(empty.isNull());
+    std::ifstream in(m_home + "/.derizedi/preferences.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ("[S]\nE=\n\n", text.str());
 }
 
 TEST_F(PreferencesFile, WithoutAHomeNothingIsMade)
