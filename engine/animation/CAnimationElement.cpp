@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "CAnimationChain.h"
+#include "CBeginEndSynchronizer.h"
+#include "CSynchronizerEventListener.h"
 #include "CAnimatorList.h"
 #include "CDocumentAnimatorList.h"
 #include "CScalarTraitContainers.h"
@@ -25,6 +27,25 @@
 namespace {
 
 const SVGAnimationTime kUnresolved = {int32_t(kSVGTimeIndefinite), 0};
+
+// The keyword of a repeat syncbase ("a.repeat(2)"); begin and end share
+// their atoms with the attributes of those names.
+const int32_t kAtomRepeat = 500;
+
+// The instants of its syncbase a syncbase item waits for.
+unsigned syncbaseInstant(int32_t keyword)
+{
+    switch (keyword) {
+    case kAnimationAtomBegin:
+        return CSynchronizer::kWantsBegin;
+    case kAnimationAtomEnd:
+        return CSynchronizer::kWantsEnd;
+    case kAtomRepeat:
+        return CSynchronizer::kWantsRepeat;
+    default:
+        return 0;
+    }
+}
 
 bool sameInstant(const SVGAnimationTime& a, const SVGAnimationTime& b)
 {
@@ -82,6 +103,7 @@ CAnimationElement::~CAnimationElement()
         m_list->removeAnimator(this);
     delete m_animator;
     m_animator = nullptr;
+    stopSynchronizing();
     leaveTimeline();
 }
 
@@ -187,12 +209,8 @@ void CAnimationElement::OnInsertionInDocument()
         chain->addAnimatorToList(nullptr, 0, kSVGAttributeTypeXML, this);
     }
     // The next animation sibling may name this one as "prev".
-    for (XPNode* node = getXPNextSibling(); node; node = node->getXPNextSibling()) {
-        if (auto* next = dynamic_cast<CAnimationElement*>(node)) {
-            next->markSettingsNeedUpdate();
-            break;
-        }
-    }
+    if (CAnimationElement* next = getNextAnimationSibling())
+        next->markSettingsNeedUpdate();
     if (SVGContext* context = getSVGContext())
         context->signalAnimationUpdate();
     markSettingsNeedUpdate();
@@ -206,7 +224,77 @@ void CAnimationElement::OnRemovalFromDocument()
     m_animator = nullptr;
     m_target = nullptr;
     leaveTimeline();
+    stopSynchronizing();
+    // The next animation sibling may have named this one as "prev": it
+    // looks for its previous sibling again.
+    const SVGDocument* document = getSVGOwnerDocument();
+    if (document && !document->isBeingDestructed()) {
+        if (CAnimationElement* next = getNextAnimationSibling())
+            next->markSettingsNeedUpdate();
+    }
     SVGElementImpl::OnRemovalFromDocument();
+}
+
+// --- Synchronisation ---------------------------------------------------------------
+
+CAnimationElement* CAnimationElement::getPrevAnimationSibling() const
+{
+    for (XPNode* node = getXPPreviousSibling(); node; node = node->getXPPreviousSibling()) {
+        if (auto* animation = dynamic_cast<CAnimationElement*>(node))
+            return animation;
+    }
+    return nullptr;
+}
+
+CAnimationElement* CAnimationElement::getNextAnimationSibling() const
+{
+    for (XPNode* node = getXPNextSibling(); node; node = node->getXPNextSibling()) {
+        if (auto* animation = dynamic_cast<CAnimationElement*>(node))
+            return animation;
+    }
+    return nullptr;
+}
+
+void CAnimationElement::addSynchronizer(CBeginEndSynchronizer* synchronizer)
+{
+    if (!m_dependents)
+        m_dependents =
+            new CBeginEndSynchronizer(this, XPString(), CSynchronizer::kRingHead, 0, 0);
+    synchronizer->addToList(m_dependents);
+}
+
+void CAnimationElement::synchronizerDeleted(CSynchronizer* synchronizer)
+{
+    for (std::vector<CSynchronizer*>* list : {&m_beginSynchronizers, &m_endSynchronizers}) {
+        for (CSynchronizer*& slot : *list) {
+            if (slot == synchronizer) {
+                slot = nullptr;
+                return;
+            }
+        }
+    }
+}
+
+void CAnimationElement::removeSynchronizers(std::vector<CSynchronizer*>& synchronizers)
+{
+    // Taken out of the array first: nothing reaches them through it while
+    // they go.
+    std::vector<CSynchronizer*> going;
+    going.swap(synchronizers);
+    for (CSynchronizer* synchronizer : going) {
+        if (synchronizer)
+            synchronizer->remove();
+    }
+}
+
+void CAnimationElement::stopSynchronizing()
+{
+    removeSynchronizers(m_beginSynchronizers);
+    removeSynchronizers(m_endSynchronizers);
+    if (CBeginEndSynchronizer* head = m_dependents) {
+        m_dependents = nullptr;
+        head->remove();
+    }
 }
 
 void CAnimationElement::traitValueChanged(ValuesBlockSelector block, int atom)
@@ -269,9 +357,11 @@ void CAnimationElement::updateSettings(const CParentLink*)
     setFlag(kSettingsStale | kLastKeyTimeAtEnd, false);
 }
 
-void CAnimationElement::readTimeList(int atom, std::vector<long>& offsets,
+void CAnimationElement::readTimeList(int atom, unsigned kind, std::vector<long>& offsets,
+                                     std::vector<CSynchronizer*>& synchronizers,
                                      SVGAnimationTime& current, long defaultTime, bool keepCurrent)
 {
+    removeSynchronizers(synchronizers);
     offsets.clear();
     const auto* items = static_cast<const SVGObjectArray<SVGSpecifiedTime>*>(
         getTraitList().getTraitValueOrDefault(kAnimatedValues, atom, false));
@@ -285,9 +375,16 @@ void CAnimationElement::readTimeList(int atom, std::vector<long>& offsets,
             const auto at = std::lower_bound(offsets.begin(), offsets.end(), offset);
             if (at == offsets.end() || *at != offset)
                 offsets.insert(at, offset);
+        } else if (item.type == SVGSpecifiedTime::kSyncbase) {
+            const unsigned instant = syncbaseInstant(item.keyword);
+            if (instant)
+                synchronizers.push_back(new CBeginEndSynchronizer(
+                    this, item.elementId, kind | instant, item.offset,
+                    instant == CSynchronizer::kWantsRepeat ? unsigned(item.repeatIteration) : 0));
+        } else if (item.type == SVGSpecifiedTime::kEvent) {
+            synchronizers.push_back(new CSynchronizerEventListener(
+                this, item.elementId, item.keyword, kind, item.offset));
         }
-        // Syncbase and event items wait for their synchronisers, which are
-        // not built yet: they stay unresolved.
     }
     if (keepCurrent)
         return;
@@ -301,8 +398,10 @@ void CAnimationElement::setTimingParameters()
 {
     const bool keep = hasFlag(kListsRead);
     m_entryFlags |= kListsRead;
-    readTimeList(kAnimationAtomBegin, m_beginOffsets, m_currentBegin, 0, keep);
-    readTimeList(kAnimationAtomEnd, m_endOffsets, m_currentEnd, kSVGTimeIndefinite, keep);
+    readTimeList(kAnimationAtomBegin, CSynchronizer::kBeginList, m_beginOffsets,
+                 m_beginSynchronizers, m_currentBegin, 0, keep);
+    readTimeList(kAnimationAtomEnd, CSynchronizer::kEndList, m_endOffsets, m_endSynchronizers,
+                 m_currentEnd, kSVGTimeIndefinite, keep);
     calculateTimes();
 }
 
@@ -450,6 +549,8 @@ bool CAnimationElement::repeatsAreObserved() const
 {
     if (m_entryFlags & kKeyPoint)
         return true;
+    if (m_dependents && m_dependents->ringWants(CSynchronizer::kWantsRepeat))
+        return true;
     const SVGDocument* document = getSVGOwnerDocument();
     if (!document || !document->hasLoadEventFired())
         return false;
@@ -563,21 +664,29 @@ void CAnimationElement::dispatchTimeEvent(const char* type, int32_t detail)
     deleteEvent(event);
 }
 
-void CAnimationElement::signalBegin(long)
+void CAnimationElement::tellDependents(unsigned which, long time, unsigned iteration)
 {
-    // Syncbase dependents would be told here; they are not built yet.
+    if (m_dependents)
+        m_dependents->synchronizeListeners(which, instant(time), iteration);
+}
+
+void CAnimationElement::signalBegin(long time)
+{
+    tellDependents(CSynchronizer::kWantsBegin, time, 0);
     m_entryFlags |= kBeginSignalled;
     dispatchTimeEvent("begin");
 }
 
-void CAnimationElement::signalEnd(long)
+void CAnimationElement::signalEnd(long time)
 {
+    tellDependents(CSynchronizer::kWantsEnd, time, 0);
     m_entryFlags |= kEndSignalled;
     dispatchTimeEvent("end");
 }
 
-void CAnimationElement::signalRepeat(long, unsigned iteration)
+void CAnimationElement::signalRepeat(long time, unsigned iteration)
 {
+    tellDependents(CSynchronizer::kWantsRepeat, time, iteration);
     m_entryFlags |= kRepeatSignalled;
     // The event tells which repeat began.
     dispatchTimeEvent("repeat", int32_t(std::min<unsigned>(iteration, INT32_MAX)));

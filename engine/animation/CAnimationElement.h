@@ -4,8 +4,9 @@
 // begins, repeats and ends (raising the begin, end and repeat events),
 // and binds the animation to its target element and attribute.
 //
-// Syncbase and event items of the begin and end lists are read but stay
-// unresolved: the synchronisers that resolve them are not built yet.
+// Syncbase and event items of the begin and end lists become synchronisers
+// the element owns; the element in turn keeps the ring of other elements'
+// synchronisers that wait for its own begin, end and repeat instants.
 #ifndef C_ANIMATION_ELEMENT_H
 #define C_ANIMATION_ELEMENT_H
 
@@ -18,7 +19,9 @@
 #include "SVGElementImpl.h"
 #include "SVGSpecifiedTime.h"
 
+class CBeginEndSynchronizer;
 class CDocumentAnimatorList;
+class CSynchronizer;
 template <class T>
 class SVGObjectArray;
 
@@ -90,6 +93,23 @@ public:
     bool endElement() { return endElementAt(0); }
     bool endElementAt(float seconds);
 
+    // Synchronisation. A synchroniser of another element that waits for
+    // this one's instants joins its ring of dependents, made on first use.
+    void addSynchronizer(CBeginEndSynchronizer* synchronizer);
+    // One of this element's synchronisers was deleted by others: its slot
+    // is cleared.
+    void synchronizerDeleted(CSynchronizer* synchronizer);
+    // The nearest preceding (following) sibling element that is an
+    // animation, or null.
+    CAnimationElement* getPrevAnimationSibling() const;
+    CAnimationElement* getNextAnimationSibling() const;
+    CBeginEndSynchronizer* getDependents() const { return m_dependents; }
+    const std::vector<CSynchronizer*>& getBeginSynchronizers() const
+    {
+        return m_beginSynchronizers;
+    }
+    const std::vector<CSynchronizer*>& getEndSynchronizers() const { return m_endSynchronizers; }
+
     // Binds the entry to (target, atom): the target is prepared for
     // animation and asked for an animator unless the atom is kNoAttribute.
     // True when an animator exists.
@@ -130,6 +150,8 @@ protected:
     // INT_MAX for none.
     long firstBeginOffsetFrom(long local, long except) const;
     void dispatchTimeEvent(const char* type, int32_t detail = 0);
+    // The dependents waiting for this kind of instant are told of it.
+    void tellDependents(unsigned which, long time, unsigned iteration);
     void joinTimeline();
     void leaveTimeline();
 
@@ -140,11 +162,20 @@ protected:
     long m_activeDuration;
     std::vector<long> m_beginOffsets;
     std::vector<long> m_endOffsets;
+    std::vector<CSynchronizer*> m_beginSynchronizers;
+    std::vector<CSynchronizer*> m_endSynchronizers;
+    CBeginEndSynchronizer* m_dependents = nullptr;
 
 private:
-    // Reads one list into its offsets and the current instant.
-    void readTimeList(int atom, std::vector<long>& offsets, SVGAnimationTime& current,
+    // Reads one list into its offsets, its synchronisers (the list's kind
+    // is CSynchronizer::kBeginList or kEndList) and the current instant.
+    void readTimeList(int atom, unsigned kind, std::vector<long>& offsets,
+                      std::vector<CSynchronizer*>& synchronizers, SVGAnimationTime& current,
                       long defaultTime, bool keepCurrent);
+    static void removeSynchronizers(std::vector<CSynchronizer*>& synchronizers);
+    // Ends the synchronisation both ways: this element's synchronisers
+    // and its ring of dependents, whose members lose their base.
+    void stopSynchronizing();
     bool listHoldsIndefinite(int atom) const;
 };
 
