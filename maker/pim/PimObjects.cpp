@@ -1,17 +1,17 @@
 #include "PimObjects.h"
 
+#include "PimState.h"
+
 namespace pim {
 
 LiveObjects<PimProfile>& liveProfiles()
 {
-    static LiveObjects<PimProfile> profiles;
-    return profiles;
+    return pimState().profiles;
 }
 
 LiveObjects<PimString>& liveStrings()
 {
-    static LiveObjects<PimString> strings;
-    return strings;
+    return pimState().strings;
 }
 
 PimProfile* newProfile(std::vector<uint8_t> bytes)

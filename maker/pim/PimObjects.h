@@ -77,11 +77,13 @@ public:
         return true;
     }
 
+    // Deletes every object and gives back the set's own memory (a cleared
+    // set keeps its buckets), since the sets live as long as the process.
     void clear()
     {
         for (Object* object : m_objects)
             delete object;
-        m_objects.clear();
+        std::unordered_set<Object*>().swap(m_objects);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "ProfileDatabase.h"
 
+#include "PimState.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +26,7 @@ bool isAbsolute(const char* path)
 
 ProfileDatabase& installedProfiles()
 {
-    static ProfileDatabase database;
-    return database;
+    return pimState().installed;
 }
 
 std::vector<std::string> ProfileDatabase::folders()
@@ -94,7 +95,9 @@ void ProfileDatabase::clear()
 {
     for (Entry& entry : m_entries)
         liveProfiles().unreference(entry.loaded);
-    m_entries.clear();
+    // Swapped out rather than cleared, so that the memory goes too: the
+    // database itself is never destroyed.
+    std::vector<Entry>().swap(m_entries);
     m_built = false;
 }
 
