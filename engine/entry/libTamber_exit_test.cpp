@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "SOMRecords.h"
 
@@ -31,7 +32,7 @@ SOMFramework_s s_framework = {};
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     void* library = dlopen(TAMBER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!library)
@@ -53,5 +54,9 @@ int main()
     SOMErrorInfo_s error = {};
     if (!reinterpret_cast<CreateProc>(descriptor->functions[kCreateInstance])(kSVGRendererClass, id, &error, nullptr))
         return fail("no view object");
+    // A host that unloads the engine before it exits: every block the
+    // engine and the maker's libraries took must come back.
+    if (argc > 1 && std::strcmp(argv[1], "--unload") == 0 && dlclose(library) != 0)
+        return fail(dlerror());
     return 0;
 }
