@@ -1,9 +1,26 @@
 #include "AsyncPostStatusImpl.h"
 
+#include "SOMCallThunks.h"
 #include "SVGContext.h"
 #include "SVGScriptableRenderer.h"
 #include "URLConnection.h"
 #include "URLContentReceiver.h"
+
+namespace {
+
+// The rows of AsyncStatus and AsyncURLStatus: what a callback reads.
+const SOMMethodBinding_s g_bindings[] = {
+    SOMBind<&AsyncPostStatusImpl::getSuccess>(328),
+    SOMBind<&AsyncPostStatusImpl::getContentType>(329),
+    SOMBind<&AsyncPostStatusImpl::getContent>(330),
+};
+
+} // namespace
+
+size_t AsyncPostStatusImpl::installBindings()
+{
+    return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]);
+}
 
 AsyncPostStatusImpl::AsyncPostStatusImpl(AsyncStatusCallback* callback, SVGScriptableRenderer* view)
     : SVGActionItem(0), m_callback(callback), m_view(view), m_contentType(""), m_content("")

@@ -11,6 +11,8 @@
 #ifndef ASYNC_POST_STATUS_IMPL_H
 #define ASYNC_POST_STATUS_IMPL_H
 
+#include <cstddef>
+
 #include "HostInterfaces.h"
 #include "SOMObject.h"
 #include "SVGActionItem.h"
@@ -35,6 +37,9 @@ public:
     ~AsyncPostStatusImpl() override;
 
     int getClass() const override { return kClassId; }
+    // Binds the attributes a callback reads; answers the number of
+    // bindings refused.
+    static size_t installBindings();
     // Deletes the status once no framework holds it, the transfer is over
     // and its callback is not waiting in the queue.
     void cleanup() override;

@@ -1,6 +1,8 @@
 #include "InternalJavaScriptEngine.h"
 
+#include "JSRuntime.h"
 #include "JSScriptContexts.h"
+#include "SVGScriptableRenderer.h"
 #include "XPEvent.h"
 
 namespace {
@@ -61,8 +63,10 @@ void InternalJavaScriptEngine::evalScript(long line, bool flag, const XPString& 
     if (!script.toStringVariant(&text, kSOMStringUTF8))
         throw SOMErrorInfo_s{1, 0, "SOMEvalScript"};
     SOMErrorInfo_s error{1, 0, "SOMEvalScript"};
+    m_stoppedByTimeLimit = false;
     const bool evaluated = engineInterface().evaluate(m_context, flag ? 1 : 0, "", line, &text, &error);
     XPString::releaseStringVariant(&text);
+    m_stoppedByTimeLimit = !evaluated && JSRuntimeTimedOut();
     // A script without text has nothing to run.
     if (!evaluated && !script.isNull())
         throw error;
@@ -71,7 +75,7 @@ void InternalJavaScriptEngine::evalScript(long line, bool flag, const XPString& 
 int InternalJavaScriptEngine::onError(void* engine, const char*, long line, const char* message)
 {
     auto* self = static_cast<InternalJavaScriptEngine*>(engine);
-    if (self && self->m_errorTarget)
-        self->m_errorTarget->reportScriptError(line, XPString(message));
+    if (self && self->m_view)
+        self->m_view->onInternalScriptError(line, XPString(message));
     return 1;
 }

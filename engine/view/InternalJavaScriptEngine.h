@@ -10,16 +10,8 @@
 #include "XPMemory.h"
 #include "XPString.h"
 
+class SVGScriptableRenderer;
 struct JSScriptContext_s;
-
-// Where the script errors of an engine are reported (the view object).
-class ScriptErrorTarget {
-public:
-    virtual void reportScriptError(long line, const XPString& message) = 0;
-
-protected:
-    ~ScriptErrorTarget() = default;
-};
 
 class InternalJavaScriptEngine : public ScriptEngine, public XPAllocated {
 public:
@@ -45,13 +37,15 @@ public:
     // The global name "evt".
     void setEvtObject(XPEvent* event) override;
     // Evaluates the text from line `line` on; a failure, already reported
-    // to the error target, is thrown as the SOMErrorInfo_s the context
+    // to the bound view, is thrown as the SOMErrorInfo_s the context
     // answered ({1, 0, "SOMEvalScript"}, or 15 without a context).
     void evalScript(long line, bool flag, const XPString& script) override;
+    // Whether the last evaluation was ended by the script time limit.
+    bool wasStoppedByTimeLimit() const { return m_stoppedByTimeLimit; }
 
-    // Script errors go to the target from now on; without one they are
-    // dropped. Not owned; the target unbinds itself before it goes.
-    void setContext(ScriptErrorTarget* target) { m_errorTarget = target; }
+    // Script errors go to the view from now on; without one they are
+    // dropped. Not owned: the view unbinds itself before it goes.
+    void setContext(SVGScriptableRenderer* view) { m_view = view; }
 
 private:
     ~InternalJavaScriptEngine() override;
@@ -63,7 +57,8 @@ private:
     SOMPeerHolder m_peers;
     JSScriptContext_s* m_context = nullptr;
     bool m_initialised = false;
-    ScriptErrorTarget* m_errorTarget = nullptr;
+    SVGScriptableRenderer* m_view = nullptr;
+    bool m_stoppedByTimeLimit = false;
 };
 
 #endif // INTERNAL_JAVA_SCRIPT_ENGINE_H

@@ -109,21 +109,13 @@ TEST_F(JSScriptContexts, ErrorsReportTheirLine)
     EXPECT_EQ(0u, error.code);
 }
 
-TEST_F(JSScriptContexts, TheEngineObjectRunsScriptsAndReportsErrors)
+TEST_F(JSScriptContexts, TheEngineObjectRunsScriptsAndThrowsItsFailures)
 {
-    struct Target : ScriptErrorTarget {
-        void reportScriptError(long line, const XPString& message) override
-        {
-            lines.push_back(line);
-            messages.push_back(std::string(message.c_str()));
-        }
-        std::vector<long> lines;
-        std::vector<std::string> messages;
-    } target;
+    // Reports to a view are the view's tests; unbound, errors are dropped
+    // but the failure still reaches the caller.
     Context helper;  // registers the framework the objects are made in
     auto* engine = dynamic_cast<InternalJavaScriptEngine*>(jstest::makeObject(kScriptEngine));
     ASSERT_NE(nullptr, engine);
-    engine->setContext(&target);
     SOMObject* window = jstest::makeObject(kBinaryData);
     engine->setWindowObject(window);
     engine->evalScript(1, false, XPString("length = 3;"));
@@ -135,10 +127,7 @@ TEST_F(JSScriptContexts, TheEngineObjectRunsScriptsAndReportsErrors)
         EXPECT_EQ(1u, error.code);
         EXPECT_STREQ("SOMEvalScript", error.text);
     }
-    ASSERT_EQ(1u, target.lines.size());
-    EXPECT_EQ(11, target.lines[0]);
-    EXPECT_NE(std::string::npos, target.messages[0].find("noSuchFunction"));
-    engine->setContext(nullptr);
+    EXPECT_FALSE(engine->wasStoppedByTimeLimit());
     SOMRelease(engine);
     SOMRelease(window);
 }

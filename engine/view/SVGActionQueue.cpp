@@ -50,6 +50,15 @@ SVGActionItem* SVGActionQueue::remove(uint64_t token, bool* wasHead)
     return nullptr;
 }
 
+SVGActionItem* SVGActionQueue::find(uint64_t token) const
+{
+    for (SVGActionItem* at = m_head; at; at = at->m_next) {
+        if (at->m_token == token)
+            return at;
+    }
+    return nullptr;
+}
+
 SVGActionItem* SVGActionQueue::takeDue(uint64_t now)
 {
     if (!m_head || m_head->m_due > now)

@@ -21,6 +21,8 @@ public:
     // Unlinks the action with that token and clears its scheduled flag;
     // null when none is queued. `wasHead` tells whether it was first.
     SVGActionItem* remove(uint64_t token, bool* wasHead);
+    // The queued action with that token, left in place; null when none.
+    SVGActionItem* find(uint64_t token) const;
     // The head, unlinked, when it is due at `now`; its scheduled flag stays
     // set until it runs.
     SVGActionItem* takeDue(uint64_t now);

@@ -5,6 +5,7 @@
 #include "SVGElementImpl.h"
 #include "SVGScriptableMatrix.h"
 #include "SVGScriptableRenderer.h"
+#include "SVGWindowObject.h"
 
 namespace {
 

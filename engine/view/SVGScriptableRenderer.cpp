@@ -93,7 +93,7 @@ SVGScriptableRenderer::~SVGScriptableRenderer()
     for (ViewListener* listener : m_viewListeners)
         SOMRelease(listener);
     m_viewListeners.clear();
-    unloadScriptEngines();
+    endScriptObjects();
     setInstanceName(XPString(""));
     SVGImplementation::destroyDrawDocument(m_document);
     cancelAll();

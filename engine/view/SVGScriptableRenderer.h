@@ -7,10 +7,12 @@
 // Its process-wide part loads the maker's libraries from the engine's
 // directory and starts them once per process.
 //
+// Scripts run through the script engines the host switches on for the
+// document's script type, with the window object as their scope.
+//
 // Not here yet (stand-ins until their issues): the context menu (a
-// request to open it is only noted), script engines and the window
-// object, find, selection and serialisation. Their host supports are held
-// and released, nothing more.
+// request to open it is only noted), find, selection and serialisation.
+// Their host supports are held and released, nothing more.
 #ifndef SVG_SCRIPTABLE_RENDERER_H
 #define SVG_SCRIPTABLE_RENDERER_H
 
@@ -27,6 +29,7 @@
 #include "SVGImplementation.h"
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
+#include "SVGScriptEngineTable.h"
 #include "SVGViewActions.h"
 #include "SVGViewCursors.h"
 #include "URLReceiver.h"
@@ -35,13 +38,18 @@
 
 class AsyncPostStatusImpl;
 class CacheEntryReceiver;
+class InternalJavaScriptEngine;
 class SVGDocumentFileRequest;
 class SVGDrawDocument;
 class SVGElementImpl;
 class SVGScriptableMatrix;
+class SVGScriptXMLDocument;
+class SVGWindowObject;
 class SVGZygPort;
 class XMLDocument;
 class XPEvent;
+class XPEventListener;
+class XPNode;
 
 // The "SharedOffscreen" procedures, version 2; each takes the view object
 // first.
@@ -103,6 +111,13 @@ public:
     static constexpr uint64_t kMaxTimerDelay = 60000;
     // The priority of no default status: any text wins over it.
     static constexpr unsigned long kNoStatusPriority = 1000000;
+    // Message-box kinds and flags of the host's support.
+    enum : long {
+        MESSAGE_BOX_INFO = 1,
+        MESSAGE_BOX_ERROR = 3,
+        MESSAGE_BOX_YES_NO = 6,
+        MESSAGE_BOX_MODAL = 0x10000
+    };
 
     // Throws VistaneException SECURITY_VIOLATION_ERR when the package call
     // in progress comes from a framework that runs scripts: a script may
@@ -184,13 +199,52 @@ public:
     short getWidth() const { return static_cast<short>(m_clientRect.right - m_clientRect.left); }
     short getHeight() const { return static_cast<short>(m_clientRect.bottom - m_clientRect.top); }
     int getConstrThreadId() const { return 0; }
-    // Stand-ins until scripts, menus and URL transfers come: there is no
-    // window object, event object or context-menu document yet, and
-    // nothing to unload.
-    SOMObject* getWindow() { return nullptr; }
-    XPEvent* getEvtObject() const { return nullptr; }
+    // Stand-in until the context menu comes: there is no menu document.
     XMLDocument* getDefaultContextMenu() { return nullptr; }
-    void unloadScriptEngines() {}
+
+    // Scripts. The window object, made on first use, is every script's
+    // scope; the view owns it.
+    SVGWindowObject* getWindow();
+    // The event an event script handles while it runs; null otherwise.
+    XPEvent* getEvtObject() const { return m_currentEvent; }
+    // "text/ecmascript", or the root's contentScriptType, followed by
+    // "; " and the root's scriptImplementation when it has one.
+    XPString getDefaultScriptType() const;
+    // The engine of the type, asking the host's loader for one it does
+    // not have yet; a type without "/" that no engine serves shows the
+    // invalid-type status text.
+    ScriptEngine* getScriptEngine(const XPString& type);
+    // Counts the engine and gives it the window; a null engine takes the
+    // type out.
+    void setScriptEngine(const XPString& type, ScriptEngine* engine);
+    // Registers the view's own JavaScript engine (one for every type) for
+    // the type. Its errors are reported only when the type that made it
+    // names the "Kelvo" implementation.
+    ScriptEngine* enableInternalECMAScriptEngine(const XPString& type);
+    // The code run by the engine of the type (empty: the default type).
+    // A failed script was reported by its engine and ends here.
+    enum ScriptOutcome { kNoEngine, kRan, kFailed, kStoppedByTimeLimit };
+    ScriptOutcome runScript(int line, bool flag, const XPString& type, const XPString& code);
+    // False when no engine serves the type.
+    bool evalScript(int line, bool flag, const XPString& type, const XPString& code) override;
+    bool evaluateScript(const XPString& code) override;
+    // The current event, also given to the engine of the type.
+    void setEvtObject(const XPString& type, XPEvent* event);
+    // Event attributes run through the view.
+    XPEventListener* createEventListener(XPNode* node, const XPString& type, const XPString& code) override;
+    // A script error of the view's own engine: a "Script Error" box, or
+    // without a message-box support a line on standard error.
+    void onInternalScriptError(long line, const XPString& message);
+    // Lets go of every engine (reload and the view's end).
+    void unloadScriptEngines();
+    // Cancels the script timer of the token (also from inside its own
+    // run); other actions of the view are not the scripts' to cancel.
+    bool cancelScriptTimer(uint64_t token);
+    // The timer whose script runs now; answers the previous one.
+    SVGEvalAction* setRunningTimer(SVGEvalAction* timer);
+    // Plain documents scripts made with this view as their context.
+    void addScriptDocument(SVGScriptXMLDocument* document);
+    void removeScriptDocument(SVGScriptXMLDocument* document);
     // The statuses of scripts' asynchronous requests still pending; what
     // is left of them goes with the view. Adding puts the status first;
     // removing one that is not listed does nothing.
@@ -392,6 +446,28 @@ public:
     void setPreferenceString(const XPString& section, const XPString& key,
                              const XPString& value) override;
     void clearPreferenceEntry(const XPString& section, const XPString& key) override;
+    // Binary values as hexadecimal text with a checksum; reading a value
+    // that does not check zeroes the buffer and answers false.
+    bool getPreferenceStruct(const XPString& section, const XPString& key, void* buffer,
+                             unsigned long size) override;
+    bool setPreferenceStruct(const XPString& section, const XPString& key, void* buffer,
+                             unsigned long size) override;
+    // The "Locale" preference "systemLanguage", else "en,eng"; read once.
+    XPString getUserSystemLanguage() override;
+    void showStatus(const unsigned short* text) override;
+    void setTitle(const XPString& title) override;
+    void debugModeAlert(const char* text) override;
+    bool setFocus(bool focus) override;
+    void switchOffAutoUpdateForThisSession() override;
+    XPString getAutoUpdatePlatformString() override { return XPString("unix"); }
+    bool autoUpdateIsPermittedOnHostInThisSituation() override;
+    bool queryUserToUpgrade() override;
+    void reloadDocument(unsigned long) override { reload(); }
+    // The first non-empty value of the option in the document's
+    // KelvoVistane processing instructions; "" without one.
+    XPString getProcessingOption(const XPString& name) const;
+    // Whether the host takes UTF-8 in the HTML pages it is given.
+    bool supportsUTF8InHTML() const;
 
     // The localised text of the message key "$$$/key=defaultText".
     XPString getLocalizedString(const XPString& key, const XPString& defaultText) const;
@@ -399,18 +475,14 @@ public:
     void debugInit(unsigned long, long) {}
 
     // Members of the host's interface whose work comes with later pieces
-    // (menus, find and selection, serialisation, script engines,
-    // tiled printing, processing options). Each throws VistaneException
+    // (menus, find and selection, serialisation, tiled printing). Each throws VistaneException
     // NOT_IMPLEMENTED_ERR rather than answer as if it had done its work.
     XPString getSelectedText() const;
     void banishMenuAction(const XPString& action, bool banish);
     bool isBanishedMenuAction(const XPString& action) const;
     XPString getSerializedSVG() const;
-    void setScriptEngine(const XPString& type, ScriptEngine* engine);
     void doMenuCommand(short command);
-    XPString getProcessingOption(const XPString& name) const;
     void findText(const XPString& text, unsigned long flags);
-    ScriptEngine* enableInternalECMAScriptEngine(const XPString& type);
     SOMObject* createTilingRenderer(bool flag);
 
     // Opens the four libraries, registers their entry points and takes the
@@ -566,6 +638,17 @@ private:
     SVGImplementation m_implementation;
     SVGAutoUpdate m_autoUpdate;
     AsyncPostStatusImpl* m_pendingPosts = nullptr;
+
+    // Scripts.
+    // The engines, the window and the script documents go, in that order.
+    void endScriptObjects();
+    SVGScriptEngineTable m_scriptEngines;
+    InternalJavaScriptEngine* m_internalEngine = nullptr;
+    XPEvent* m_currentEvent = nullptr;
+    SVGWindowObject* m_window = nullptr;
+    SVGEvalAction* m_runningTimer = nullptr;
+    std::vector<SVGScriptXMLDocument*> m_scriptDocuments;
+    XPString m_userSystemLanguage;
 
     // Saves and the source page.
     void endDocumentFileWork();

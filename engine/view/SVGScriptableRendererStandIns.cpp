@@ -18,9 +18,6 @@ XPString SVGScriptableRenderer::getSelectedText() const { notImplemented(); }
 void SVGScriptableRenderer::banishMenuAction(const XPString&, bool) { notImplemented(); }
 bool SVGScriptableRenderer::isBanishedMenuAction(const XPString&) const { notImplemented(); }
 XPString SVGScriptableRenderer::getSerializedSVG() const { notImplemented(); }
-void SVGScriptableRenderer::setScriptEngine(const XPString&, ScriptEngine*) { notImplemented(); }
 void SVGScriptableRenderer::doMenuCommand(short) { notImplemented(); }
-XPString SVGScriptableRenderer::getProcessingOption(const XPString&) const { notImplemented(); }
 void SVGScriptableRenderer::findText(const XPString&, unsigned long) { notImplemented(); }
-ScriptEngine* SVGScriptableRenderer::enableInternalECMAScriptEngine(const XPString&) { notImplemented(); }
 SOMObject* SVGScriptableRenderer::createTilingRenderer(bool) { notImplemented(); }

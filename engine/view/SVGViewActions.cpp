@@ -13,8 +13,17 @@ uint64_t SVGUpdateAction::doIt(SVGScriptableRenderer* view)
 uint64_t SVGEvalAction::doIt(SVGScriptableRenderer* view)
 {
     m_scheduled = false;
-    view->evalScript(m_line, m_flag, m_type, m_code);
-    if (m_interval != kNever)
+    SVGScriptableRenderer::ScriptOutcome outcome;
+    {
+        // Known as running, so that its own script can clear it.
+        struct Running {
+            SVGScriptableRenderer* view;
+            SVGEvalAction* previous;
+            ~Running() { view->setRunningTimer(previous); }
+        } running{view, view->setRunningTimer(this)};
+        outcome = view->runScript(m_line, m_flag, m_type, m_code);
+    }
+    if (m_interval != kNever && !m_stopped && outcome != SVGScriptableRenderer::kStoppedByTimeLimit)
         return m_interval;
     delete this;
     return kDone;

@@ -16,7 +16,10 @@ public:
 };
 
 // Script text run once at its due time (a timeout) or every interval (an
-// interval timer). Owned by the queue.
+// interval timer). Owned by the queue. An interval ends when its script
+// clears it while running, and when the time limit stopped a run: a
+// script that always runs too long would otherwise hold the viewer for a
+// whole time limit every interval.
 class SVGEvalAction : public SVGActionItem {
 public:
     SVGEvalAction(int line, bool flag, const XPString& type, const XPString& code, uint64_t due,
@@ -27,8 +30,11 @@ public:
     }
     uint64_t doIt(SVGScriptableRenderer* view) override;
     void cancel(SVGScriptableRenderer* view) override;
+    // Cleared by its own script: this run is the last.
+    void stop() { m_stopped = true; }
 
 private:
+    bool m_stopped = false;
     int m_line;
     bool m_flag;
     XPString m_type;

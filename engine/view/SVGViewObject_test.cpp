@@ -152,7 +152,6 @@ TEST_F(ViewObjectTest, ScriptsCannotMakeAViewObject)
 TEST_F(ViewObjectTest, WhatLaterPartsOfTheViewBringAnswersNothingYet)
 {
     SVGScriptableRenderer* view = makeView();
-    EXPECT_EQ(nullptr, view->getWindow());
     EXPECT_EQ(nullptr, view->getEvtObject());
     EXPECT_EQ(nullptr, view->getDefaultContextMenu());
     EXPECT_FALSE(view->isURLLoadingDisabled());

@@ -1,5 +1,6 @@
 #include "ViewBindings.h"
 
+#include "AsyncPostStatusImpl.h"
 #include "BinaryDataImpl.h"
 #include "HostInterfaceStubs.h"
 #include "InternalJavaScriptEngine.h"
@@ -8,6 +9,7 @@
 #include "SOMURLConnection.h"
 #include "SVGRendererBindings.h"
 #include "SVGScriptableRenderer.h"
+#include "SVGWindowObject.h"
 #include "VistaneException.h"
 
 namespace {
@@ -34,5 +36,6 @@ size_t ViewInstallBindings()
     SOMSetClassFactory(SVGScriptableRenderer::kClassId, &SOMDefaultFactory<SVGScriptableRenderer>);
     SOMSetClassCInterface(SVGScriptableRenderer::kClassId, &SVGScriptableRenderer::getCInterface);
     return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]) +
-           SVGRendererInstallBindings() + installHostInterfaceStubs() + SOMURLConnection::installBindings();
+           SVGRendererInstallBindings() + installHostInterfaceStubs() + SOMURLConnection::installBindings() +
+           SVGWindowObject::installBindings() + AsyncPostStatusImpl::installBindings();
 }

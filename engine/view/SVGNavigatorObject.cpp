@@ -1,0 +1,8 @@
+#include "SVGNavigatorObject.h"
+
+#include "SOMPackage.h"
+
+XPString SVGNavigatorObject::getAppVersion() const
+{
+    return XPString(SOMPackageGetEntryPoints(1)->version);
+}
