@@ -12,8 +12,9 @@ const int32_t kAdditiveSum = 1;
 const int32_t kAccumulateSum = 1;
 const long kDefaultAttributeNamespace = 3;
 
-// trunc(value) held in the 32-bit range.
-long truncatedTime(double value)
+} // namespace
+
+long CAnimationPlusElement::truncatedTime(double value)
 {
     if (!(value < double(kSVGTimeIndefinite)))
         return kSVGTimeIndefinite;
@@ -22,17 +23,13 @@ long truncatedTime(double value)
     return long(std::trunc(value));
 }
 
-// The number of values: an empty list reads as one empty value, and a
-// list written with a closing ";" as one more, neither of which is a value.
-unsigned countValues(const SVGObjectArray<XPString>* values)
+unsigned CAnimationPlusElement::countValues(const SVGObjectArray<XPString>* values)
 {
     unsigned n = values ? values->getCount() : 0;
     if (n > 0 && (*values)[n - 1].empty())
         --n;
     return n;
 }
-
-} // namespace
 
 const SVGObjectArray<XPString>* CAnimationPlusElement::getValues() const
 {
@@ -163,11 +160,7 @@ void CAnimationPlusElement::updateAnimatorInterval(long time, bool discrete)
         } else {
             const unsigned intervals = discrete ? n : n - 1;
             if (m_keyTimes.size() >= 2) {
-                m = unsigned(m_keyTimes.size() - 2);
-                while (m > 0 && int64_t(kb) + m_keyTimes[m] > time)
-                    --m;
-                m_keyEnd = SVGTimeSum(kb, m_keyTimes[m + 1]);
-                m_keyBegin = SVGTimeSum(kb, m_keyTimes[m]);
+                m = keyIntervalAt(time, kb);
             } else {
                 const double position = double(intervals) * double(int64_t(time) - kb) / double(d);
                 m = position > 0 ? unsigned(std::min<double>(std::trunc(position), intervals - 1)) : 0;
@@ -205,6 +198,16 @@ void CAnimationPlusElement::updateAnimatorInterval(long time, bool discrete)
     } else {
         setInterval(XPString(), XPString(), kAnimationFromTo, false, iteration, nullptr, frozen);
     }
+}
+
+unsigned CAnimationPlusElement::keyIntervalAt(long time, long kb)
+{
+    unsigned m = unsigned(m_keyTimes.size() - 2);
+    while (m > 0 && int64_t(kb) + m_keyTimes[m] > time)
+        --m;
+    m_keyEnd = SVGTimeSum(kb, m_keyTimes[m + 1]);
+    m_keyBegin = SVGTimeSum(kb, m_keyTimes[m]);
+    return m;
 }
 
 void CAnimationPlusElement::setRepeatParameters(const CParentLink* link)

@@ -34,6 +34,11 @@ public:
     void updateKeyTimes(const SVGObjectArray<float>* keyTimes, unsigned valueCount,
                         int32_t calcMode);
 
+    // The number of values: an empty list reads as one empty value, and a
+    // list written with a closing ";" as one more, neither of which is a
+    // value.
+    static unsigned countValues(const SVGObjectArray<XPString>* values);
+
     const SVGObjectArray<XPString>* getValues() const;
     const SVGObjectArray<float>* getKeyTimes() const;
     const SVGObjectArray<float>* getKeySplines() const;
@@ -42,7 +47,14 @@ public:
     bool accumulates() const;
     const std::vector<long>& getKeyTimeTable() const { return m_keyTimes; }
 
-private:
+protected:
+    // With a key-time table (two entries or more): the key interval holding
+    // the local time in the simple duration beginning at kb becomes the
+    // entry's key interval; answers its index.
+    unsigned keyIntervalAt(long time, long kb);
+    // trunc(value) held in the 32-bit range.
+    static long truncatedTime(double value);
+
     std::vector<long> m_keyTimes;
 };
 

@@ -3,6 +3,7 @@
 #include "CAnimationChain.h"
 #include "CAnimationElement.h"
 #include "CAnimatorEntry.h"
+#include "CTransformTraitAnimators.h"
 #include "SVGAnimationTimes.h"
 #include "SVGElementImpl.h"
 
@@ -139,6 +140,26 @@ void CAnimatorList::theTimesTheyAreAChangin(CAnimatorEntry* entry, bool wasResol
     addAnimator(entry);
 }
 
+bool CAnimatorList::replacesBelow(const CAnimatorEntry* entry, long local)
+{
+    if (entry->m_entryFlags & CAnimatorEntry::kReplace)
+        return true;
+    // A to-only transform has no value of its own before the middle of its
+    // interval.
+    return (entry->m_entryFlags & CAnimatorEntry::kToOnlyTransform)
+           && CTransformTraitAnimator::replacesValue(entry->getIntervalFraction(local));
+}
+
+bool CAnimatorList::applyEntry(CAnimatorEntry* entry, long time)
+{
+    if (!entry->m_animator || (entry->m_entryFlags & CAnimatorEntry::kNothingToAnimate))
+        return false;
+    const long b = entry->localTime(time);
+    if (b < entry->m_begin || b >= entry->m_fillEnd)
+        return false;
+    return entry->m_animator->applyAnimationDispatcher(nullptr, entry->getIntervalFraction(b));
+}
+
 CAnimatorEntry* CAnimatorList::findFirstEffectiveAnimator(CAnimatorEntry* from, long time)
 {
     CAnimatorEntry* result = nullptr;
@@ -158,9 +179,7 @@ CAnimatorEntry* CAnimatorList::findFirstEffectiveAnimator(CAnimatorEntry* from, 
         }
         if (e->m_entryFlags & CAnimatorEntry::kNothingToAnimate)
             continue;
-        // A to-only transform replaces only from the middle of its interval;
-        // transform animations are not built yet, so it never does here.
-        if (e->m_entryFlags & CAnimatorEntry::kReplace)
+        if (replacesBelow(e, b))
             break;
     }
     return result;
@@ -180,19 +199,33 @@ bool CAnimatorList::applyAnimators(long time)
     }
     if (m_resolvedHead) {
         CAnimatorEntry* first = findFirstEffectiveAnimator(m_resolvedTail, time);
+        // Motion sits in a layer of its own below the transform
+        // animations: a transform that replaces the value does not end it.
+        CAnimatorEntry* motionFirst = nullptr;
+        if ((m_resolvedHead->m_entryFlags & CAnimatorEntry::kMotion) && first
+            && !(first->m_entryFlags & CAnimatorEntry::kMotion)) {
+            CAnimatorEntry* lastMotion = m_resolvedHead;
+            while (lastMotion->m_next && (lastMotion->m_next->m_entryFlags & CAnimatorEntry::kMotion))
+                lastMotion = lastMotion->m_next;
+            motionFirst = findFirstEffectiveAnimator(lastMotion, time);
+        }
         if (CTraitAnimator* base = m_resolvedHead->m_animator) {
             const bool replaced = first && !(first->m_entryFlags & CAnimatorEntry::kMotion)
-                                  && (first->m_entryFlags & CAnimatorEntry::kReplace);
+                                  && replacesBelow(first, first->localTime(time));
             if (!replaced && base->getBaseValue(nullptr))
+                changed = true;
+            // A replacing transform composes from the identity, not from
+            // whatever the last transform list left in the running result.
+            if (replaced && (first->m_entryFlags & CAnimatorEntry::kTransformValued))
+                CTransformTraitAnimator::setIdentity();
+        }
+        for (CAnimatorEntry* e = motionFirst; e && (e->m_entryFlags & CAnimatorEntry::kMotion);
+             e = e->m_next) {
+            if (applyEntry(e, time))
                 changed = true;
         }
         for (CAnimatorEntry* e = first; e; e = e->m_next) {
-            if (!e->m_animator || (e->m_entryFlags & CAnimatorEntry::kNothingToAnimate))
-                continue;
-            const long b = e->localTime(time);
-            if (b < e->m_begin || b >= e->m_fillEnd)
-                continue;
-            if (e->m_animator->applyAnimationDispatcher(nullptr, e->getIntervalFraction(b)))
+            if (applyEntry(e, time))
                 changed = true;
         }
         if ((m_resolvedTail->m_entryFlags & CAnimatorEntry::kKeyPoint) && m_resolvedTail->m_animator)

@@ -62,6 +62,11 @@ public:
     CAnimatorList* m_next = nullptr;
 
 private:
+    // Whether the entry hides the entries below it at the local time.
+    static bool replacesBelow(const CAnimatorEntry* entry, long local);
+    // Applies one entry's value when it contributes at the document time;
+    // true when the value changed.
+    static bool applyEntry(CAnimatorEntry* entry, long time);
     void unlink(CAnimatorEntry* entry);
     void insertSorted(CAnimatorEntry* entry);
 

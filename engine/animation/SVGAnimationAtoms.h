@@ -18,10 +18,14 @@ enum SVGAnimationAtom : int {
     kAnimationAtomHref = 290,
     kAnimationAtomKeySplines = 325,
     kAnimationAtomKeyTimes = 326,
+    kAnimationAtomPath = 460,
     kAnimationAtomRepeatCount = 499,
     kAnimationAtomRepeatDur = 501,
     kAnimationAtomRestart = 508,
+    kAnimationAtomRotate = 513,
     kAnimationAtomTo = 630,
+    kAnimationAtomTransform = 632,
+    kAnimationAtomType = 638,
     kAnimationAtomValues = 659,
     kAnimationAtomXLinkHref = 694
 };

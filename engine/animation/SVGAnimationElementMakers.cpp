@@ -1,6 +1,11 @@
 #include "SVGAnimationElementMakers.h"
 
+#include "SVGDrawAnimateClockElement.h"
+#include "SVGDrawAnimateColorElement.h"
 #include "SVGDrawAnimateElement.h"
+#include "SVGDrawAnimateMotionElement.h"
+#include "SVGDrawAnimateTransformElement.h"
+#include "SVGDrawAudioElement.h"
 #include "SVGDrawSetElement.h"
 
 namespace {
@@ -19,6 +24,11 @@ struct AnimationMaker {
 const AnimationMaker kAnimationMakers[] = {
     {SVGElementClassId::SVGDrawAnimateElement, &make<SVGDrawAnimateElement>},
     {SVGElementClassId::SVGDrawSetElement, &make<SVGDrawSetElement>},
+    {SVGElementClassId::SVGDrawAnimateColorElement, &make<SVGDrawAnimateColorElement>},
+    {SVGElementClassId::SVGDrawAnimateTransformElement, &make<SVGDrawAnimateTransformElement>},
+    {SVGElementClassId::SVGDrawAnimateMotionElement, &make<SVGDrawAnimateMotionElement>},
+    {SVGElementClassId::SVGDrawAnimateClockElement, &make<SVGDrawAnimateClockElement>},
+    {SVGElementClassId::SVGDrawAudioElement, &make<SVGDrawAudioElement>},
 };
 
 } // namespace

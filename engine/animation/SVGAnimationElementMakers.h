@@ -1,5 +1,6 @@
 // The animation layer's element classes, which the factories make from
-// library load on: animate and set.
+// library load on: animate, set, animateColor, animateTransform,
+// animateMotion, animateClock, and the audio elements.
 #ifndef SVG_ANIMATION_ELEMENT_MAKERS_H
 #define SVG_ANIMATION_ELEMENT_MAKERS_H
 

@@ -7,8 +7,8 @@
 // resolution, view rectangle and viewport scale, preferences (texts and
 // structures), clock, internet and permission switches, platform name,
 // the user's answer to an upgrade offer, whether there is a URL manager,
-// a scripted getData, the visible rectangle and the default anti-aliasing
-// of shapes, text and images. Header only: no part of the library.
+// a scripted getData and getCacheData, the visible rectangle and the
+// default anti-aliasing of shapes, text and images. Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
@@ -219,6 +219,12 @@ public:
         requests.push_back({utf8(requested), receiver});
         return onGetData ? onGetData(requested, receiver) : nullptr;
     }
+    URLConnection* getCacheData(const XPString& requested, CacheEntryReceiver* cacheReceiver,
+                                URLReceiver*) override
+    {
+        cacheRequests.push_back({utf8(requested), cacheReceiver});
+        return onGetCacheData ? onGetCacheData(requested, cacheReceiver) : nullptr;
+    }
 
     // The texts of the status line, in order.
     std::vector<std::string> statusTexts() const
@@ -250,6 +256,12 @@ public:
     bool scriptResult = true;
     std::vector<Request> requests;
     std::function<URLConnection*(const XPString&, URLReceiver*)> onGetData;
+    struct CacheRequest {
+        std::string url;
+        CacheEntryReceiver* receiver;
+    };
+    std::vector<CacheRequest> cacheRequests;
+    std::function<URLConnection*(const XPString&, CacheEntryReceiver*)> onGetCacheData;
 
     std::string url;
     std::string mediaType = "screen";

@@ -1,0 +1,163 @@
+// The elements beyond animate: set over other animations, animateTransform
+// (its kinds, to-only replacement from the middle, composition with the
+// element's own transform) and animateMotion (paced and even timing over
+// the path's intervals, mpath, the measurement of curves).
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "AnimationTestSupport.h"
+#include "SVGDrawAnimateMotionElement.h"
+#include "SVGMatrix.h"
+
+using namespace animtest;
+
+namespace {
+
+const int kAtomTransform = 632;
+
+class AnimationElements : public AnimationTest {
+protected:
+    SVGMatrix transformOf(const char* id)
+    {
+        const void* value =
+            byId(id)->getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomTransform, false);
+        return value ? *static_cast<const SVGMatrix*>(value) : SVGMatrix{0, 0, 0, 0, -1, -1};
+    }
+    // Where the rect's transform takes the origin at the time.
+    std::pair<float, float> originAt(long time, const char* id = "r")
+    {
+        animateAt(time);
+        const SVGMatrix m = transformOf(id);
+        return {m.e, m.f};
+    }
+    void expectOrigin(long time, float x, float y, float tolerance = 0.01f)
+    {
+        const auto at = originAt(time);
+        EXPECT_NEAR(x, at.first, tolerance) << "x at " << time;
+        EXPECT_NEAR(y, at.second, tolerance) << "y at " << time;
+    }
+};
+
+TEST_F(AnimationElements, SetReplacesTheAdditiveAnimationsBelowIt)
+{
+    start("<rect id='r' x='5' width='10' height='10'>"
+          "<animate attributeName='x' by='10' dur='10s' additive='sum'/>"
+          "<set attributeName='x' to='40' dur='10s'/></rect>");
+    EXPECT_FLOAT_EQ(40, xAt(5000));
+}
+
+TEST_F(AnimationElements, AToOnlyRotateReplacesTheTransformFromTheMiddleOn)
+{
+    start("<rect id='r' width='10' height='10' transform='translate(10)'>"
+          "<animateTransform attributeName='transform' type='rotate' to='90' dur='2s'/></rect>");
+    // Before the middle the element's own transform shows.
+    SVGMatrix m = (animateAt(400), transformOf("r"));
+    EXPECT_FLOAT_EQ(1, m.a);
+    EXPECT_FLOAT_EQ(10, m.e);
+    m = (animateAt(1500), transformOf("r"));
+    EXPECT_NEAR(0, m.a, 1e-6);
+    EXPECT_NEAR(1, m.b, 1e-6);
+    EXPECT_NEAR(0, m.e, 1e-6);
+}
+
+TEST_F(AnimationElements, ScaleInterpolatesAndAnAdditiveSumComposesWithTheOwnTransform)
+{
+    start("<rect id='r' width='10' height='10'>"
+          "<animateTransform attributeName='transform' type='scale' from='1' to='2' dur='2s'/></rect>"
+          "<rect id='s' width='10' height='10' transform='translate(10)'>"
+          "<animateTransform attributeName='transform' type='scale' from='1' to='3' dur='2s' "
+          "additive='sum'/></rect>");
+    animateAt(1000);
+    EXPECT_FLOAT_EQ(1.5f, transformOf("r").a);
+    EXPECT_FLOAT_EQ(1.5f, transformOf("r").d);
+    // translate(10) then scale(2): (1, 0) goes to (12, 0).
+    const SVGMatrix m = transformOf("s");
+    EXPECT_FLOAT_EQ(2, m.a);
+    EXPECT_FLOAT_EQ(10, m.e);
+}
+
+TEST_F(AnimationElements, AReplacingTransformComposesFromTheIdentity)
+{
+    start("<rect id='q' width='10' height='10' transform='translate(30)'/>"
+          "<rect id='r' width='10' height='10' transform='translate(10)'>"
+          "<animateTransform attributeName='transform' type='translate' from='0' to='100' "
+          "dur='2s'/></rect>");
+    // Each sample starts over: nothing of the last one is composed again.
+    expectOrigin(500, 25, 0);
+    expectOrigin(1000, 50, 0);
+}
+
+TEST_F(AnimationElements, PacedMotionSpendsItsTimeInProportionToLength)
+{
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 L100 0 L100 100' dur='2s'/></rect>");
+    expectOrigin(500, 50, 0);
+    expectOrigin(1000, 100, 0);
+    expectOrigin(1500, 100, 50);
+}
+
+TEST_F(AnimationElements, LinearMotionGivesEachIntervalAnEqualShare)
+{
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 L10 0 L100 0 L100 10' calcMode='linear' dur='3s' "
+          "fill='freeze'/></rect>");
+    expectOrigin(500, 5, 0);
+    expectOrigin(1500, 55, 0);
+    expectOrigin(2500, 100, 5);
+    // Frozen at the end of the path.
+    expectOrigin(4000, 100, 10);
+}
+
+TEST_F(AnimationElements, AnMPathChildOverridesThePathAttribute)
+{
+    start("<path id='p' d='M0 0 L0 100'/>"
+          "<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 L100 0' dur='1s'><mpath xlink:href='#p'/></animateMotion>"
+          "</rect>");
+    expectOrigin(500, 0, 50);
+}
+
+TEST_F(AnimationElements, MotionAlongACurveIsPacedByLength)
+{
+    // The curve lies on its chord but runs fast at its start: by parameter
+    // its middle would be at x = 83.75.
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 C90 0 100 0 100 0' dur='1s'/></rect>");
+    expectOrigin(500, 50, 0, 1);
+}
+
+TEST_F(AnimationElements, WithoutAPathMotionGoesBetweenValues)
+{
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion values='0,0;20,40' calcMode='linear' dur='1s'/></rect>");
+    expectOrigin(500, 10, 20);
+}
+
+TEST_F(AnimationElements, ACurveOnItsChordMeasuresAsTheChordInOneStep)
+{
+    const float points[8] = {0, 0, 10, 0, 20, 0, 30, 0};
+    float length = 0;
+    EXPECT_EQ(1u, SVGDrawAnimateMotionElement::getCubicSplineLength(points, length, nullptr));
+    EXPECT_FLOAT_EQ(30, length);
+}
+
+TEST_F(AnimationElements, DegenerateCurvesMeasureInBoundedSteps)
+{
+    const float huge[8] = {0, 0, 3e38f, 3e38f, -3e38f, -3e38f, 0, 0};
+    float length = 0;
+    EXPECT_LE(SVGDrawAnimateMotionElement::getCubicSplineLength(huge, length, nullptr),
+              1u << SVGDrawAnimateMotionElement::kMaxHalvings);
+    const float notFinite[8] = {0, 0, NAN, 0, 1, 1, INFINITY, 0};
+    length = 0;
+    EXPECT_EQ(0u, SVGDrawAnimateMotionElement::getCubicSplineLength(notFinite, length, nullptr));
+    EXPECT_EQ(0, length);
+
+    // The whole element over such a curve.
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 C3e38 3e38 -3e38 -3e38 0 0' dur='1s'/></rect>");
+    animateAt(500);
+    EXPECT_TRUE(std::isfinite(transformOf("r").e));
+}
+
+} // namespace
