@@ -77,6 +77,18 @@ TEST_F(AnimationElements, ScaleInterpolatesAndAnAdditiveSumComposesWithTheOwnTra
     EXPECT_FLOAT_EQ(10, m.e);
 }
 
+TEST_F(AnimationElements, AChangedTypeReachesTheAnimator)
+{
+    start("<rect id='r' width='10' height='10'>"
+          "<animateTransform id='a' attributeName='transform' type='translate' from='0' to='4' "
+          "dur='2s'/></rect>");
+    EXPECT_FLOAT_EQ(2, (animateAt(1000), transformOf("r")).e);
+    byId("a")->setAttribute(XPString("type"), XPString("scale"));
+    const SVGMatrix m = (animateAt(1500), transformOf("r"));
+    EXPECT_FLOAT_EQ(3, m.a);
+    EXPECT_FLOAT_EQ(0, m.e);
+}
+
 TEST_F(AnimationElements, AReplacingTransformComposesFromTheIdentity)
 {
     start("<rect id='q' width='10' height='10' transform='translate(30)'/>"
@@ -132,6 +144,17 @@ TEST_F(AnimationElements, WithoutAPathMotionGoesBetweenValues)
     start("<rect id='r' width='10' height='10'>"
           "<animateMotion values='0,0;20,40' calcMode='linear' dur='1s'/></rect>");
     expectOrigin(500, 10, 20);
+}
+
+TEST_F(AnimationElements, MotionOfATargetWithoutTransformStaysDisabled)
+{
+    start("<svg id='inner'><animateMotion id='m' path='M0 0 L10 0' dur='1s'/></svg>");
+    animateAt(100);
+    EXPECT_TRUE(animation("m")->hasFlag(CAnimatorEntry::kDisabled));
+    // Settings read again keep it so.
+    byId("m")->setAttribute(XPString("dur"), XPString("2s"));
+    animateAt(200);
+    EXPECT_TRUE(animation("m")->hasFlag(CAnimatorEntry::kDisabled));
 }
 
 TEST_F(AnimationElements, ACurveOnItsChordMeasuresAsTheChordInOneStep)

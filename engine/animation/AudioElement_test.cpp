@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationTestSupport.h"
+#include "CacheEntry.h"
 #include "SVGAudioBuffer.h"
 #include "SVGDrawAudioElement.h"
 #include "URLTestSupport.h"
@@ -16,6 +17,63 @@ using namespace animtest;
 namespace {
 
 const std::string kExtension = "xmlns:k='http://ns.kelvo.com/KelvoVistaneExtensions/3.0/'";
+
+// An engine whose tracks note what they are told, for the calls an
+// engine would receive.
+class NotingTrack : public SVGAudioTrack {
+public:
+    explicit NotingTrack(std::vector<std::string>* notes) : m_notes(notes) {}
+    void updateValues(SVGElementImpl*) override { m_notes->push_back("values"); }
+    void schedule(long start, long length, long simple, long zero, long active) override
+    {
+        m_notes->push_back("schedule " + std::to_string(start) + " " + std::to_string(length)
+                           + " " + std::to_string(simple) + " " + std::to_string(zero) + " "
+                           + std::to_string(active));
+    }
+    void stop(long) override { m_notes->push_back("stop"); }
+    void release() override
+    {
+        m_notes->push_back("release");
+        delete this;
+    }
+    long getLength() override { return 3000; }
+
+private:
+    std::vector<std::string>* m_notes;
+};
+
+class NotingEngine : public SVGAudioEngine {
+public:
+    SVGAudioTrack* createTrack(SVGAudioTrackOwner* owner, CacheEntry*, bool is3D) override
+    {
+        notes.push_back(std::string("track") + (is3D ? " 3D" : ""));
+        lastOwner = owner;
+        return new NotingTrack(&notes);
+    }
+    void resync(SVGAbstractTimeline* timeline) override
+    {
+        notes.push_back(timeline ? "resync timeline" : "resync all");
+    }
+    void setMute(bool muted) override { notes.push_back(muted ? "mute" : "sound"); }
+
+    std::vector<std::string> notes;
+    SVGAudioTrackOwner* lastOwner = nullptr;
+};
+
+class FileEntry : public CacheEntry {
+public:
+    explicit FileEntry(int* deleted) : m_deleted(deleted) {}
+    ~FileEntry() override { ++*m_deleted; }
+    XPString getFileName() const override { return XPString("/cache/a.wav"); }
+    bool isLocal() const override { return false; }
+    bool open() override { return true; }
+    void seek(long) override {}
+    long read(void*, long) override { return 0; }
+    void close() override {}
+
+private:
+    int* m_deleted;
+};
 
 class AudioElement : public AnimationTest {
 protected:
@@ -165,6 +223,34 @@ TEST_F(AudioElement, AnEmptyHrefFetchesNothing)
     startAudio("<k:audio id='a' xlink:href='' dur='1s'/>");
     EXPECT_TRUE(fetchedURLs().empty());
     EXPECT_TRUE(loaded());
+}
+
+TEST_F(AudioElement, WithAnEngineTheTrackIsMadeScheduledAndReleased)
+{
+    NotingEngine engine;
+    m_shapes.context.audioEngine = static_cast<SVGAudioEngine*>(&engine);
+    fetchesRun();
+    startAudio("<k:audio3d id='a' xlink:href='a.wav'/>");
+    SVGDrawAudioElement* a = audio("a");
+    int deleted = 0;
+    engine.notes.clear();
+    connections[0]->status = URLConnection::kComplete;
+    m_shapes.context.cacheRequests[0].receiver->onData(connections[0].get(), new FileEntry(&deleted));
+    // The sound's length is the simple duration.
+    EXPECT_EQ(3000, a->getSimpleDuration());
+    EXPECT_EQ(static_cast<SVGAudioTrackOwner*>(a), engine.lastOwner);
+    EXPECT_EQ((std::vector<std::string>{"track 3D", "schedule 0 3000 3000 0 3000"}), engine.notes);
+    EXPECT_EQ(1, connections[0]->releases);
+
+    engine.notes.clear();
+    document().pauseDocument(true, false, false);
+    clock().setMainTimelineTime(500);
+    a->getXPParentNode()->removeChild(a);
+    EXPECT_EQ((std::vector<std::string>{"mute", "resync all", "values", "release"}),
+              engine.notes);
+    EXPECT_EQ(1, deleted);
+    delete a;
+    m_shapes.document.reset();
 }
 
 } // namespace

@@ -136,6 +136,9 @@ void SVGDrawAnimateMotionElement::setTarget()
     if (m_list && target == m_target && m_list->getTarget() == target
         && m_list->getAttribute() == kAnimationAtomTransform) {
         m_list->adjustAnimatorPosition(this);
+        // The list re-enabled the entry before its settings were read.
+        if (!m_animator)
+            enableAnimation(false);
         return;
     }
     delete m_animator;

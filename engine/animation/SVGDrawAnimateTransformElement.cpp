@@ -16,6 +16,13 @@ void SVGDrawAnimateTransformElement::updateSettings(const CParentLink* link)
                                   && !textTrait(kAnimationAtomTo).empty());
 }
 
+void SVGDrawAnimateTransformElement::setTarget()
+{
+    CAnimationPlusElement::setTarget();
+    // An animator kept from before has not heard of a changed type.
+    configureAnimator();
+}
+
 void SVGDrawAnimateTransformElement::configureAnimator()
 {
     if (m_animator)

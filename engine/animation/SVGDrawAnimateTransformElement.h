@@ -31,6 +31,7 @@ public:
     }
 
     void updateSettings(const CParentLink* link) override;
+    void setTarget() override;
     void configureAnimator() override;
 
     int32_t getTransformType() const;

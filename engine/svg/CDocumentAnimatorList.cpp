@@ -9,6 +9,7 @@
 #include "CAnimationCallback.h"
 #include "CAnimatorChain.h"
 #include "CFrameRateMeter.h"
+#include "SVGAudioEngine.h"
 #include "SVGContext.h"
 #include "SVGDocument.h"
 #include "SVGSpriteRuns.h"
@@ -124,8 +125,9 @@ void CDocumentAnimatorList::setMainTimelineTime(long time)
     if (!context)
         return;
     context->signalAnimationUpdate();
-    // The audio tracks would be resynchronised here; there is no audio
-    // engine yet.
+    // Every track follows the new time (no engine is made for it).
+    if (SVGAudioEngine* engine = SVGAudioEngine::of(context, false))
+        engine->resync(nullptr);
 }
 
 long CDocumentAnimatorList::getAnimationClockTime() const

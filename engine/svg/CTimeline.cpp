@@ -1,6 +1,8 @@
 #include "CTimeline.h"
 
 #include "SVGAnimationTimes.h"
+#include "SVGAudioEngine.h"
+#include "SVGElementImpl.h"
 
 long CTimeline::convertMainToLocal(long time) const
 {
@@ -51,4 +53,12 @@ void CTimeline::adjustLocalTime(bool absolute, long value, long now)
     else
         m_offset = absolute ? SVGTimeClamp(int64_t(now) - wide) : SVGTimeClamp(m_offset - wide);
     resyncAudio();
+}
+
+void CTimeline::resyncAudio()
+{
+    // Asked without making an engine: none exists unless a host made one.
+    SVGContext* context = m_owner ? m_owner->getSVGContext() : nullptr;
+    if (SVGAudioEngine* engine = SVGAudioEngine::of(context, false))
+        engine->resync(this);
 }

@@ -64,9 +64,8 @@ public:
 
 private:
     ~CTimeline() = default;
-    // The audio tracks follow their timeline; there is no audio engine
-    // yet, so nothing is resynchronised.
-    void resyncAudio() {}
+    // The audio tracks of the timeline follow a change of its time.
+    void resyncAudio();
 
     long m_references = 1;
     bool m_paused = false;

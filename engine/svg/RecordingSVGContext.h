@@ -7,8 +7,8 @@
 // resolution, view rectangle and viewport scale, preferences (texts and
 // structures), clock, internet and permission switches, platform name,
 // the user's answer to an upgrade offer, whether there is a URL manager,
-// a scripted getData and getCacheData, the visible rectangle and the
-// default anti-aliasing of shapes, text and images. Header only: no part of the library.
+// a scripted getData and getCacheData, an audio engine, the visible
+// rectangle and the default anti-aliasing of shapes, text and images. Header only: no part of the library.
 #ifndef RECORDING_SVG_CONTEXT_H
 #define RECORDING_SVG_CONTEXT_H
 
@@ -219,6 +219,7 @@ public:
         requests.push_back({utf8(requested), receiver});
         return onGetData ? onGetData(requested, receiver) : nullptr;
     }
+    void* getAudioEngine(bool) override { return audioEngine; }
     URLConnection* getCacheData(const XPString& requested, CacheEntryReceiver* cacheReceiver,
                                 URLReceiver*) override
     {
@@ -262,6 +263,8 @@ public:
     };
     std::vector<CacheRequest> cacheRequests;
     std::function<URLConnection*(const XPString&, CacheEntryReceiver*)> onGetCacheData;
+    // What getAudioEngine answers (not owned).
+    void* audioEngine = nullptr;
 
     std::string url;
     std::string mediaType = "screen";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CAnimationCallback.h"
+#include "SVGAudioEngine.h"
 #include "SVGColorMgr.h"
 #include "SVGContext.h"
 #include "SVGDecimalText.h"
@@ -231,8 +232,9 @@ void SVGDrawDocument::pauseDocument(bool pause, bool atLastDisplayedTime, bool t
 void SVGDrawDocument::muteDocument(bool mute)
 {
     m_muted = mute;
-    // The audio engine's switch to silence (when muted or paused) belongs
-    // to the audio elements, which do not exist yet.
+    // A paused document is silent too.
+    if (SVGAudioEngine* engine = SVGAudioEngine::of(getSVGContext(), false))
+        engine->setMute(m_muted || isPaused());
 }
 
 // --- Layout and drawing -------------------------------------------------------

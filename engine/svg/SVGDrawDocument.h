@@ -9,8 +9,8 @@
 // links in SVGDrawDocumentLinks.cpp; the selection and the find command
 // are in SVGDrawDocumentFind.cpp.
 //
-// Not here yet (stand-ins until their issues): the viewport rectangle of
-// the root svg element; the audio engine's silence switch.
+// Not here yet (a stand-in until its issue): the viewport rectangle of
+// the root svg element.
 #ifndef SVG_DRAW_DOCUMENT_H
 #define SVG_DRAW_DOCUMENT_H
 
