@@ -146,6 +146,20 @@ TEST_F(AnimationElements, WithoutAPathMotionGoesBetweenValues)
     expectOrigin(500, 10, 20);
 }
 
+TEST_F(AnimationElements, MotionTurnsWithThePathAndAccumulatesItsEndPerRepeat)
+{
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 L0 10' rotate='auto' dur='1s' repeatCount='2' "
+          "accumulate='sum'/></rect>");
+    animateAt(1500);
+    const SVGMatrix m = transformOf("r");
+    // Turned a quarter to follow the path down, and one path's end further.
+    EXPECT_NEAR(0, m.a, 1e-6);
+    EXPECT_NEAR(1, m.b, 1e-6);
+    EXPECT_FLOAT_EQ(0, m.e);
+    EXPECT_FLOAT_EQ(15, m.f);
+}
+
 TEST_F(AnimationElements, MotionOfATargetWithoutTransformStaysDisabled)
 {
     start("<svg id='inner'><animateMotion id='m' path='M0 0 L10 0' dur='1s'/></svg>");
