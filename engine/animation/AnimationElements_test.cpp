@@ -64,7 +64,8 @@ TEST_F(AnimationElements, AToOnlyRotateReplacesTheTransformFromTheMiddleOn)
 TEST_F(AnimationElements, ScaleInterpolatesAndAnAdditiveSumComposesWithTheOwnTransform)
 {
     start("<rect id='r' width='10' height='10'>"
-          "<animateTransform attributeName='transform' type='scale' from='1' to='2' dur='2s'/></rect>"
+          "<animateTransform attributeName='transform' type='scale' from='1' to='2' dur='2s'/>"
+          "</rect>"
           "<rect id='s' width='10' height='10' transform='translate(10)'>"
           "<animateTransform attributeName='transform' type='scale' from='1' to='3' dur='2s' "
           "additive='sum'/></rect>");
@@ -189,6 +190,20 @@ TEST_F(AnimationElements, DegenerateCurvesMeasureInBoundedSteps)
     length = 0;
     EXPECT_EQ(0u, SVGDrawAnimateMotionElement::getCubicSplineLength(notFinite, length, nullptr));
     EXPECT_EQ(0, length);
+
+    // A path of many: past the path's budget of chords each curve counts as
+    // its chord, here of length 0.
+    std::string path = "M0 0";
+    for (int i = 0; i < 40; ++i)
+        path += " C3e38 3e38 -3e38 -3e38 0 0";
+    start("<rect width='10' height='10'><animateMotion id='m' path='" + path
+          + "' dur='1s'/></rect>");
+    animateAt(500);
+    const auto* motion = dynamic_cast<SVGDrawAnimateMotionElement*>(byId("m"));
+    ASSERT_NE(nullptr, motion);
+    ASSERT_EQ(40u, motion->getIntervalTable().size());
+    EXPECT_GT(motion->getIntervalTable().front().totalLength, 0);
+    EXPECT_EQ(0, motion->getIntervalTable().back().totalLength);
 
     // The whole element over such a curve.
     start("<rect id='r' width='10' height='10'>"

@@ -100,7 +100,10 @@ protected:
             listen(listenTo);
         document().onAfterParse(true);
     }
-    SVGDrawAudioElement* audio(const char* id) { return dynamic_cast<SVGDrawAudioElement*>(byId(id)); }
+    SVGDrawAudioElement* audio(const char* id)
+    {
+        return dynamic_cast<SVGDrawAudioElement*>(byId(id));
+    }
     bool loaded() { return document().hasLoadEventFired() && document().isDocumentLoaded(); }
     std::vector<std::string> fetchedURLs() const
     {
@@ -187,7 +190,8 @@ TEST_F(AudioElement, AFailedFetchLeavesItTimedAndSilentAndTheDocumentLoads)
     enum Failure { kNoConnection, kFailsAtOnce, kFailsLater };
     for (Failure failure : {kNoConnection, kFailsAtOnce, kFailsLater}) {
         connections.clear();
-        m_shapes.context.onGetCacheData = [&](const XPString&, CacheEntryReceiver*) -> URLConnection* {
+        m_shapes.context.onGetCacheData = [&](const XPString&,
+                                              CacheEntryReceiver*) -> URLConnection* {
             if (failure == kNoConnection)
                 return nullptr;
             connections.push_back(std::make_unique<svgtest::ScriptedConnection>(
@@ -235,7 +239,8 @@ TEST_F(AudioElement, WithAnEngineTheTrackIsMadeScheduledAndReleased)
     int deleted = 0;
     engine.notes.clear();
     connections[0]->status = URLConnection::kComplete;
-    m_shapes.context.cacheRequests[0].receiver->onData(connections[0].get(), new FileEntry(&deleted));
+    CacheEntryReceiver* receiver = m_shapes.context.cacheRequests[0].receiver;
+    receiver->onData(connections[0].get(), new FileEntry(&deleted));
     // The sound's length is the simple duration.
     EXPECT_EQ(3000, a->getSimpleDuration());
     EXPECT_EQ(static_cast<SVGAudioTrackOwner*>(a), engine.lastOwner);

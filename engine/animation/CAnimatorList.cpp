@@ -205,7 +205,8 @@ bool CAnimatorList::applyAnimators(long time)
         if ((m_resolvedHead->m_entryFlags & CAnimatorEntry::kMotion) && first
             && !(first->m_entryFlags & CAnimatorEntry::kMotion)) {
             CAnimatorEntry* lastMotion = m_resolvedHead;
-            while (lastMotion->m_next && (lastMotion->m_next->m_entryFlags & CAnimatorEntry::kMotion))
+            while (lastMotion->m_next
+                   && (lastMotion->m_next->m_entryFlags & CAnimatorEntry::kMotion))
                 lastMotion = lastMotion->m_next;
             motionFirst = findFirstEffectiveAnimator(lastMotion, time);
         }

@@ -19,9 +19,13 @@ class SVGDrawAnimateMotionElement : public CAnimationPlusElement {
 public:
     // A curve is halved at most this many times; a piece still not flat
     // then counts as its chord, so that no curve recurses without end.
-    static const unsigned kMaxHalvings = 16;
+    static constexpr unsigned kMaxHalvings = 16;
     // Each curve records its parameter at every sixteenth of its length.
-    static const unsigned kLengthSteps = 16;
+    static constexpr unsigned kLengthSteps = 16;
+    // A path's curves are measured in at most this many chords together;
+    // the curves after that count as their chords, so that a path of many
+    // degenerate curves cannot keep the measurement going for minutes.
+    static constexpr uint64_t kPathChordBudget = uint64_t(1) << 22;
 
     // The working record of a measurement that notes the curve parameter
     // at every step of length.
@@ -59,10 +63,12 @@ public:
     void getIntervals(const SVGPathType& path);
     // Adds the length of the cubic curve (x0 y0 x1 y1 x2 y2 x3 y3) to
     // `length`, recording parameters at the record's steps when there is
-    // one. A curve with a non-finite point measures 0. Answers the number
-    // of chords that made up the length.
+    // one, halving the curve at most `maxHalvings` times. A curve with a
+    // non-finite point measures 0. Answers the number of chords that made
+    // up the length.
     static unsigned getCubicSplineLength(const float points[8], float& length,
-                                         SplineFractionInfo* info);
+                                         SplineFractionInfo* info,
+                                         unsigned maxHalvings = kMaxHalvings);
     // The key interval and the path interval the animator moves along.
     void setPathInterval(long keyBegin, long keyEnd, const SVGPathType& path,
                          const PathIntervalType& interval, unsigned iteration, bool additive,
@@ -73,10 +79,11 @@ public:
 
 private:
     static unsigned measureCurve(const float points[8], float& length, SplineFractionInfo* info,
-                                 unsigned depth);
+                                 unsigned halvingsLeft);
     // A curve piece: its length, coefficients and parameters at sixteenths
-    // of its length.
-    static PathIntervalPiece measurePiece(const float points[8]);
+    // of its length; `chords` grows by the chords measured.
+    static PathIntervalPiece measurePiece(const float points[8], unsigned maxHalvings,
+                                          uint64_t& chords);
     // The end point of the last interval, as far as the motion goes in one
     // repeat.
     bool getPathEnd(float& x, float& y) const;

@@ -75,17 +75,18 @@ const SVGPathType* SVGDrawAnimateMotionElement::getPath() const
 }
 
 unsigned SVGDrawAnimateMotionElement::getCubicSplineLength(const float points[8], float& length,
-                                                           SplineFractionInfo* info)
+                                                           SplineFractionInfo* info,
+                                                           unsigned maxHalvings)
 {
     for (int i = 0; i < 8; ++i) {
         if (!std::isfinite(points[i]))
             return 0;
     }
-    return measureCurve(points, length, info, 0);
+    return measureCurve(points, length, info, std::min(maxHalvings, kMaxHalvings));
 }
 
 unsigned SVGDrawAnimateMotionElement::measureCurve(const float p[8], float& length,
-                                                   SplineFractionInfo* info, unsigned depth)
+                                                   SplineFractionInfo* info, unsigned halvingsLeft)
 {
     const double dx = double(p[6]) - p[0];
     const double dy = double(p[7]) - p[1];
@@ -93,7 +94,7 @@ unsigned SVGDrawAnimateMotionElement::measureCurve(const float p[8], float& leng
     const float chord = float(std::sqrt(chordSquared));
     const bool flat = isFlat(p, chordSquared)
                       && (!info || 2 * chord <= info->step || info->parameterWidth < 0.0001f);
-    if (flat || depth >= kMaxHalvings) {
+    if (flat || halvingsLeft == 0) {
         length += chord;
         if (info) {
             info->parameter += info->parameterWidth;
@@ -112,18 +113,19 @@ unsigned SVGDrawAnimateMotionElement::measureCurve(const float p[8], float& leng
     halve(p, first, second);
     if (info)
         info->parameterWidth /= 2;
-    unsigned chords = measureCurve(first, length, info, depth + 1);
-    chords += measureCurve(second, length, info, depth + 1);
+    unsigned chords = measureCurve(first, length, info, halvingsLeft - 1);
+    chords += measureCurve(second, length, info, halvingsLeft - 1);
     if (info)
         info->parameterWidth *= 2;
     return chords;
 }
 
-PathIntervalPiece SVGDrawAnimateMotionElement::measurePiece(const float p[8])
+PathIntervalPiece SVGDrawAnimateMotionElement::measurePiece(const float p[8],
+                                                            unsigned maxHalvings, uint64_t& chords)
 {
     PathIntervalPiece piece{};
     float length = 0;
-    getCubicSplineLength(p, length, nullptr);
+    chords += getCubicSplineLength(p, length, nullptr, maxHalvings);
     SplineFractionInfo info{};
     info.count = 1;
     info.step = length / kLengthSteps;
@@ -131,7 +133,7 @@ PathIntervalPiece SVGDrawAnimateMotionElement::measurePiece(const float p[8])
     info.parameter = 0;
     info.parameterWidth = 1;
     float recorded = 0;
-    getCubicSplineLength(p, recorded, &info);
+    chords += getCubicSplineLength(p, recorded, &info, maxHalvings);
     // A step the measurement did not reach lies at the curve's end.
     for (unsigned k = info.count; k <= kLengthSteps; ++k)
         info.parameters[k] = 1;
@@ -166,6 +168,7 @@ void SVGDrawAnimateMotionElement::getIntervals(const SVGPathType& path)
     unsigned subpathStart = 0;
     bool havePoint = false;
     bool lastWasCurve = false;
+    uint64_t chords = 0;
     for (unsigned i = 0; i < opCount; ++i) {
         const PathOp op = ops[i];
         if (op == kPathOpEnd || op > kPathOpClosePath)
@@ -201,7 +204,8 @@ void SVGDrawAnimateMotionElement::getIntervals(const SVGPathType& path)
                 const float points[8] = {data[current],   data[current + 1], data[index],
                                          data[index + 1], data[index + 2],   data[index + 3],
                                          data[index + 4], data[index + 5]};
-                pieces.back().push_back(measurePiece(points));
+                const unsigned halvings = chords < kPathChordBudget ? kMaxHalvings : 0;
+                pieces.back().push_back(measurePiece(points, halvings, chords));
             }
             current = index + 4;
             havePoint = true;

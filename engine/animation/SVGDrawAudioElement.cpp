@@ -65,8 +65,14 @@ float SVGDrawAudioElement::getZ() const { return floatTrait(kMediaAtomZ, 0); }
 float SVGDrawAudioElement::getVX() const { return floatTrait(kMediaAtomVX, 0); }
 float SVGDrawAudioElement::getVY() const { return floatTrait(kMediaAtomVY, 0); }
 float SVGDrawAudioElement::getVZ() const { return floatTrait(kMediaAtomVZ, 0); }
-float SVGDrawAudioElement::getRolloffFactor() const { return floatTrait(kMediaAtomRolloffFactor, 1); }
-float SVGDrawAudioElement::getDopplerFactor() const { return floatTrait(kMediaAtomDopplerFactor, 1); }
+float SVGDrawAudioElement::getRolloffFactor() const
+{
+    return floatTrait(kMediaAtomRolloffFactor, 1);
+}
+float SVGDrawAudioElement::getDopplerFactor() const
+{
+    return floatTrait(kMediaAtomDopplerFactor, 1);
+}
 
 // --- Document membership and the file ----------------------------------------------
 
@@ -124,7 +130,8 @@ void SVGDrawAudioElement::updateAudioTrack()
         return;
     m_buffer->Attach(this);
     IncrementAncestors();
-    URLConnection* connection = context->getCacheData(context->getAbsoluteURL(url), m_buffer, nullptr);
+    URLConnection* connection =
+        context->getCacheData(context->getAbsoluteURL(url), m_buffer, nullptr);
     const int status = connection ? connection->getStatus() : URLConnection::kFailedToOpen;
     if (connection && status != URLConnection::kFailedToOpen && status != URLConnection::kAborted
         && status != URLConnection::kComplete) {
