@@ -191,19 +191,19 @@ TEST_F(AnimationElements, DegenerateCurvesMeasureInBoundedSteps)
     EXPECT_EQ(0u, SVGDrawAnimateMotionElement::getCubicSplineLength(notFinite, length, nullptr));
     EXPECT_EQ(0, length);
 
-    // A path of many: past the path's budget of chords each curve counts as
-    // its chord, here of length 0.
+    // A path of many humps 1e9 units high, each halved the most times:
+    // past the path's budget of chords a hump counts as its chord.
     std::string path = "M0 0";
-    for (int i = 0; i < 40; ++i)
-        path += " C3e38 3e38 -3e38 -3e38 0 0";
+    for (int i = 0; i < 100; ++i)
+        path += " c0 1e9 1e9 1e9 1e9 0";
     start("<rect width='10' height='10'><animateMotion id='m' path='" + path
           + "' dur='1s'/></rect>");
     animateAt(500);
     const auto* motion = dynamic_cast<SVGDrawAnimateMotionElement*>(byId("m"));
     ASSERT_NE(nullptr, motion);
-    ASSERT_EQ(40u, motion->getIntervalTable().size());
-    EXPECT_GT(motion->getIntervalTable().front().totalLength, 0);
-    EXPECT_EQ(0, motion->getIntervalTable().back().totalLength);
+    ASSERT_EQ(100u, motion->getIntervalTable().size());
+    EXPECT_GT(motion->getIntervalTable().front().totalLength, 1.5e9f);
+    EXPECT_NEAR(1e9f, motion->getIntervalTable().back().totalLength, 1e4f);
 
     // The whole element over such a curve.
     start("<rect id='r' width='10' height='10'>"
