@@ -8,16 +8,6 @@
 
 namespace {
 
-SVGOffscreenRect rectAt(int x, int y, int width, int height)
-{
-    SVGOffscreenRect rect;
-    rect.x = x;
-    rect.y = y;
-    rect.width = width;
-    rect.height = height;
-    return rect;
-}
-
 uint8_t* pixelAt(const SVGOffscreenRect& rect, int pixelSize, int column, int row)
 {
     return rect.data + static_cast<ptrdiff_t>(row) * rect.byteWidth + static_cast<ptrdiff_t>(column) * pixelSize;
@@ -47,10 +37,10 @@ bool BaseOffscreen::blit(int x, int y, BaseOffscreen* source, int sx, int sy, in
 {
     if (!source)
         return false;
-    SVGOffscreenRect from = rectAt(sx, sy, width, height);
+    SVGOffscreenRect from = offscreenRect(sx, sy, width, height);
     if (!source->checkOut(from, kOffscreenCopy))
         return false;
-    SVGOffscreenRect to = rectAt(x, y, width, height);
+    SVGOffscreenRect to = offscreenRect(x, y, width, height);
     if (!checkOut(to, kOffscreenKeep)) {
         source->checkIn(from, false);
         return false;
@@ -87,7 +77,7 @@ BaseOffscreen* BaseOffscreen::save(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SVGOffscreenRect rect = rectAt(x, y, width, height);
+    SVGOffscreenRect rect = offscreenRect(x, y, width, height);
     if (!checkOut(rect, kOffscreenCopy))
         return nullptr;
     auto* copy = new MemoryOffscreen(rect, false);
@@ -111,7 +101,7 @@ void BaseOffscreen::drawZoomRectWithXOR(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    SVGOffscreenRect rect = rectAt(x, y, width + 1, height + 1);
+    SVGOffscreenRect rect = offscreenRect(x, y, width + 1, height + 1);
     if (!checkOut(rect, kOffscreenCopy))
         return;
     const int pixelSize = pixelSizeOf(rect.format);
@@ -129,7 +119,7 @@ void BaseOffscreen::drawZoomRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    SVGOffscreenRect rect = rectAt(x, y, width + 1, height + 1);
+    SVGOffscreenRect rect = offscreenRect(x, y, width + 1, height + 1);
     if (!checkOut(rect, kOffscreenCopy))
         return;
     if (pixelSizeOf(rect.format) == 4 && formatHasAlpha(rect.format)) {
@@ -147,7 +137,7 @@ void BaseOffscreen::scroll(int dx, int dy)
     const int height = getHeight();
     if ((dx == 0 && dy == 0) || std::abs(dx) >= width || std::abs(dy) >= height)
         return;
-    SVGOffscreenRect rect = rectAt(getX(), getY(), width, height);
+    SVGOffscreenRect rect = offscreenRect(getX(), getY(), width, height);
     if (!checkOut(rect, kOffscreenKeep))
         return;
     const int pixelSize = pixelSizeOf(rect.format);

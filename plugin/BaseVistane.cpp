@@ -15,16 +15,6 @@ namespace {
 // Flags of the view object's renderTo.
 enum { kRenderErase = 1, kRenderView = 2, kRenderSelection = 4 };
 
-SVGOffscreenRect offscreenRect(int x, int y, int width, int height)
-{
-    SVGOffscreenRect rect;
-    rect.x = x;
-    rect.y = y;
-    rect.width = width;
-    rect.height = height;
-    return rect;
-}
-
 } // namespace
 
 BaseVistane::BaseVistane() : m_factory(BaseOffscreenFactory::defaultFactory())

@@ -2,6 +2,22 @@
 # with it the engine from an installation directory: by default the build's
 # own library folder, where the engine sits beside the maker's libraries.
 
+# plover_add_runs(NAME CASES ENVIRONMENT): registers program NAME as one test,
+# or with CASES one test per case, each in its own process, run with the
+# engine opened from the build's library folder.
+function(plover_add_runs name cases environment)
+  set(environment "KELVO_VISTANE_PATH=$<TARGET_FILE_DIR:Tamber>/" ${environment})
+  if(cases)
+    foreach(case IN LISTS cases)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 "--gtest_filter=*.${case}")
+      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  endif()
+endfunction()
+
 # plover_test(NAME [CASES case...] [ENVIRONMENT var=value...] [DEPENDS target...])
 # One test program from NAME.cpp. With CASES, every case runs as its own
 # test in its own process: the plug-in keeps its installation directory,
@@ -17,16 +33,7 @@ function(plover_test name)
     "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\""
     "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
   add_dependencies(${name} Plover Tamber Brix Zyg Fontane Pim ${ARG_DEPENDS})
-  set(environment "KELVO_VISTANE_PATH=$<TARGET_FILE_DIR:Tamber>/" ${ARG_ENVIRONMENT})
-  if(ARG_CASES)
-    foreach(case IN LISTS ARG_CASES)
-      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 "--gtest_filter=*.${case}")
-      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
-    endforeach()
-  else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
-  endif()
+  plover_add_runs(${name} "${ARG_CASES}" "${ARG_ENVIRONMENT}")
 endfunction()
 
 plover_test(PloverEntryPoints_test)
@@ -81,16 +88,7 @@ function(plover_unit_test name)
   target_link_libraries(${name} PRIVATE PloverObjects GTest::gtest)
   # Tests that reach the engine open it from the build's library folder.
   add_dependencies(${name} Tamber Brix Zyg Fontane Pim)
-  set(environment "KELVO_VISTANE_PATH=$<TARGET_FILE_DIR:Tamber>/" ${ARG_ENVIRONMENT})
-  if(ARG_CASES)
-    foreach(case IN LISTS ARG_CASES)
-      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 "--gtest_filter=*.${case}")
-      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
-    endforeach()
-  else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
-  endif()
+  plover_add_runs(${name} "${ARG_CASES}" "${ARG_ENVIRONMENT}")
 endfunction()
 
 plover_unit_test(PloverPreferences_test)

@@ -28,6 +28,17 @@ struct SVGOffscreenRect {
     }
 };
 
+// A rectangle with only its position and size set.
+inline SVGOffscreenRect offscreenRect(int x, int y, int width, int height)
+{
+    SVGOffscreenRect rect;
+    rect.x = x;
+    rect.y = y;
+    rect.width = width;
+    rect.height = height;
+    return rect;
+}
+
 // Bytes of one pixel of a format.
 inline int pixelSizeOf(const char* format)
 {
