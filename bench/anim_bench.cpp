@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "CDocumentAnimatorList.h"
-#include "SVGAnimationElementMakers.h"
-#include "ViewTestSupport.h"
+#include "ViewAnimationTestSupport.h"
 
 namespace {
 
@@ -42,21 +40,7 @@ void renderArea(SVGScriptableRenderer* view, long x, long y, long width, long he
                    SOMBinary_s{pixels.data(), uint32_t(pixels.size())}, kEraseAndView);
 }
 
-class AnimBench : public viewtest::ViewTest {
-protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        SVGRegisterAnimationElementMakers();
-        CDocumentAnimatorList::setSystemClockForTesting([] { return int64_t(TestClock::now()); });
-    }
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        CDocumentAnimatorList::setSystemClockForTesting(nullptr);
-        SVGUnregisterAnimationElementMakers();
-    }
-};
+using AnimBench = viewtest::AnimatedViewTest;
 
 TEST_F(AnimBench, OneMovingRectAmongTwentyThousandShapes)
 {

@@ -6,31 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CDocumentAnimatorList.h"
-#include "SVGAnimationElementMakers.h"
-#include "ViewTestSupport.h"
+#include "ViewAnimationTestSupport.h"
 
 namespace {
 
 using viewtest::HostCall;
 using viewtest::TestClock;
 
-class ViewAnimationTest : public viewtest::ViewTest {
-protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        SVGRegisterAnimationElementMakers();
-        // The document clock follows the view's.
-        CDocumentAnimatorList::setSystemClockForTesting([] { return int64_t(TestClock::now()); });
-    }
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        CDocumentAnimatorList::setSystemClockForTesting(nullptr);
-        SVGUnregisterAnimationElementMakers();
-    }
-};
+using ViewAnimationTest = viewtest::AnimatedViewTest;
 
 TEST_F(ViewAnimationTest, AMovingRectReportsOnlyItsOldAndNewBoundsAmongManyShapes)
 {
