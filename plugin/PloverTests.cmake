@@ -99,3 +99,5 @@ plover_unit_test(PloverX11Offscreen_test
         NoSegmentOutlivesItsBuffers EndingTheProcessLeavesNoSegment)
 plover_unit_test(PloverHostSupports_test)
 plover_unit_test(PloverVistane_test)
+plover_unit_test(PloverXtMenus_test)
+target_link_libraries(PloverXtMenus_test PRIVATE ${X11_XTest_LIB})

@@ -1,5 +1,13 @@
 #include "XtVistane.h"
 
+#include "XtViewHostLink.h"
+
+XtVistane::~XtVistane()
+{
+    detach(true);
+    XtViewHostLink::viewHostDestroyed(this);
+}
+
 void XtVistane::attachTo(void* widget, bool)
 {
     m_widget = widget;
@@ -7,6 +15,8 @@ void XtVistane::attachTo(void* widget, bool)
 
 void XtVistane::detach(bool)
 {
+    if (m_widget)
+        XtViewHostLink::viewHostDetached(this);
     m_widget = nullptr;
 }
 

@@ -13,6 +13,7 @@
 class XtVistane : public BaseVistane {
 public:
     XtVistane() = default;
+    ~XtVistane() override;
 
     // Records the widget to draw into; `addReference` is not used.
     void attachTo(void* widget, bool addReference);
@@ -26,6 +27,7 @@ public:
     void setupSupportObjects();
 
     void* attachedWidget() const { return m_widget; }
+    void* getWidget() const { return m_widget; }
 
 private:
     void* m_widget = nullptr;

@@ -1,5 +1,6 @@
 // A private Xvfb for one test: started on a free display number of its own
-// choosing at the given depth, with MIT-SHM, and ended with the test.
+// choosing at the given depth and size (with any further arguments), with
+// MIT-SHM, and ended with the test.
 #ifndef XVFB_SERVER_H
 #define XVFB_SERVER_H
 
@@ -9,10 +10,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 class XvfbServer {
 public:
-    explicit XvfbServer(int depth)
+    explicit XvfbServer(int depth, const std::string& size = "64x48", const std::vector<std::string>& extra = {})
     {
         int ends[2];
         if (pipe(ends) != 0)
@@ -24,9 +26,13 @@ public:
             dup2(quiet, 1);
             dup2(quiet, 2);
             const std::string fd = std::to_string(ends[1]);
-            const std::string screen = "64x48x" + std::to_string(depth);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "+extension", "MIT-SHM", static_cast<char*>(nullptr));
+            const std::string screen = size + "x" + std::to_string(depth);
+            std::vector<const char*> arguments = {"Xvfb",     "-displayfd", fd.c_str(),  "-screen", "0",
+                                                  screen.c_str(), "-nolisten", "tcp", "+extension", "MIT-SHM"};
+            for (const std::string& argument : extra)
+                arguments.push_back(argument.c_str());
+            arguments.push_back(nullptr);
+            execvp("Xvfb", const_cast<char* const*>(arguments.data()));
             _exit(127);
         }
         close(ends[1]);

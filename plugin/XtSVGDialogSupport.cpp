@@ -1,0 +1,118 @@
+#include "XtSVGDialogSupport.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+
+#include <algorithm>
+
+#include "XtCaptionSupport.h"
+#include "XtHostActionSupport.h"
+#include "XtKBDFocusSupport.h"
+#include "XtVistane.h"
+
+namespace {
+
+const char kShellName[] = "DerizEDI.Dialog";
+
+// A shell must have a size X accepts, or Xt ends the process.
+Dimension shellExtent(int32_t value)
+{
+    return static_cast<Dimension>(std::clamp<int32_t>(value, 1, 32767));
+}
+
+// Hands a new host object to the view object, whose handle holds it from
+// then on (or frees it when the engine refuses it).
+template <typename Setter>
+void handOver(SOMImported* support, Setter setter)
+{
+    support->addRef();
+    const SOMImportedRef held(support);
+    setter(support);
+}
+
+} // namespace
+
+XtSVGDialogSupport::XtSVGDialogSupport(Widget widget) : m_widget(widget)
+{
+    if (m_widget)
+        XtAddCallback(m_widget, XtNdestroyCallback, widgetDestroyedStub, this);
+}
+
+XtSVGDialogSupport::~XtSVGDialogSupport()
+{
+    if (m_widget)
+        XtRemoveCallback(m_widget, XtNdestroyCallback, widgetDestroyedStub, this);
+    std::vector<XtVistane*> unshown;
+    unshown.swap(m_unshown);
+    for (XtVistane* host : unshown)
+        host->release();
+}
+
+void XtSVGDialogSupport::widgetDestroyedStub(Widget, XtPointer closure, XtPointer)
+{
+    static_cast<XtSVGDialogSupport*>(closure)->m_widget = nullptr;
+}
+
+SOMImportedRef XtSVGDialogSupport::createSVGDialog()
+{
+    XtVistane* host = nullptr;
+    try {
+        host = new XtVistane;
+        host->addRef();
+        // The engine's handle of the view object is what it receives.
+        if (!host->asRenderer()->getHandle()) {
+            host->release();
+            return SOMImportedRef();
+        }
+        m_unshown.push_back(host);
+        host->addRef();
+        return SOMImportedRef(host->asRenderer());
+    } catch (const SOMErrorInfo_s&) {
+        if (host)
+            host->release();
+        return SOMImportedRef();
+    }
+}
+
+void XtSVGDialogSupport::showSVGDialog(SOMImported* renderer, int32_t x, int32_t y, int32_t width,
+                                       int32_t height, uint32_t)
+{
+    // Only a view object made here gets a window.
+    const auto found = std::find_if(m_unshown.begin(), m_unshown.end(),
+                                    [renderer](XtVistane* host) { return host->asRenderer() == renderer; });
+    if (found == m_unshown.end() || !m_widget)
+        return;
+    XtVistane* host = *found;
+    m_unshown.erase(found);
+    const Widget shell = XtCreateWidget(kShellName, transientShellWidgetClass, m_widget, nullptr, 0);
+    // The reference createSVGDialog took now lasts as long as the window.
+    XtAddCallback(shell, XtNdestroyCallback, dialogDestroyedStub, host);
+    XtMoveWidget(shell, static_cast<Position>(std::clamp<int32_t>(x, -32768, 32767)),
+                 static_cast<Position>(std::clamp<int32_t>(y, -32768, 32767)));
+    XtResizeWidget(shell, shellExtent(width), shellExtent(height), 2);
+    XtRealizeWidget(shell);
+    try {
+        host->attachTo(shell, true);
+        host->setSize(width, height);
+        handOver(new XtCaptionSupport(host), [host](SOMImported* s) { host->setCaptionSupport(s); });
+        handOver(new XtHostActionSupport(host, true), [host](SOMImported* s) { host->setHostActionSupport(s); });
+        handOver(new XtKBDFocusSupport(host), [host](SOMImported* s) { host->setKeyboardFocusSupport(s); });
+        host->setupSupportObjects();
+    } catch (const SOMErrorInfo_s&) {
+        // The window still shows; the view object lacks what failed.
+    }
+    XtMapWidget(shell);
+}
+
+void XtSVGDialogSupport::dialogDestroyedStub(Widget shell, XtPointer closure, XtPointer)
+{
+    // Released from the event loop, never inside the engine call (a
+    // script's "close") that destroyed the window.
+    XtAppAddTimeOut(XtWidgetToApplicationContext(shell), 0, releaseViewHost, closure);
+}
+
+void XtSVGDialogSupport::releaseViewHost(XtPointer closure, XtIntervalId*)
+{
+    static_cast<XtVistane*>(closure)->release();
+}
