@@ -16,7 +16,7 @@ PACKAGES=(
   libjpeg-turbo-progs
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig1-dev libharfbuzz-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2 fonts-cantarell
-  libx11-dev libxt-dev libxext-dev libxtst-dev xvfb xfonts-base x11-apps imagemagick xdotool
+  libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev xvfb xfonts-base x11-apps imagemagick xdotool
   locales
 )
 
