@@ -191,4 +191,34 @@ TEST_F(Cursors, TheViewObjectMakesItsCursorsThroughTheSupport)
     m_host->setCursorSupport(nullptr);
 }
 
+TEST_F(Cursors, MovingOverALinkShowsTheLinkCursor)
+{
+    m_host->setCursorSupport(m_support);
+    m_host->setSize(200, 150);
+    m_host->documentOpen();
+    m_host->documentWriteString(SOM_STR("<svg xmlns='http://www.w3.org/2000/svg' "
+                                        "xmlns:xlink='http://www.w3.org/1999/xlink' width='200' height='150'>"
+                                        "<a xlink:href='#there'><rect width='100' height='100'/></a></svg>"));
+    m_host->documentClose(false);
+    m_host->processActionQueue();
+    m_host->paint(0, 0, 200, 150);
+    const int kMouseMove = 3;
+    // Arguments in the object model's order: x, y, type, modifiers, button.
+    m_host->processMouseEvent(50, 50, kMouseMove, 0, 0);
+    const CursorImage link = shown();
+    // The pointing hand (its 16 x 16 picture on a 32 x 32 cursor), hot
+    // spot at the finger's tip.
+    EXPECT_EQ(32, link.width);
+    EXPECT_EQ(32, link.height);
+    EXPECT_EQ(6, link.hotX);
+    EXPECT_EQ(0, link.hotY);
+    EXPECT_EQ(0xFF000000ul, link.at(6, 0));
+    EXPECT_EQ(0xFFFFFFFFul, link.at(6, 1));
+    EXPECT_EQ(0u, link.at(0, 0));
+
+    m_host->processMouseEvent(150, 120, kMouseMove, 0, 0);
+    EXPECT_EQ(shownWithFontCursor(68), shown());
+    m_host->setCursorSupport(nullptr);
+}
+
 } // namespace
