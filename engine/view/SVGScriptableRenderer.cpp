@@ -7,6 +7,7 @@
 
 #include "AsyncPostStatusImpl.h"
 #include "SOMPackage.h"
+#include "SVGScriptXML.h"
 #include "SVGDrawDocument.h"
 #include "SVGFontManager.h"
 #include "SVGTellListeners.h"
@@ -73,6 +74,12 @@ SVGScriptableRenderer::~SVGScriptableRenderer()
 {
     URLConnection::endAndForget(m_reloadConnection);
     endDocumentFileWork();
+    // A script may keep the menu document; it then outlives the view
+    // without it (endScriptObjects).
+    releaseMenuCopy();
+    if (m_contextMenu)
+        SOMRelease(m_contextMenu);
+    m_contextMenu = nullptr;
     setActionQueueSupport(nullptr);
     setCursorSupport(nullptr);
     setMenuSupport(nullptr);

@@ -10,9 +10,10 @@
 // Scripts run through the script engines the host switches on for the
 // document's script type, with the window object as their scope.
 //
-// Not here yet (stand-ins until their issues): the context menu (a
-// request to open it is only noted), find, selection and serialisation.
-// Their host supports are held and released, nothing more.
+// The context menu is a plain document scripts may change; each popup
+// shows a copy of it with the view's state written in, and the chosen
+// item's command runs on that copy. Find, the selection's rectangle and
+// the serialised document serve the host's find, copy and save.
 #ifndef SVG_SCRIPTABLE_RENDERER_H
 #define SVG_SCRIPTABLE_RENDERER_H
 
@@ -47,6 +48,8 @@ class SVGScriptXMLDocument;
 class SVGWindowObject;
 class SVGZygPort;
 class XMLDocument;
+class XPDocument;
+class XPElement;
 class XPEvent;
 class XPEventListener;
 class XPNode;
@@ -115,6 +118,7 @@ public:
     enum : long {
         MESSAGE_BOX_INFO = 1,
         MESSAGE_BOX_ERROR = 3,
+        MESSAGE_BOX_ALERT = 4,
         MESSAGE_BOX_YES_NO = 6,
         MESSAGE_BOX_MODAL = 0x10000
     };
@@ -199,8 +203,8 @@ public:
     short getWidth() const { return static_cast<short>(m_clientRect.right - m_clientRect.left); }
     short getHeight() const { return static_cast<short>(m_clientRect.bottom - m_clientRect.top); }
     int getConstrThreadId() const { return 0; }
-    // Stand-in until the context menu comes: there is no menu document.
-    XMLDocument* getDefaultContextMenu() { return nullptr; }
+    // The context-menu document, built on first use.
+    XMLDocument* getDefaultContextMenu();
 
     // Scripts. The window object, made on first use, is every script's
     // scope; the view owns it.
@@ -395,15 +399,38 @@ public:
     bool getHasFocusFlag() const { return m_hasFocus; }
     // Shows the document's cursor value through the cursor support.
     void setCursor(SVGCursor cursor) override;
-    // Opens the context menu at the client point. Until the menu comes,
-    // the request is only noted.
+    // Shows a copy of the context menu through the menu support at the
+    // client point (nothing without one) and carries out the choice.
     void doContextMenu(long x, long y);
-    struct ContextMenuRequest {
-        int count = 0;
-        long x = 0;
-        long y = 0;
-    };
-    const ContextMenuRequest& getContextMenuRequest() const { return m_contextMenuRequest; }
+    // The item of that number in the menu last shown: its action, script
+    // and link. 0 (dismissed) and numbers without an item do nothing. The
+    // menu's copy goes in every case.
+    void doMenuCommand(short command);
+    // A command of the menu; checked is the state the item turns to.
+    void performMenuAction(const XPString& action, bool checked);
+    // Actions whose items every menu of this view hides.
+    void banishMenuAction(const XPString& action, bool banish);
+    bool isBanishedMenuAction(const XPString& action) const;
+
+    // The text selection: its rectangle goes to the off-screen manager,
+    // a new one is scrolled into view. Bounds are document coordinates.
+    void updateSelectionRect(const SVGInt16Rect& bounds, bool deferred);
+    void selectionShow() override;
+    void selectionClear(bool redraw) override;
+    // The selected text as UTF-8; null when no text is selected.
+    XPString getSelectedText() const;
+    // Selects the next match (FIND_ flags); a string that is not found is
+    // reported through the message-box support.
+    void findText(const XPString& text, unsigned long flags);
+    unsigned long getLastFindFlags() const { return m_lastFindFlags; }
+    // The document as XML text; null without one.
+    XPString getSerializedSVG() const;
+
+    // The save dialog (or, without a dialog support, a save to
+    // $HOME/saved.svg), the help page and the About box.
+    void showSaveAsDialog();
+    void showHelpPage();
+    void showAboutBox();
 
     // Draws the rectangle (client coordinates) of the view into the host's
     // pixels, whose top-left pixel `pixels` addresses.
@@ -475,14 +502,8 @@ public:
     void debugInit(unsigned long, long) {}
 
     // Members of the host's interface whose work comes with later pieces
-    // (menus, find and selection, serialisation, tiled printing). Each throws VistaneException
+    // (tiled printing). Each throws VistaneException
     // NOT_IMPLEMENTED_ERR rather than answer as if it had done its work.
-    XPString getSelectedText() const;
-    void banishMenuAction(const XPString& action, bool banish);
-    bool isBanishedMenuAction(const XPString& action) const;
-    XPString getSerializedSVG() const;
-    void doMenuCommand(short command);
-    void findText(const XPString& text, unsigned long flags);
     SOMObject* createTilingRenderer(bool flag);
 
     // Opens the four libraries, registers their entry points and takes the
@@ -617,7 +638,23 @@ private:
     bool m_buttonHeld = false;
     bool m_hasFocus = false;
     SVGViewCursors m_cursors;
-    ContextMenuRequest m_contextMenuRequest;
+
+    // The context menu: the document (counted), the copy last shown
+    // (counted; until its command has run), the banished actions, the
+    // client point the menu opened at and the point menu zooms centre on.
+    struct MenuFacts;
+    void prepareMenuItem(XPElement& item, const MenuFacts& facts);
+    void releaseMenuCopy();
+    void doZoom(bool in);
+    SVGScriptXMLDocument* m_contextMenu = nullptr;
+    XPDocument* m_menuCopy = nullptr;
+    std::vector<XPString> m_banishedMenuActions;
+    SVGInt16Point m_menuPoint{0, 0};
+    SVGInt16Point m_zoomCenter{0, 0};
+
+    // Find and the selection rectangle last sent (document coordinates).
+    unsigned long m_lastFindFlags = 0;
+    SVGInt16Rect m_selectionRect;
 
     // The queue and flags.
     SVGActionQueue m_queue;

@@ -169,15 +169,6 @@ SVGElementImpl* SVGScriptableRenderer::hitTest(long x, long y)
                                  SVGSaturateToShort(int64_t(y) + m_origin.y), nullptr);
 }
 
-void SVGScriptableRenderer::doContextMenu(long x, long y)
-{
-    // The menu itself comes with the menu commands; until then the request
-    // is only noted.
-    ++m_contextMenuRequest.count;
-    m_contextMenuRequest.x = x;
-    m_contextMenuRequest.y = y;
-}
-
 // Pointer shapes.
 
 void SVGScriptableRenderer::setCursor(SVGCursor cursor)

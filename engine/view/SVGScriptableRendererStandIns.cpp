@@ -14,10 +14,4 @@ namespace {
 
 } // namespace
 
-XPString SVGScriptableRenderer::getSelectedText() const { notImplemented(); }
-void SVGScriptableRenderer::banishMenuAction(const XPString&, bool) { notImplemented(); }
-bool SVGScriptableRenderer::isBanishedMenuAction(const XPString&) const { notImplemented(); }
-XPString SVGScriptableRenderer::getSerializedSVG() const { notImplemented(); }
-void SVGScriptableRenderer::doMenuCommand(short) { notImplemented(); }
-void SVGScriptableRenderer::findText(const XPString&, unsigned long) { notImplemented(); }
 SOMObject* SVGScriptableRenderer::createTilingRenderer(bool) { notImplemented(); }

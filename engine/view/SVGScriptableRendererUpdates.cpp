@@ -141,8 +141,8 @@ void SVGScriptableRenderer::fireViewChanged(const SVGInt16Rect& area)
 
 void SVGScriptableRenderer::paintInvalidAreas()
 {
-    // The selection's own rectangle goes to the host with find and
-    // selection; here only the areas to be painted.
+    if (m_document)
+        updateSelectionRect(m_document->getSelectionBoundsDev(m_port, nullptr), false);
     SVGInt16Rect area;
     while (m_changedAreas.getAreaToBePainted(area))
         fireAreaChanged(area.left, area.top, long(area.right) - area.left, long(area.bottom) - area.top);

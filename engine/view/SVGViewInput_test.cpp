@@ -118,25 +118,26 @@ TEST_F(ViewInputTest, AThirdPressAfterADoubleClickIsAPress)
 TEST_F(ViewInputTest, ARightPressOpensTheContextMenuUnlessTheDocumentPreventsIt)
 {
     SVGScriptableRenderer* view = startedView();
+    view->setMenuSupport(host->make<MenuSupport>(viewtest::kMenuSupport));
     // The origin moves document points, not the menu's client point.
     const SVGInt16Point origin{5, 0};
     view->setViewport(1, &origin);
     mouse(view, 30, 40, R::MOUSE_DOWN, R::MODIFIER_RIGHT, 2);
-    EXPECT_EQ(1, view->getContextMenuRequest().count);
-    EXPECT_EQ(30, view->getContextMenuRequest().x);
-    EXPECT_EQ(40, view->getContextMenuRequest().y);
+    std::vector<HostCall> shown = host->callsOf("menuEnd");
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ((std::vector<long>{30, 40}), shown[0].numbers);
     mouse(view, 30, 40, R::MOUSE_UP, 0, 2);
 
     events.preventRightPress = true;
     TestClock::now() += 1000;
     const unsigned long result = mouse(view, 30, 40, R::MOUSE_DOWN, R::MODIFIER_RIGHT, 2);
     EXPECT_TRUE(result & R::EVENT_PREVENT_DEFAULT);
-    EXPECT_EQ(1, view->getContextMenuRequest().count);
+    EXPECT_EQ(1u, host->callsOf("menuEnd").size());
     // A left press never opens it.
     mouse(view, 30, 40, R::MOUSE_UP, 0, 2);
     TestClock::now() += 1000;
     mouse(view, 30, 40, R::MOUSE_DOWN, R::MODIFIER_LEFT, 0);
-    EXPECT_EQ(1, view->getContextMenuRequest().count);
+    EXPECT_EQ(1u, host->callsOf("menuEnd").size());
 }
 
 TEST_F(ViewInputTest, ADragWithoutItsPressAndAMoveAfterAMissedReleaseAreCompleted)
@@ -168,8 +169,9 @@ TEST_F(ViewInputTest, ADragWithoutItsPressAndAMoveAfterAMissedReleaseAreComplete
 TEST_F(ViewInputTest, WithoutADocumentEventsAnswerNothingButFocusIsKept)
 {
     SVGScriptableRenderer* view = makeListenedView();
+    view->setMenuSupport(host->make<MenuSupport>(viewtest::kMenuSupport));
     EXPECT_EQ(0u, mouse(view, 1, 1, R::MOUSE_DOWN, R::MODIFIER_RIGHT, 2));
-    EXPECT_EQ(0, view->getContextMenuRequest().count);
+    EXPECT_TRUE(host->callsOf("menuEnd").empty());
     EXPECT_EQ(0u, view->processKeyboardEvent(1, 1, R::KEY_DOWN, 0, 0, 65, false));
     EXPECT_EQ(nullptr, view->hitTest(1, 1));
     EXPECT_EQ(0u, view->processFocusEvent(0, 0, R::FOCUS_IN, 0));

@@ -153,7 +153,6 @@ TEST_F(ViewObjectTest, WhatLaterPartsOfTheViewBringAnswersNothingYet)
 {
     SVGScriptableRenderer* view = makeView();
     EXPECT_EQ(nullptr, view->getEvtObject());
-    EXPECT_EQ(nullptr, view->getDefaultContextMenu());
     EXPECT_FALSE(view->isURLLoadingDisabled());
     view->disableURLLoading(true);
     EXPECT_TRUE(view->isURLLoadingDisabled());

@@ -210,7 +210,10 @@ TEST_F(WindowObjectTest, HostActionsFocusAndSource)
     view->getWindow()->setSrc(XPString("http://example.com/next.svg"));
     EXPECT_TRUE(view->isReloadPending());
     EXPECT_EQ("http://example.com/next.svg", text(view->getSrc()));
-    EXPECT_EQ(nullptr, view->getWindow()->getContextMenu());
+    // The view's own menu document, the same on every read.
+    XMLDocument* menu = view->getWindow()->getContextMenu();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(menu, view->getDefaultContextMenu());
 }
 
 } // namespace
