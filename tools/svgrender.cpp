@@ -371,7 +371,12 @@ int writeOutput(const Picture& picture, const char* out)
 // of it.
 class InputBlocks {
 public:
-    explicit InputBlocks(const char* path) : m_file(std::fopen(path, "rb")), m_block(kBlockSize) {}
+    // The block is left uninitialised: clearing a megabyte would touch
+    // every page of it, where a small document only ever fills the first.
+    explicit InputBlocks(const char* path)
+        : m_file(std::fopen(path, "rb")), m_block(new char[kBlockSize])
+    {
+    }
     ~InputBlocks()
     {
         if (m_file)
@@ -384,17 +389,17 @@ public:
     // The next block, or 0 bytes at the end or on a read error.
     size_t next()
     {
-        m_count = std::fread(m_block.data(), 1, m_block.size(), m_file);
+        m_count = std::fread(m_block.get(), 1, kBlockSize, m_file);
         return m_count;
     }
     bool failed() const { return std::ferror(m_file) != 0; }
-    const char* data() const { return m_block.data(); }
+    const char* data() const { return m_block.get(); }
     int count() const { return static_cast<int>(m_count); }
 
 private:
     static constexpr size_t kBlockSize = 1 << 20;
     std::FILE* m_file;
-    std::vector<char> m_block;
+    std::unique_ptr<char[]> m_block;
     size_t m_count = 0;
 };
 

@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "DrawUtils.h"
-#include "JSRuntime.h"
 #include "SOMPackage.h"
-#include "SVGScriptableRenderer.h"
 #include "SVGReferenceElementMakers.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
@@ -21,7 +19,25 @@
 #include "XPAtom.h"
 #include "XPOptions.h"
 
+#ifndef LIBRARY_LOAD_STEPS_WITHOUT_VIEW
+#include "JSRuntime.h"
+#include "SVGScriptableRenderer.h"
+#endif
+
 namespace {
+
+#ifdef LIBRARY_LOAD_STEPS_WITHOUT_VIEW
+// A program that draws documents without view objects (the command-line
+// renderer) never takes the view's reference on the maker libraries nor
+// starts the script engine, so it has nothing of theirs to take down; it
+// links neither, which keeps SpiderMonkey out of its process: loading and
+// relocating that library was a good part of every run's start.
+void (*const kGiveBackViewMakerLibraries)() = nullptr;
+void (*const kTearDownScriptEngine)() = nullptr;
+#else
+void (*const kGiveBackViewMakerLibraries)() = &SVGScriptableRenderer::staticDestroy;
+void (*const kTearDownScriptEngine)() = &JSRuntimeTeardown;
+#endif
 
 void buildAtomTable()
 {
@@ -92,7 +108,7 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // The maker's libraries, which the first view object starts: their
     // start's reference is given back once the package has let go of
     // every object, since the ports among those hold references too.
-    {"maker libraries", nullptr, &SVGScriptableRenderer::staticDestroy},
+    {"maker libraries", nullptr, kGiveBackViewMakerLibraries},
     // How the process-wide colour manager is made: over the colour engine,
     // once the maker's libraries run.
     {"colour manager", &SVGPimColorMgr::installFactory, &forgetColorManagerFactory},
@@ -100,7 +116,7 @@ const LibraryLoadStep gLibraryLoadSteps[] = {
     // (script engines among them): the binding's handles and roots, then
     // the context, then SpiderMonkey itself. At process exit the same
     // teardown has run already.
-    {"script engine", nullptr, &JSRuntimeTeardown},
+    {"script engine", nullptr, kTearDownScriptEngine},
     // First to run at unload: frameworks still registered give up their
     // handles, and the objects they held are cleaned up while the atoms
     // and every other table are still in place.
