@@ -27,7 +27,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,31 +238,50 @@ public:
     }
 
 private:
-    struct FreeBytes {
-        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    static constexpr size_t kHugePage = size_t(2) << 20;
+
+    // The mapping, a whole number of huge pages.
+    static size_t mappedLength(size_t bytes)
+    {
+        return std::max<size_t>(1, (bytes + kHugePage - 1) / kHugePage) * kHugePage;
+    }
+
+    struct UnmapBytes {
+        size_t length;
+        void operator()(uint8_t* bytes) const { munmap(bytes, length); }
     };
 
-    // Cleared pixels on a huge-page boundary, asking for huge pages: a
-    // picture the size of a view would otherwise take a page fault for
-    // every 4 KiB as it is cleared.
-    static uint8_t* zeroedPixels(size_t bytes)
+    // Fresh anonymous pages on a huge-page boundary, asking for huge pages:
+    // the kernel hands them out cleared, so they are not cleared again, and
+    // a page nothing draws on is never given memory (reading it for the PNG
+    // reads the shared zero page). Small pages would otherwise take a fault
+    // for every 4 KiB of a picture the size of a view.
+    static std::unique_ptr<uint8_t, UnmapBytes> zeroedPixels(size_t bytes)
     {
-        const size_t hugePage = size_t(2) << 20;
-        const size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
-        auto* pixels =
-            static_cast<uint8_t*>(std::aligned_alloc(hugePage, rounded ? rounded : hugePage));
-        if (!pixels)
+        const size_t length = mappedLength(bytes);
+        // A huge page more than needed, so that an aligned start lies
+        // inside; the ends beyond it go back at once.
+        void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
             throw std::bad_alloc();
+        const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+        if (aligned > start)
+            munmap(raw, aligned - start);
+        const uintptr_t end = start + length + kHugePage;
+        if (end > aligned + length)
+            munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
 #ifdef MADV_HUGEPAGE
-        madvise(pixels, rounded, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
 #endif
-        std::memset(pixels, 0, bytes);
-        return pixels;
+        return std::unique_ptr<uint8_t, UnmapBytes>(reinterpret_cast<uint8_t*>(aligned),
+                                                    UnmapBytes{length});
     }
 
     int m_width;
     int m_height;
-    std::unique_ptr<uint8_t, FreeBytes> m_bytes;
+    std::unique_ptr<uint8_t, UnmapBytes> m_bytes;
 };
 
 // True when both paths name one existing file (the same device and inode),
