@@ -210,5 +210,9 @@ grep -q "doc.svg: cannot load ../outside.png" "$work/err" || check "../outside.p
 grep -q "cannot load $work/outside.png" "$work/err" || check "the absolute path is not named: $(cat "$work/err")"
 grep -q "cannot load images/link.png" "$work/err" || check "the link out is not named: $(cat "$work/err")"
 
+# The tool makes no view objects and runs no scripts, so it does without
+# the script engine: loading that library was a good part of every start.
+ldd "$tool" | grep -q mozjs && check "the tool loads the script engine"
+
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"
