@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ProxyMethodTable.h"
+#include "npapi/npapi.h"
 #include "SOMImported.h"
 #include "SOM_STR.h"
 
@@ -22,6 +23,14 @@ public:
     void setHandle(SOMHandle_s handle) override;
 
     PLOVER_DATA_SINK_METHODS(PLOVER_PROXY_DECLARE)
+
+    // The browser stream that feeds the sink now, or null: set when the
+    // stream opens, cleared when it ends or the request is aborted.
+    NPStream* currentStream() const { return m_stream; }
+    void setCurrentStream(NPStream* stream) { m_stream = stream; }
+
+private:
+    NPStream* m_stream = nullptr;
 };
 
 #endif // BASE_DATA_SINK_H

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "BaseDataSink.h"
 #include "EngineLibrary.h"
 #include "SOM_STR.h"
 #include "XPOptions.h"
@@ -40,6 +41,13 @@ SVGPlugin::SVGPlugin(const PluginPeer& peer, bool embedded) : Plugin(peer, embed
         std::fprintf(stderr, "Created plugin: %08lx, user agent info = %d v%d.%d\n",
                      reinterpret_cast<unsigned long>(this), m_peer.kind, m_peer.majorVersion,
                      m_peer.minorVersion);
+    // The instance owns its host sub-objects: the engine's handles on them
+    // must never end them.
+    static_cast<BaseHostProperties*>(this)->addRef();
+    static_cast<BaseURLLoader*>(this)->addRef();
+    static_cast<BaseNavigationSupport*>(this)->addRef();
+    static_cast<BaseCaptionSupport*>(this)->addRef();
+    static_cast<BaseMessageBoxSupport*>(this)->addRef();
     m_vistane = new XtVistane;
     m_vistane->addRef();
     try {
@@ -53,9 +61,13 @@ SVGPlugin::SVGPlugin(const PluginPeer& peer, bool embedded) : Plugin(peer, embed
 
 SVGPlugin::~SVGPlugin()
 {
+    m_navigation.cancelTimer();
+    // Requests the browser has not finished are over for the engine too,
+    // before its view object goes.
+    endAllRequests();
     m_vistane->detach(false);
     if (isVerboseOutput())
-        std::fprintf(stderr, "Destroyed plugin: %08lx\n", reinterpret_cast<unsigned long>(this));
+        std::fprintf(stderr, "Destroyed plugin: %08lx\n", reinterpret_cast<unsigned long>(static_cast<Plugin*>(this)));
     m_vistane->release();
 }
 
@@ -68,10 +80,30 @@ void SVGPlugin::handOverSupports()
 {
     // The view host set its own default; an instance draws with none.
     m_vistane->setRenderingOptions(0);
+    m_vistane->setHostProperties(static_cast<BaseHostProperties*>(this));
+    // Host actions and script-engine loading come with the window's X half.
+    m_vistane->setURLLoader(static_cast<BaseURLLoader*>(this));
+    m_vistane->setNavigationSupport(static_cast<BaseNavigationSupport*>(this));
+    m_vistane->setCaptionSupport(static_cast<BaseCaptionSupport*>(this));
+    m_vistane->setMessageBoxSupport(static_cast<BaseMessageBoxSupport*>(this));
+    // Keyboard focus comes with the window's X half.
 }
 
 void SVGPlugin::init(int16_t, char*[], char*[], NPSavedData*)
 {
+}
+
+void SVGPlugin::rememberBrowserWidget(const NPWindow* window)
+{
+    const auto* info = static_cast<const NPSetWindowCallbackStruct*>(window->ws_info);
+    if (!info || !info->display)
+        return;
+    Widget widget = XtWindowToWidget(static_cast<Display*>(info->display), reinterpret_cast<Window>(window->window));
+    if (!widget)
+        return;
+    m_widget = widget;
+    if (!m_appContext)
+        m_appContext = XtWidgetToApplicationContext(widget);
 }
 
 void SVGPlugin::setWindow(NPWindow* window)
@@ -89,6 +121,7 @@ void SVGPlugin::setWindow(NPWindow* window)
     try {
         if (id != m_window) {
             m_window = id;
+            rememberBrowserWidget(window);
             m_vistane->attachTo(window->window, false);
             m_vistane->setupSupportObjects();
         }
@@ -98,25 +131,46 @@ void SVGPlugin::setWindow(NPWindow* window)
     }
 }
 
-SVGPlugin::StreamRole SVGPlugin::roleOf(const NPStream* stream)
+SVGPlugin::StreamRole SVGPlugin::roleOf(const NPStream* stream, URLRequest** record) const
 {
-    // Only the page's own stream comes without a datum. The datum 1 marks a
-    // stream whose request ended or was aborted, and streams of the
-    // plug-in's own requests would carry their request record; the plug-in
-    // makes no requests yet, so every stream with a datum is dropped.
-    return stream->notifyData ? kDroppedStream : kDocumentStream;
+    *record = nullptr;
+    if (!stream->notifyData)
+        return kDocumentStream;
+    // A datum that names no live record (the ended marker, or a record
+    // that has gone) feeds nothing.
+    *record = m_requests.find(stream->notifyData);
+    return *record ? kRequestStream : kDroppedStream;
 }
 
-uint16_t SVGPlugin::streamCreated(NPStream* stream, NPMIMEType, NPBool)
+uint16_t SVGPlugin::streamCreated(NPStream* stream, NPMIMEType type, NPBool)
 {
     if (isVerboseOutput())
         std::fprintf(stderr, "Stream created - %s\n", urlOf(stream));
-    if (stream && roleOf(stream) == kDocumentStream) {
+    if (!stream)
+        return NP_NORMAL;
+    URLRequest* record = nullptr;
+    const StreamRole role = roleOf(stream, &record);
+    if (role == kDocumentStream) {
         try {
             m_vistane->setDocumentURL(SOM_STR(urlOf(stream), false, -1));
             m_vistane->documentOpen();
         } catch (const SOMErrorInfo_s&) {
         }
+    } else if (role == kRequestStream) {
+        void* const datum = stream->notifyData;
+        stream->pdata = record;
+        record->streamed = true;
+        record->sink->setCurrentStream(stream);
+        BaseDataSink* sink = record->sink;
+        try {
+            sink->reportHeaderField(SOM_STR("URL"), SOM_STR(urlOf(stream), false, -1));
+            // The sink may have aborted the request while it heard the URL.
+            if (stream->notifyData == datum && m_requests.find(datum))
+                sink->reportHeaderField(SOM_STR("Content-Type"), SOM_STR(type ? type : "", false, -1));
+        } catch (const SOMErrorInfo_s&) {
+        }
+    } else {
+        markStreamEnded(stream);
     }
     return NP_NORMAL;
 }
@@ -125,10 +179,16 @@ void SVGPlugin::streamDataReady(NPStream* stream, int32_t offset, int32_t length
 {
     if (isVerboseOutput())
         std::fprintf(stderr, "Stream data: off=%d sz=%d - %s\n", offset, length, urlOf(stream));
-    if (!stream || roleOf(stream) != kDocumentStream || !buffer || length <= 0)
+    if (!stream || !buffer || length <= 0)
         return;
+    URLRequest* record = nullptr;
+    const StreamRole role = roleOf(stream, &record);
+    const SOMBinary_s block{buffer, static_cast<uint32_t>(length)};
     try {
-        m_vistane->documentWriteData(SOMBinary_s{buffer, static_cast<uint32_t>(length)});
+        if (role == kDocumentStream)
+            m_vistane->documentWriteData(block);
+        else if (role == kRequestStream)
+            record->sink->onData(block);
     } catch (const SOMErrorInfo_s&) {
     }
 }
@@ -137,13 +197,41 @@ void SVGPlugin::streamDestroyed(NPStream* stream, NPReason reason)
 {
     if (isVerboseOutput())
         std::fprintf(stderr, "Stream destroyed - %s\n", urlOf(stream));
-    if (!stream || roleOf(stream) != kDocumentStream)
+    if (!stream)
         return;
+    URLRequest* record = nullptr;
+    const StreamRole role = roleOf(stream, &record);
+    if (role == kDocumentStream) {
+        try {
+            m_vistane->documentClose(reason != NPRES_DONE);
+            m_vistane->processActionQueue();
+        } catch (const SOMErrorInfo_s&) {
+        }
+        return;
+    }
+    if (role != kRequestStream)
+        return;
+    // Off the list first: whatever the sink does while it closes, this
+    // request is over.
+    m_requests.unlist(record);
+    URLRequestList::detachStream(record);
+    markStreamEnded(stream);
     try {
-        m_vistane->documentClose(reason != NPRES_DONE);
-        m_vistane->processActionQueue();
+        record->sink->close(reason != NPRES_DONE);
     } catch (const SOMErrorInfo_s&) {
     }
+    URLRequestList::end(record);
+}
+
+void SVGPlugin::urlNotify(const char*, NPReason, void* notifyData)
+{
+    // A request the browser ends without ever opening a stream (a missing
+    // file, a refused host) would otherwise wait for ever, and what waits
+    // on it with it (a document's load waits for its images). A request
+    // that has a stream ends with its stream.
+    URLRequest* record = m_requests.find(notifyData);
+    if (record && !record->streamed)
+        failRequest(record);
 }
 
 void SVGPlugin::streamAsFile(NPStream*, const char*)
@@ -159,10 +247,6 @@ bool SVGPlugin::print(NPPrint*)
 int16_t SVGPlugin::handleEvent(void*)
 {
     return 0;
-}
-
-void SVGPlugin::urlNotify(const char*, NPReason, void*)
-{
 }
 
 bool SVGPlugin::shutdown(NPSavedData**)

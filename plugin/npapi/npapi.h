@@ -101,6 +101,16 @@ typedef struct _NPWindow {
     NPWindowType type;
 } NPWindow;
 
+// What `ws_info` points at on X11: the window's display, visual, colour
+// map and depth, as pointers and ids the plug-in hands on to Xlib.
+typedef struct {
+    int32_t type;
+    void* display;
+    void* visual;
+    unsigned long colormap;
+    unsigned int depth;
+} NPSetWindowCallbackStruct;
+
 typedef struct _NPFullPrint {
     NPBool pluginPrinted;
     NPBool printOne;
