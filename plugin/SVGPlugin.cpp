@@ -6,7 +6,10 @@
 #include "BaseDataSink.h"
 #include "EngineLibrary.h"
 #include "SOM_STR.h"
+#include "SupportHandOver.h"
 #include "XPOptions.h"
+#include "XtHostActionSupport.h"
+#include "XtKBDFocusSupport.h"
 #include "XtVistane.h"
 
 namespace {
@@ -80,13 +83,15 @@ void SVGPlugin::handOverSupports()
 {
     // The view host set its own default; an instance draws with none.
     m_vistane->setRenderingOptions(0);
-    m_vistane->setHostProperties(static_cast<BaseHostProperties*>(this));
-    // Host actions and script-engine loading come with the window's X half.
-    m_vistane->setURLLoader(static_cast<BaseURLLoader*>(this));
-    m_vistane->setNavigationSupport(static_cast<BaseNavigationSupport*>(this));
-    m_vistane->setCaptionSupport(static_cast<BaseCaptionSupport*>(this));
-    m_vistane->setMessageBoxSupport(static_cast<BaseMessageBoxSupport*>(this));
-    // Keyboard focus comes with the window's X half.
+    XtVistane* host = m_vistane;
+    host->setHostProperties(static_cast<BaseHostProperties*>(this));
+    handOver(new XtHostActionSupport(host, false), [host](SOMImported* s) { host->setHostActionSupport(s); });
+    // The script-engine loader comes with the window's X half.
+    host->setURLLoader(static_cast<BaseURLLoader*>(this));
+    host->setNavigationSupport(static_cast<BaseNavigationSupport*>(this));
+    host->setCaptionSupport(static_cast<BaseCaptionSupport*>(this));
+    host->setMessageBoxSupport(static_cast<BaseMessageBoxSupport*>(this));
+    handOver(new XtKBDFocusSupport(host), [host](SOMImported* s) { host->setKeyboardFocusSupport(s); });
 }
 
 void SVGPlugin::init(int16_t, char*[], char*[], NPSavedData*)

@@ -3,9 +3,8 @@
 // engine's host properties, URL loader, navigation, caption and message
 // box support: those reach the browser through its function table.
 //
-// Printing and the supports that need the window's X half (host actions,
-// script-engine loading, keyboard focus) are not handed to the view
-// object yet; the view object does without them.
+// Printing and script-engine loading are not handed to the view object
+// yet; the view object does without them.
 #ifndef SVG_PLUGIN_H
 #define SVG_PLUGIN_H
 

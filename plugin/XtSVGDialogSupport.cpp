@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "XtCaptionSupport.h"
+#include "SupportHandOver.h"
 #include "XtHostActionSupport.h"
 #include "XtKBDFocusSupport.h"
 #include "XtVistane.h"
@@ -19,16 +20,6 @@ const char kShellName[] = "DerizEDI.Dialog";
 Dimension shellExtent(int32_t value)
 {
     return static_cast<Dimension>(std::clamp<int32_t>(value, 1, 32767));
-}
-
-// Hands a new host object to the view object, whose handle holds it from
-// then on (or frees it when the engine refuses it).
-template <typename Setter>
-void handOver(SOMImported* support, Setter setter)
-{
-    support->addRef();
-    const SOMImportedRef held(support);
-    setter(support);
 }
 
 } // namespace
