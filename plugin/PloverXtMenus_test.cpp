@@ -10,7 +10,9 @@
 #include <set>
 #include <vector>
 
+#include "BaseOffscreenFactory.h"
 #include "EnginePackage.h"
+#include "MemoryOffscreen.h"
 #include "XtMenuSupport.h"
 #include "XtVistane.h"
 #include "testing/XtTestDisplay.h"
@@ -370,6 +372,107 @@ TEST_F(Menus, AnEngineFailureInTheChosenCommandIsDroppedWithTheMenuClosed)
     clickItem(XtWindow(menus->innermostShell()), 3, 2);
     EXPECT_EQ(nullptr, menus->innermostShell());
     EXPECT_TRUE(grabsFree());
+    menus->release();
+}
+
+// The menu support as the engine drives it, noting what the engine sent at
+// the top level: an item's label, or "-" for a separator, ">" for a
+// submenu.
+class NotingMenus : public XtMenuSupport {
+public:
+    using XtMenuSupport::XtMenuSupport;
+    void menuBegin(const SOM_STR& label, uint32_t flags) override
+    {
+        if (m_depth++ == 0)
+            topLevel.clear();
+        else if (m_depth == 2)
+            topLevel.push_back(">");
+        XtMenuSupport::menuBegin(label, flags);
+    }
+    void menuAddItem(const SOM_STR& label, uint32_t flags, int16_t command) override
+    {
+        SOM_STR shown = XtMenuItem::withoutMnemonics(label);
+        if (m_depth == 1)
+            topLevel.push_back(shown.getUTF8Str());
+        XtMenuSupport::menuAddItem(label, flags, command);
+    }
+    void menuAddSeparator() override
+    {
+        if (m_depth == 1)
+            topLevel.push_back("-");
+        XtMenuSupport::menuAddSeparator();
+    }
+    int16_t menuEnd(int32_t x, int32_t y) override
+    {
+        --m_depth;
+        return XtMenuSupport::menuEnd(x, y);
+    }
+    std::vector<std::string> topLevel;
+
+private:
+    int m_depth = 0;
+};
+
+TEST_F(Menus, ARightClickPopsUpTheViewsMenuAndItsZoomInZooms)
+{
+    m_host->setOffscreenFactory(BaseOffscreenFactory::defaultFactory());
+    auto* menus = new NotingMenus(m_x->topLevel(), m_host);
+    menus->addRef();
+    m_host->setMenuSupport(menus);
+    m_host->setSize(100, 100);
+    m_host->documentOpen();
+    m_host->documentWriteString(SOM_STR("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                                        "<circle cx='50' cy='50' r='30' fill='blue'/></svg>"));
+    m_host->documentClose(false);
+    m_host->processActionQueue();
+    auto pixels = [&] {
+        m_host->processActionQueue();
+        m_host->paint(0, 0, 100, 100);
+        const SVGOffscreenRect* all = static_cast<MemoryOffscreen*>(m_host->getOffscreen())->getOffscreenRect();
+        return std::vector<uint8_t>(all->data, all->data + all->byteWidth * all->height);
+    };
+    const std::vector<uint8_t> before = pixels();
+
+    m_x->movePointer(100, 80);
+    // Arguments in the object model's order: x, y, type (press), modifiers
+    // (right button), button (the right one).
+    m_host->processMouseEvent(50, 50, 1, 4, 2);
+    m_x->pump();
+    const Widget shell = menus->innermostShell();
+    ASSERT_NE(nullptr, shell) << "no menu popped up";
+    EXPECT_STREQ("DerizEDI.Menu", XtName(shell));
+    EXPECT_TRUE(grabsHeld());
+
+    // Where "Zoom In" lies: items are one line high, separators 6 pixels.
+    int items = 0;
+    int separators = 0;
+    int number = 0;
+    int zoomIn = -1;
+    int linesAbove = 0;
+    int separatorsAbove = 0;
+    for (const std::string& entry : menus->topLevel) {
+        if (entry == "-") {
+            ++separators;
+            continue;
+        }
+        if (entry != ">")
+            ++number;
+        if (entry == "Zoom In") {
+            zoomIn = number;
+            linesAbove = items;
+            separatorsAbove = separators;
+        }
+        ++items;
+    }
+    ASSERT_GT(zoomIn, 0) << "no Zoom In item";
+    const Geometry g = geometry(XtWindow(shell));
+    const int h = (g.height - 6 - 6 * separators) / items;
+    m_x->click(g.x + g.border + 30, g.y + g.border + 3 + linesAbove * h + 6 * separatorsAbove + h / 2);
+    EXPECT_EQ(nullptr, menus->innermostShell());
+    EXPECT_TRUE(grabsFree());
+    EXPECT_NE(before, pixels()) << "Zoom In (item " << zoomIn << ") did not zoom";
+
+    m_host->setMenuSupport(nullptr);
     menus->release();
 }
 
