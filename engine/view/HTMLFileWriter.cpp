@@ -4,14 +4,16 @@ namespace {
 
 const char kNarrowHead[] = "<HTML><HEAD><META http-equiv=\"content-type\" "
                            "content=\"text/html;charset=ISO-8859-1\"></HEAD><BODY><PRE>";
+const char kUTF8Head[] = "<HTML><HEAD><META http-equiv=\"content-type\" "
+                         "content=\"text/html;charset=UTF-8\"></HEAD><BODY><PRE>";
 const char kWideHead[] = "<HTML><HEAD><META http-equiv=\"content-type\" "
                          "content=\"text/html;charset=ISO-10646-UCS-2\"></HEAD><BODY><PRE>";
 const char kFoot[] = "</PRE></BODY></HTML>";
 
 } // namespace
 
-HTMLFileWriter::HTMLFileWriter(FILE* output, bool pageFrame)
-    : m_output(output), m_pageFrame(pageFrame)
+HTMLFileWriter::HTMLFileWriter(FILE* output, bool pageFrame, bool utf8Head)
+    : m_output(output), m_pageFrame(pageFrame), m_utf8Head(utf8Head)
 {
 }
 
@@ -50,7 +52,7 @@ bool HTMLFileWriter::start(const unsigned char*& data, int& length)
         return true;
     }
     if (m_pageFrame)
-        put(kNarrowHead);
+        put(m_utf8Head ? kUTF8Head : kNarrowHead);
     return true;
 }
 

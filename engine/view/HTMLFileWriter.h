@@ -5,7 +5,8 @@
 //
 // Text that starts with a UTF-16 byte-order mark (either order) gives a
 // UTF-16 little-endian page; anything else is copied byte for byte under
-// an ISO-8859-1 head.
+// an ISO-8859-1 head, or a UTF-8 one for a host that reads UTF-8 pages
+// (most documents are UTF-8, which Latin-1 would show garbled).
 #ifndef HTML_FILE_WRITER_H
 #define HTML_FILE_WRITER_H
 
@@ -17,8 +18,9 @@
 class HTMLFileWriter : public Decoder {
 public:
     // The file stays the caller's to close. With `pageFrame` the text is
-    // wrapped in the page's head and foot.
-    HTMLFileWriter(FILE* output, bool pageFrame);
+    // wrapped in the page's head and foot; `utf8Head` names UTF-8 as the
+    // charset of 8-bit text.
+    HTMLFileWriter(FILE* output, bool pageFrame, bool utf8Head = false);
 
     // The first call needs at least two bytes to tell the encoding and
     // refuses fewer. False also when the output cannot be written.
@@ -36,6 +38,7 @@ private:
 
     FILE* m_output;
     bool m_pageFrame;
+    bool m_utf8Head;
     bool m_wide = false;
     bool m_littleEndian = true;
     bool m_hasCarriedByte = false;

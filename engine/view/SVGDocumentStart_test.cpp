@@ -6,6 +6,7 @@
 
 #include "SVGDrawDocument.h"
 #include "SOMURLConnection.h"
+#include "StyleSheetList.h"
 #include "ViewTestSupport.h"
 
 namespace {
@@ -141,6 +142,45 @@ TEST_F(DocumentStartTest, AFailedReloadAbortsTheNewDocument)
     view->processActionQueue();
     EXPECT_FALSE(started(view));
     EXPECT_TRUE(view->getDrawDocument()->isParseCompleted());
+}
+
+TEST_F(DocumentStartTest, AnExternalStyleSheetIsFetchedByItsInstructionWithoutAReload)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    // The view is never an embedded image: its size is a given zero, and
+    // it keeps no URL manager for its documents.
+    EXPECT_EQ(0, view->getEmbeddedWidth().isDefault);
+    EXPECT_EQ(0.0f, view->getEmbeddedHeight().value);
+    EXPECT_EQ(kSVGLengthUserUnits, view->getEmbeddedHeight().unit);
+    EXPECT_EQ(nullptr, view->getSVGURLManager());
+
+    view->setURLLoader(host->make<URLLoader>(viewtest::kURLLoader));
+    view->setDocumentURL(XPString("http://example.com/doc.svg"));
+    const uint64_t start = TestClock::now();
+    openAndWrite(view, "<?xml-stylesheet href='s.css' type='text/css'?>"
+                       "<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>");
+    SVGDrawDocument* document = view->getDrawDocument();
+    view->documentClose();
+    runAt(view, start);
+    EXPECT_FALSE(started(view));
+    EXPECT_FALSE(document->waitingForExternalStyleSheet());
+    const std::vector<HostCall> loads = host->callsOf("loadURL");
+    ASSERT_EQ(1u, loads.size());
+    EXPECT_EQ("http://example.com/s.css", loads[0].texts.at(0));
+
+    auto* sink = dynamic_cast<SOMURLConnection*>(reinterpret_cast<SOMObject*>(SOMConvertHandle(
+        host->id(), reinterpret_cast<SOMHandle_s>(static_cast<intptr_t>(loads[0].numbers.back())), 0)));
+    ASSERT_NE(nullptr, sink);
+    const std::string sheet = "rect { fill: blue }";
+    sink->onData(SOMBinary_s{sheet.data(), static_cast<uint32_t>(sheet.size())});
+    sink->close(false);
+    runAt(view, start + 200);
+    // The same document starts with the sheet; the host was not asked to
+    // load the document again.
+    EXPECT_EQ(document, view->getDrawDocument());
+    EXPECT_TRUE(started(view));
+    EXPECT_EQ(1u, document->getStyleSheets()->getLength());
+    EXPECT_EQ(1u, host->callsOf("loadURL").size());
 }
 
 TEST_F(DocumentStartTest, AMismatchedTagIsReportedAndTheDocumentOnlyDrawn)

@@ -490,6 +490,14 @@ public:
     bool autoUpdateIsPermittedOnHostInThisSituation() override;
     bool queryUserToUpgrade() override;
     void reloadDocument(unsigned long) override { reload(); }
+    // The view is never embedded, so its size is a given zero rather than
+    // a default an outer document could fill in.
+    SVGLength getEmbeddedWidth() override { return givenZeroLength(); }
+    SVGLength getEmbeddedHeight() override { return givenZeroLength(); }
+    // The view's documents track no URLs in a manager: a style sheet is
+    // fetched by its own instruction and a script by its element, so the
+    // view never has to reload a document to let a sheet in.
+    SVGURLManager* getSVGURLManager() override { return nullptr; }
     // The first non-empty value of the option in the document's
     // KelvoVistane processing instructions; "" without one.
     XPString getProcessingOption(const XPString& name) const;
@@ -522,6 +530,13 @@ public:
 
 private:
     ~SVGScriptableRenderer() override;
+
+    static SVGLength givenZeroLength()
+    {
+        SVGLength zero;
+        zero.isDefault = 0;
+        return zero;
+    }
 
     // A support setter's common part: false when nothing changed.
     template <class Support>

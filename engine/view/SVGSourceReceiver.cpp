@@ -41,14 +41,14 @@ FILE* makePageFile(const XPString& directory, XPString& path)
 
 // Feeds the source through the decoder its first bytes choose into the
 // page writer; false when nothing was written.
-bool convert(FILE* in, FILE* out)
+bool convert(FILE* in, FILE* out, bool utf8Page)
 {
     char block[kBlockSize];
     size_t got = std::fread(block, 1, kBlockSize, in);
     if (got <= 2)
         return false;
     // An inflating stage owns the writer behind it.
-    Decoder* chain = Decoder::findDecoder(block[0], block[1], new HTMLFileWriter(out, true));
+    Decoder* chain = Decoder::findDecoder(block[0], block[1], new HTMLFileWriter(out, true, utf8Page));
     bool fed = true;
     while (fed && got > 0) {
         fed = chain->decode(block, static_cast<int>(got), false);
@@ -62,7 +62,7 @@ bool convert(FILE* in, FILE* out)
 
 } // namespace
 
-XPString SVGSourceReceiver::writeSourcePage(const XPString& source)
+XPString SVGSourceReceiver::writeSourcePage(const XPString& source, bool utf8Page)
 {
     FILE* in = std::fopen(source.c_str(), "rb");
     if (!in)
@@ -77,7 +77,7 @@ XPString SVGSourceReceiver::writeSourcePage(const XPString& source)
         std::fclose(in);
         return XPString();
     }
-    const bool written = convert(in, out);
+    const bool written = convert(in, out, utf8Page);
     const bool closed = std::fclose(out) == 0;
     std::fclose(in);
     if (!written || !closed) {
@@ -91,7 +91,7 @@ void SVGSourceReceiver::useFile(SVGScriptableRenderer* view, const XPString& pat
 {
     if (path.empty())
         return;
-    const XPString page = writeSourcePage(path);
+    const XPString page = writeSourcePage(path, view->supportsUTF8InHTML());
     if (page.empty())
         return;
     view->setSourcePage(page);

@@ -14,8 +14,9 @@ public:
 
     // Writes the page of the source file into a new file
     // ("SVGViewSource-XXXXXX.html", mode 0600, in $TMPDIR or else /tmp);
-    // answers its path, empty when no page was made.
-    static XPString writeSourcePage(const XPString& source);
+    // answers its path, empty when no page was made. `utf8Page` heads an
+    // 8-bit source as UTF-8 rather than ISO-8859-1.
+    static XPString writeSourcePage(const XPString& source, bool utf8Page);
 
 protected:
     void useFile(SVGScriptableRenderer* view, const XPString& path) override;

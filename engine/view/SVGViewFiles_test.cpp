@@ -255,6 +255,28 @@ TEST_F(ViewFilesTest, ViewingTheSourceTwiceMakesTwoPagesAndKeepsOnlyTheLast)
     EXPECT_EQ(2u, host->callsOf("gotoLocation").size());
 }
 
+TEST_F(ViewFilesTest, TheSourcePageIsHeadedUTF8OnlyForAHostThatSaysExactlyYes)
+{
+    const struct {
+        const char* property;  // the host's "SupportsUTF8InHTML", null for none
+        const char* charset;
+    } cases[] = {{"yes", "charset=UTF-8"}, {"Yes", "charset=ISO-8859-1"}, {nullptr, "charset=ISO-8859-1"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.property ? each.property : "<none>");
+        SVGScriptableRenderer* view = makeFileView("http://h/doc.svg");
+        const char* property = each.property;
+        host->answerText("getProperty", [property](const HostCall& call) {
+            return call.texts.at(0) == "SupportsUTF8InHTML" ? property : nullptr;
+        });
+        view->setHostProperties(host->make<HostProperties>(viewtest::kHostProperties));
+        view->viewSource(true);
+        deliver("<svg>\xC3\xA9</svg>");
+        const std::string page = readFile(lastPage());
+        EXPECT_NE(std::string::npos, page.find(each.charset));
+        EXPECT_NE(std::string::npos, page.find("&lt;svg>\xC3\xA9&lt;/svg>"));
+    }
+}
+
 TEST_F(ViewFilesTest, TheLastSourcePageGoesWithTheView)
 {
     auto* view = new SVGScriptableRenderer();
