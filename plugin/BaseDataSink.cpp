@@ -3,6 +3,11 @@
 #include "ProxyCall.h"
 #include "ViewerImports.h"
 
+// The sink is its base and one word (its current stream), with no padding
+// of its own.
+static_assert(sizeof(BaseDataSink) == sizeof(SOMImported) + sizeof(NPStream*),
+              "BaseDataSink adds exactly its stream word to SOMImported");
+
 namespace {
 
 enum { PLOVER_DATA_SINK_METHODS(PLOVER_PROXY_INDEX) };

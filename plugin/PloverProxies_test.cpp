@@ -4,6 +4,11 @@
 // taken away ends when nothing else holds it.
 #include "testing/PloverTestSupport.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "SOMImported.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -211,6 +216,74 @@ TEST_F(PloverProxies, NullStringsAndVariantsOfNoObject)
     EXPECT_EQ(nullptr, fromVariant(&variant));
     variant.type = kSOMTypeLong;
     EXPECT_EQ(nullptr, fromVariant(&variant));
+}
+
+TEST_F(PloverProxies, StringsAreEqualByTheirUTF8Bytes)
+{
+    // The string class is exactly its variant.
+    using Text = SOMVariant_s;
+    auto makeNull = m_plover.internal<void (*)(void*)>("SOM_STR::SOM_STR()");
+    auto makeUTF8 = m_plover.internal<void (*)(void*, const char*, int)>("SOM_STR::SOM_STR(char const*, int)");
+    auto makeUTF16 = m_plover.internal<void (*)(void*, const unsigned short*, int)>(
+        "SOM_STR::SOM_STR(unsigned short const*, int)");
+    auto destroy = m_plover.internal<void (*)(void*)>("SOM_STR::~SOM_STR()");
+    auto equal = m_plover.internal<bool (*)(const void*, const void*)>("SOM_STR::operator==(SOM_STR const&) const");
+
+    Text none, empty, abc, abcWide, abd, ab, eAcute, eAcuteWide;
+    makeNull(&none);
+    makeUTF8(&empty, "", -1);
+    makeUTF8(&abc, "abc", -1);
+    const unsigned short wideABC[] = {'a', 'b', 'c', 0};
+    makeUTF16(&abcWide, wideABC, -1);
+    makeUTF8(&abd, "abd", -1);
+    makeUTF8(&ab, "abc", 2);
+    makeUTF8(&eAcute, "\xC3\xA9", -1);
+    const unsigned short wideEAcute[] = {0xE9, 0};
+    makeUTF16(&eAcuteWide, wideEAcute, -1);
+    // Held as UTF-16, so that comparing has to convert them.
+    auto toUTF16 = m_plover.internal<const void* (*)(void*)>("SOM_STR::getUTF16Str()");
+    toUTF16(&abcWide);
+    toUTF16(&eAcuteWide);
+    ASSERT_EQ(static_cast<uint32_t>(kSOMStringUTF16), abcWide.encoding & 7);
+
+    const struct {
+        const void* left;
+        const void* right;
+        bool same;
+        const char* what;
+    } cases[] = {
+        {&none, &none, true, "null and null"},
+        {&none, &empty, true, "null counts as empty"},
+        {&empty, &none, true, "empty counts as null"},
+        {&abc, &abc, true, "itself"},
+        {&abc, &abcWide, true, "UTF-8 and UTF-16 of one text"},
+        {&eAcuteWide, &eAcute, true, "a two-byte character in both forms"},
+        {&abc, &abd, false, "one byte differs"},
+        {&abc, &ab, false, "a prefix"},
+        {&ab, &abc, false, "a longer text"},
+        {&none, &abc, false, "null and text"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(each.same, equal(each.left, each.right)) << each.what;
+    // Comparing converts neither side: the wide string is still wide.
+    EXPECT_EQ(static_cast<uint32_t>(kSOMStringUTF16), abcWide.encoding & 7);
+
+    for (Text* text : {&none, &empty, &abc, &abcWide, &abd, &ab, &eAcute, &eAcuteWide})
+        destroy(text);
+}
+
+TEST_F(PloverProxies, ADataSinkProxyStartsItsOwnWordAtZero)
+{
+    // The proxy of a sink is its base and one word, zero from either
+    // constructor whatever the memory held before.
+    alignas(std::max_align_t) unsigned char sink[sizeof(SOMImported) + sizeof(uintptr_t)];
+    std::memset(sink, 0xA5, sizeof sink);
+    m_plover.internal<void (*)(void*, SOMHandle_s)>("BaseDataSink::BaseDataSink(SOMHandleOpaque_s*)")(sink, nullptr);
+    uintptr_t word = 1;
+    std::memcpy(&word, sink + sizeof(SOMImported), sizeof word);
+    EXPECT_EQ(0u, word);
+    // Without a handle the proxy holds nothing, so its bytes are simply
+    // dropped (its destructor's name also stands for the deleting one).
 }
 
 } // namespace

@@ -113,6 +113,27 @@ void* SOM_STR::convert(unsigned encoding)
     return m_variant.value.str;
 }
 
+const char* SOM_STR::utf8View(SOM_STR& scratch) const
+{
+    if (isNull())
+        return nullptr;
+    if (encodingOf(m_variant) == kSOMStringUTF8)
+        return static_cast<const char*>(m_variant.value.str);
+    scratch = *this;
+    return scratch.getUTF8Str();
+}
+
+bool SOM_STR::operator==(const SOM_STR& other) const
+{
+    SOM_STR scratch;
+    SOM_STR otherScratch;
+    const char* text = utf8View(scratch);
+    const char* otherText = other.utf8View(otherScratch);
+    const size_t length = text ? std::strlen(text) : 0;
+    const size_t otherLength = otherText ? std::strlen(otherText) : 0;
+    return length == otherLength && (length == 0 || std::memcmp(text, otherText, length) == 0);
+}
+
 const char* SOM_STR::getUTF8Str()
 {
     return static_cast<const char*>(convert(kSOMStringUTF8));

@@ -38,6 +38,10 @@ public:
     int getPlatformStrlen();
 
     bool isNull() const { return m_variant.value.str == nullptr; }
+    // Equal when the UTF-8 forms have the same bytes, whatever each holds;
+    // a null string equals an empty one.
+    bool operator==(const SOM_STR& other) const;
+    bool operator!=(const SOM_STR& other) const { return !(*this == other); }
     const SOMVariant_s& variant() const { return m_variant; }
     // Moves the variant out, leaving a null UTF-8 string.
     void toVariant(SOMVariant_s* out);
@@ -46,6 +50,10 @@ private:
     void makeNull();
     void copyFrom(const SOMVariant_s& source);
     void* convert(unsigned encoding);
+    // The UTF-8 bytes without changing this string: its own when it holds
+    // UTF-8, else those of a converted copy kept in `scratch`. Null for a
+    // null string.
+    const char* utf8View(SOM_STR& scratch) const;
 
     SOMVariant_s m_variant;
 };
