@@ -42,10 +42,10 @@ TEST_F(CZygClientTest, ProceduresLibZygDoesNotOfferAnswerUnavailable)
     auto* ports = GetGlobalZygNewRasterPortInterfaceProcs();
     ASSERT_NE(ports, nullptr);
     BrixError* error = nullptr;
-    EXPECT_EQ(ports->NewWindowPort(nullptr, 0, &error), nullptr);
+    EXPECT_EQ(ports->NewCompositePort(nullptr, &error), nullptr);
     EXPECT_NE(error, nullptr);
     BrixCallHandleError(error);
-    EXPECT_EQ(CZygNewRasterPort::NewWindowPort(nullptr, 0), nullptr);
+    EXPECT_EQ(CZygNewRasterPort::NewCompositePort(CZygImageList()), nullptr);
 }
 
 TEST_F(CZygClientTest, AfterAStopAndRestartTablesReloadAndNewObjectsWork)

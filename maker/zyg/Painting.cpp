@@ -47,7 +47,7 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
                                                              toByte(solid->blue), toByte(solid->alpha))
                                     : 0;
     BinderVector<uint32_t> colors(plainSolid ? 0 : size_t(region.width()));
-    return doneOr(forEachBand(region, [&](const IntRect& band) {
+    const bool done = forEachBand(region, [&](const IntRect& band) {
         ScratchMask coverage(band);
         if (!coverage || !shape.render(coverage.mask()))
             return false;
@@ -88,7 +88,11 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
                           alphaServer.row(x, y, count), state.alpha);
         }
         return true;
-    }));
+    });
+    // A group's pixels reach the port, and so its drawable, when it ends.
+    if (!port.innermostGroup())
+        showOnDrawable(port, region);
+    return doneOr(done);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #ifndef ZYG_PORTS_H
 #define ZYG_PORTS_H
 
+#include "DrawablePorts.h"
 #include "Paints.h"
 #include "PixelFormats.h"
 #include "Shapes.h"
@@ -98,6 +99,8 @@ struct ImagePortData {
     // the port holds may then miss parts. GetBrixError says so (once) to
     // callers of procedures that answer nothing, such as building a path.
     bool outOfMemory = false;
+    // What a port over a window or pixmap shows its pixels on.
+    PortDrawable drawable;
 };
 
 extern ObjectKind<ZygPort, ImagePortData> gImagePorts;

@@ -131,6 +131,8 @@ void compositeGroup(ImagePortData& port, const TransparencyGroup& group)
         compositeSpan(under, blending, region.left, y, region.width(), colors.data(), coverage.data(),
                       alphaServer.row(region.left, y, region.width()), group.alpha);
     }
+    if (!port.innermostGroup())
+        showOnDrawable(port, region);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Binder.h"
 #include "ProfileTransforms.h"
 #include "Coverage.h"
+#include "DrawablePorts.h"
 #include "Gradients.h"
 #include "ObjectKind.h"
 #include "Runs.h"
@@ -78,6 +79,7 @@ ZYG_EXPORT void ZygTerminate(void)
     releaseAllRuns();
     releaseScratchMemory();
     releaseColorTransforms();
+    closeDrawableDisplay();
     unbindColorEngine();
     ObjectKindBase::stopAll();
 }

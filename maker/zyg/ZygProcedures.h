@@ -56,6 +56,9 @@ struct NewVirtualImageProcedures {
 
 struct NewRasterPortProcedures {
     static ZygPort* NewImagePort(ZygImage* image, BrixError** error);
+    // Ports over an X window or pixmap id (DrawablePorts.h).
+    static ZygPort* NewWindowPort(void* window, uint32_t options, BrixError** error);
+    static ZygPort* NewBitmapPort(uint32_t options, void* bitmap, BrixError** error);
 };
 
 struct RasterPortProcedures {
