@@ -59,6 +59,21 @@ bool BaseVistane::setSize(int width, int height)
     return true;
 }
 
+void BaseVistane::lockOffscreen(bool image, bool change)
+{
+    if (!m_offscreen)
+        return;
+    const bool released = m_offscreen->isChangeLocked() && !change;
+    m_offscreen->setLocks(image, change);
+    if (!released)
+        return;
+    if ((m_requestedWidth != m_width || m_requestedHeight != m_height) &&
+        setSize(m_requestedWidth, m_requestedHeight))
+        return;
+    if (m_viewRectPending)
+        updateOffscreen(true);
+}
+
 void BaseVistane::updateOffscreen(bool skipPainting)
 {
     bool imageLocked = false;
@@ -89,6 +104,8 @@ void BaseVistane::update(bool skipPainting, bool lockImage)
         return;
     m_offscreenWidth = width;
     m_offscreenHeight = height;
+    // The new buffer is made with the current view rectangle.
+    m_viewRectPending = false;
     if (lockImage)
         m_offscreen->setLocks(true, false);
     if (!skipPainting) {

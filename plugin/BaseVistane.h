@@ -38,6 +38,10 @@ public:
     // size is unchanged, the object is not resizable, or the buffer is
     // locked (the size is then applied when the lock is released).
     bool setSize(int width, int height);
+    // Sets the buffer's image and change locks. Releasing the change lock
+    // applies what was only recorded while it was held: a new size (which
+    // rebuilds and paints the buffer) or else a new view rectangle.
+    void lockOffscreen(bool image, bool change);
     // Rebuilds the buffer (its locks carried over) and, unless asked not
     // to, paints it.
     virtual void updateOffscreen(bool skipPainting);

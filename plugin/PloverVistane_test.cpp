@@ -89,6 +89,38 @@ TEST_F(Vistane, AViewRectangleLimitsTheBuffer)
     EXPECT_EQ(10, m_vistane->getOffscreen()->getHeight());
 }
 
+TEST_F(Vistane, ReleasingTheChangeLockAppliesWhatWasRecorded)
+{
+    ASSERT_TRUE(m_vistane->setSize(20, 10));
+    // A size that arrives while locked is applied on release, the image
+    // lock kept.
+    m_vistane->lockOffscreen(true, true);
+    BaseOffscreen* locked = m_vistane->getOffscreen();
+    EXPECT_FALSE(m_vistane->setSize(30, 12));
+    EXPECT_EQ(locked, m_vistane->getOffscreen());
+    EXPECT_EQ(20, locked->getWidth());
+    m_vistane->lockOffscreen(true, false);
+    ASSERT_NE(nullptr, m_vistane->getOffscreen());
+    EXPECT_EQ(30, m_vistane->getWidth());
+    EXPECT_EQ(30, m_vistane->getOffscreen()->getWidth());
+    EXPECT_EQ(12, m_vistane->getOffscreen()->getHeight());
+    EXPECT_TRUE(m_vistane->offscreenImageIsLocked());
+
+    // So is a view rectangle; a lock that is not released, or a release
+    // with nothing recorded, keeps the buffer.
+    m_vistane->lockOffscreen(false, true);
+    m_vistane->setViewRect(3, 4, 10, 5);
+    m_vistane->lockOffscreen(false, true);
+    EXPECT_EQ(30, m_vistane->getOffscreen()->getWidth());
+    m_vistane->lockOffscreen(false, false);
+    EXPECT_EQ(10, m_vistane->getOffscreen()->getWidth());
+    EXPECT_EQ(4, m_vistane->getOffscreen()->getY());
+    BaseOffscreen* kept = m_vistane->getOffscreen();
+    m_vistane->lockOffscreen(false, true);
+    m_vistane->lockOffscreen(false, false);
+    EXPECT_EQ(kept, m_vistane->getOffscreen());
+}
+
 TEST_F(Vistane, MovingTheZoomRectangleBlitsBothAreas)
 {
     m_vistane->setZoomRect(1, 1, 4, 3);
