@@ -122,6 +122,20 @@ TEST_F(AnimationElements, LinearMotionGivesEachIntervalAnEqualShare)
     expectOrigin(4000, 100, 10);
 }
 
+TEST_F(AnimationElements, ALineAfterACloseStartsFromTheSubpathsStart)
+{
+    // The close runs back to (10, 0); the line after it starts there, not
+    // from (100, 100) where the close began.
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M10 0 L100 0 L100 100 Z L10 100' calcMode='linear' dur='4s'/></rect>");
+    expectOrigin(2500, 55, 50);
+    expectOrigin(3500, 10, 50);
+    // Paced, the same path: the last line is 100 of about 417.
+    start("<rect id='r' width='10' height='10'>"
+          "<animateMotion path='M0 0 L100 0 L100 100 Z L0 100' dur='4414ms'/></rect>");
+    expectOrigin(3914, 0, 50);
+}
+
 TEST_F(AnimationElements, AnMPathChildOverridesThePathAttribute)
 {
     start("<path id='p' d='M0 0 L0 100'/>"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationTestSupport.h"
+#include "CAnimatorList.h"
 #include "CacheEntry.h"
 #include "SVGAudioBuffer.h"
 #include "SVGDrawAudioElement.h"
@@ -175,6 +176,24 @@ TEST_F(AudioElement, WithoutDurAndTrackTheDurationIsIndefinite)
     startAudio("<k:audio id='a' xlink:href='a.wav'/><k:audio id='b' dur='2s'/>");
     EXPECT_EQ(kSVGTimeIndefinite, audio("a")->getSimpleDuration());
     EXPECT_EQ(2000, audio("b")->getSimpleDuration());
+}
+
+TEST_F(AudioElement, ItIsTimedAsAnEntryThatAnimatesNothing)
+{
+    startAudio("<k:audio id='a' xlink:href='a.wav' dur='2s'/><rect width='5' height='5'/>");
+    animateAt(1000);
+    SVGDrawAudioElement* a = audio("a");
+    ASSERT_NE(nullptr, a->getList());
+    EXPECT_EQ(nullptr, a->getList()->getTarget());
+    EXPECT_EQ(0, a->getList()->getAttribute());
+    EXPECT_TRUE(a->hasFlag(CAnimatorEntry::kReplace));
+    EXPECT_TRUE(a->hasFlag(CAnimatorEntry::kDiscrete));
+    // Moved to the end it joins that list again, still as nothing.
+    document().getXPDocumentElement()->appendChild(a);
+    animateAt(1500);
+    ASSERT_NE(nullptr, a->getList());
+    EXPECT_EQ(nullptr, a->getList()->getTarget());
+    EXPECT_TRUE(a->hasFlag(CAnimatorEntry::kDiscrete));
 }
 
 TEST_F(AudioElement, ItFiresBeginRepeatAndEndEvents)

@@ -322,6 +322,18 @@ void CAnimationElement::parkEntry()
     markSettingsNeedUpdate();
 }
 
+void CAnimationElement::setAnonymousTrait()
+{
+    delete m_animator;
+    m_animator = nullptr;
+    if (m_list)
+        m_list->removeAnimator(this);
+    setFlag(kReplace, true);
+    setFlag(kDiscrete, true);
+    if (CAnimationChain* chain = CAnimationChain::of(getSVGOwnerDocument()))
+        chain->addAnimatorToList(m_target, 0, kSVGAttributeTypeXML, this);
+}
+
 // --- Settings --------------------------------------------------------------------------
 
 long CAnimationElement::getInherentDuration() const

@@ -114,6 +114,10 @@ public:
     // animation and asked for an animator unless the atom is kNoAttribute.
     // True when an animator exists.
     bool setTrait(int atom, SVGAttributeType type, bool discrete);
+    // Joins the list of the target (null included) for no attribute, as an
+    // entry that animates nothing: without animator, replacing and
+    // discrete. The audio elements time themselves this way.
+    void setAnonymousTrait();
     // The atom of an attribute name in a namespace type: 1, 3, 4, 5, 6 and
     // 64 are plain names (xlink:href is href), 65 the extension namespace;
     // -1 otherwise.

@@ -179,7 +179,7 @@ bool SVGDrawAnimateMotionElement::getPathEnd(float& x, float& y) const
     }
     if (last.opIndex >= m_path.getOpCount())
         return false;
-    unsigned at = last.dataIndex + 2;
+    unsigned at = m_path.getDataIndexOfOp(last.opIndex);
     if (m_path.getOps()[last.opIndex] == kPathOpClosePath)
         at = m_path.getSubpathStartingDataIndex(last.opIndex);
     if (!data || at >= count || count - at < 2)

@@ -80,8 +80,10 @@ void SVGDrawAudioElement::OnInsertionInDocument()
 {
     CAnimationElement::OnInsertionInDocument();
     setTimingParameters();
-    // The entry stays in the list without target: nothing is animated.
+    // The entry animates nothing: it is timed in the list without target
+    // or attribute.
     m_target = nullptr;
+    setAnonymousTrait();
     m_inserted = true;
     updateAudioTrack();
 }

@@ -283,12 +283,16 @@ bool CMotionAnimator::setPathInterval(const SVGPathType& path, const PathInterva
     m_start[0] = data[start];
     m_start[1] = data[start + 1];
     switch (m_path.getOps()[m_interval.opIndex]) {
-    case kPathOpLineTo:
-        if (count - start < 4)
+    case kPathOpLineTo: {
+        // The line's own point: after a close the line starts from the
+        // subpath's start, which is not the value before it.
+        const unsigned int end = m_path.getDataIndexOfOp(m_interval.opIndex);
+        if (end >= count || count - end < 2)
             return false;
-        m_end[0] = data[start + 2];
-        m_end[1] = data[start + 3];
+        m_end[0] = data[end];
+        m_end[1] = data[end + 1];
         break;
+    }
     case kPathOpClosePath: {
         const unsigned int subpath = m_path.getSubpathStartingDataIndex(m_interval.opIndex);
         if (subpath >= count || count - subpath < 2)

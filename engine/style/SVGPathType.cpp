@@ -147,6 +147,16 @@ unsigned int SVGPathType::getSubpathStartingDataIndex(unsigned int opIndex) cons
     return dataIndex;
 }
 
+unsigned int SVGPathType::getDataIndexOfOp(unsigned int opIndex) const
+{
+    if (opIndex >= m_opCount)
+        return m_dataCount;
+    unsigned int dataIndex = 0;
+    for (unsigned int i = 0; i < opIndex; ++i)
+        dataIndex += dataParamsOf(m_ops[i]);
+    return dataIndex;
+}
+
 SVGMeasuredPath* SVGPathType::getMeasuredPath(const SVGMatrix* matrix) const
 {
     return new SVGMeasuredPath(this, matrix);

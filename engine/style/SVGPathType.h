@@ -41,6 +41,9 @@ public:
     // The float index of the moveto that starts the subpath holding the
     // operation at opIndex; 0 when no moveto above index 0 precedes it.
     unsigned int getSubpathStartingDataIndex(unsigned int opIndex) const;
+    // The index of the op's own first value in the data (the values of the
+    // ops before it counted); the data count for an index past the end.
+    unsigned int getDataIndexOfOp(unsigned int opIndex) const;
 
     // The operations become a shared constant (borrowed, never freed or
     // written) with room for exactly dataCount floats, kept when the path
