@@ -210,9 +210,37 @@ TEST_F(ActionQueueTest, AnActionThatThrowsLeavesTheRestOfItsBatchQueued)
     view->schedule(&second);
     EXPECT_THROW(view->processActionQueue(), SOMErrorInfo_s);
     EXPECT_EQ(std::vector<int>{1}, log);
+    // The failed action is ended as an unrun one; the rest waits.
+    EXPECT_EQ(1, first.cancels);
+    EXPECT_EQ(0, second.cancels);
     ASSERT_TRUE(second.isScheduled());
     view->processActionQueue();
     EXPECT_EQ((std::vector<int>{1, 2}), log);
+}
+
+TEST_F(ActionQueueTest, AnOwnedActionThatThrowsIsFreed)
+{
+    // Owned by the queue, as a script timer is: it deletes itself when it
+    // ends unrun; the leak check sees it go.
+    class OwnedAction : public SVGActionItem {
+    public:
+        explicit OwnedAction(int* deleted) : SVGActionItem(TestClock::now()), m_deleted(deleted) {}
+        ~OwnedAction() override { ++*m_deleted; }
+        uint64_t doIt(SVGScriptableRenderer*) override
+        {
+            m_scheduled = false;
+            throw SOMErrorInfo_s{};
+        }
+        void cancel(SVGScriptableRenderer*) override { delete this; }
+
+    private:
+        int* m_deleted;
+    };
+    SVGScriptableRenderer* view = makeView();
+    int deleted = 0;
+    view->schedule(new OwnedAction(&deleted));
+    EXPECT_THROW(view->processActionQueue(), SOMErrorInfo_s);
+    EXPECT_EQ(1, deleted);
 }
 
 TEST_F(ActionQueueTest, AnActionThatReleasesTheViewDoesNotEndItUnderTheBatch)

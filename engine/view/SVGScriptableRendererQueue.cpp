@@ -103,9 +103,13 @@ void SVGScriptableRenderer::runBatch(SVGActionItem** batch, int count, uint64_t 
         try {
             again = action->doIt(this);
         } catch (...) {
-            // What has not run yet stays queued rather than leak.
+            // What has not run yet stays queued rather than leak. The
+            // failed action is over: ended as an unrun one is, which frees
+            // an action the queue owns, unless its run queued it again.
             for (int j = i + 1; j < count; ++j)
                 m_queue.putBack(batch[j]);
+            if (!action->isScheduled())
+                action->cancel(this);
             throw;
         }
         if (again == SVGActionItem::kDone)
