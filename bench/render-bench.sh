@@ -1,24 +1,42 @@
 #!/usr/bin/env bash
-# Whole documents rendered at 1024 x 1024 by our svgrender and by
-# rsvg-convert (librsvg) in one run: a 300 000-segment path, 1 000
-# clipped and masked groups, 10 000 small shapes, 200 nested groups, and
-# text: 100 000 characters in lines, the same twice over (200 000), 10 000
-# positioned tspans and 10 000 characters on a 20 000-segment path.
-# Text is set in the machine's fonts, which the two renderers may pick
-# and hint differently, so its pictures need not agree; the text lines end
-# with how our time grows from 100 000 characters to 200 000 (target: 2 at
-# most) and the text files' ratio (target: 1 at most). An rsvg-convert
-# that draws no text on a path (librsvg 2.54 draws none) makes the
-# textpath file's pictures disagree and its time a measure of less work.
-# Prints per file the median time of 3 runs and the peak memory of each,
-# and the ratio ours / theirs; then the total ratio over the files whose
-# pictures agree (at most 0.5 % of pixels off by over 32 from the other's
-# 3 x 3 neighbourhood). Files left out are named. Target: 0.5 at most.
-# Usage: bash bench/render-bench.sh   (installs librsvg2-bin and time)
+# Whole documents rendered at 1024 x 1024 by our svgrender, by rsvg-convert
+# (librsvg) and by resvg (the npm package @resvg/resvg-js, run by a small
+# node script) in one run, one render at a time.
+# The base set: a 300 000-segment path, 1 000 clipped and masked groups,
+# 10 000 small shapes, 200 nested groups, and text: 100 000 characters in
+# lines, the same twice over (200 000), 10 000 positioned tspans and
+# 10 000 characters on a 20 000-segment path.
+# The heavy set: 20 000 overlapping cubic paths with fill-opacity and
+# stroke, one self-crossing filled path of long segments at two sizes
+# (5 000 and 10 000), strokes of random segments crossing the picture at
+# two sizes (10 000 and 100 000), 2 000 dashed paths, 10 000 use instances
+# and nested group opacity. The two sizes show how time grows with the
+# segments (linear: 2 and 10 at most; the crossings grow with the square
+# of the segments, and a renderer whose time follows them is stopped after
+# TIMEOUT seconds, 120 unless set, its time then shown as "over").
+# Text is set in the machine's fonts, which the renderers may pick and hint
+# differently, so its pictures need not agree; the text lines end with how
+# our time grows from 100 000 characters to 200 000 (target: 2 at most)
+# and the text files' ratio (target: 1 at most). An rsvg-convert that
+# draws no text on a path (librsvg 2.54 draws none) makes the textpath
+# file's pictures disagree and its time a measure of less work.
+# Prints per file the median time of 3 runs with each program's start-up
+# (the median of 3 renders of an empty picture) taken off, the peak memory
+# of each, and the ratios ours / rsvg and resvg / rsvg; then the total
+# ratio over the files whose pictures agree with rsvg-convert's (at most
+# 0.5 % of pixels off by over 32 from the other's 3 x 3 neighbourhood).
+# Files left out are named. Target: 0.5 at most.
+# Usage: bash bench/render-bench.sh [base|heavy|all] [FILE...]
+#   (installs librsvg2-bin, time and, without them, nodejs and npm; resvg-js goes into
+#   $BUILD_DIR/resvg). RUNS=1 makes a quick run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/rel}"
-RUNS=3
+RUNS="${RUNS:-3}"
+TIMEOUT="${TIMEOUT:-120}"
+SET="${1:-all}"
+shift || true
+ONLY=("$@")
 SIZE=1024
 
 missing=()
@@ -31,9 +49,22 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+# node and npm may come from elsewhere than Debian (their packages then
+# conflict); Debian's are installed only where there are none.
+if ! command -v npm >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
+fi
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=OFF -DTAMBER_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" -j3 --target svgrender png_agree >/dev/null
+RESVG_DIR="$BUILD_DIR/resvg"
+if [ ! -d "$RESVG_DIR/node_modules/@resvg/resvg-js" ]; then
+  mkdir -p "$RESVG_DIR"
+  (cd "$RESVG_DIR" && npm init -y >/dev/null && npm install --no-audit --no-fund @resvg/resvg-js >/dev/null)
+fi
+RESVG_MODULES="$(cd "$RESVG_DIR" && pwd)/node_modules"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -133,7 +164,91 @@ text_lines 200000 4 >"$work/text2x.svg"
   echo "</svg>"
 } >"$work/textpath.svg"
 
-# run NAME OUT COMMAND...: the median seconds and the largest peak resident
+# The heavy set. 20 000 closed cubic paths of random size, half-transparent
+# fills under thin black strokes, overlapping all over the picture.
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(11);
+    for (i = 0; i < 20000; i++) { x = rand() * size; y = rand() * size; r = 5 + rand() * 40;
+      printf "<path fill=\"#%06x\" fill-opacity=\"0.4\" stroke=\"#000\" stroke-width=\"0.7\" d=\"M %.1f %.1f", int(rand() * 16777215), x - r, y;
+      printf " C %.1f %.1f %.1f %.1f %.1f %.1f", x - r, y - r * rand(), x - r * rand(), y - r, x, y - r;
+      printf " C %.1f %.1f %.1f %.1f %.1f %.1f", x + r * rand(), y - r, x + r, y - r * rand(), x + r, y;
+      printf " C %.1f %.1f %.1f %.1f %.1f %.1f Z\"/>\n", x + r, y + r * rand(), x - r * rand(), y + r, x - r, y }}'
+  echo "</svg>"
+} >"$work/cubics.svg"
+
+# One filled path of COUNT long segments between random points of the
+# picture, crossing itself all over (even-odd).
+crossing_fill() {
+  header
+  awk -v size="$SIZE" -v count="$1" 'BEGIN { srand(12);
+    printf "<path fill=\"#306090\" fill-rule=\"evenodd\" d=\"M %.1f %.1f", rand() * size, rand() * size;
+    for (i = 0; i < count; i++) printf " L %.1f %.1f", rand() * size, rand() * size;
+    print " Z\"/>" }'
+  echo "</svg>"
+}
+crossing_fill 5000 >"$work/xfill5k.svg"
+crossing_fill 10000 >"$work/xfill10k.svg"
+
+# One stroked path of COUNT random segments, each from the last point to a
+# random point of the picture.
+random_stroke() {
+  header
+  awk -v size="$SIZE" -v count="$1" 'BEGIN { srand(13);
+    printf "<path fill=\"none\" stroke=\"#803020\" stroke-width=\"1\" d=\"M %.1f %.1f", rand() * size, rand() * size;
+    for (i = 0; i < count; i++) printf " L %.1f %.1f", rand() * size, rand() * size;
+    print "\"/>" }'
+  echo "</svg>"
+}
+random_stroke 10000 >"$work/rstroke10k.svg"
+random_stroke 100000 >"$work/rstroke100k.svg"
+
+# 2 000 dashed wavy paths.
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(14);
+    for (i = 0; i < 2000; i++) { x = rand() * size; y = rand() * size;
+      printf "<path fill=\"none\" stroke=\"#%06x\" stroke-width=\"1.5\" stroke-dasharray=\"6 3 2 3\" d=\"M %.1f %.1f", int(rand() * 16777215), x, y;
+      for (k = 0; k < 4; k++) { printf " q %.1f %.1f %.1f %.1f", 20 + rand() * 20, -30 + rand() * 60, 40 + rand() * 10, -10 + rand() * 20 }
+      print "\"/>" } }'
+  echo "</svg>"
+} >"$work/dashes.svg"
+
+# 10 000 use instances of one small drawing, each moved and turned.
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(15);
+    print "<defs><g id=\"leaf\"><path d=\"M 0 0 C 6 -8 14 -8 20 0 C 14 8 6 8 0 0 Z\" fill=\"#3a7d2c\" stroke=\"#1d3e16\" stroke-width=\"0.6\"/><circle cx=\"4\" cy=\"0\" r=\"1.5\" fill=\"#c0d040\"/></g></defs>";
+    for (i = 0; i < 10000; i++)
+      printf "<use xlink:href=\"#leaf\" transform=\"translate(%.1f %.1f) rotate(%d)\"/>\n", rand() * size, rand() * size, int(rand() * 360) }'
+  echo "</svg>"
+} >"$work/use.svg"
+
+# Nested group opacity: 400 stacks, each 5 groups deep, every group
+# half-transparent and drawing a square of its own.
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(16);
+    for (i = 0; i < 400; i++) { x = rand() * (size - 80); y = rand() * (size - 80);
+      for (d = 0; d < 5; d++)
+        printf "<g opacity=\"0.8\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\" fill=\"#%06x\"/>", x + d * 8, y + d * 8, 80 - d * 12, 80 - d * 12, int(rand() * 16777215);
+      print "</g></g></g></g></g>" } }'
+  echo "</svg>"
+} >"$work/opacity.svg"
+
+# An empty picture: each program's start-up and PNG writing.
+{ header; echo "</svg>"; } >"$work/empty.svg"
+
+base_files=(path clipped shapes nested text text2x tspans textpath)
+heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k dashes use opacity)
+case "$SET" in
+base) files=("${base_files[@]}") ;;
+heavy) files=("${heavy_files[@]}") ;;
+*) files=("${base_files[@]}" "${heavy_files[@]}") ;;
+esac
+[ "${#ONLY[@]}" -gt 0 ] && files=("${ONLY[@]}")
+
+# measure OUT COMMAND...: the median seconds and the largest peak resident
 # kilobytes of RUNS runs, as "seconds kilobytes".
 measure() {
   local out="$1"
@@ -142,9 +257,13 @@ measure() {
   local peak=0
   for _ in $(seq "$RUNS"); do
     rm -f "$out"
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
-      echo "failed: $* ($(head -1 "$work/stderr"))" >&2
-      echo "NaN 0"
+    /usr/bin/time -f "%e %M" -o "$work/time" timeout "$TIMEOUT" "$@" >/dev/null 2>"$work/stderr" || {
+      if [ "$?" -eq 124 ]; then
+        echo "over 0"
+      else
+        echo "failed: $* ($(head -1 "$work/stderr"))" >&2
+        echo "NaN 0"
+      fi
       return
     }
     read -r seconds kilobytes <"$work/time"
@@ -155,40 +274,92 @@ measure() {
   echo "$peak"
 }
 
-printf '%-12s %10s %10s %10s %10s %8s  %s\n' file "ours s" "rsvg s" "ours MB" "rsvg MB" ratio agree
+# The three renderers: render NAME WHO writes $work/NAME-WHO.png.
+render() {
+  local name="$1" who="$2"
+  local svg="$work/$name.svg" png="$work/$name-$who.png"
+  case "$who" in
+  ours) measure "$png" "$BUILD_DIR/bin/svgrender" "$svg" "$png" "$SIZE" "$SIZE" ;;
+  rsvg) measure "$png" rsvg-convert -w "$SIZE" -h "$SIZE" -o "$png" "$svg" ;;
+  resvg) measure "$png" node "$PWD/bench/resvg-render.js" "$RESVG_MODULES" "$svg" "$png" "$SIZE" ;;
+  esac
+}
+# Seconds less start-up, never below 0.
+net() {
+  [ "$1" = over ] && { echo over; return; }
+  awk -v t="$1" -v s="$2" 'BEGIN { d = t - s; if (d < 0) d = 0; printf "%.2f", d }'
+}
+ratio() {
+  [ "$1" = over ] || [ "$2" = over ] && { echo "-"; return; }
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
+}
+add() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
+megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+declare -A startup
+for who in ours rsvg resvg; do
+  read -r seconds _ < <(render empty "$who")
+  startup[$who]="$seconds"
+done
+echo "start-up (s): ours ${startup[ours]}  rsvg ${startup[rsvg]}  resvg ${startup[resvg]}"
+
+printf '%-12s %7s %7s %7s %8s %8s %8s %6s %6s  %s\n' file "ours s" "rsvg s" "resvg s" "ours MB" "rsvg MB" "resvg MB" ours/r resvg/r "agree with rsvg (ours; resvg)"
 ours_total=0
 theirs_total=0
+resvg_total=0
 left_out=()
 declare -A ours_of theirs_of
-for name in path clipped shapes nested text text2x tspans textpath; do
-  svg="$work/$name.svg"
-  read -r ours ours_kb < <(measure "$work/$name-ours.png" "$BUILD_DIR/bin/svgrender" "$svg" "$work/$name-ours.png" "$SIZE" "$SIZE")
-  read -r theirs theirs_kb < <(measure "$work/$name-rsvg.png" rsvg-convert -w "$SIZE" -h "$SIZE" -o "$work/$name-rsvg.png" "$svg")
-  agree="no"
-  if share=$("$BUILD_DIR/bin/png_agree" "$work/$name-ours.png" "$work/$name-rsvg.png"); then
-    agree="yes ($share % off)"
-    ours_total=$(awk -v a="$ours_total" -v b="$ours" 'BEGIN { print a + b }')
-    theirs_total=$(awk -v a="$theirs_total" -v b="$theirs" 'BEGIN { print a + b }')
-  else
-    agree="no ($share % off)"
+for name in "${files[@]}"; do
+  read -r ours ours_kb < <(render "$name" ours)
+  read -r theirs theirs_kb < <(render "$name" rsvg)
+  read -r peer peer_kb < <(render "$name" resvg)
+  ours=$(net "$ours" "${startup[ours]}")
+  theirs=$(net "$theirs" "${startup[rsvg]}")
+  peer=$(net "$peer" "${startup[resvg]}")
+  if [ "$ours" = over ] || [ "$theirs" = over ] || [ "$peer" = over ]; then
+    agree="not all finished"
     left_out+=("$name")
+  elif share=$("$BUILD_DIR/bin/png_agree" "$work/$name-ours.png" "$work/$name-rsvg.png"); then
+    agree="yes ($share %)"
+    ours_total=$(add "$ours_total" "$ours")
+    theirs_total=$(add "$theirs_total" "$theirs")
+    resvg_total=$(add "$resvg_total" "$peer")
+  else
+    agree="no ($share %)"
+    left_out+=("$name")
+  fi
+  if [ "$agree" = "not all finished" ]; then
+    :
+  elif peer_share=$("$BUILD_DIR/bin/png_agree" "$work/$name-resvg.png" "$work/$name-rsvg.png"); then
+    agree="$agree; yes ($peer_share %)"
+  else
+    agree="$agree; no ($peer_share %)"
   fi
   ours_of[$name]="$ours"
   theirs_of[$name]="$theirs"
-  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-  printf '%-12s %10s %10s %10.1f %10.1f %8s  %s\n' "$name" "$ours" "$theirs" \
-    "$(awk -v k="$ours_kb" 'BEGIN { print k / 1024 }')" "$(awk -v k="$theirs_kb" 'BEGIN { print k / 1024 }')" "$ratio" "$agree"
+  printf '%-12s %7s %7s %7s %8s %8s %8s %6s %6s  %s\n' "$name" "$ours" "$theirs" "$peer" \
+    "$(megabytes "$ours_kb")" "$(megabytes "$theirs_kb")" "$(megabytes "$peer_kb")" \
+    "$(ratio "$ours" "$theirs")" "$(ratio "$peer" "$theirs")" "$agree"
 done
-total=$(awk -v a="$ours_total" -v b="$theirs_total" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-echo "total ratio (ours / rsvg, agreeing files): $total   (target: 0.5 at most)"
+echo "total ratio (ours / rsvg, files agreeing with rsvg): $(ratio "$ours_total" "$theirs_total")   (target: 0.5 at most; resvg: $(ratio "$resvg_total" "$theirs_total"))"
 if [ "${#left_out[@]}" -gt 0 ]; then
-  echo "left out (pictures disagree): ${left_out[*]}"
+  echo "left out (pictures disagree or a renderer did not finish): ${left_out[*]}"
 fi
-text_ours=0
-text_theirs=0
-for name in text tspans textpath; do
-  text_ours=$(awk -v a="$text_ours" -v b="${ours_of[$name]}" 'BEGIN { print a + b }')
-  text_theirs=$(awk -v a="$text_theirs" -v b="${theirs_of[$name]}" 'BEGIN { print a + b }')
-done
-echo "text ratio (ours / rsvg: text, tspans, textpath): $(awk -v a="$text_ours" -v b="$text_theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')   (target: 1 at most)"
-echo "text growth (ours, 200 000 / 100 000 characters): $(awk -v a="${ours_of[text2x]}" -v b="${ours_of[text]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')   (target: 2 at most)"
+# growth NAME BIG SMALL FACTOR: how our time grows from the small file to
+# the big one (linear: FACTOR at most).
+growth() {
+  [ -n "${ours_of[$2]:-}" ] && [ -n "${ours_of[$3]:-}" ] || return 0
+  echo "$1 growth (ours, $2 / $3): $(ratio "${ours_of[$2]}" "${ours_of[$3]}")   (linear: $4 at most)"
+}
+growth "crossing fill" xfill10k xfill5k 2
+growth "random stroke" rstroke100k rstroke10k 10
+if [ -n "${ours_of[text]:-}" ] && [ -n "${ours_of[tspans]:-}" ] && [ -n "${ours_of[textpath]:-}" ]; then
+  text_ours=0
+  text_theirs=0
+  for name in text tspans textpath; do
+    text_ours=$(add "$text_ours" "${ours_of[$name]}")
+    text_theirs=$(add "$text_theirs" "${theirs_of[$name]}")
+  done
+  echo "text ratio (ours / rsvg: text, tspans, textpath): $(ratio "$text_ours" "$text_theirs")   (target: 1 at most)"
+fi
+growth text text2x text 2
