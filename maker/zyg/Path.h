@@ -62,6 +62,10 @@ public:
     template <class Visit>
     void visitZeroLengthSubpaths(Visit visit) const;
     size_t bytes() const;
+    // The verbs and, in their order, the points they take (move, line: 1;
+    // cubic: 3; close: none).
+    const BinderVector<Verb>& verbs() const { return m_verbs; }
+    const BinderVector<Point>& points() const { return m_points; }
 
 private:
     // One drawn segment: a line (a closing line too) or a cubic.

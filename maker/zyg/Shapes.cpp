@@ -1,5 +1,7 @@
 #include "Shapes.h"
 
+#include "CellRaster.h"
+#include "Outlines.h"
 #include "StrokeDashes.h"
 #include "ZeroLengthCaps.h"
 
@@ -45,6 +47,9 @@ public:
 private:
     bool draw(const Mask& mask) const override
     {
+        if (m_antialias && drawsFasterWithCells(*m_path) && CellRaster::canRender(mask.region))
+            return CellRaster::render(mask, m_evenOdd, 1,
+                                      [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;
@@ -113,6 +118,11 @@ private:
 
     bool draw(const Mask& mask) const override
     {
+        if (m_antialias && !m_dashes.dashed && drawsFasterWithCells(*m_path) && CellRaster::canRender(mask.region)) {
+            const StrokePen pen(m_style, m_matrix);
+            return CellRaster::render(mask, false, m_dashes.coverage,
+                                      [&](CellRaster& raster) { addStrokeOutline(raster, *m_path, pen); });
+        }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;

@@ -8,6 +8,8 @@
 
 #include "Path.h"
 
+#include <cmath>
+
 #include <cairo.h>
 
 namespace zyg {
@@ -19,6 +21,27 @@ bool addZeroLengthSquares(cairo_t* context, const PathData& path, double width, 
                           double dy);
 // The device box of those squares (no points when there are none).
 Box zeroLengthSquaresBounds(const PathData& path, double width, const Matrix& matrix);
+
+// Calls visit(corners) with the four device corners of every square, in
+// one turning order for all of them, so that they fill as a union.
+template <class Visit>
+void visitZeroLengthSquares(const PathData& path, double width, const Matrix& matrix, Visit visit)
+{
+    const Matrix inverse = matrix.inverse();
+    path.visitZeroLengthSubpaths([&](Point at, Point direction) {
+        // The direction in the pen's space, half the width long.
+        Point along = inverse.applyToVector(direction);
+        const double length = std::hypot(along.x, along.y);
+        along = length > 0 && std::isfinite(length) ? Point{along.x / length, along.y / length} : Point{1, 0};
+        const Point u = matrix.applyToVector({0.5 * width * along.x, 0.5 * width * along.y});
+        const Point v = matrix.applyToVector({-0.5 * width * along.y, 0.5 * width * along.x});
+        const Point corners[4] = {{at.x - u.x - v.x, at.y - u.y - v.y},
+                                  {at.x + u.x - v.x, at.y + u.y - v.y},
+                                  {at.x + u.x + v.x, at.y + u.y + v.y},
+                                  {at.x - u.x + v.x, at.y - u.y + v.y}};
+        visit(corners);
+    });
+}
 
 } // namespace zyg
 

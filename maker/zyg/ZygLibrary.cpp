@@ -1,6 +1,7 @@
 // The two exported entry points: start the graphics manager on the binder
 // (registering every procedure of its 29 interfaces) and stop it.
 #include "Binder.h"
+#include "CellRaster.h"
 #include "ProfileTransforms.h"
 #include "Coverage.h"
 #include "DrawablePorts.h"
@@ -78,6 +79,7 @@ ZYG_EXPORT void ZygTerminate(void)
     releaseAllGradients();
     releaseAllRuns();
     releaseScratchMemory();
+    CellRaster::releaseMemory();
     releaseColorTransforms();
     closeDrawableDisplay();
     unbindColorEngine();

@@ -1,0 +1,280 @@
+#include "CellRaster.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace zyg {
+
+namespace {
+
+// The most memory the cells of one band take; a region with more rows is
+// drawn in several bands.
+constexpr size_t kMaxCellBytes = size_t(8) << 20;
+
+// 24.8 fixed point.
+constexpr int32_t kOne = 256;
+// Each pixel row is swept as this many rows of cells, each under the
+// winding rule on its own: where edges cross within a pixel (a path
+// crossing itself, the pieces of a stroke overlapping), the rule then
+// sees which parts are covered twice instead of only their sum, to within
+// a fraction of the pixel.
+constexpr int32_t kSubrows = 4;
+// The value of a fully covered pixel: cover times twice the pixel's width,
+// less its doubled area.
+constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
+
+// Cell memory kept from one render to the next; drawings do not nest, but
+// a render that finds it taken makes cells of its own.
+struct CellPool {
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t size = 0;
+    bool inUse = false;
+};
+
+CellPool& cellPool()
+{
+    static CellPool s_pool;
+    return s_pool;
+}
+
+// The crossing's position along one axis, where the other axis reaches
+// at: the segment from (a0, b0) to (a1, b1), b0 != b1, read at b = at.
+// Truncation keeps it between a0 and a1.
+int32_t along(int32_t a0, int32_t b0, int32_t a1, int32_t b1, int32_t at)
+{
+    return a0 + static_cast<int32_t>(int64_t(a1 - a0) * (at - b0) / (b1 - b0));
+}
+
+} // namespace
+
+bool CellRaster::canRender(const IntRect& region)
+{
+    return !region.isEmpty() && (size_t(region.width()) + 1) * kSubrows * sizeof(Cell) <= kMaxCellBytes;
+}
+
+bool CellRaster::startRegion(const Mask& mask)
+{
+    if (!canRender(mask.region))
+        return false;
+    m_region = mask.region;
+    m_width = mask.region.width();
+    m_columns = size_t(m_width) + 1;
+    m_maxRows = static_cast<int32_t>(std::min<size_t>(kMaxCellBytes / (m_columns * kSubrows * sizeof(Cell)),
+                                                      size_t(mask.region.height())));
+    const size_t cells = m_columns * size_t(m_maxRows) * kSubrows + m_columns;
+    const size_t bytes = cells * sizeof(Cell);
+    CellPool& pool = cellPool();
+    if (pool.inUse) {
+        m_cells = new (std::nothrow) Cell[cells]();
+        m_ownsCells = true;
+        return m_cells != nullptr;
+    }
+    if (pool.size < bytes) {
+        pool.bytes.reset();
+        pool.size = 0;
+        // Cells are kept cleared between renders, so new memory starts so.
+        pool.bytes.reset(new (std::nothrow) unsigned char[bytes]());
+        if (!pool.bytes)
+            return false;
+        pool.size = bytes;
+    }
+    pool.inUse = true;
+    m_cells = reinterpret_cast<Cell*>(pool.bytes.get());
+    return true;
+}
+
+void CellRaster::finishRegion()
+{
+    // The row sums after the cells go back cleared, like the cells.
+    if (m_cells)
+        std::memset(static_cast<void*>(m_cells + m_columns * size_t(m_maxRows) * kSubrows), 0,
+                    m_columns * sizeof(Cell));
+    if (m_ownsCells)
+        delete[] m_cells;
+    else if (m_cells)
+        cellPool().inUse = false;
+    m_cells = nullptr;
+}
+
+void CellRaster::releaseMemory()
+{
+    CellPool& pool = cellPool();
+    if (!pool.inUse) {
+        pool.bytes.reset();
+        pool.size = 0;
+    }
+}
+
+void CellRaster::startBand(int32_t top, int32_t rows)
+{
+    m_bandTop = top;
+    m_bandRows = rows;
+    m_band = {double(m_region.left), double(m_region.top + top), double(m_region.right),
+              double(m_region.top + top + rows)};
+}
+
+void CellRaster::clearBand()
+{
+    std::memset(static_cast<void*>(m_cells), 0, m_columns * size_t(m_bandRows) * kSubrows * sizeof(Cell));
+}
+
+void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
+{
+    // A full pixel sums to kSubrows times 2^17; bytes are 255 times the
+    // scale of that, the scale in 16.16.
+    static_assert(kFull == int64_t(1) << 17 && kSubrows == 4, "a full pixel sums to 2^19");
+    const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
+    // The sum over a pixel row's cell rows, kept after the cells of the
+    // last column, which nothing reads.
+    int64_t* sums = reinterpret_cast<int64_t*>(m_cells + m_columns * size_t(m_maxRows) * kSubrows);
+    for (int32_t row = 0; row < m_bandRows; ++row) {
+        std::memset(static_cast<void*>(sums), 0, size_t(m_width) * sizeof(int64_t));
+        for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+            Cell* cells = m_cells + (size_t(row) * kSubrows + size_t(subrow)) * m_columns;
+            int64_t cover = 0;
+            for (int32_t x = 0; x < m_width; ++x) {
+                cover += cells[x].cover;
+                int64_t value = cover * (2 * kOne) - cells[x].area;
+                if (value < 0)
+                    value = -value;
+                if (evenOdd) {
+                    value %= 2 * kFull;
+                    if (value > kFull)
+                        value = 2 * kFull - value;
+                } else if (value > kFull) {
+                    value = kFull;
+                }
+                sums[x] += value;
+            }
+            std::memset(static_cast<void*>(cells), 0, m_columns * sizeof(Cell));
+        }
+        uint8_t* out = mask.row(m_region.top + m_bandTop + row);
+        for (int32_t x = 0; x < m_width; ++x)
+            out[x] = static_cast<uint8_t>((sums[x] * toByte + (int64_t(1) << 34)) >> 35);
+    }
+}
+
+void CellRaster::addLine(Point a, Point b)
+{
+    // Relative to the band's corner, in pixels.
+    addClippedLine(a.x - m_band.left, a.y - m_band.top, b.x - m_band.left, b.y - m_band.top);
+}
+
+void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
+{
+    const double rows = m_bandRows;
+    const double width = m_width;
+    if (!(y0 != y1) || (y0 <= 0 && y1 <= 0) || (y0 >= rows && y1 >= rows) || (x0 >= width && x1 >= width))
+        return;
+    // Only the part within the band's rows counts.
+    const auto cutAtRow = [&](double& xa, double& ya, double xb, double yb, double at) {
+        xa += (xb - xa) * (at - ya) / (yb - ya);
+        ya = at;
+    };
+    if (y0 < 0)
+        cutAtRow(x0, y0, x1, y1, 0);
+    else if (y0 > rows)
+        cutAtRow(x0, y0, x1, y1, rows);
+    if (y1 < 0)
+        cutAtRow(x1, y1, x0, y0, 0);
+    else if (y1 > rows)
+        cutAtRow(x1, y1, x0, y0, rows);
+    // Left of the band a segment still covers everything to its right: it
+    // counts as a vertical segment on the left edge. Right of the band it
+    // changes nothing.
+    // Heights count in cell rows.
+    const auto fixed = [](double value) { return static_cast<int32_t>(std::lround(value * kOne)); };
+    const auto add = [&](double xa, double ya, double xb, double yb) {
+        if (xa >= width && xb >= width)
+            return;
+        addFixedLine(fixed(std::clamp(xa, 0.0, width)), fixed(ya * kSubrows), fixed(std::clamp(xb, 0.0, width)),
+                     fixed(yb * kSubrows));
+    };
+    const auto split = [&](double xa, double ya, double xb, double yb, double at) {
+        const double y = ya + (yb - ya) * (at - xa) / (xb - xa);
+        add(xa, ya, at, y);
+        return y;
+    };
+    // Cut where the segment crosses the left and right edges, so that each
+    // piece lies wholly left of, inside or right of the band.
+    double xa = x0, ya = y0;
+    const double lo = std::min(x0, x1), hi = std::max(x0, x1);
+    const bool rightwards = x1 > x0;
+    const double edges[2] = {rightwards ? 0.0 : width, rightwards ? width : 0.0};
+    for (double edge : edges) {
+        if (lo < edge && edge < hi) {
+            ya = split(xa, ya, x1, y1, edge);
+            xa = edge;
+        }
+    }
+    add(xa, ya, x1, y1);
+}
+
+void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (y0 == y1)
+        return;
+    const int32_t limit = m_bandRows * kSubrows * kOne;
+    y0 = std::clamp(y0, 0, limit);
+    y1 = std::clamp(y1, 0, limit);
+    if (y0 < y1) {
+        int32_t row = y0 / kOne;
+        int32_t xa = x0, ya = y0;
+        for (;;) {
+            const int32_t yb = std::min((row + 1) * kOne, y1);
+            const int32_t xb = yb == y1 ? x1 : along(x0, y0, x1, y1, yb);
+            addRowPiece(row, xa, ya - row * kOne, xb, yb - row * kOne);
+            if (yb == y1)
+                break;
+            ++row;
+            xa = xb;
+            ya = yb;
+        }
+    } else if (y0 > y1) {
+        // Upwards, each piece lies in the row just above where it starts.
+        int32_t row = (y0 - 1) / kOne;
+        int32_t xa = x0, ya = y0;
+        for (;;) {
+            const int32_t yb = std::max(row * kOne, y1);
+            const int32_t xb = yb == y1 ? x1 : along(x0, y0, x1, y1, yb);
+            addRowPiece(row, xa, ya - row * kOne, xb, yb - row * kOne);
+            if (yb == y1)
+                break;
+            --row;
+            xa = xb;
+            ya = yb;
+        }
+    }
+}
+
+// A piece within one row, its heights fy0 and fy1 measured from the row's
+// top (0..256).
+void CellRaster::addRowPiece(int32_t row, int32_t x0, int32_t fy0, int32_t x1, int32_t fy1)
+{
+    if (fy0 == fy1)
+        return;
+    if (x0 == x1) {
+        const int32_t column = x0 / kOne;
+        const int32_t fx = x0 - column * kOne;
+        addToCell(row, column, fy1 - fy0, int64_t(fy1 - fy0) * (2 * fx));
+        return;
+    }
+    // A piece ending on a cell's edge lies in the cell it comes from.
+    const bool rightwards = x1 > x0;
+    const int32_t first = rightwards ? x0 / kOne : (x0 - 1) / kOne;
+    const int32_t last = rightwards ? (x1 - 1) / kOne : x1 / kOne;
+    int32_t xa = x0, ya = fy0;
+    for (int32_t column = first; column != last; column += rightwards ? 1 : -1) {
+        const int32_t xb = rightwards ? (column + 1) * kOne : column * kOne;
+        const int32_t yb = along(fy0, x0, fy1, x1, xb);
+        const int32_t left = column * kOne;
+        addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+        xa = xb;
+        ya = yb;
+    }
+    const int32_t left = last * kOne;
+    addToCell(row, last, fy1 - ya, int64_t(fy1 - ya) * ((xa - left) + (x1 - left)));
+}
+
+} // namespace zyg

@@ -1,0 +1,114 @@
+// Coverage computed by libZyg itself rather than by cairo: outlines given
+// as line segments in device space, each crossing of a segment through a
+// pixel adding to that pixel's cell the area it leaves to its right and
+// the height it covers (its cover), and a sweep along each row turning the
+// cells into coverage under the non-zero or even-odd rule. The time grows
+// with the cells the segments cross plus the pixels swept, never with how
+// often the outline crosses itself, which is what makes cairo's scan
+// conversion slow on long self-crossing paths.
+//
+// The cells of a region are kept for a band of rows at a time in a buffer
+// of bounded size; the outline is produced again for every band, and may
+// skip whatever lies outside the band's box.
+#ifndef ZYG_CELL_RASTER_H
+#define ZYG_CELL_RASTER_H
+
+#include "Coverage.h"
+#include "Geometry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace zyg {
+
+class CellRaster {
+public:
+    // Produce is called as produce(raster) once for each band and adds the
+    // outline's segments with addLine. A coverage scale below 1 makes every
+    // pixel that much lighter. False when there was no memory for the
+    // cells (the mask is then undefined).
+    template <class Produce>
+    static bool render(const Mask& mask, bool evenOdd, double scale, Produce&& produce);
+    // Whether a row of the region fits the cells' memory.
+    static bool canRender(const IntRect& region);
+
+    // The device box of the current band: segments wholly above, below or
+    // to the right of it change nothing, and closed outlines wholly outside
+    // it change nothing either.
+    const Box& band() const { return m_band; }
+    // Adds the segment from a to b (device coordinates) to the band's
+    // cells.
+    void addLine(Point a, Point b);
+
+    // Gives back the cells' memory when it is not in use (the library's
+    // stop).
+    static void releaseMemory();
+
+private:
+    struct Cell {
+        int64_t area;
+        int64_t cover;
+    };
+
+    CellRaster() = default;
+    bool startRegion(const Mask& mask);
+    void finishRegion();
+    // Makes rows [top, top + rows) of the mask's region the current band.
+    void startBand(int32_t top, int32_t rows);
+    // Writes the band's coverage into the mask and clears its cells.
+    void sweepBand(const Mask& mask, bool evenOdd, double scale);
+    // Clears the band's cells after a band was given up.
+    void clearBand();
+    int32_t bandRows() const { return m_bandRows; }
+
+    // Segments in 24.8 fixed point relative to the band's corner, within
+    // the band, their heights counted in cell rows: each cell row they
+    // cross, and each cell of a row.
+    void addClippedLine(double x0, double y0, double x1, double y1);
+    void addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void addRowPiece(int32_t row, int32_t x0, int32_t fy0, int32_t x1, int32_t fy1);
+    void addToCell(int32_t row, int32_t column, int32_t cover, int64_t area)
+    {
+        Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];
+        cell.cover += cover;
+        cell.area += area;
+    }
+
+    Cell* m_cells = nullptr;
+    bool m_ownsCells = false;
+    size_t m_columns = 0;
+    int32_t m_width = 0;
+    int32_t m_maxRows = 0;
+    IntRect m_region;
+    int32_t m_bandTop = 0;
+    int32_t m_bandRows = 0;
+    Box m_band{};
+};
+
+template <class Produce>
+bool CellRaster::render(const Mask& mask, bool evenOdd, double scale, Produce&& produce)
+{
+    CellRaster raster;
+    if (!raster.startRegion(mask))
+        return false;
+    const int32_t height = mask.region.height();
+    bool done = true;
+    for (int32_t top = 0; top < height && done; top += raster.bandRows()) {
+        raster.startBand(top, std::min(raster.m_maxRows, height - top));
+        try {
+            produce(raster);
+        } catch (const std::bad_alloc&) {
+            raster.clearBand();
+            done = false;
+            break;
+        }
+        raster.sweepBand(mask, evenOdd, scale);
+    }
+    raster.finishRegion();
+    return done;
+}
+
+} // namespace zyg
+
+#endif // ZYG_CELL_RASTER_H

@@ -1,0 +1,321 @@
+// libZyg's own rasteriser against cairo's on the same fills and strokes:
+// the pictures may differ by the rounding of antialiased edges, never by
+// what is covered. Where two edges pass through the same pixel the cells
+// see only the sum of what each covers there, within a quarter of a pixel
+// row; a few such pixels may differ by more.
+#include "CellRaster.h"
+#include "Outlines.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace zyg {
+
+// The rasteriser's memory is the process's own here.
+void* binderAllocate(size_t size)
+{
+    if (void* block = std::malloc(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void binderFree(void* block) noexcept
+{
+    std::free(block);
+}
+
+namespace {
+
+struct Picture {
+    explicit Picture(const IntRect& area)
+        : region(area), stride(uint32_t(cairo_format_stride_for_width(CAIRO_FORMAT_A8, area.width()))),
+          bytes(size_t(stride) * size_t(area.height()), 0xAA)
+    {
+    }
+    Mask mask() { return {region, stride, bytes.data()}; }
+    uint8_t at(int32_t x, int32_t y) const
+    {
+        return bytes[size_t(y - region.top) * stride + size_t(x - region.left)];
+    }
+
+    IntRect region;
+    uint32_t stride;
+    std::vector<uint8_t> bytes;
+};
+
+// How two pictures of one region differ.
+struct Difference {
+    int largest = 0;
+    int over32 = 0;
+    // Within the agreement the pictures are held to: at most 0.5 % of
+    // pixels off by over 32.
+    bool agrees(const IntRect& region) const { return over32 * 200 <= region.area(); }
+};
+
+Difference compare(const Picture& a, const Picture& b)
+{
+    Difference difference;
+    for (int32_t y = a.region.top; y < a.region.bottom; ++y) {
+        for (int32_t x = a.region.left; x < a.region.right; ++x) {
+            const int off = std::abs(int(a.at(x, y)) - int(b.at(x, y)));
+            difference.largest = std::max(difference.largest, off);
+            difference.over32 += off > 32 ? 1 : 0;
+
+        }
+    }
+    return difference;
+}
+
+Picture cairoPicture(const IntRect& region, const std::function<void(cairo_t*)>& draw)
+{
+    Picture picture(region);
+    Mask mask = picture.mask();
+    mask.clear();
+    CairoContext context = coverageContext(mask, true);
+    cairo_translate(context.get(), -region.left, -region.top);
+    draw(context.get());
+    return picture;
+}
+
+Ref<PathData> pathOf(const std::vector<std::vector<Point>>& subpaths, bool closed)
+{
+    Ref<PathData> path = new PathData();
+    for (const auto& points : subpaths) {
+        path->moveTo(points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            path->lineTo(points[i]);
+        if (closed)
+            path->closePath();
+    }
+    return path;
+}
+
+Picture fillOf(const IntRect& region, const PathData& path, bool evenOdd)
+{
+    Picture picture(region);
+    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, [&](CellRaster& raster) {
+        addFillOutline(raster, path);
+    }));
+    return picture;
+}
+
+Picture cairoFillOf(const IntRect& region, const PathData& path, bool evenOdd)
+{
+    return cairoPicture(region, [&](cairo_t* context) {
+        cairo_identity_matrix(context);
+        path.appendTo(context, -region.left, -region.top);
+        cairo_set_fill_rule(context, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_fill(context);
+    });
+}
+
+Picture strokeOf(const IntRect& region, const PathData& path, const StrokeStyle& style, const Matrix& matrix)
+{
+    Picture picture(region);
+    const StrokePen pen(style, matrix);
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+        addStrokeOutline(raster, path, pen);
+    }));
+    return picture;
+}
+
+Picture cairoStrokeOf(const IntRect& region, const PathData& path, const StrokeStyle& style, const Matrix& matrix)
+{
+    return cairoPicture(region, [&](cairo_t* context) {
+        cairo_identity_matrix(context);
+        path.appendTo(context, -region.left, -region.top);
+        const cairo_matrix_t pen = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e - region.left,
+                                    matrix.f - region.top};
+        cairo_set_matrix(context, &pen);
+        style.applyTo(context, matrix);
+        cairo_stroke(context);
+    });
+}
+
+std::vector<Point> star(Point centre, double radius, int points, int step)
+{
+    std::vector<Point> corners;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2 * 3.14159265358979 * (i * step % points) / points + 0.1;
+        corners.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+    }
+    return corners;
+}
+
+Ref<PathData> circle(Point centre, double radius)
+{
+    const double k = 0.5522847498 * radius;
+    const double x = centre.x, y = centre.y, r = radius;
+    Ref<PathData> path = new PathData();
+    path->moveTo({x + r, y});
+    path->curveTo({x + r, y + k}, {x + k, y + r}, {x, y + r});
+    path->curveTo({x - k, y + r}, {x - r, y + k}, {x - r, y});
+    path->curveTo({x - r, y - k}, {x - k, y - r}, {x, y - r});
+    path->curveTo({x + k, y - r}, {x + r, y - k}, {x + r, y});
+    path->closePath();
+    return path;
+}
+
+TEST(CellRaster, ExactCoverageOfSimpleFills)
+{
+    const IntRect region{0, 0, 8, 4};
+    // Half a pixel column, a doubly wound square and the same under
+    // even-odd.
+    Picture half = fillOf(region, *pathOf({{{2.5, 0}, {3, 0}, {3, 4}, {2.5, 4}}}, true), false);
+    EXPECT_EQ(half.at(2, 1), 128);
+    EXPECT_EQ(half.at(1, 1), 0);
+    EXPECT_EQ(half.at(3, 1), 0);
+    const auto twice = pathOf({{{1, 1}, {5, 1}, {5, 3}, {1, 3}}, {{1, 1}, {5, 1}, {5, 3}, {1, 3}}}, true);
+    EXPECT_EQ(fillOf(region, *twice, false).at(2, 2), 255);
+    EXPECT_EQ(fillOf(region, *twice, true).at(2, 2), 0);
+    // Opposite windings cancel under non-zero as well.
+    const auto hole = pathOf({{{1, 1}, {5, 1}, {5, 3}, {1, 3}}, {{1, 1}, {1, 3}, {5, 3}, {5, 1}}}, true);
+    EXPECT_EQ(fillOf(region, *hole, false).at(2, 2), 0);
+}
+
+TEST(CellRaster, FillsAgreeWithCairo)
+{
+    struct Case {
+        const char* name;
+        IntRect region;
+        Ref<PathData> path;
+        bool evenOdd;
+        bool crossesItself;
+    };
+    const Case cases[] = {
+        {"self-crossing star, non-zero", {0, 0, 64, 64}, pathOf({star({32, 32}, 28, 7, 3)}, true), false, true},
+        {"self-crossing star, even-odd", {0, 0, 64, 64}, pathOf({star({32, 32}, 28, 7, 3)}, true), true, true},
+        {"circle of curves", {0, 0, 64, 64}, circle({31.3, 30.7}, 25.2), false, false},
+        {"reaching out of every side", {10, 10, 50, 40}, pathOf({{{-5, 12.5}, {70, -3}, {44.2, 60}}}, true), false,
+         false},
+        {"open subpath closed by the fill", {0, 0, 40, 40}, pathOf({{{3.2, 3.7}, {36.1, 8.4}, {20.5, 35.9}}}, false),
+         false, false},
+        {"within one pixel", {0, 0, 4, 4}, pathOf({{{1.1, 1.2}, {1.9, 1.4}, {1.3, 1.8}}}, true), false, false},
+        {"region far from the origin", {-4000, 3000, -3950, 3050},
+         pathOf({star({-3975.5, 3024.25}, 20, 9, 4)}, true), true, true},
+    };
+    for (const Case& c : cases) {
+        const Difference difference =
+            compare(fillOf(c.region, *c.path, c.evenOdd), cairoFillOf(c.region, *c.path, c.evenOdd));
+        if (!c.crossesItself) {
+            EXPECT_LE(difference.largest, 24) << c.name;
+        }
+        EXPECT_TRUE(difference.agrees(c.region)) << c.name << ": " << difference.over32 << " pixels off";
+    }
+}
+
+TEST(CellRaster, StrokesAgreeWithCairo)
+{
+    const auto zigzag = pathOf({{{6, 40}, {20, 8}, {30, 44}, {38, 30}, {58, 36}}}, false);
+    const auto triangle = pathOf({{{8, 8}, {56, 12}, {30, 54}}}, true);
+    Ref<PathData> curves = new PathData();
+    curves->moveTo({6, 50});
+    curves->curveTo({10, -10}, {50, 80}, {58, 10});
+    Ref<PathData> dots = new PathData();
+    dots->moveTo({20, 20});
+    dots->lineTo({20, 20});
+    dots->moveTo({44.5, 40.5});
+    dots->closePath();
+    struct Case {
+        const char* name;
+        Ref<PathData> path;
+        float width;
+        int32_t cap, join;
+        float miterLimit;
+        Matrix matrix;
+    };
+    const Matrix identity;
+    const Matrix squashed = {3 * std::cos(0.4), 3 * std::sin(0.4), -std::sin(0.4), std::cos(0.4), 0, 0};
+    const Case cases[] = {
+        {"miter joins, butt caps", zigzag, 4, kCapButt, kJoinMiter, 10, identity},
+        {"miters over the limit", zigzag, 4, kCapButt, kJoinMiter, 1.5f, identity},
+        {"round joins and caps", zigzag, 5, kCapRound, kJoinRound, 10, identity},
+        {"bevel joins, square caps", zigzag, 3, kCapSquare, kJoinBevel, 10, identity},
+        {"closed, thin", triangle, 0.6f, kCapButt, kJoinMiter, 10, identity},
+        {"closed, wide", triangle, 9, kCapRound, kJoinMiter, 4, identity},
+        {"curve", curves, 3, kCapRound, kJoinMiter, 10, identity},
+        {"pen stretched and turned", zigzag, 1.5f, kCapRound, kJoinRound, 10, squashed},
+        {"round dots", dots, 6, kCapRound, kJoinMiter, 10, identity},
+    };
+    const IntRect region{0, 0, 64, 64};
+    for (const Case& c : cases) {
+        StrokeStyle style;
+        style.width = c.width;
+        style.cap = c.cap;
+        style.join = c.join;
+        style.miterLimit = c.miterLimit;
+        const Difference difference = compare(strokeOf(region, *c.path, style, c.matrix),
+                                              cairoStrokeOf(region, *c.path, style, c.matrix));
+        EXPECT_LE(difference.largest, 64) << c.name;
+        EXPECT_TRUE(difference.agrees(region)) << c.name << ": " << difference.over32 << " pixels off";
+    }
+}
+
+TEST(CellRaster, SquareDotsOfSubpathsWithoutLength)
+{
+    Ref<PathData> path = new PathData();
+    path->moveTo({10, 10});
+    path->lineTo({10, 10});
+    StrokeStyle style;
+    style.width = 4;
+    style.cap = kCapSquare;
+    const Picture picture = strokeOf({0, 0, 20, 20}, *path, style, Matrix());
+    EXPECT_EQ(picture.at(8, 8), 255);
+    EXPECT_EQ(picture.at(11, 11), 255);
+    EXPECT_EQ(picture.at(12, 12), 0);
+    EXPECT_EQ(picture.at(7, 10), 0);
+}
+
+TEST(CellRaster, BandsJoinWithoutSeams)
+{
+    // So wide a region takes several bands of cells.
+    const IntRect region{0, 0, 4000, 700};
+    const auto path = pathOf({star({2000, 350}, 340, 11, 5), {{10.5, 3.25}, {3990.5, 690.75}, {20, 699}}}, true);
+    const Difference difference = compare(fillOf(region, *path, true), cairoFillOf(region, *path, true));
+    EXPECT_TRUE(difference.agrees(region)) << difference.over32 << " pixels off";
+    // The bands' seams (every 32 rows) draw like any other row.
+    for (int32_t y : {31, 32, 63, 64, 351, 352})
+        EXPECT_NEAR(fillOf(region, *path, true).at(2000, y), cairoFillOf(region, *path, true).at(2000, y), 24) << y;
+}
+
+TEST(CellRaster, CoverageScaleLightensEveryPixel)
+{
+    Picture picture({0, 0, 4, 4});
+    const auto square = pathOf({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, true);
+    ASSERT_TRUE(CellRaster::render(picture.mask(), false, 0.25, [&](CellRaster& raster) {
+        addFillOutline(raster, *square);
+    }));
+    EXPECT_EQ(picture.at(1, 1), 64);
+}
+
+TEST(CellRaster, HostileOutlinesFinish)
+{
+    // Curves whose control points lie at the far ends of the coordinate
+    // range, and many of them, are cut only where they cross the picture.
+    Ref<PathData> path = new PathData();
+    path->moveTo({-4000000, -4000000});
+    for (int i = 0; i < 2000; ++i)
+        path->curveTo({4000000, -4000000}, {-4000000, 4000000}, {i % 2 ? 4000000.0 : -4000000.0, 4000000});
+    path->closePath();
+    Picture picture({0, 0, 64, 64});
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+        addFillOutline(raster, *path);
+    }));
+    StrokeStyle style;
+    style.width = 1e6f;
+    style.join = kJoinRound;
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+        addStrokeOutline(raster, *path, StrokePen(style, Matrix()));
+    }));
+    EXPECT_FALSE(CellRaster::canRender({0, 0, 1 << 20, 1}));
+}
+
+} // namespace
+
+} // namespace zyg

@@ -1,0 +1,387 @@
+#include "Outlines.h"
+
+#include "ZeroLengthCaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zyg {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Halvings of a curve before its pieces are taken as they are.
+constexpr int kMaxCurveDepth = 24;
+// The most pieces one piece of curve is cut into evenly.
+constexpr int kMaxEvenPieces = 16;
+// Paths of fewer verbs are left to cairo.
+constexpr size_t kCellRasterMinVerbs = 0;
+// The most pieces an arc of a full turn is drawn with.
+constexpr int kMaxArcPieces = 1024;
+
+Point lerp(Point a, Point b, double t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+bool misses(const Box& box, const Box& band)
+{
+    return box.top >= band.bottom || box.bottom <= band.top || box.left >= band.right || box.right <= band.left;
+}
+
+// Calls add(from, to) for line pieces within kFlatness of the cubic. Pieces
+// whose control points lie wholly outside the band count as their chords:
+// what lies left of the band matters only by where it starts and ends, and
+// the rest not at all.
+template <class Add>
+void flattenCubic(Point p0, Point p1, Point p2, Point p3, const Box& band, Add&& add, int depth = 0)
+{
+    Box hull = Box::none();
+    for (Point p : {p0, p1, p2, p3})
+        hull.add(p);
+    if (misses(hull, band)) {
+        add(p0, p3);
+        return;
+    }
+    // Evenly cut into n pieces, a cubic strays at most 3/4 of its largest
+    // second difference over n squared.
+    const double ddx = std::max(std::fabs(p0.x - 2 * p1.x + p2.x), std::fabs(p1.x - 2 * p2.x + p3.x));
+    const double ddy = std::max(std::fabs(p0.y - 2 * p1.y + p2.y), std::fabs(p1.y - 2 * p2.y + p3.y));
+    const double squared = 0.75 * std::hypot(ddx, ddy) / kFlatness;
+    if (squared > double(kMaxEvenPieces) * kMaxEvenPieces && depth < kMaxCurveDepth) {
+        const Point a = lerp(p0, p1, 0.5), b = lerp(p1, p2, 0.5), c = lerp(p2, p3, 0.5);
+        const Point ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), mid = lerp(ab, bc, 0.5);
+        flattenCubic(p0, a, ab, mid, band, add, depth + 1);
+        flattenCubic(mid, bc, c, p3, band, add, depth + 1);
+        return;
+    }
+    const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(squared))), 1, kMaxEvenPieces);
+    Point last = p0;
+    for (int i = 1; i < pieces; ++i) {
+        const double t = double(i) / pieces, u = 1 - t;
+        const Point next = {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+        add(last, next);
+        last = next;
+    }
+    add(last, p3);
+}
+
+// Calls visit(verb, points) for each verb of the path.
+template <class Visit>
+void visitVerbs(const PathData& path, Visit&& visit)
+{
+    const Point* p = path.points().data();
+    for (PathData::Verb verb : path.verbs()) {
+        visit(verb, p);
+        p += verb == PathData::Verb::cubic ? 3 : verb == PathData::Verb::close ? 0 : 1;
+    }
+}
+
+double cross(Point a, Point b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+double dot(Point a, Point b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+// Builds the stroke's closed pieces in the pen's space and hands them to
+// the raster in device space, all turning the same way so that overlaps
+// count once.
+class Stroker {
+public:
+    Stroker(CellRaster& raster, const StrokePen& pen) : m_raster(raster), m_pen(pen), m_band(raster.band()) {}
+
+    void stroke(const PathData& path)
+    {
+        visitVerbs(path, [&](PathData::Verb verb, const Point* p) {
+            switch (verb) {
+            case PathData::Verb::move:
+                endSubpath(false);
+                m_start = m_last = *p;
+                m_startPen = m_lastPen = m_pen.toPen.apply(*p);
+                break;
+            case PathData::Verb::line:
+                lineTo(*p, false);
+                break;
+            case PathData::Verb::cubic: {
+                const Point from = m_last;
+                bool first = true;
+                flattenCubic(from, p[0], p[1], p[2], m_band.grownBy(m_pen.reach.x, m_pen.reach.y),
+                             [&](Point, Point to) {
+                                 lineTo(to, !first);
+                                 first = false;
+                             });
+                break;
+            }
+            case PathData::Verb::close:
+                lineTo(m_start, false);
+                endSubpath(true);
+                // What follows starts another subpath where this one started.
+                m_last = m_start;
+                m_lastPen = m_startPen;
+                break;
+            }
+        });
+        endSubpath(false);
+    }
+
+private:
+    // A line to device point to; within a curve the joins are round.
+    void lineTo(Point to, bool withinCurve)
+    {
+        m_inSubpath = true;
+        const Point toPen = m_pen.toPen.apply(to);
+        const Point step = {toPen.x - m_lastPen.x, toPen.y - m_lastPen.y};
+        const double length = std::hypot(step.x, step.y);
+        if (!(length > 0)) {
+            m_last = to;
+            return;
+        }
+        const Point direction = {step.x / length, step.y / length};
+        if (m_hasSegment)
+            join(m_lastPen, m_last, m_direction, direction, withinCurve ? kJoinRound : m_pen.join);
+        else
+            m_firstDirection = direction;
+        segment(m_lastPen, toPen, m_last, to, direction);
+        m_hasSegment = true;
+        m_direction = direction;
+        m_last = to;
+        m_lastPen = toPen;
+    }
+
+    void endSubpath(bool closed)
+    {
+        if (m_inSubpath) {
+            if (m_hasSegment && closed)
+                join(m_startPen, m_start, m_direction, m_firstDirection, m_pen.join);
+            else if (m_hasSegment) {
+                cap(m_startPen, m_start, {-m_firstDirection.x, -m_firstDirection.y});
+                cap(m_lastPen, m_last, m_direction);
+            } else if (m_pen.cap == kCapRound) {
+                roundDot(m_startPen, m_start);
+            }
+        }
+        m_inSubpath = false;
+        m_hasSegment = false;
+    }
+
+    bool near(Point device) const
+    {
+        const Box box = Box{device.x, device.y, device.x, device.y}.grownBy(m_pen.reach.x, m_pen.reach.y);
+        return !misses(box, m_band);
+    }
+
+    Point normal(Point direction) const { return {-direction.y * m_pen.half, direction.x * m_pen.half}; }
+
+    void segment(Point from, Point to, Point fromDevice, Point toDevice, Point direction)
+    {
+        Box box = Box::none();
+        box.add(fromDevice);
+        box.add(toDevice);
+        if (misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
+            return;
+        const Point n = normal(direction);
+        const Point corners[4] = {{from.x + n.x, from.y + n.y},
+                                  {to.x + n.x, to.y + n.y},
+                                  {to.x - n.x, to.y - n.y},
+                                  {from.x - n.x, from.y - n.y}};
+        polygon(corners, 4);
+    }
+
+    void join(Point at, Point atDevice, Point in, Point out, int32_t style)
+    {
+        const double turn = cross(in, out);
+        const double cosine = dot(in, out);
+        // Straight on: the quadrilaterals meet without a gap.
+        if (std::fabs(turn) < 1e-12 && cosine > 0)
+            return;
+        if (!near(atDevice))
+            return;
+        // The gap opens on the side away from the turn.
+        const double side = turn > 0 ? -1 : 1;
+        const Point n1 = normal(in), n2 = normal(out);
+        const Point a = {at.x + side * n1.x, at.y + side * n1.y};
+        const Point b = {at.x + side * n2.x, at.y + side * n2.y};
+        if (style == kJoinRound) {
+            arcWedge(at, a, b, {in.x - out.x, in.y - out.y});
+            return;
+        }
+        if (style == kJoinMiter && m_pen.miterLimit * m_pen.miterLimit * (1 + cosine) >= 2) {
+            const double scale = side / (1 + cosine);
+            const Point tip = {at.x + (n1.x + n2.x) * scale, at.y + (n1.y + n2.y) * scale};
+            const Point corners[4] = {at, a, tip, b};
+            polygon(corners, 4);
+            return;
+        }
+        const Point corners[3] = {at, a, b};
+        polygon(corners, 3);
+    }
+
+    void cap(Point at, Point atDevice, Point direction)
+    {
+        if (m_pen.cap == kCapButt || !near(atDevice))
+            return;
+        const Point n = normal(direction);
+        const Point ahead = {direction.x * m_pen.half, direction.y * m_pen.half};
+        if (m_pen.cap == kCapSquare) {
+            const Point corners[4] = {{at.x + n.x, at.y + n.y},
+                                      {at.x + n.x + ahead.x, at.y + n.y + ahead.y},
+                                      {at.x - n.x + ahead.x, at.y - n.y + ahead.y},
+                                      {at.x - n.x, at.y - n.y}};
+            polygon(corners, 4);
+            return;
+        }
+        arcWedge(at, {at.x + n.x, at.y + n.y}, {at.x - n.x, at.y - n.y}, direction);
+    }
+
+    void roundDot(Point at, Point atDevice)
+    {
+        if (!near(atDevice))
+            return;
+        m_points.clear();
+        const int pieces = arcPieces(2 * kPi);
+        for (int i = 0; i < pieces; ++i) {
+            const double angle = 2 * kPi * i / pieces;
+            m_points.push_back({at.x + m_pen.half * std::cos(angle), at.y + m_pen.half * std::sin(angle)});
+        }
+        polygon(m_points.data(), m_points.size());
+    }
+
+    // How many pieces an arc of the pen's circle through angle takes.
+    int arcPieces(double angle) const
+    {
+        const double ratio = 1 - kFlatness / m_pen.deviceRadius;
+        const double step = ratio > -1 ? 2 * std::acos(ratio) : kPi;
+        const int full = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(step, 1e-9))), 4, kMaxArcPieces);
+        return std::max(1, static_cast<int>(std::ceil(full * std::fabs(angle) / (2 * kPi))));
+    }
+
+    // The wedge of the pen's circle around centre from a to b, the way that
+    // passes through the side of towards.
+    void arcWedge(Point centre, Point a, Point b, Point towards)
+    {
+        const double start = std::atan2(a.y - centre.y, a.x - centre.x);
+        double sweep = std::atan2(b.y - centre.y, b.x - centre.x) - start;
+        while (sweep > kPi)
+            sweep -= 2 * kPi;
+        while (sweep <= -kPi)
+            sweep += 2 * kPi;
+        const double middle = start + sweep / 2;
+        if (std::cos(middle) * towards.x + std::sin(middle) * towards.y < 0)
+            sweep += sweep > 0 ? -2 * kPi : 2 * kPi;
+        const int pieces = arcPieces(sweep);
+        m_points.clear();
+        m_points.push_back(centre);
+        m_points.push_back(a);
+        for (int i = 1; i < pieces; ++i) {
+            const double angle = start + sweep * i / pieces;
+            m_points.push_back({centre.x + m_pen.half * std::cos(angle), centre.y + m_pen.half * std::sin(angle)});
+        }
+        m_points.push_back(b);
+        polygon(m_points.data(), m_points.size());
+    }
+
+    // A closed piece given in the pen's space.
+    void polygon(const Point* corners, size_t count)
+    {
+        m_device.clear();
+        for (size_t i = 0; i < count; ++i)
+            m_device.push_back(m_pen.toDevice.apply(corners[i]));
+        addDevicePolygon(m_raster, m_device.data(), m_device.size());
+    }
+
+public:
+    // A closed piece in device space, turned to the one way all pieces
+    // take; a piece without area adds nothing.
+    static void addDevicePolygon(CellRaster& raster, const Point* corners, size_t count)
+    {
+        double area = 0;
+        for (size_t i = 0; i < count; ++i)
+            area += cross(corners[i], corners[(i + 1) % count]);
+        if (area > 0) {
+            for (size_t i = 0; i < count; ++i)
+                raster.addLine(corners[i], corners[(i + 1) % count]);
+        } else if (area < 0) {
+            for (size_t i = count; i-- > 0;)
+                raster.addLine(corners[(i + 1) % count], corners[i]);
+        }
+    }
+
+private:
+    CellRaster& m_raster;
+    const StrokePen& m_pen;
+    Box m_band;
+    Point m_start, m_last, m_startPen, m_lastPen;
+    Point m_direction, m_firstDirection;
+    // Whether the subpath has a line, curve or close (a lone move draws
+    // nothing).
+    bool m_inSubpath = false;
+    bool m_hasSegment = false;
+    std::vector<Point> m_points;
+    std::vector<Point> m_device;
+};
+
+} // namespace
+
+bool drawsFasterWithCells(const PathData& path)
+{
+    return path.verbs().size() >= kCellRasterMinVerbs;
+}
+
+void addFillOutline(CellRaster& raster, const PathData& path)
+{
+    const Box band = raster.band();
+    const auto add = [&](Point from, Point to) { raster.addLine(from, to); };
+    Point start, last;
+    visitVerbs(path, [&](PathData::Verb verb, const Point* p) {
+        switch (verb) {
+        case PathData::Verb::move:
+            add(last, start);
+            start = last = *p;
+            break;
+        case PathData::Verb::line:
+            add(last, *p);
+            last = *p;
+            break;
+        case PathData::Verb::cubic:
+            flattenCubic(last, p[0], p[1], p[2], band, add);
+            last = p[2];
+            break;
+        case PathData::Verb::close:
+            add(last, start);
+            last = start;
+            break;
+        }
+    });
+    add(last, start);
+}
+
+StrokePen::StrokePen(const StrokeStyle& style, const Matrix& matrix)
+{
+    const Pen pen = style.penUnder(matrix);
+    half = 0.5 * pen.width;
+    miterLimit = pen.miterLimit;
+    cap = style.cap;
+    join = style.join;
+    toDevice = matrix;
+    toPen = matrix.inverse();
+    reach = style.reachUnder(matrix);
+    deviceRadius = half * std::hypot(matrix.reachX(), matrix.reachY());
+}
+
+void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen)
+{
+    Stroker(raster, pen).stroke(path);
+    if (pen.cap == kCapSquare) {
+        visitZeroLengthSquares(path, 2 * pen.half, pen.toDevice, [&](const Point (&corners)[4]) {
+            Stroker::addDevicePolygon(raster, corners, 4);
+        });
+    }
+}
+
+} // namespace zyg

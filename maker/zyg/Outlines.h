@@ -1,0 +1,49 @@
+// The outlines libZyg's own rasteriser is given: a path's fill as its
+// subpaths closed, and its stroke as closed pieces (a quadrilateral per
+// segment, a wedge per join, a cap at each open end) that fill as one
+// under the non-zero rule. Curves are flattened to within a tenth of a
+// device pixel, and only where they cross the band being drawn.
+#ifndef ZYG_OUTLINES_H
+#define ZYG_OUTLINES_H
+
+#include "CellRaster.h"
+#include "Path.h"
+#include "StrokeStyle.h"
+
+namespace zyg {
+
+// The device distance a flattened curve or arc may stray from the true one.
+constexpr double kFlatness = 0.1;
+
+// Whether a path is drawn faster by libZyg's own rasteriser than by cairo:
+// paths of many segments, whose crossings cost cairo time.
+bool drawsFasterWithCells(const PathData& path);
+
+// Adds the path's subpaths, each closed, to the band's cells.
+void addFillOutline(CellRaster& raster, const PathData& path);
+
+// A pen for the stroke outline: style's caps and joins, its width and
+// miter limit narrowed as penUnder gives them, placed by matrix
+// (invertible).
+struct StrokePen {
+    StrokePen(const StrokeStyle& style, const Matrix& matrix);
+
+    double half;
+    double miterLimit;
+    int32_t cap;
+    int32_t join;
+    Matrix toDevice;
+    Matrix toPen;
+    // How far the outline reaches from the path, in device pixels.
+    Point reach;
+    // The pen's radius at its widest in device pixels.
+    double deviceRadius;
+};
+
+// Adds the stroke's outline to the band's cells; squares are added for
+// subpaths without length when the pen has square caps.
+void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen);
+
+} // namespace zyg
+
+#endif // ZYG_OUTLINES_H
