@@ -28,7 +28,8 @@
 # Files left out are named. Target: 0.5 at most.
 # Usage: bash bench/render-bench.sh [base|heavy|all] [FILE...]
 #   (installs librsvg2-bin, time and, without them, nodejs and npm; resvg-js goes into
-#   $BUILD_DIR/resvg). RUNS=1 makes a quick run.
+#   $BUILD_DIR/resvg). RUNS=1 makes a quick run; KEEP_DIR=DIR keeps the
+#   documents and pictures in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/rel}"
@@ -66,8 +67,14 @@ if [ ! -d "$RESVG_DIR/node_modules/@resvg/resvg-js" ]; then
 fi
 RESVG_MODULES="$(cd "$RESVG_DIR" && pwd)/node_modules"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# KEEP_DIR=DIR keeps the documents and pictures there for a look after.
+if [ -n "${KEEP_DIR:-}" ]; then
+  work="$KEEP_DIR"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 header() {
   echo "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
 }

@@ -14,12 +14,13 @@ constexpr size_t kMaxCellBytes = size_t(8) << 20;
 
 // 24.8 fixed point.
 constexpr int32_t kOne = 256;
-// Each pixel row is swept as this many rows of cells, each under the
-// winding rule on its own: where edges cross within a pixel (a path
-// crossing itself, the pieces of a stroke overlapping), the rule then
-// sees which parts are covered twice instead of only their sum, to within
-// a fraction of the pixel.
+// Each pixel is swept as this many rows and columns of cells, each under
+// the winding rule on its own. A cell sees only the sum of what the edges
+// through it cover: where edges meet within a pixel (a path crossing
+// itself, the pieces of a stroke overlapping) the rule then tells which
+// parts are covered twice to within a sixteenth of the pixel.
 constexpr int32_t kSubrows = 4;
+constexpr int32_t kSubcolumns = 4;
 // The value of a fully covered pixel: cover times twice the pixel's width,
 // less its doubled area.
 constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
@@ -38,19 +39,51 @@ CellPool& cellPool()
     return s_pool;
 }
 
-// The crossing's position along one axis, where the other axis reaches
-// at: the segment from (a0, b0) to (a1, b1), b0 != b1, read at b = at.
-// Truncation keeps it between a0 and a1.
-int32_t along(int32_t a0, int32_t b0, int32_t a1, int32_t b1, int32_t at)
-{
-    return a0 + static_cast<int32_t>(int64_t(a1 - a0) * (at - b0) / (b1 - b0));
-}
+// Where a segment crosses evenly spaced lines: starting from start, the
+// coordinate grows by numerator / denominator to the first line and by
+// step / denominator from each line to the next, rounded down, without a
+// division per line.
+class Crossings {
+public:
+    Crossings(int32_t start, int64_t numerator, int64_t step, int64_t denominator) : m_denominator(denominator)
+    {
+        const int64_t first = floorDivide(numerator, denominator);
+        m_value = start + static_cast<int32_t>(first);
+        m_remainder = numerator - first * denominator;
+        m_lift = floorDivide(step, denominator);
+        m_rest = step - m_lift * denominator;
+    }
+    int32_t value() const { return m_value; }
+    void next()
+    {
+        m_value += static_cast<int32_t>(m_lift);
+        m_remainder += m_rest;
+        if (m_remainder >= m_denominator) {
+            m_remainder -= m_denominator;
+            ++m_value;
+        }
+    }
+
+private:
+    static int64_t floorDivide(int64_t a, int64_t b)
+    {
+        const int64_t quotient = a / b;
+        return quotient * b > a ? quotient - 1 : quotient;
+    }
+
+    int64_t m_denominator;
+    int32_t m_value;
+    int64_t m_remainder;
+    int64_t m_lift;
+    int64_t m_rest;
+};
 
 } // namespace
 
 bool CellRaster::canRender(const IntRect& region)
 {
-    return !region.isEmpty() && (size_t(region.width()) + 1) * kSubrows * sizeof(Cell) <= kMaxCellBytes;
+    return !region.isEmpty() &&
+           (size_t(region.width()) * kSubcolumns + 1) * kSubrows * sizeof(Cell) <= kMaxCellBytes;
 }
 
 bool CellRaster::startRegion(const Mask& mask)
@@ -59,7 +92,7 @@ bool CellRaster::startRegion(const Mask& mask)
         return false;
     m_region = mask.region;
     m_width = mask.region.width();
-    m_columns = size_t(m_width) + 1;
+    m_columns = size_t(m_width) * kSubcolumns + 1;
     m_maxRows = static_cast<int32_t>(std::min<size_t>(kMaxCellBytes / (m_columns * kSubrows * sizeof(Cell)),
                                                       size_t(mask.region.height())));
     const size_t cells = m_columns * size_t(m_maxRows) * kSubrows + m_columns;
@@ -121,9 +154,9 @@ void CellRaster::clearBand()
 
 void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
 {
-    // A full pixel sums to kSubrows times 2^17; bytes are 255 times the
-    // scale of that, the scale in 16.16.
-    static_assert(kFull == int64_t(1) << 17 && kSubrows == 4, "a full pixel sums to 2^19");
+    // A full pixel sums to its 16 cells times 2^17; bytes are 255 times
+    // the scale of that, the scale in 16.16.
+    static_assert(kFull == int64_t(1) << 17 && kSubrows * kSubcolumns == 16, "a full pixel sums to 2^21");
     const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
     // The sum over a pixel row's cell rows, kept after the cells of the
     // last column, which nothing reads.
@@ -133,7 +166,8 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
         for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
             Cell* cells = m_cells + (size_t(row) * kSubrows + size_t(subrow)) * m_columns;
             int64_t cover = 0;
-            for (int32_t x = 0; x < m_width; ++x) {
+            const int32_t columns = m_width * kSubcolumns;
+            for (int32_t x = 0; x < columns; ++x) {
                 cover += cells[x].cover;
                 int64_t value = cover * (2 * kOne) - cells[x].area;
                 if (value < 0)
@@ -145,13 +179,13 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
                 } else if (value > kFull) {
                     value = kFull;
                 }
-                sums[x] += value;
+                sums[x / kSubcolumns] += value;
             }
             std::memset(static_cast<void*>(cells), 0, m_columns * sizeof(Cell));
         }
         uint8_t* out = mask.row(m_region.top + m_bandTop + row);
         for (int32_t x = 0; x < m_width; ++x)
-            out[x] = static_cast<uint8_t>((sums[x] * toByte + (int64_t(1) << 34)) >> 35);
+            out[x] = static_cast<uint8_t>((sums[x] * toByte + (int64_t(1) << 36)) >> 37);
     }
 }
 
@@ -183,13 +217,13 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
     // Left of the band a segment still covers everything to its right: it
     // counts as a vertical segment on the left edge. Right of the band it
     // changes nothing.
-    // Heights count in cell rows.
+    // Widths count in cell columns, heights in cell rows.
     const auto fixed = [](double value) { return static_cast<int32_t>(std::lround(value * kOne)); };
     const auto add = [&](double xa, double ya, double xb, double yb) {
         if (xa >= width && xb >= width)
             return;
-        addFixedLine(fixed(std::clamp(xa, 0.0, width)), fixed(ya * kSubrows), fixed(std::clamp(xb, 0.0, width)),
-                     fixed(yb * kSubrows));
+        addFixedLine(fixed(std::clamp(xa, 0.0, width) * kSubcolumns), fixed(ya * kSubrows),
+                     fixed(std::clamp(xb, 0.0, width) * kSubcolumns), fixed(yb * kSubrows));
     };
     const auto split = [&](double xa, double ya, double xb, double yb, double at) {
         const double y = ya + (yb - ya) * (at - xa) / (xb - xa);
@@ -218,12 +252,15 @@ void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     const int32_t limit = m_bandRows * kSubrows * kOne;
     y0 = std::clamp(y0, 0, limit);
     y1 = std::clamp(y1, 0, limit);
+    const int64_t dx = int64_t(x1) - x0;
     if (y0 < y1) {
         int32_t row = y0 / kOne;
         int32_t xa = x0, ya = y0;
+        Crossings crossing(x0, dx * ((row + 1) * kOne - y0), dx * kOne, y1 - y0);
         for (;;) {
             const int32_t yb = std::min((row + 1) * kOne, y1);
-            const int32_t xb = yb == y1 ? x1 : along(x0, y0, x1, y1, yb);
+            const int32_t xb = yb == y1 ? x1 : crossing.value();
+            crossing.next();
             addRowPiece(row, xa, ya - row * kOne, xb, yb - row * kOne);
             if (yb == y1)
                 break;
@@ -235,9 +272,11 @@ void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         // Upwards, each piece lies in the row just above where it starts.
         int32_t row = (y0 - 1) / kOne;
         int32_t xa = x0, ya = y0;
+        Crossings crossing(x0, dx * (y0 - row * kOne), dx * kOne, y0 - y1);
         for (;;) {
             const int32_t yb = std::max(row * kOne, y1);
-            const int32_t xb = yb == y1 ? x1 : along(x0, y0, x1, y1, yb);
+            const int32_t xb = yb == y1 ? x1 : crossing.value();
+            crossing.next();
             addRowPiece(row, xa, ya - row * kOne, xb, yb - row * kOne);
             if (yb == y1)
                 break;
@@ -265,9 +304,13 @@ void CellRaster::addRowPiece(int32_t row, int32_t x0, int32_t fy0, int32_t x1, i
     const int32_t first = rightwards ? x0 / kOne : (x0 - 1) / kOne;
     const int32_t last = rightwards ? (x1 - 1) / kOne : x1 / kOne;
     int32_t xa = x0, ya = fy0;
+    const int64_t dy = fy1 - fy0;
+    Crossings crossing = rightwards ? Crossings(fy0, dy * ((first + 1) * kOne - x0), dy * kOne, int64_t(x1) - x0)
+                                    : Crossings(fy0, dy * (x0 - first * kOne), dy * kOne, int64_t(x0) - x1);
     for (int32_t column = first; column != last; column += rightwards ? 1 : -1) {
         const int32_t xb = rightwards ? (column + 1) * kOne : column * kOne;
-        const int32_t yb = along(fy0, x0, fy1, x1, xb);
+        const int32_t yb = crossing.value();
+        crossing.next();
         const int32_t left = column * kOne;
         addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
         xa = xb;

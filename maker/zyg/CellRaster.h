@@ -63,7 +63,7 @@ private:
     int32_t bandRows() const { return m_bandRows; }
 
     // Segments in 24.8 fixed point relative to the band's corner, within
-    // the band, their heights counted in cell rows: each cell row they
+    // the band, counted in cells: each cell row they
     // cross, and each cell of a row.
     void addClippedLine(double x0, double y0, double x1, double y1);
     void addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -16,7 +16,7 @@ constexpr int kMaxCurveDepth = 24;
 // The most pieces one piece of curve is cut into evenly.
 constexpr int kMaxEvenPieces = 16;
 // Paths of fewer verbs are left to cairo.
-constexpr size_t kCellRasterMinVerbs = 0;
+constexpr size_t kCellRasterMinVerbs = 64;
 // The most pieces an arc of a full turn is drawn with.
 constexpr int kMaxArcPieces = 1024;
 
