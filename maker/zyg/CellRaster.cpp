@@ -10,7 +10,7 @@ namespace {
 
 // The most memory the cells of one band take; a region with more rows is
 // drawn in several bands.
-constexpr size_t kMaxCellBytes = size_t(8) << 20;
+constexpr size_t kMaxCellBytes = size_t(4) << 20;
 
 // 24.8 fixed point.
 constexpr int32_t kOne = 256;
@@ -168,8 +168,8 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
             int64_t cover = 0;
             const int32_t columns = m_width * kSubcolumns;
             for (int32_t x = 0; x < columns; ++x) {
-                cover += cells[x].cover;
-                int64_t value = cover * (2 * kOne) - cells[x].area;
+                cover += static_cast<int32_t>(cells[x].cover);
+                int64_t value = cover * (2 * kOne) - static_cast<int32_t>(cells[x].area);
                 if (value < 0)
                     value = -value;
                 if (evenOdd) {
@@ -191,6 +191,10 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
 
 void CellRaster::addLine(Point a, Point b)
 {
+    // A pen placed by a matrix close to losing its inverse can land its
+    // outline beyond any number; such a segment is left out.
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return;
     // Relative to the band's corner, in pixels.
     addClippedLine(a.x - m_band.left, a.y - m_band.top, b.x - m_band.left, b.y - m_band.top);
 }
@@ -220,10 +224,12 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
     // Widths count in cell columns, heights in cell rows.
     const auto fixed = [](double value) { return static_cast<int32_t>(std::lround(value * kOne)); };
     const auto add = [&](double xa, double ya, double xb, double yb) {
-        if (xa >= width && xb >= width)
+        // Cuts of segments spanning most of the double range can lose their
+        // place altogether.
+        if ((xa >= width && xb >= width) || std::isnan(xa) || std::isnan(xb) || std::isnan(ya) || std::isnan(yb))
             return;
-        addFixedLine(fixed(std::clamp(xa, 0.0, width) * kSubcolumns), fixed(ya * kSubrows),
-                     fixed(std::clamp(xb, 0.0, width) * kSubcolumns), fixed(yb * kSubrows));
+        addFixedLine(fixed(std::clamp(xa, 0.0, width) * kSubcolumns), fixed(std::clamp(ya, 0.0, rows) * kSubrows),
+                     fixed(std::clamp(xb, 0.0, width) * kSubcolumns), fixed(std::clamp(yb, 0.0, rows) * kSubrows));
     };
     const auto split = [&](double xa, double ya, double xb, double yb, double at) {
         const double y = ya + (yb - ya) * (at - xa) / (xb - xa);

@@ -46,9 +46,14 @@ public:
     static void releaseMemory();
 
 private:
+    // Eight bytes, so that the cells a long segment walks through stay
+    // in the caches. A piece of a segment within one cell adds at most
+    // 2^17 to its area, so only some sixteen thousand pieces crossing the
+    // same sixteenth of a pixel wrap the sums around (they wrap as unsigned
+    // values: the pixel then draws wrongly, nothing worse).
     struct Cell {
-        int64_t area;
-        int64_t cover;
+        uint32_t area;
+        uint32_t cover;
     };
 
     CellRaster() = default;
@@ -71,8 +76,8 @@ private:
     void addToCell(int32_t row, int32_t column, int32_t cover, int64_t area)
     {
         Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];
-        cell.cover += cover;
-        cell.area += area;
+        cell.cover += static_cast<uint32_t>(cover);
+        cell.area += static_cast<uint32_t>(area);
     }
 
     Cell* m_cells = nullptr;
