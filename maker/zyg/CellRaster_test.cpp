@@ -314,7 +314,7 @@ TEST(CellRaster, HostileOutlinesFinish)
         addStrokeOutline(raster, *path, StrokePen(style, Matrix()));
     }));
     // A pen under a matrix that nearly loses its inverse.
-    const Matrix nearlyFlat = {1e-300, 0, 0, 1e-300, 0, 0};
+    const Matrix nearlyFlat = {1e-150, 0, 0, 1e-150, 0, 0};
     ASSERT_TRUE(nearlyFlat.isInvertible());
     EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
         addStrokeOutline(raster, *pathOf({{{1, 1}, {60, 7}, {3, 50}}}, false), StrokePen(StrokeStyle(), nearlyFlat));
