@@ -87,6 +87,12 @@ bool SVGPrintContext::createZygPort(int left, int top, int right, int bottom)
     return m_port != nullptr;
 }
 
+void SVGPrintContext::adoptPort(SVGZygPort* port)
+{
+    destroyZygPort();
+    m_port = port;
+}
+
 void SVGPrintContext::destroyZygPort()
 {
     delete m_port;

@@ -90,6 +90,9 @@ protected:
     // made.
     bool createZygPort(int left, int top, int right, int bottom);
     void destroyZygPort();
+    // A tile port the subclass made over pixels of its own choosing; the
+    // context owns it from here on and deletes it like its own.
+    void adoptPort(SVGZygPort* port);
     SVGZygPort* getPort() const { return m_port; }
     SVGDrawDocument* getDrawDocument() const { return m_document; }
 

@@ -436,6 +436,9 @@ public:
     // pixels, whose top-left pixel `pixels` addresses.
     void renderTo(long x, long y, long width, long height, long bytesPerRow, const XPString& format,
                   const SOMBinary_s& pixels, unsigned long flags);
+    // A new tiling renderer of this view's document, which no one holds
+    // yet; the flag is not used.
+    SOMObject* createTilingRenderer(bool flag);
 
     // The "SharedOffscreen" procedures.
     static bool setSharedOffscreen(void* renderer, int width, int height, int bytesPerRow,
@@ -508,11 +511,6 @@ public:
     XPString getLocalizedString(const XPString& key, const XPString& defaultText) const;
     // Does nothing: the host's debugging hook.
     void debugInit(unsigned long, long) {}
-
-    // Members of the host's interface whose work comes with later pieces
-    // (tiled printing). Each throws VistaneException
-    // NOT_IMPLEMENTED_ERR rather than answer as if it had done its work.
-    SOMObject* createTilingRenderer(bool flag);
 
     // Opens the four libraries, registers their entry points and takes the
     // first reference on them; only the first call in a process does

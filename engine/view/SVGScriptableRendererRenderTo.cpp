@@ -5,39 +5,12 @@
 #include <climits>
 #include <cstring>
 
-#include "CZygFactories.h"
-#include "CZygObjects.h"
-#include "CZygPorts.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementImpl.h"
+#include "SVGHostPixels.h"
 #include "SVGZygPort.h"
-#include "ZygLocker.h"
 
 namespace {
-
-// A pixel format as the host names it: its letters give the byte order;
-// only its length and the letters "B", "X" and "A" at the first and fourth
-// places matter.
-struct PixelFormat {
-    int bytesPerPixel;
-    bool blueFirst;
-    bool hasAlpha;
-    bool alphaFirst;
-
-    explicit PixelFormat(const XPString& format)
-        : bytesPerPixel(static_cast<int>(format.length())),
-          blueFirst(!format.empty() && format[0] == 'B'),
-          hasAlpha(format.length() >= 4 && format[0] != 'X' && format[3] != 'X'),
-          alphaFirst(!format.empty() && format[0] == 'A')
-    {
-    }
-
-    uint16_t imageRecordColorSpace() const
-    {
-        return static_cast<uint16_t>(kZygFamilyRGB | (blueFirst ? kZygLayoutBlueFirst : 0)
-                                     | (hasAlpha ? kZygImageRecordAlpha : 0));
-    }
-};
 
 // The rows of a rectangle of host pixels.
 struct HostRows {
@@ -60,13 +33,13 @@ struct HostRows {
     }
 };
 
-void flipAlpha(const HostRows& rows, const PixelFormat& format)
+void flipAlpha(const HostRows& rows, const SVGHostPixelFormat& format)
 {
     const int alpha = format.alphaFirst ? 0 : 3;
     rows.forEachPixel([alpha](uint8_t* pixel) { pixel[alpha] ^= 0xFF; });
 }
 
-void premultiply(const HostRows& rows, const PixelFormat& format)
+void premultiply(const HostRows& rows, const SVGHostPixelFormat& format)
 {
     const int alpha = format.alphaFirst ? 0 : 3;
     rows.forEachPixel([alpha](uint8_t* pixel) {
@@ -93,11 +66,11 @@ void SVGScriptableRenderer::renderTo(long x, long y, long width, long height, lo
 {
     if (!m_document || format.empty() || width < 1 || height < 1)
         return;
-    const PixelFormat pixelFormat(format);
+    const SVGHostPixelFormat pixelFormat(format);
     // The host's buffer is checked against the rectangle before a byte is
     // written, the erase included: a description that does not fit its
     // block would have us write past it.
-    if (pixelFormat.bytesPerPixel != 3 && pixelFormat.bytesPerPixel != 4)
+    if (!pixelFormat.isDrawable())
         return;
     const uint64_t rowBytesUsed = uint64_t(width) * uint64_t(pixelFormat.bytesPerPixel);
     if (!pixels.data || bytesPerRow < 0 || uint64_t(bytesPerRow) < rowBytesUsed)
@@ -120,29 +93,14 @@ void SVGScriptableRenderer::renderTo(long x, long y, long width, long height, lo
 
     const SVGInt16Rect area(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
                             static_cast<int16_t>(y + height));
-    ZygLocker lock;
-    _t_ZygImageRecord record = {};
-    record.left = area.left;
-    record.top = area.top;
-    record.right = area.right;
-    record.bottom = area.bottom;
-    record.baseAddress = rows.first;
-    record.rowBytes = static_cast<uint32_t>(bytesPerRow);
-    record.colorSpace = pixelFormat.imageRecordColorSpace();
-    record.bitsPerPixel = static_cast<int16_t>(8 * pixelFormat.bytesPerPixel);
-    const CZygImage image(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
-    if (!image.isValid())
-        return;
-    const CZygRasterPort rasterPort(CZygNewRasterPort::NewImagePort(image));
-    SVGZygPort* port = SVGZygPort::newOrNull(rasterPort, false, SVGPort::kPortTypeColor, m_gamma);
+    SVGZygPort* port = SVGNewHostPixelPort(rows.first, area, static_cast<uint32_t>(bytesPerRow),
+                                           pixelFormat, m_gamma);
     if (!port)
         return;
     struct DeletePort {
         SVGZygPort* port;
         ~DeletePort() { delete port; }
     } deletePort{port};
-    if (!port->IsValid())
-        return;
 
     const unsigned alpha = (m_backgroundARGB >> 24) & 0xFF;
     if ((flags & RENDER_ERASE) && alpha != 0

@@ -9,6 +9,7 @@
 #include "SOMURLConnection.h"
 #include "SVGRendererBindings.h"
 #include "SVGScriptableRenderer.h"
+#include "SVGTilingRendererImpl.h"
 #include "SVGWindowObject.h"
 #include "VistaneException.h"
 
@@ -37,5 +38,5 @@ size_t ViewInstallBindings()
     SOMSetClassCInterface(SVGScriptableRenderer::kClassId, &SVGScriptableRenderer::getCInterface);
     return SOMRegisterMethodBindings(g_bindings, sizeof g_bindings / sizeof g_bindings[0]) +
            SVGRendererInstallBindings() + installHostInterfaceStubs() + SOMURLConnection::installBindings() +
-           SVGWindowObject::installBindings() + AsyncPostStatusImpl::installBindings();
+           SVGWindowObject::installBindings() + AsyncPostStatusImpl::installBindings() + SVGTilingRendererImpl::installBindings();
 }
