@@ -112,3 +112,4 @@ plover_unit_test(PloverBrowserServices_test
 target_include_directories(PloverBrowserServices_test PRIVATE "${PROJECT_SOURCE_DIR}/engine/som")
 target_compile_definitions(PloverBrowserServices_test PRIVATE
   "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\"" "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
+plover_unit_test(PloverPostScript_test)

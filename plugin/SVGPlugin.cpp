@@ -5,6 +5,7 @@
 
 #include "BaseDataSink.h"
 #include "EngineLibrary.h"
+#include "PostScriptPrinting.h"
 #include "SOM_STR.h"
 #include "SupportHandOver.h"
 #include "XPOptions.h"
@@ -243,10 +244,9 @@ void SVGPlugin::streamAsFile(NPStream*, const char*)
 {
 }
 
-bool SVGPlugin::print(NPPrint*)
+bool SVGPlugin::print(NPPrint* printInfo)
 {
-    // Nothing is printed yet: the browser is told so.
-    return false;
+    return printInstance(printInfo, m_peer, *m_vistane);
 }
 
 int16_t SVGPlugin::handleEvent(void*)

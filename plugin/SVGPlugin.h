@@ -3,8 +3,8 @@
 // engine's host properties, URL loader, navigation, caption and message
 // box support: those reach the browser through its function table.
 //
-// Printing and script-engine loading are not handed to the view object
-// yet; the view object does without them.
+// Printing goes through PostScriptPrinting. Script-engine loading is not
+// handed to the view object yet; the view object does without it.
 #ifndef SVG_PLUGIN_H
 #define SVG_PLUGIN_H
 

@@ -8,6 +8,8 @@
 #ifndef XT_VISTANE_H
 #define XT_VISTANE_H
 
+#include <cstdio>
+
 #include "BaseVistane.h"
 
 class XtVistane : public BaseVistane {
@@ -28,6 +30,10 @@ public:
 
     void* attachedWidget() const { return m_widget; }
     void* getWidget() const { return m_widget; }
+
+    // Renders the document into the PostScript file for the area of the
+    // page (points); the last two numbers are not used.
+    void print(std::FILE* file, int x, int y, int width, int height, bool embedded, int, int);
 
 private:
     void* m_widget = nullptr;

@@ -5,6 +5,7 @@
 #define PLOVER_NPAPI_H
 
 #include <stdint.h>
+#include <stdio.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -121,6 +122,13 @@ typedef struct _NPEmbedPrint {
     NPWindow window;
     void* platformPrint;
 } NPEmbedPrint;
+
+// What an X11 browser hands over as the platform part of an embedded
+// print: the PostScript stream it is writing for the whole page.
+typedef struct {
+    int32_t type;
+    FILE* fp;
+} NPPrintCallbackStruct;
 
 typedef struct _NPPrint {
     uint16_t mode;  // NP_FULL or NP_EMBED
