@@ -113,3 +113,8 @@ target_include_directories(PloverBrowserServices_test PRIVATE "${PROJECT_SOURCE_
 target_compile_definitions(PloverBrowserServices_test PRIVATE
   "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\"" "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
 plover_unit_test(PloverPostScript_test)
+# Printing runs Ghostscript on what it writes and hands pages to a print
+# program of the test's own.
+plover_test(PloverPrint_test)
+target_compile_definitions(PloverPrint_test PRIVATE
+  "PRINT_CAPTURE_PROGRAM=\"${CMAKE_CURRENT_SOURCE_DIR}/testing/print-capture.sh\"")

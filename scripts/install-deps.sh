@@ -17,6 +17,8 @@ PACKAGES=(
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig1-dev libharfbuzz-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2 fonts-cantarell
   libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev xvfb xfonts-base x11-apps imagemagick xdotool
+  # Ghostscript renders the plug-in's PostScript print output in the tests.
+  ghostscript
   locales
 )
 
