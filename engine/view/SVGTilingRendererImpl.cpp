@@ -134,17 +134,27 @@ void SVGTilingRendererImpl::render(const SOMBinary_s& buffer, TileSink* sink)
     if (!document || !sink || !buffer.data)
         return;
     const SVGTilingSettings settings = m_settings;
+    const ZoomAndPanInfo zoom = m_zoom;
     const SVGHostPixelFormat format(settings.format);
     if (!format.isDrawable() || buffer.length < unsigned(format.bytesPerPixel))
         return;
 
+    // From here on nothing of this object is used: the sink may let go of
+    // the renderer from inside tileReady. The view is held for the call.
+    SVGScriptableRenderer* view = m_view;
+    SOMAddRef(view);
+    struct ReleaseView {
+        SVGScriptableRenderer* view;
+        ~ReleaseView() { SOMRelease(view); }
+    } releaseView{view};
+
     // Drawing never disturbs the document on screen: its animation, its
     // layout and its context stay as they are.
-    const DocumentCopy copy(m_view, document);
+    const DocumentCopy copy(view, document);
     if (!copy.get())
         return;
-    SVGTilingRendererContext context(copy.get(), settings, m_zoom, m_view->getResolution(), buffer,
+    SVGTilingRendererContext context(copy.get(), settings, zoom, view->getResolution(), buffer,
                                      sink);
-    context.setParentContext(m_view);
+    context.setParentContext(view);
     context.print(false);
 }

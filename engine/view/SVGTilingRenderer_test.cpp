@@ -224,8 +224,9 @@ TEST_F(TilingRendererTest, ASinkAnsweringFalseStopsWithoutTheFinalProgress)
     // The sink hears nothing after the refused tile.
     bool refused = false;
     for (const HostCall& call : host->calls) {
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(call.method != "tileReady" && call.method != "reportProgress") << call.method;
+        }
         refused = refused || call.method == "tileReady";
     }
 }
@@ -284,6 +285,34 @@ TEST_F(TilingRendererTest, NothingIsCalledWithoutEverythingARenderNeeds)
     renderer->render(SOMBinary_s{buffer.data(), 2}, sink());
     renderer->render(SOMBinary_s{buffer.data(), 30}, sink());
     EXPECT_TRUE(host->callsOf("tileReady").empty());
+}
+
+TEST_F(TilingRendererTest, ASinkMayLetGoOfTheRendererAndTheViewDuringTheRender)
+{
+    // Held by nothing but this test and the renderer.
+    auto* view = new SVGScriptableRenderer();
+    SOMAddRef(view);
+    view->setClientRect(100, 100);
+    load(view, kRedSquare);
+    auto* renderer = static_cast<SVGTilingRendererImpl*>(view->createTilingRenderer(false));
+    SOMAddRef(renderer);
+    renderer->setWidth(3000);
+    renderer->setHeight(2000);
+    host->answer("tileReady", [&](const HostCall&, SOMVariant_s* result) {
+        if (renderer) {
+            SOMRelease(renderer);
+            renderer = nullptr;
+            SOMRelease(view);
+        }
+        result->type = kSOMTypeBoolean;
+        result->value.b = 1;
+    });
+    std::vector<unsigned char> buffer(3 * 720000);
+    host->calls.clear();
+    SVGTilingRendererImpl* running = renderer;
+    running->render(SOMBinary_s{buffer.data(), uint32_t(buffer.size())}, sink());
+    EXPECT_EQ(nullptr, renderer);
+    EXPECT_GT(host->callsOf("tileReady").size(), 1u);
 }
 
 TEST_F(TilingRendererTest, RenderingLeavesTheAnimatedDocumentOnScreenAlone)
