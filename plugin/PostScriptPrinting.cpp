@@ -109,7 +109,9 @@ bool printFullPage(XtVistane& vistane)
     } else {
         char option[256];
         const char* pattern = getOptionValue("print-tmpfile", "/tmp/QEB_XXXXXX", option, sizeof option);
-        std::strncpy(temporary, pattern, sizeof temporary - 1);
+        const size_t length = std::min(std::strlen(pattern), sizeof temporary - 1);
+        std::memcpy(temporary, pattern, length);
+        temporary[length] = '\0';
         const int descriptor = mkstemp(temporary);
         if (descriptor < 0)
             return true;
