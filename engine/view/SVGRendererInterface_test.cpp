@@ -95,7 +95,7 @@ const MethodRow kMethods[] = {
     {459, "reload", "", kAnswers},
     {460, "enableInternalECMAScriptEngine", "s", kAnswers},
     {461, "startDocument", "", kAnswers},
-    {462, "createTilingRenderer", "z", kNotImplemented},
+    {462, "createTilingRenderer", "z", kAnswers},
     {463, "getURLDomain", "s", kAnswers},
     {464, "doAutoUpdateCheck", "", kAnswers},
     {465, "setAnimationClockSlaveMode", "z", kAnswers},
