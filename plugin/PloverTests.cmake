@@ -70,6 +70,8 @@ target_compile_definitions(PloverEngineLoading_test PRIVATE
   "FAILING_OPTIONS_ENGINE_PATH=\"$<TARGET_FILE:PloverFailingOptionsEngine>\"")
 plover_test(PloverProxies_test)
 plover_test(PloverInstances_test)
+plover_test(PloverWindow_test)
+target_link_libraries(PloverWindow_test PRIVATE ${X11_Xt_LIB} ${X11_X11_LIB})
 
 # A browser finds the plug-in by these four names; nothing else is exported.
 add_test(NAME libPlover_exports
@@ -118,3 +120,19 @@ plover_unit_test(PloverPostScript_test)
 plover_test(PloverPrint_test)
 target_compile_definitions(PloverPrint_test PRIVATE
   "PRINT_CAPTURE_PROGRAM=\"${CMAKE_CURRENT_SOURCE_DIR}/testing/print-capture.sh\"")
+
+plover_unit_test(PloverXtWindow_test
+  ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"
+              "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp"
+  CASES ARedRectIsRedInsideAndWhiteOutside AnExposedAreaIsPaintedAgain AResizedWindowIsLaidOutAgain
+        AClickRunsTheElementsOnclick KeysReachTheViewObjectAsTheTableSays ButtonsCarryTheBitsOfTheButtonsStillHeld
+        ScriptTimersFireFromTheXtLoop ARunawayOnloadScriptStillLetsTheWindowRepaint
+        AShortRequestWaitsWhileInputIsQueuedAndTheQueueKeepsItsOrder KeysymsMapAsTheViewObjectKnowsThem
+        OnlyTheExactECMAScriptTypesUseTheInternalEngine
+        WithoutSelectedTextTheTargetsIncludeAPixmapAndTextIsTheDocument SelectedTextIsOfferedAsTextOnly
+        AMultipleRequestAnswersEachPairAndMarksTheFailedOne APixmapReplyShowsTheViewAndIsFreedByTheNextReply
+        ARequestorThatVanishesEndsOnlyItsReply AnotherOwnerClearsTheSelection)
+if(NOT X11_XTest_FOUND)
+  message(FATAL_ERROR "the window tests need the XTEST extension library (libxtst-dev)")
+endif()
+target_link_libraries(PloverXtWindow_test PRIVATE ${X11_XTest_LIB})

@@ -95,12 +95,12 @@
       (int32_t x, int32_t y, int32_t width, int32_t height, int32_t byteWidth, const SOM_STR& format, SOMBinary_s buffer, int32_t flags), \
       (x, y, width, height, byteWidth, format, buffer, flags)) \
     M(processMouseEvent, "processMouseEvent", kSOMMethod, int32_t, \
-      (int32_t type, int32_t x, int32_t y, int32_t modifiers, int32_t button), (type, x, y, modifiers, button)) \
+      (int32_t x, int32_t y, int32_t type, int32_t modifiers, int32_t button), (x, y, type, modifiers, button)) \
     M(processKeyboardEvent, "processKeyboardEvent", kSOMMethod, int32_t, \
-      (int32_t type, int32_t x, int32_t y, int32_t modifiers, int32_t keyCode, int32_t charCode, bool repeat), \
-      (type, x, y, modifiers, keyCode, charCode, repeat)) \
+      (int32_t x, int32_t y, int32_t type, int32_t modifiers, int32_t charCode, int32_t keyCode, bool flag), \
+      (x, y, type, modifiers, charCode, keyCode, flag)) \
     M(processFocusEvent, "processFocusEvent", kSOMMethod, int32_t, \
-      (int32_t type, int32_t x, int32_t y, int32_t modifiers), (type, x, y, modifiers)) \
+      (int32_t x, int32_t y, int32_t type, int32_t modifiers), (x, y, type, modifiers)) \
     M(hitTest, "hitTest", kSOMMethod, SOMImportedRef, (int32_t x, int32_t y), (x, y)) \
     M(doMenuCommand, "doMenuCommand", kSOMMethod, void, (int16_t command), (command)) \
     M(getProcessingOption, "getProcessingOption", kSOMMethod, SOM_STR, (const SOM_STR& name), (name)) \

@@ -6,11 +6,14 @@
 #include "BaseDataSink.h"
 #include "EngineLibrary.h"
 #include "PostScriptPrinting.h"
+#include "InternalScriptEngineLoader.h"
 #include "SOM_STR.h"
 #include "SupportHandOver.h"
+#include "X11OffscreenState.h"
 #include "XPOptions.h"
 #include "XtHostActionSupport.h"
 #include "XtKBDFocusSupport.h"
+#include "XtSVGInit.h"
 #include "XtVistane.h"
 
 namespace {
@@ -55,7 +58,7 @@ SVGPlugin::SVGPlugin(const PluginPeer& peer, bool embedded) : Plugin(peer, embed
     m_vistane = new XtVistane;
     m_vistane->addRef();
     try {
-        m_vistane->setWidgetsOwnedByBrowser(true);
+        m_vistane->setDontDetach(true);
         handOverSupports();
     } catch (...) {
         m_vistane->release();
@@ -87,7 +90,7 @@ void SVGPlugin::handOverSupports()
     XtVistane* host = m_vistane;
     host->setHostProperties(static_cast<BaseHostProperties*>(this));
     handOver(new XtHostActionSupport(host, false), [host](SOMImported* s) { host->setHostActionSupport(s); });
-    // The script-engine loader comes with the window's X half.
+    handOver(new InternalScriptEngineLoader(host), [host](SOMImported* s) { host->setScriptEngineLoader(s); });
     host->setURLLoader(static_cast<BaseURLLoader*>(this));
     host->setNavigationSupport(static_cast<BaseNavigationSupport*>(this));
     host->setCaptionSupport(static_cast<BaseCaptionSupport*>(this));
@@ -121,6 +124,20 @@ void SVGPlugin::setWindow(NPWindow* window)
     m_width = clampedSize(window->width);
     m_height = clampedSize(window->height);
     const unsigned long id = reinterpret_cast<unsigned long>(window->window);
+    const auto* info = static_cast<const NPSetWindowCallbackStruct*>(window->ws_info);
+    Display* display = info ? static_cast<Display*>(info->display) : nullptr;
+    XtSVG_init(display);
+    // Only windows on the display taken at start-up are drawn into.
+    if (display != xtSVGState().display)
+        display = nullptr;
+    if (display && id && m_width > 0 && m_height > 0) {
+        // A window id the server does not know is the browser's mistake; it
+        // must not end the browser.
+        runCatchingXErrors(display, [&] {
+            XResizeWindow(display, id, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+            return true;
+        });
+    }
     if (isVerboseOutput())
         std::fprintf(stderr, "Window = %08lx [%dx%d]\n", id, m_width, m_height);
     // An engine failure abandons the change; the next window tries again.
@@ -128,8 +145,11 @@ void SVGPlugin::setWindow(NPWindow* window)
         if (id != m_window) {
             m_window = id;
             rememberBrowserWidget(window);
-            m_vistane->attachTo(window->window, false);
-            m_vistane->setupSupportObjects();
+            Widget widget = display ? XtWindowToWidget(display, id) : nullptr;
+            if (widget) {
+                m_vistane->attachTo(widget, false);
+                m_vistane->setupSupportObjects();
+            }
         }
         m_vistane->setSize(m_width, m_height);
         m_vistane->blitToScreen(0, 0, m_width, m_height);

@@ -3,8 +3,7 @@
 // engine's host properties, URL loader, navigation, caption and message
 // box support: those reach the browser through its function table.
 //
-// Printing goes through PostScriptPrinting. Script-engine loading is not
-// handed to the view object yet; the view object does without it.
+// Printing goes through PostScriptPrinting.
 #ifndef SVG_PLUGIN_H
 #define SVG_PLUGIN_H
 

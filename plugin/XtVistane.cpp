@@ -1,25 +1,223 @@
 #include "XtVistane.h"
 
+#include <X11/StringDefs.h>
+#include <X11/Xatom.h>
+
+#include "BaseOffscreen.h"
+#include "ProxyCall.h"
+#include "SVGImports.h"
+#include "SupportHandOver.h"
+#include "X11Offscreen.h"
+#include "X11OffscreenFactory.h"
+#include "XtActionQueueSupport.h"
+#include "XtCursorSupport.h"
+#include "XtMenuSupport.h"
+#include "XtSVGDialogSupport.h"
+#include "XtSVGInit.h"
 #include "XtViewHostLink.h"
+
+XtVistane::XtVistane()
+{
+    setOffscreenFactory(this);
+}
 
 XtVistane::~XtVistane()
 {
     detach(true);
+    // The supports made for the window point at this host: the view object
+    // lets go of its action queue support (and its timer) now.
+    try {
+        setActionQueueSupport(nullptr);
+    } catch (const SOMErrorInfo_s&) {
+    }
+    setOffscreenFactory(nullptr);
     XtViewHostLink::viewHostDestroyed(this);
 }
 
-void XtVistane::attachTo(void* widget, bool)
+void XtVistane::attachTo(Widget widget, bool addReference)
 {
+    detach(true);
+    if (!widget)
+        return;
+    if (addReference) {
+        addRef();
+        m_holdsAttachReference = true;
+    }
     m_widget = widget;
+    XtAddEventHandler(widget, kEventMask, True, &XtVistane::windowProcStub, this);
+    XtAddCallback(widget, XtNdestroyCallback, &XtVistane::widgetDestroyed, this);
+    const XtSVGState& state = xtSVGState();
+    if (XtWindow(widget) && state.wmDeleteWindow != None) {
+        Atom protocols[] = {state.wmDeleteWindow};
+        XSetWMProtocols(XtDisplay(widget), XtWindow(widget), protocols, 1);
+    }
 }
 
 void XtVistane::detach(bool)
 {
-    if (m_widget)
+    freeSelectionPixmaps();
+    if (m_widget) {
         XtViewHostLink::viewHostDetached(this);
-    m_widget = nullptr;
+        // The handler is removed whoever owns the widget: left behind, it
+        // would call this host after it is gone, or hand another window's
+        // events to it.
+        XtRemoveEventHandler(m_widget, kEventMask, True, &XtVistane::windowProcStub, this);
+        XtRemoveCallback(m_widget, XtNdestroyCallback, &XtVistane::widgetDestroyed, this);
+        m_widget = nullptr;
+    }
+    if (m_holdsAttachReference) {
+        m_holdsAttachReference = false;
+        release();
+    }
+}
+
+void XtVistane::widgetDestroyed(Widget, XtPointer closure, XtPointer)
+{
+    // The widget is going: the supports hear of it while it is still
+    // whole, then nothing of it is touched any more.
+    auto* self = static_cast<XtVistane*>(closure);
+    XtViewHostLink::viewHostDetached(self);
+    self->m_widget = nullptr;
+    self->detach(false);
 }
 
 void XtVistane::setupSupportObjects()
 {
+    if (!m_widget)
+        return;
+    try {
+        handOver(new XtActionQueueSupport(XtWidgetToApplicationContext(m_widget), this),
+                 [this](SOMImported* support) { setActionQueueSupport(support); });
+        handOver(new XtMenuSupport(m_widget, this),
+                 [this](SOMImported* support) { setMenuSupport(support); });
+        handOver(new XtSVGDialogSupport(m_widget),
+                 [this](SOMImported* support) { setSVGDialogSupport(support); });
+        handOver(new XtCursorSupport(this),
+                 [this](SOMImported* support) { setCursorSupport(support); });
+    } catch (const SOMErrorInfo_s&) {
+    }
+}
+
+BaseOffscreen* XtVistane::createOffscreen(int x, int y, int width, int height)
+{
+    if (!m_widget || !XtWindow(m_widget))
+        return nullptr;
+    return createX11Offscreen(XtDisplay(m_widget), XtWindow(m_widget), x, y, width, height);
+}
+
+void XtVistane::blitToScreen(int x, int y, int width, int height)
+{
+    if (!m_widget || !XtWindow(m_widget))
+        return;
+    if (!getOffscreen())
+        update(false, false);
+    auto* buffer = dynamic_cast<X11Offscreen*>(getOffscreen());
+    if (!buffer)
+        return;
+    BaseOffscreen* saved = saveSelectedRectAndDrawSelection();
+    buffer->blit(XtWindow(m_widget), x, y, width, height);
+    buffer->flush();
+    restoreSelectedRect(saved);
+}
+
+void XtVistane::setSelectedRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    BaseVistane::setSelectedRect(x, y, width, height);
+    if (width <= 0 || height <= 0 || !m_widget || !XtWindow(m_widget))
+        return;
+    SOM_STR text = getSelectedText();
+    if (!text.isNull() && text.getUTF8Strlen() > 0)
+        XSetSelectionOwner(XtDisplay(m_widget), XA_PRIMARY, XtWindow(m_widget), CurrentTime);
+}
+
+void XtVistane::windowProcStub(Widget widget, XtPointer closure, XEvent* event, Boolean*)
+{
+    auto* self = static_cast<XtVistane*>(closure);
+    // The view object's work may end this host; it stays whole until the
+    // event is handled.
+    self->addRef();
+    self->windowProc(widget, event);
+    self->release();
+}
+
+void XtVistane::windowProc(Widget widget, XEvent* event)
+{
+    if (!event)
+        return;
+    try {
+        handleEvent(widget, event);
+    } catch (const SOMErrorInfo_s&) {
+    }
+}
+
+void XtVistane::deliverInput(const XtViewInput& input)
+{
+    switch (input.kind) {
+    case XtViewInput::kMouse:
+        processMouseEvent(input.x, input.y, input.type, static_cast<int32_t>(input.modifiers), input.button);
+        break;
+    case XtViewInput::kKeyboard:
+        processKeyboardEvent(input.x, input.y, input.type, static_cast<int32_t>(input.modifiers), input.charCode,
+                             input.keyCode, true);
+        break;
+    case XtViewInput::kFocus:
+        processFocusEvent(input.x, input.y, input.type, static_cast<int32_t>(input.modifiers));
+        break;
+    }
+}
+
+void XtVistane::handleEvent(Widget, XEvent* event)
+{
+    switch (event->type) {
+    case Expose:
+        blitToScreen(event->xexpose.x, event->xexpose.y, event->xexpose.width, event->xexpose.height);
+        return;
+    case DestroyNotify:
+        detach(false);
+        return;
+    case ConfigureNotify:
+        // The buffer was painted again at the new size; the part of the
+        // window the server did not expose shows it only once copied.
+        if (setSize(event->xconfigure.width, event->xconfigure.height))
+            blitToScreen(0, 0, event->xconfigure.width, event->xconfigure.height);
+        return;
+    case SelectionClear:
+        clearSelection();
+        return;
+    case SelectionRequest:
+        answerSelectionRequest(event->xselectionrequest);
+        return;
+    case ClientMessage:
+        handleClientMessage(event->xclient);
+        return;
+    default:
+        break;
+    }
+    for (const XtViewInput& input : translateInputEvent(*event))
+        deliverInput(input);
+}
+
+void XtVistane::clearSelection()
+{
+    if (!SVGImports::resolve())
+        return;
+    SOMImportedRef document = getDocument();
+    if (!document)
+        return;
+    SOMImportedRef root = ProxyCall<SOMImportedRef>(*document.get(), SVGImports::documentRootElement())();
+    if (root)
+        ProxyCall<void>(*root.get(), SVGImports::svgElementDeselectAll())();
+}
+
+void XtVistane::handleClientMessage(const XClientMessageEvent& message)
+{
+    const XtSVGState& state = xtSVGState();
+    if (message.message_type != state.wmProtocols || message.format != 32 ||
+        static_cast<Atom>(message.data.l[0]) != state.wmDeleteWindow || !m_holdsAttachReference || !m_widget)
+        return;
+    // The window is closed for good: this host lets go of it first (which
+    // may end the host), then the widget goes.
+    Widget widget = m_widget;
+    detach(false);
+    XtDestroyWidget(widget);
 }

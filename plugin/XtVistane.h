@@ -1,43 +1,89 @@
-// The view host of one instance: the view core (BaseVistane) with the
-// browser's widget to draw into.
-//
-// For now attaching to a widget only records it: the X window, its events,
-// its off-screen buffers and copies to the screen, and the host supports
-// that need the window come with the window. Until then nothing is drawn
-// to the screen and nothing of the window is handed to the view object.
+// The view host of one instance in an X window: the view core (BaseVistane)
+// attached to the browser's Xt widget. It turns the widget's X events into
+// the view object's mouse, keyboard and focus calls, repaints exposed areas
+// from the off-screen buffer, follows resizes, makes buffers the window's
+// server can copy from, hands the engine the Xt-based host supports, and
+// serves the PRIMARY selection (the selected text, else the whole document
+// as text, or a pixmap of the view).
 #ifndef XT_VISTANE_H
 #define XT_VISTANE_H
 
 #include <cstdio>
+#include <vector>
 
+#include <X11/Intrinsic.h>
+
+#include "BaseOffscreenFactory.h"
 #include "BaseVistane.h"
+#include "XtInputTranslation.h"
 
-class XtVistane : public BaseVistane {
+class XtVistane : public BaseVistane, public BaseOffscreenFactory {
 public:
-    XtVistane() = default;
+    XtVistane();
+    // Detaches (removing the handler), then the base parts go.
     ~XtVistane() override;
 
-    // Records the widget to draw into; `addReference` is not used.
-    void attachTo(void* widget, bool addReference);
-    // Forgets the widget; `removeHandlers` is not used.
-    void detach(bool removeHandlers);
-    // Whether the widgets belong to the browser (their event handlers are
-    // then never removed).
-    void setWidgetsOwnedByBrowser(bool owned) { m_widgetsOwnedByBrowser = owned; }
-    // Hands the view object the supports that depend on the window: none
-    // exist yet, so nothing is handed over.
+    // Detaches first, then handles the widget's events; with
+    // `addReference` the host holds itself until the next detach.
+    void attachTo(Widget widget, bool addReference);
+    // Forgets the widget and drops the reference attachTo took. This host's
+    // own handler is taken off a widget that still lives, whoever owns it
+    // and whatever `removeHandler` says: left behind, it would call this
+    // host once it is gone, or hand it another window's events.
+    void detach(bool removeHandler);
+    // The widgets belong to the browser.
+    void setDontDetach(bool dontDetach) { m_dontDetach = dontDetach; }
+    bool isSelectionOwner() const { return m_selectionOwner; }
+    void setSelectionOwner(bool owner) { m_selectionOwner = owner; }
+    Widget getWidget() const { return m_widget; }
+
+    // Hands the view object the supports of the attached widget.
     void setupSupportObjects();
 
-    void* attachedWidget() const { return m_widget; }
-    void* getWidget() const { return m_widget; }
+    // A buffer for the attached window: shared memory where the display
+    // allows, else an image; null without a window.
+    BaseOffscreen* createOffscreen(int x, int y, int width, int height) override;
+    void blitToScreen(int x, int y, int width, int height) override;
+    // Also takes the PRIMARY selection when text is selected.
+    void setSelectedRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+
+    virtual void windowProc(Widget widget, XEvent* event);
+
+    // Writes the selection in the form `target` to `property` of
+    // `requestor`; false when it cannot.
+    bool putSelection(Atom target, Atom property, Window requestor);
 
     // Renders the document into the PostScript file for the area of the
     // page (points); the last two numbers are not used.
     void print(std::FILE* file, int x, int y, int width, int height, bool embedded, int, int);
 
+    // The event mask of the widget's handler.
+    static const EventMask kEventMask = 0x22807F;
+
+protected:
+    // One input call to the view object.
+    virtual void deliverInput(const XtViewInput& input);
+
 private:
-    void* m_widget = nullptr;
-    bool m_widgetsOwnedByBrowser = false;
+    static void windowProcStub(Widget widget, XtPointer closure, XEvent* event, Boolean* dispatch);
+    static void widgetDestroyed(Widget widget, XtPointer closure, XtPointer data);
+
+    void handleEvent(Widget widget, XEvent* event);
+    void clearSelection();
+    void answerSelectionRequest(const XSelectionRequestEvent& request);
+    void handleClientMessage(const XClientMessageEvent& message);
+    bool putTargets(Atom property, Window requestor);
+    bool putPixmap(Atom property, Window requestor);
+    void freeSelectionPixmaps();
+
+    Widget m_widget = nullptr;
+    bool m_holdsAttachReference = false;
+    bool m_dontDetach = false;
+    bool m_selectionOwner = false;
+    // The pixmaps of the last reply, freed at the next reply or at detach:
+    // the requestor has copied them by then or never will.
+    std::vector<Pixmap> m_selectionPixmaps;
+    Display* m_selectionDisplay = nullptr;
 };
 
 #endif // XT_VISTANE_H

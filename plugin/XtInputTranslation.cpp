@@ -1,0 +1,215 @@
+#include "XtInputTranslation.h"
+
+#include <cwchar>
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+struct KeyRow {
+    unsigned long first;
+    unsigned long last;
+    int32_t code;
+    uint32_t modifier;
+};
+
+// Keysyms besides F1 to F12 that the view object has codes for; everything else (lower-case
+// letters, Return, Escape...) is 0 and reaches it as characters.
+const KeyRow kKeys[] = {
+    {XK_BackSpace, XK_BackSpace, 8, 0},
+    {XK_Tab, XK_Tab, 9, 0},
+    {XK_Pause, XK_Pause, 0x13, 0},
+    {XK_Scroll_Lock, XK_Scroll_Lock, 0x91, 0},
+    {XK_Home, XK_Home, 0x24, 0},
+    {XK_Left, XK_Left, 0x25, 0},
+    {XK_Up, XK_Up, 0x26, 0},
+    {XK_Right, XK_Right, 0x27, 0},
+    {XK_Down, XK_Down, 0x28, 0},
+    {XK_Prior, XK_Prior, 0x21, 0},
+    {XK_Next, XK_Next, 0x22, 0},
+    {XK_End, XK_End, 0x23, 0},
+    {XK_Insert, XK_Insert, 0x9B, 0},
+    {XK_Shift_L, XK_Shift_R, 0x10, kModifierShift},
+    {XK_Control_L, XK_Control_R, 0x11, kModifierCtrl},
+    {XK_Caps_Lock, XK_Shift_Lock, 0x14, 0},
+    {XK_Meta_L, XK_Alt_R, 0x12, kModifierAlt},
+    {XK_Delete, XK_Delete, 0x7F, 0},
+};
+
+uint32_t buttonBit(unsigned int button)
+{
+    switch (button) {
+    case Button1:
+        return kModifierLeft;
+    case Button2:
+        return kModifierMiddle;
+    case Button3:
+        return kModifierRight;
+    default:
+        return 0;
+    }
+}
+
+XtViewInput mouse(int32_t type, int x, int y, uint32_t modifiers, int32_t button)
+{
+    XtViewInput input;
+    input.kind = XtViewInput::kMouse;
+    input.type = type;
+    input.x = x;
+    input.y = y;
+    input.modifiers = modifiers;
+    input.button = button;
+    return input;
+}
+
+XtViewInput keyboard(int32_t type, const XKeyEvent& key, uint32_t modifiers, int32_t charCode, int32_t keyCode)
+{
+    XtViewInput input;
+    input.kind = XtViewInput::kKeyboard;
+    input.type = type;
+    input.x = key.x;
+    input.y = key.y;
+    input.modifiers = modifiers;
+    input.charCode = charCode;
+    input.keyCode = keyCode;
+    return input;
+}
+
+XtViewInput focus(int32_t type)
+{
+    XtViewInput input;
+    input.kind = XtViewInput::kFocus;
+    input.type = type;
+    return input;
+}
+
+// The UTF-16 units of looked-up key text read as platform multibyte text.
+// A byte the locale cannot read is taken as Latin-1, which is what the
+// key lookup writes without a locale of its own.
+std::vector<uint16_t> unitsOf(const char* text, int length)
+{
+    std::vector<uint16_t> units;
+    std::mbstate_t state{};
+    int at = 0;
+    while (at < length) {
+        wchar_t character = 0;
+        const size_t read = std::mbrtowc(&character, text + at, static_cast<size_t>(length - at), &state);
+        if (read == static_cast<size_t>(-1) || read == static_cast<size_t>(-2) || read == 0) {
+            units.push_back(static_cast<uint8_t>(text[at]));
+            state = std::mbstate_t{};
+            ++at;
+            continue;
+        }
+        const auto value = static_cast<uint32_t>(character);
+        if (value > 0xFFFF && value <= 0x10FFFF) {
+            units.push_back(static_cast<uint16_t>(0xD800 + ((value - 0x10000) >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<uint16_t>(value));
+        }
+        at += static_cast<int>(read);
+    }
+    return units;
+}
+
+} // namespace
+
+uint32_t modifiersFromState(unsigned int state)
+{
+    uint32_t modifiers = 0;
+    if (state & Button1Mask)
+        modifiers |= kModifierLeft;
+    if (state & Button2Mask)
+        modifiers |= kModifierMiddle;
+    if (state & Button3Mask)
+        modifiers |= kModifierRight;
+    if (state & ShiftMask)
+        modifiers |= kModifierShift;
+    if (state & ControlMask)
+        modifiers |= kModifierCtrl;
+    if (state & Mod1Mask)
+        modifiers |= kModifierAlt;
+    return modifiers;
+}
+
+int32_t keyCodeFromKeysym(unsigned long keysym, uint32_t& modifiers, bool pressed)
+{
+    if (keysym <= 0x60)
+        return static_cast<int32_t>(keysym);
+    if (keysym >= XK_F1 && keysym <= XK_F12)
+        return 0x70 + static_cast<int32_t>(keysym - XK_F1);
+    for (const KeyRow& row : kKeys) {
+        if (keysym < row.first || keysym > row.last)
+            continue;
+        if (pressed)
+            modifiers |= row.modifier;
+        else
+            modifiers &= ~row.modifier;
+        return row.code;
+    }
+    return 0;
+}
+
+std::vector<XtViewInput> translateInputEvent(XEvent& event)
+{
+    std::vector<XtViewInput> calls;
+    switch (event.type) {
+    case KeyPress: {
+        char text[40];
+        KeySym keysym = NoSymbol;
+        const int length = XLookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
+        uint32_t modifiers = modifiersFromState(event.xkey.state);
+        const int32_t code = keyCodeFromKeysym(keysym, modifiers, true);
+        calls.push_back(keyboard(kKeyDown, event.xkey, modifiers, 0, code));
+        if (keysym != XK_Delete) {
+            for (uint16_t unit : unitsOf(text, length))
+                calls.push_back(keyboard(kKeyPress, event.xkey, modifiers, unit, 0));
+        }
+        break;
+    }
+    case KeyRelease: {
+        char text[40];
+        KeySym keysym = NoSymbol;
+        XLookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
+        uint32_t modifiers = modifiersFromState(event.xkey.state);
+        const int32_t code = keyCodeFromKeysym(keysym, modifiers, false);
+        calls.push_back(keyboard(kKeyUp, event.xkey, modifiers, 0, code));
+        break;
+    }
+    case ButtonPress: {
+        const XButtonEvent& button = event.xbutton;
+        calls.push_back(mouse(kMouseDown, button.x, button.y,
+                              modifiersFromState(button.state) | buttonBit(button.button),
+                              static_cast<int32_t>(button.button) - 1));
+        break;
+    }
+    case ButtonRelease: {
+        const XButtonEvent& button = event.xbutton;
+        calls.push_back(mouse(kMouseUp, button.x, button.y,
+                              modifiersFromState(button.state) & ~buttonBit(button.button),
+                              static_cast<int32_t>(button.button) - 1));
+        break;
+    }
+    case MotionNotify:
+        calls.push_back(mouse(kMouseMove, event.xmotion.x, event.xmotion.y, modifiersFromState(event.xmotion.state), 0));
+        break;
+    case EnterNotify:
+        calls.push_back(
+            mouse(kMouseEnter, event.xcrossing.x, event.xcrossing.y, modifiersFromState(event.xcrossing.state), 0));
+        break;
+    case LeaveNotify:
+        calls.push_back(
+            mouse(kMouseExit, event.xcrossing.x, event.xcrossing.y, modifiersFromState(event.xcrossing.state), 0));
+        break;
+    case FocusIn:
+        calls.push_back(focus(kFocusIn));
+        break;
+    case FocusOut:
+        calls.push_back(focus(kFocusOut));
+        break;
+    default:
+        break;
+    }
+    return calls;
+}

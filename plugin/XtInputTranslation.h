@@ -1,0 +1,66 @@
+// What the view object hears of X input: one X event becomes at most a
+// few of its mouse, keyboard and focus calls, with the modifier bits and
+// key codes the view object knows.
+#ifndef XT_INPUT_TRANSLATION_H
+#define XT_INPUT_TRANSLATION_H
+
+#include <cstdint>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+// The view object's event types and modifier bits.
+enum XtViewEventType : int32_t {
+    kMouseDown = 1,
+    kMouseUp = 2,
+    kMouseMove = 3,
+    kMouseEnter = 4,
+    kMouseExit = 5,
+    kKeyDown = 0x10001,
+    kKeyPress = 0x10002,
+    kKeyUp = 0x10003,
+    kFocusIn = 0x20001,
+    kFocusOut = 0x20002,
+};
+
+enum XtViewModifier : uint32_t {
+    kModifierLeft = 0x1,
+    kModifierMiddle = 0x2,
+    kModifierRight = 0x4,
+    kModifierShift = 0x8,
+    kModifierCtrl = 0x10,
+    kModifierAlt = 0x20,
+};
+
+// One call of processMouseEvent, processKeyboardEvent or processFocusEvent.
+struct XtViewInput {
+    enum Kind { kMouse, kKeyboard, kFocus };
+    Kind kind = kMouse;
+    int32_t type = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t modifiers = 0;
+    int32_t button = 0;
+    int32_t charCode = 0;
+    int32_t keyCode = 0;
+
+    bool operator==(const XtViewInput& other) const
+    {
+        return kind == other.kind && type == other.type && x == other.x && y == other.y &&
+               modifiers == other.modifiers && button == other.button && charCode == other.charCode &&
+               keyCode == other.keyCode;
+    }
+};
+
+// The modifier bits of an X state word (buttons 1 to 3, Shift, Control,
+// Mod1); other bits are ignored.
+uint32_t modifiersFromState(unsigned int state);
+
+// The view object's key code of a keysym, 0 for keys it has no code for.
+// The modifier keys also set (pressed) or clear their own bit.
+int32_t keyCodeFromKeysym(unsigned long keysym, uint32_t& modifiers, bool pressed);
+
+// The calls one input event becomes; none for other events.
+std::vector<XtViewInput> translateInputEvent(XEvent& event);
+
+#endif // XT_INPUT_TRANSLATION_H
