@@ -184,28 +184,26 @@ text_lines 200000 4 >"$work/text2x.svg"
   echo "</svg>"
 } >"$work/cubics.svg"
 
-# One filled path of COUNT long segments between random points of the
-# picture, crossing itself all over (even-odd).
-crossing_fill() {
+# One path of COUNT segments, each from the last point to a random point of
+# the picture (seed SEED), drawn with ATTRIBUTES and ending with END.
+random_segments() {
   header
-  awk -v size="$SIZE" -v count="$1" 'BEGIN { srand(12);
-    printf "<path fill=\"#306090\" fill-rule=\"evenodd\" d=\"M %.1f %.1f", rand() * size, rand() * size;
+  awk -v size="$SIZE" -v seed="$1" -v count="$2" -v attributes="$3" -v end="$4" 'BEGIN { srand(seed);
+    printf "<path %s d=\"M %.1f %.1f", attributes, rand() * size, rand() * size;
     for (i = 0; i < count; i++) printf " L %.1f %.1f", rand() * size, rand() * size;
-    print " Z\"/>" }'
+    print end "\"/>" }'
   echo "</svg>"
+}
+# One filled path of long segments crossing itself all over (even-odd).
+crossing_fill() {
+  random_segments 12 "$1" 'fill="#306090" fill-rule="evenodd"' " Z"
 }
 crossing_fill 5000 >"$work/xfill5k.svg"
 crossing_fill 10000 >"$work/xfill10k.svg"
 
-# One stroked path of COUNT random segments, each from the last point to a
-# random point of the picture.
+# One stroked path of random segments.
 random_stroke() {
-  header
-  awk -v size="$SIZE" -v count="$1" 'BEGIN { srand(13);
-    printf "<path fill=\"none\" stroke=\"#803020\" stroke-width=\"1\" d=\"M %.1f %.1f", rand() * size, rand() * size;
-    for (i = 0; i < count; i++) printf " L %.1f %.1f", rand() * size, rand() * size;
-    print "\"/>" }'
-  echo "</svg>"
+  random_segments 13 "$1" 'fill="none" stroke="#803020" stroke-width="1"' ""
 }
 random_stroke 10000 >"$work/rstroke10k.svg"
 random_stroke 100000 >"$work/rstroke100k.svg"

@@ -14,6 +14,7 @@
 #include "PostScriptPrinting.h"
 #include "PostScriptTileSink.h"
 #include "SOM_STR.h"
+#include "testing/FileText.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ std::string written(Write write)
 {
     std::FILE* file = std::tmpfile();
     write(file);
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, read);
-    std::fclose(file);
-    return text;
+    return takeFileText(file);
 }
 
 std::string ascii85(const std::vector<uint8_t>& data, size_t rowBytes, size_t stride, size_t count)

@@ -3,6 +3,7 @@
 // rendering of it) or handed to a print program, an embedded print inside
 // the browser's page, and the document's print resolution.
 #include "testing/PloverTestSupport.h"
+#include "testing/FileText.h"
 
 #include <dirent.h>
 #include <sys/prctl.h>
@@ -186,14 +187,7 @@ protected:
         print.print.embedPrint.platformPrint = &platform;
         const bool answer =
             m_plover.internal<bool (*)(void*, NPPrint*)>("SVGPlugin::print(_NPPrint*)")(instance.pdata, &print);
-        std::string text;
-        std::rewind(file);
-        char buffer[4096];
-        size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, read);
-        std::fclose(file);
-        return {answer, text};
+        return {answer, takeFileText(file)};
     }
 
     std::string path(const std::string& name) const { return m_directory.path() + "/" + name; }

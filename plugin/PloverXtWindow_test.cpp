@@ -100,6 +100,17 @@ protected:
     {
         return m_application->runUntil([&] { return m_application->pixel(x, y) == colour; });
     }
+    // Clears the window to black without an expose, then with one: true
+    // when the point shows `colour` again, so the exposed area was copied
+    // from the buffer.
+    bool exposeShows(int x, int y, unsigned long colour)
+    {
+        XClearArea(display(), window(), 0, 0, 0, 0, False);
+        XSync(display(), False);
+        EXPECT_EQ(kBlack, m_application->pixel(x, y));
+        XClearArea(display(), window(), 0, 0, 0, 0, True);
+        return showsAt(x, y, colour);
+    }
     Display* display() const { return m_application->display(); }
     Window window() const { return m_application->window(); }
 
@@ -144,11 +155,7 @@ TEST_F(XtWindow, AnExposedAreaIsPaintedAgain)
 {
     load(kRedRect);
     ASSERT_TRUE(showsAt(20, 20, kRed));
-    XClearArea(display(), window(), 0, 0, 0, 0, False);
-    XSync(display(), False);
-    ASSERT_EQ(kBlack, m_application->pixel(20, 20));
-    XClearArea(display(), window(), 0, 0, 0, 0, True);
-    EXPECT_TRUE(showsAt(20, 20, kRed));
+    EXPECT_TRUE(exposeShows(20, 20, kRed));
     EXPECT_TRUE(showsAt(80, 70, kWhite));
 }
 
@@ -261,11 +268,7 @@ TEST_F(XtWindow, ARunawayOnloadScriptStillLetsTheWindowRepaint)
     load("<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%' onload='while (true) {}'>"
          "<rect x='10' y='10' width='40' height='30' fill='red'/></svg>");
     ASSERT_TRUE(showsAt(20, 20, kRed));
-    XClearArea(display(), window(), 0, 0, 0, 0, False);
-    XSync(display(), False);
-    ASSERT_EQ(kBlack, m_application->pixel(20, 20));
-    XClearArea(display(), window(), 0, 0, 0, 0, True);
-    EXPECT_TRUE(showsAt(20, 20, kRed));
+    EXPECT_TRUE(exposeShows(20, 20, kRed));
 }
 
 TEST_F(XtWindow, AShortRequestWaitsWhileInputIsQueuedAndTheQueueKeepsItsOrder)

@@ -23,7 +23,6 @@
 #include <dlfcn.h>
 #include <png.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +38,7 @@
 #include <vector>
 
 #include "CZygFactories.h"
+#include "HugePageMapping.h"
 #include "LibraryLoadSteps.h"
 #include "MakerEntryPoints.h"
 #include "SVGContextAdapter.h"
@@ -238,45 +238,22 @@ public:
     }
 
 private:
-    static constexpr size_t kHugePage = size_t(2) << 20;
-
-    // The mapping, a whole number of huge pages.
-    static size_t mappedLength(size_t bytes)
-    {
-        return std::max<size_t>(1, (bytes + kHugePage - 1) / kHugePage) * kHugePage;
-    }
-
     struct UnmapBytes {
         size_t length;
-        void operator()(uint8_t* bytes) const { munmap(bytes, length); }
+        void operator()(uint8_t* bytes) const { unmapHugePageAligned(bytes, length); }
     };
 
-    // Fresh anonymous pages on a huge-page boundary, asking for huge pages:
-    // the kernel hands them out cleared, so they are not cleared again, and
-    // a page nothing draws on is never given memory (reading it for the PNG
-    // reads the shared zero page). Small pages would otherwise take a fault
-    // for every 4 KiB of a picture the size of a view.
+    // Fresh huge pages: the kernel hands them out cleared, so they are not
+    // cleared again, and a page nothing draws on is never given memory
+    // (reading it for the PNG reads the shared zero page). Small pages would
+    // otherwise take a fault for every 4 KiB of a picture the size of a view.
     static std::unique_ptr<uint8_t, UnmapBytes> zeroedPixels(size_t bytes)
     {
-        const size_t length = mappedLength(bytes);
-        // A huge page more than needed, so that an aligned start lies
-        // inside; the ends beyond it go back at once.
-        void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
+        const size_t length = size_t(hugePageLength(std::max<size_t>(bytes, 1)));
+        void* pixels = mapHugePageAligned(length);
+        if (!pixels)
             throw std::bad_alloc();
-        const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-        const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
-        if (aligned > start)
-            munmap(raw, aligned - start);
-        const uintptr_t end = start + length + kHugePage;
-        if (end > aligned + length)
-            munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
-#ifdef MADV_HUGEPAGE
-        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-#endif
-        return std::unique_ptr<uint8_t, UnmapBytes>(reinterpret_cast<uint8_t*>(aligned),
-                                                    UnmapBytes{length});
+        return std::unique_ptr<uint8_t, UnmapBytes>(static_cast<uint8_t*>(pixels), UnmapBytes{length});
     }
 
     int m_width;

@@ -4,13 +4,11 @@
 #include <initializer_list>
 #include <new>
 
-#include <sys/mman.h>
 
+#include "HugePageMapping.h"
 #include "XPMemory.h"
 
 namespace {
-
-const uint64_t kHugePage = uint64_t(2) << 20;
 
 // Blocks of a huge page or more are mapped on their own, on huge-page
 // boundaries and in whole huge pages, and asked to be served as such: a
@@ -20,34 +18,17 @@ const uint64_t kHugePage = uint64_t(2) << 20;
 // that fills it.
 bool isMapped(uint64_t bytes)
 {
-    return bytes >= kHugePage;
+    return bytes >= kHugePageBytes;
 }
 
 uint64_t mappedLength(uint64_t bytes)
 {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    return hugePageLength(bytes);
 }
 
 void* mapBlock(uint64_t bytes)
 {
-    const uint64_t length = mappedLength(bytes);
-    // A huge page more than needed, so that an aligned start lies inside;
-    // the ends beyond it go back at once.
-    void* raw = mmap(nullptr, size_t(length + kHugePage), PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    const uintptr_t end = start + length + kHugePage;
-    if (end > aligned + length)
-        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void*>(aligned), size_t(length), MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<void*>(aligned);
+    return mapHugePageAligned(mappedLength(bytes));
 }
 
 uint64_t gLiveBlockBytes = 0;
@@ -128,7 +109,7 @@ void CFilterMemory::freeBlock(BlockHeader* block)
     const uint64_t bytes = heapBytesOf(block->size);
     gLiveBlockBytes -= bytes;
     if (isMapped(bytes))
-        munmap(block, size_t(mappedLength(bytes)));
+        unmapHugePageAligned(block, mappedLength(bytes));
     else
         svg_free(block);
 }
@@ -223,7 +204,7 @@ void* CFilterMemory::fixAndForget(void* data)
     void* kept = svg_malloc(size);
     if (kept)
         std::memcpy(kept, data, size);
-    munmap(block, size_t(mappedLength(bytes)));
+    unmapHugePageAligned(block, mappedLength(bytes));
     return kept;
 }
 

@@ -48,16 +48,8 @@ const std::vector<std::string> kPlainMenu = {
     "end 100 50",
 };
 
-class ViewMenuTest : public viewtest::ViewTest {
+class ViewMenuTest : public viewtest::ScriptedViewTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        ASSERT_EQ(0u, XPInstallDOMBindings());
-        ASSERT_EQ(0u, StyleInstallBindings());
-        ASSERT_EQ(0u, SVGInstallBindings());
-    }
-
     // A started view of the document (markup after the svg start tag's
     // attributes) with a menu support, client size 200 x 200.
     SVGScriptableRenderer* menuView(const std::string& markup = "width='200' height='200'/>",

@@ -25,17 +25,8 @@ using viewtest::HostCall;
 
 const char kExtension[] = "xmlns:k='http://www.kelvo.com/svg10-extensions' ";
 
-class ViewScriptsTest : public viewtest::ViewTest {
+class ViewScriptsTest : public viewtest::ScriptedViewTest {
 protected:
-    // Scripts reach the document's own classes: a test program links only
-    // what it names, so their bindings are installed here.
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        ASSERT_EQ(0u, XPInstallDOMBindings());
-        ASSERT_EQ(0u, StyleInstallBindings());
-        ASSERT_EQ(0u, SVGInstallBindings());
-    }
     void TearDown() override
     {
         unsetenv("KELVO_SVG_OPTIONS");

@@ -23,17 +23,8 @@ namespace {
 
 using viewtest::HostCall;
 
-class WindowObjectTest : public viewtest::ViewTest {
+class WindowObjectTest : public viewtest::ScriptedViewTest {
 protected:
-    // Scripts reach the document's own classes: a test program links only
-    // what it names, so their bindings are installed here.
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        ASSERT_EQ(0u, XPInstallDOMBindings());
-        ASSERT_EQ(0u, StyleInstallBindings());
-        ASSERT_EQ(0u, SVGInstallBindings());
-    }
     // A started view at the URL with the view's own engine.
     SVGScriptableRenderer* scriptedView(const char* url = "http://example.com/doc.svg")
     {

@@ -22,12 +22,15 @@
 #include "SOMFrameworks.h"
 #include "SOMPackage.h"
 #include "SVGPimColorMgr.h"
+#include "SVGBindings.h"
 #include "SVGScriptableRenderer.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTestTables.h"
 #include "SVGViewClock.h"
+#include "StyleBindings.h"
 #include "ViewBindings.h"
+#include "XPDOMBindings.h"
 #include "XPString.h"
 #include "XPStringVariant.h"
 
@@ -306,6 +309,19 @@ protected:
 
 private:
     std::vector<SVGScriptableRenderer*> m_views;
+};
+
+// A view test whose scripts reach the document's own classes: a test
+// program links only what it names, so their bindings are installed here.
+class ScriptedViewTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ASSERT_EQ(0u, XPInstallDOMBindings());
+        ASSERT_EQ(0u, StyleInstallBindings());
+        ASSERT_EQ(0u, SVGInstallBindings());
+    }
 };
 
 } // namespace viewtest
