@@ -9,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <X11/Xutil.h>
@@ -55,16 +53,18 @@ std::vector<Segment> segmentsOf(pid_t pid)
     return found;
 }
 
-// Segments go when the server lets go of them, which it does in its own
-// time after a client ends.
-bool segmentsGone(pid_t pid)
+// Segments go when the server lets go of them: at once for a detach it has
+// processed, and for a client that ended once it has read the hang-up,
+// which it does while serving other requests. Round trips, not waiting,
+// give it those turns.
+bool segmentsGone(Display* display, pid_t pid)
 {
-    for (int i = 0; i < 400; ++i) {
+    for (int turn = 0; turn < 100; ++turn) {
         if (segmentsOf(pid).empty())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XSync(display, False);
     }
-    return false;
+    return segmentsOf(pid).empty();
 }
 
 class X11Offscreens : public testing::Test {
@@ -264,14 +264,14 @@ TEST_F(X11Offscreens, NoSegmentOutlivesItsBuffers)
         ASSERT_NE(nullptr, dynamic_cast<X11ShmOffscreen*>(buffer.get())) << i;
     }
     XSync(m_display, False);
-    EXPECT_TRUE(segmentsGone(getpid()));
+    EXPECT_TRUE(segmentsGone(m_display, getpid()));
 
     X11OffscreenState::createShmPixmap = failingShmPixmap;
     std::unique_ptr<X11Offscreen> fallback(createX11Offscreen(m_display, m_window, 0, 0, kWidth, kHeight));
     EXPECT_NE(nullptr, dynamic_cast<X11ImgOffscreen*>(fallback.get()));
     EXPECT_TRUE(X11OffscreenState::shmDisabled);
     XSync(m_display, False);
-    EXPECT_TRUE(segmentsGone(getpid()));
+    EXPECT_TRUE(segmentsGone(m_display, getpid()));
 }
 
 // A process that shows a shared buffer and then exits, or is killed while
@@ -315,7 +315,7 @@ TEST_F(X11Offscreens, EndingTheProcessLeavesNoSegment)
     for (const bool killed : {false, true}) {
         const pid_t child = showAndEnd(m_server->name(), killed);
         ASSERT_GT(child, 0) << killed;
-        EXPECT_TRUE(segmentsGone(child)) << killed;
+        EXPECT_TRUE(segmentsGone(m_display, child)) << killed;
     }
 }
 
