@@ -105,7 +105,14 @@ plover_unit_test(PloverXtMenus_test)
 target_link_libraries(PloverXtMenus_test PRIVATE ${X11_XTest_LIB})
 plover_unit_test(PloverXtCursors_test)
 target_link_libraries(PloverXtCursors_test PRIVATE ${X11_XTest_LIB} ${X11_Xfixes_LIB})
-plover_unit_test(PloverXtDialogs_test)
+# Each case in its own process: the plug-in's X state (display and atoms)
+# is taken from the first display it meets.
+plover_unit_test(PloverXtDialogs_test
+  CASES ADialogIsATransientShellOfTheGivenPlaceAndSizeWithItsOwnView ClosedOrNeverShownDialogsFreeTheirViewHosts
+        CloseActsOnlyOnTheDialogsOwnWindow CopySVGMakesTheWindowOwnThePrimarySelection
+        TheTitleBecomesTheWindowsNameInAnyCharacters FocusIsTakenOnlyWhenAskedAndOnlyByAWindowThatShows
+        AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSize
+        TheWindowManagersDeleteRequestClosesTheDialogAndFreesItsView)
 target_link_libraries(PloverXtDialogs_test PRIVATE ${X11_XTest_LIB})
 # Its documents run scripts: the script engine keeps its objects in a heap
 # the leak check does not read, so its blocks are not taken for leaks.
@@ -131,7 +138,8 @@ plover_unit_test(PloverXtWindow_test
         OnlyTheExactECMAScriptTypesUseTheInternalEngine
         WithoutSelectedTextTheTargetsIncludeAPixmapAndTextIsTheDocument SelectedTextIsOfferedAsTextOnly
         AMultipleRequestAnswersEachPairAndMarksTheFailedOne APixmapReplyShowsTheViewAndIsFreedByTheNextReply
-        ARequestorThatVanishesEndsOnlyItsReply AnotherOwnerClearsTheSelection)
+        ARequestorThatVanishesEndsOnlyItsReply AnotherOwnerClearsTheSelection
+        CopySVGWithNothingSelectedGivesAnotherClientTheDocument)
 if(NOT X11_XTest_FOUND)
   message(FATAL_ERROR "the window tests need the XTEST extension library (libxtst-dev)")
 endif()

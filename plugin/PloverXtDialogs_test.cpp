@@ -4,17 +4,26 @@
 
 #include <X11/Xatom.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EnginePackage.h"
+#include "SupportHandOver.h"
 #include "XtCaptionSupport.h"
 #include "XtHostActionSupport.h"
 #include "XtKBDFocusSupport.h"
 #include "XtSVGDialogSupport.h"
 #include "XtViewHostLink.h"
+#include "XtSVGInit.h"
 #include "XtVistane.h"
+#include "testing/ContextMenuLayout.h"
 #include "testing/XtTestDisplay.h"
 
 namespace {
@@ -216,6 +225,174 @@ TEST_F(Dialogs, FocusIsTakenOnlyWhenAskedAndOnlyByAWindowThatShows)
     EXPECT_FALSE(focus->setFocus(true));
     m_host->detach(false);
     EXPECT_FALSE(focus->setFocus(false));
+}
+
+// The About box through the real menu, with an installation of the test's
+// own whose About document is narrower and far taller than a dialog may be.
+const char kTallAbout[] = "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='1000'>"
+                          "<rect width='50' height='1000' fill='#008000'/></svg>";
+
+// The dialog support the view host is given, keeping a link to each view
+// host it makes.
+class NotedDialogs : public XtSVGDialogSupport {
+public:
+    using XtSVGDialogSupport::XtSVGDialogSupport;
+    SOMImportedRef createSVGDialog() override
+    {
+        SOMImportedRef made = XtSVGDialogSupport::createSVGDialog();
+        if (made)
+            links.push_back(std::make_unique<XtViewHostLink>(
+                static_cast<XtVistane*>(static_cast<BaseSVGRenderer*>(made.get()))));
+        return made;
+    }
+    std::vector<std::unique_ptr<XtViewHostLink>> links;
+};
+
+class AboutBox : public Dialogs {
+protected:
+    void SetUp() override
+    {
+        const char* built = std::getenv("KELVO_VISTANE_PATH");
+        ASSERT_NE(nullptr, built);
+        char pattern[] = "/tmp/plover-about-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_installation = pattern;
+        for (const char* file : kLibraries) {
+            const std::string from = std::string(built) + "/" + file;
+            ASSERT_EQ(0, symlink(from.c_str(), (m_installation + "/" + file).c_str())) << from;
+        }
+        std::ofstream(m_installation + "/SVGAbout.svg") << kTallAbout;
+        setenv("KELVO_VISTANE_PATH", (m_installation + "/").c_str(), 1);
+
+        Dialogs::SetUp();
+        if (HasFatalFailure())
+            return;
+        XtSVG_init(m_x->display());
+        m_host->setupSupportObjects();
+        m_dialogs = new NotedDialogs(m_x->topLevel());
+        m_dialogs->addRef();
+        handOver(m_dialogs, [this](SOMImported* support) { m_host->setSVGDialogSupport(support); });
+        m_host->setSize(200, 150);
+        m_host->setDocumentURL(SOM_STR("file:///tmp/about-test.svg"));
+        m_host->documentOpen();
+        m_host->documentWriteString(SOM_STR("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='150'/>"));
+        m_host->documentClose(false);
+        m_host->processActionQueue();
+    }
+    void TearDown() override
+    {
+        Dialogs::TearDown();
+        if (m_dialogs)
+            m_dialogs->release();
+        for (const char* file : kLibraries)
+            unlink((m_installation + "/" + file).c_str());
+        unlink((m_installation + "/SVGAbout.svg").c_str());
+        rmdir(m_installation.c_str());
+    }
+
+    // Right-clicks the view and chooses About from the menu that pops up;
+    // the About box's view host, null when none came.
+    XtVistane* openAboutFromTheMenu()
+    {
+        m_x->movePointer(120, 95);
+        m_x->button(3, true);
+        EXPECT_TRUE(m_x->pumpUntil([&] { return ContextMenuLayout::shownMenu(m_x->display()) != 0; }))
+            << "no menu popped up";
+        m_x->button(3, false);
+        const Window menu = ContextMenuLayout::shownMenu(m_x->display());
+        int x = 0;
+        int y = 0;
+        std::string why;
+        const bool found = m_x->pumpUntil(
+            [&] { return menu && ContextMenuLayout::itemPoint(m_x->display(), menu, "About", x, y, why); });
+        EXPECT_TRUE(found) << why;
+        if (!found)
+            return nullptr;
+        const size_t before = m_dialogs->links.size();
+        m_x->click(x, y);
+        m_x->pumpUntil([&] { return m_dialogs->links.size() > before; });
+        if (m_dialogs->links.size() != before + 1)
+            return nullptr;
+        return m_dialogs->links.back()->viewHost();
+    }
+
+    static constexpr const char* kLibraries[] = {"libBrix.so", "libZyg.so", "libFontane.so", "libPim.so",
+                                                 "libTamber.so"};
+    std::string m_installation;
+    NotedDialogs* m_dialogs = nullptr;
+};
+
+TEST_F(AboutBox, AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSize)
+{
+    XtVistane* about = openAboutFromTheMenu();
+    ASSERT_NE(nullptr, about) << "About made no dialog";
+    EXPECT_NE(m_host->asRenderer()->getHandle(), about->asRenderer()->getHandle());
+    const Widget shell = static_cast<Widget>(about->getWidget());
+    ASSERT_NE(nullptr, shell);
+    EXPECT_STREQ("DerizEDI.Dialog", XtName(shell));
+    EXPECT_EQ(transientShellWidgetClass, XtClass(shell));
+    ASSERT_TRUE(m_x->pumpUntil([&] { return m_x->isViewable(XtWindow(shell)); }));
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_x->display(), XtWindow(shell), &attributes);
+    // 50 x 1000 is held to at least 100 wide and at most 600 high.
+    EXPECT_EQ(200, attributes.x);
+    EXPECT_EQ(200, attributes.y);
+    EXPECT_EQ(100, attributes.width);
+    EXPECT_EQ(600, attributes.height);
+    EXPECT_EQ(100, about->getWidth());
+    EXPECT_EQ(600, about->getHeight());
+    // Its own view draws the About document (the window reaches below the
+    // screen, so one pixel on it is read).
+    EXPECT_TRUE(m_x->pumpUntil([&] {
+        XImage* image = XGetImage(m_x->display(), XtWindow(shell), 10, 10, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        return pixel == 0x008000;
+    })) << "the dialog does not show the About document";
+}
+
+TEST_F(AboutBox, TheWindowManagersDeleteRequestClosesTheDialogAndFreesItsView)
+{
+    XtVistane* about = openAboutFromTheMenu();
+    ASSERT_NE(nullptr, about) << "About made no dialog";
+    const Widget shell = static_cast<Widget>(about->getWidget());
+    ASSERT_NE(nullptr, shell);
+    ASSERT_TRUE(m_x->pumpUntil([&] { return m_x->isViewable(XtWindow(shell)); }));
+    const Window window = XtWindow(shell);
+
+    // The window offers the delete protocol, so a window manager asks
+    // instead of killing the browser.
+    Display* other = m_x->otherClient();
+    const Atom protocolsAtom = XInternAtom(other, "WM_PROTOCOLS", False);
+    const Atom deleteAtom = XInternAtom(other, "WM_DELETE_WINDOW", False);
+    Atom* protocols = nullptr;
+    int count = 0;
+    ASSERT_TRUE(XGetWMProtocols(other, window, &protocols, &count));
+    EXPECT_EQ(std::vector<Atom>{deleteAtom}, std::vector<Atom>(protocols, protocols + count));
+    XFree(protocols);
+
+    // Sent as a window manager sends it, from another client.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = protocolsAtom;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = long(deleteAtom);
+    request.xclient.data.l[1] = CurrentTime;
+    ASSERT_NE(0, XSendEvent(other, window, False, NoEventMask, &request));
+    XSync(other, False);
+    EXPECT_TRUE(m_x->pumpUntil([&] { return m_dialogs->links.back()->viewHost() == nullptr; }))
+        << "the dialog's view host lives on";
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned childCount = 0;
+    XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &childCount);
+    EXPECT_EQ(children + childCount, std::find(children, children + childCount, window)) << "the shell's window stays";
+    if (children)
+        XFree(children);
+    // The browser's own view is untouched.
+    EXPECT_EQ(m_x->topLevel(), m_host->getWidget());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "EnginePackage.h"
 #include "InternalScriptEngineLoader.h"
 #include "XtActionQueueSupport.h"
+#include "XtHostActionSupport.h"
 #include "XtInputTranslation.h"
 #include "XtSVGInit.h"
 #include "XtVistane.h"
@@ -638,6 +639,30 @@ TEST_F(XtSelection, AnotherOwnerClearsTheSelection)
         SOM_STR text = m_vistane->getSelectedText();
         return text.isNull() || text.getUTF8Strlen() == 0;
     }));
+}
+
+TEST_F(XtSelection, CopySVGWithNothingSelectedGivesAnotherClientTheDocument)
+{
+    load(kRedRect);
+    ASSERT_TRUE(showsAt(20, 20, kRed));
+    // Another client holds PRIMARY until the copy takes it.
+    XSetSelectionOwner(m_requestor->display(), XA_PRIMARY, m_requestor->window(), CurrentTime);
+    XSync(m_requestor->display(), False);
+    m_application->runPending();
+    auto* actions = new XtHostActionSupport(m_vistane, false);
+    actions->addRef();
+    actions->performAction(SOM_STR("copySVG"), SOM_STR());
+    actions->release();
+    m_application->runPending();
+    ASSERT_EQ(window(), XGetSelectionOwner(m_requestor->display(), XA_PRIMARY));
+
+    SOM_STR document = m_vistane->getSerializedSVG();
+    const std::string serialized(document.getUTF8Str(), size_t(document.getUTF8Strlen()));
+    ASSERT_NE(std::string::npos, serialized.find("<rect"));
+    const SelectionRequestor::Property utf8 = ask("UTF8_STRING");
+    EXPECT_EQ(m_requestor->atom("UTF8_STRING"), utf8.type);
+    EXPECT_EQ(8, utf8.format);
+    EXPECT_EQ(serialized, utf8.bytes);
 }
 
 } // namespace
