@@ -4,12 +4,12 @@
 // the browser's page, and the document's print resolution.
 #include "testing/PloverTestSupport.h"
 #include "testing/FileText.h"
+#include "testing/GhostscriptRedBounds.h"
 
 #include <dirent.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -69,59 +69,6 @@ public:
         return codes;
     }
 };
-
-// The bounds of the red pixels of Ghostscript's rendering of the file on
-// a US Letter page at 72 pixels an inch (a pixel a point, rows from the
-// top of the page).
-struct RedBounds {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-
-RedBounds renderedRed(const std::string& postScript, const std::string& picture)
-{
-    const std::string command =
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -dFIXEDMEDIA -sDEVICE=ppmraw -r72 "
-        "-sOutputFile='" + picture + "' '" + postScript + "'";
-    EXPECT_EQ(0, std::system(command.c_str())) << command;
-    const std::string ppm = readFile(picture);
-    RedBounds red;
-    // The header's four fields, with comment lines between them.
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (fields.size() < 4 && at < ppm.size()) {
-        if (ppm[at] == '#') {
-            at = ppm.find('\n', at);
-        } else if (std::isspace(static_cast<unsigned char>(ppm[at]))) {
-            ++at;
-        } else {
-            const size_t end = ppm.find_first_of(" \t\r\n", at);
-            fields.push_back(ppm.substr(at, end - at));
-            at = end;
-        }
-    }
-    if (fields.size() != 4 || fields[0] != "P6" || at == std::string::npos) {
-        ADD_FAILURE() << "no picture";
-        return red;
-    }
-    const int width = std::atoi(fields[1].c_str());
-    const int height = std::atoi(fields[2].c_str());
-    const size_t start = at + 1;
-    EXPECT_EQ(612, width);
-    EXPECT_EQ(792, height);
-    EXPECT_GE(ppm.size(), start + size_t(width) * size_t(height) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + (size_t(y) * width + x) * 3);
-            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
-                red.left = std::min(red.left, x);
-                red.top = std::min(red.top, y);
-                red.right = std::max(red.right, x + 1);
-                red.bottom = std::max(red.bottom, y + 1);
-            }
-        }
-    }
-    return red;
-}
 
 class PloverPrint : public ::testing::Test {
 protected:

@@ -17,6 +17,29 @@
 
 namespace ContextMenuLayout {
 
+// While it lives, X errors are ignored instead of ending the program: the
+// windows looked at may belong to another client and go at any time.
+class IgnoredXErrors {
+public:
+    explicit IgnoredXErrors(Display* display) : m_display(display)
+    {
+        XSync(m_display, False);
+        m_previous = XSetErrorHandler(&ignore);
+    }
+    ~IgnoredXErrors()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    Display* m_display;
+    XErrorHandler m_previous = nullptr;
+};
+
 inline const std::vector<std::string>& plainDocumentEntries()
 {
     static const std::vector<std::string> s_entries = {
@@ -30,6 +53,7 @@ inline const std::vector<std::string>& plainDocumentEntries()
 // windows (the menu), or 0 when there is none or more than one.
 inline Window shownMenu(Display* display)
 {
+    const IgnoredXErrors ignored(display);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -57,6 +81,7 @@ inline Window shownMenu(Display* display)
 inline bool itemPoint(Display* display, Window menu, const std::string& action, int& x, int& y,
                       std::string& why)
 {
+    const IgnoredXErrors ignored(display);
     XWindowAttributes g{};
     if (!XGetWindowAttributes(display, menu, &g)) {
         why = "no menu window";

@@ -566,6 +566,8 @@ int BrowserHost::run()
     activity();
     while (!m_quit)
         XtAppProcessEvent(m_context, XtIMAll);
+    if (m_options.print != HostOptions::Print::kNone && m_instanceMade)
+        print();
     if (!m_options.screenshot.empty()) {
         XSync(m_display, False);
         if (!saveWindowAsPNG(m_display, XtWindow(m_view), m_options.screenshot)) {

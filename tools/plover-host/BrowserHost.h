@@ -59,6 +59,8 @@ private:
     static void shellEvent(Widget widget, XtPointer datum, XEvent* event, Boolean* go);
     static void viewEvent(Widget widget, XtPointer datum, XEvent* event, Boolean* go);
     void shutDown();
+    // NPP_Print as --print asks (HostPrint.cpp).
+    void print();
 
     const HostOptions& m_options;
     CallLog& m_log;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -10,6 +11,7 @@ const char kUsage[] =
     "usage: plover-host [--plugin LIB] [--mode embed|full] [--size WxH] [--user-agent TEXT]\n"
     "                   [--missing error|notify] [--http] [--late-data] [--chunk BYTES] [--log FILE]\n"
     "                   [--screenshot OUT.png] [--exit-after-paint] [--idle-exit MS] [--timeout MS]\n"
+    "                   [--print full|embed=PAGE.ps]\n"
     "                   FILE.svg\n";
 
 bool readNumber(const char* text, int low, int high, int& out)
@@ -64,6 +66,16 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options)
             good = readNumber(value(), 1, 3600000, options.idleExitMs);
         } else if (std::strcmp(option, "--timeout") == 0 && hasValue) {
             good = readNumber(value(), 1, 3600000, options.timeoutMs);
+        } else if (std::strcmp(option, "--print") == 0 && hasValue) {
+            const std::string print = value();
+            if (print == "full") {
+                options.print = HostOptions::Print::kFull;
+            } else if (print.compare(0, 6, "embed=") == 0 && print.size() > 6) {
+                options.print = HostOptions::Print::kEmbed;
+                options.printPage = print.substr(6);
+            } else {
+                good = false;
+            }
         } else if (option[0] != '-' && options.document.empty()) {
             options.document = option;
         } else {

@@ -20,6 +20,11 @@ struct HostOptions {
     bool exitAfterPaint = false;
     int idleExitMs = 0;         // 0: wait for the window to close
     int timeoutMs = 0;          // 0: no limit
+    // --print full|embed=PAGE.ps: once the loop ends, NPP_Print as a
+    // browser calls it; an embedded print goes into a page of the host's
+    // own, written to PAGE.ps.
+    enum class Print { kNone, kFull, kEmbed } print = Print::kNone;
+    std::string printPage;
 };
 
 // Fills `options`; false (with a message on standard error) when the

@@ -1,8 +1,15 @@
 // The plug-in in the test browser, on a private Xvfb at 24 bits: what the
-// instance asks of the browser, as the browser's call log records it, and
-// a clean end after NP_Shutdown.
+// instance asks of the browser, as the browser's call log records it, a
+// clean end after NP_Shutdown, printing as a browser asks for it, and the
+// real context menu driven with XTEST from a client of the test's own.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/ContextMenuLayout.h"
+#include "testing/GhostscriptRedBounds.h"
 #include "testing/XvfbServer.h"
 
 namespace {
@@ -31,22 +40,44 @@ int countOf(const std::string& text, const std::string& part)
 
 class PloverHost : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(m_server.name().empty()); }
-
-    // Runs the host on `document` with `options`; answers its exit status
-    // and leaves its call log in m_log.
-    int run(const char* document, std::vector<std::string> options)
+    void SetUp() override
     {
+        ASSERT_FALSE(m_server.name().empty());
         char folder[] = "/tmp/plover-hostXXXXXX";
-        const std::string made = mkdtemp(folder) ? folder : "/tmp";
-        const std::string log = made + "/calls.log";
-        std::vector<std::string> arguments = {PLOVER_HOST_PATH, "--log", log, "--idle-exit", "3000",
-                                              "--timeout", "60000"};
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        m_folder = folder;
+    }
+    void TearDown() override
+    {
+        if (m_child > 0) {
+            kill(m_child, SIGTERM);
+            waitpid(m_child, nullptr, 0);
+        }
+        if (!m_folder.empty())
+            std::system(("rm -rf '" + m_folder + "'").c_str());
+    }
+
+    std::string path(const char* name) const { return m_folder + "/" + name; }
+    std::string callLog() const
+    {
+        std::ifstream in(path("calls.log"));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Starts the host on `document` with `options`, the plug-in's options
+    // in its environment as a browser's user sets them.
+    void launch(const char* document, std::vector<std::string> options, const std::string& pluginOptions)
+    {
+        std::vector<std::string> arguments = {PLOVER_HOST_PATH, "--log", path("calls.log")};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.push_back(fixture(document));
-        const pid_t child = fork();
-        if (child == 0) {
+        m_child = fork();
+        if (m_child == 0) {
             setenv("DISPLAY", m_server.name().c_str(), 1);
+            if (pluginOptions.empty())
+                unsetenv("KELVO_SVG_OPTIONS");
+            else
+                setenv("KELVO_SVG_OPTIONS", pluginOptions.c_str(), 1);
             std::vector<char*> argv;
             for (std::string& argument : arguments)
                 argv.push_back(&argument[0]);
@@ -54,15 +85,28 @@ protected:
             execv(argv[0], argv.data());
             _exit(127);
         }
+    }
+    // Waits for the host to end; answers its exit status and leaves its
+    // call log in m_log.
+    int finish()
+    {
         int status = -1;
-        waitpid(child, &status, 0);
-        std::ifstream in(log);
-        m_log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        std::system(("rm -rf '" + made + "'").c_str());
+        waitpid(m_child, &status, 0);
+        m_child = -1;
+        m_log = callLog();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Runs the host until it has been idle for a while.
+    int run(const char* document, std::vector<std::string> options, const std::string& pluginOptions = "")
+    {
+        options.insert(options.begin(), {"--idle-exit", "3000", "--timeout", "60000"});
+        launch(document, options, pluginOptions);
+        return finish();
     }
 
     XvfbServer m_server{24, "640x480"};
+    std::string m_folder;
+    pid_t m_child = -1;
     std::string m_log;
 };
 
@@ -82,6 +126,190 @@ TEST_F(PloverHost, AMissingImageAsAnErrorStream)
     EXPECT_EQ(0, run("missing-image.svg", {"--missing", "error"}));
     EXPECT_EQ(1, countOf(m_log, "NPP_DestroyStream url=file://" + fixture("missing.png") + " reason=1"));
     EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
+// The red rect of red-rect.svg, 400 x 300 user units, spans 100 to 300
+// across and 50 to 150 down.
+
+TEST_F(PloverHost, AFullPagePrintGoesToThePrintFileWithTheRectInPlace)
+{
+    const std::string page = path("page.ps");
+    EXPECT_EQ(0, run("red-rect.svg", {"--mode", "full", "--print", "full", "--exit-after-paint"},
+                     "print-file=" + page));
+    EXPECT_EQ(1, countOf(m_log, "NPP_Print mode=full -> pluginPrinted=1"));
+    std::ifstream in(page, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(0u, text.find("%!PS-Adobe-3.0\n"));
+    EXPECT_EQ(1, countOf(text, "\n%%Creator: (Kelvo Vistane)\n"));
+    EXPECT_EQ(1, countOf(text, "%%Page:"));
+    EXPECT_EQ(1, countOf(text, "\n%%Page: 1 1\n"));
+    EXPECT_EQ(1, countOf(text, "\nshowpage\n"));
+    ASSERT_GE(text.size(), 6u);
+    EXPECT_EQ("%%EOF\n", text.substr(text.size() - 6));
+    // A full-page view prints at its size on screen, 90 pixels an inch:
+    // 0.8 points a unit, from the page's top-left corner.
+    const RedBounds red = renderedRed(page, path("page.ppm"));
+    EXPECT_NEAR(80, red.left, 2);
+    EXPECT_NEAR(240, red.right, 2);
+    EXPECT_NEAR(40, red.top, 2);
+    EXPECT_NEAR(120, red.bottom, 2);
+}
+
+TEST_F(PloverHost, AnEmbeddedPrintDrawsInsideTheBrowsersPageWhereTheWindowLies)
+{
+    const std::string page = path("page.ps");
+    EXPECT_EQ(0, run("red-rect.svg", {"--print", "embed=" + page, "--exit-after-paint"}));
+    EXPECT_EQ(1, countOf(m_log, "NPP_Print mode=embed window=36,36 400x300 -> "));
+    EXPECT_EQ(0, countOf(m_log, "NPP_Print mode=embed window=36,36 400x300 -> 0 bytes"));
+    std::ifstream in(page, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(1, countOf(text, "\n%------ Kelvo SVG [begin] ------\n"
+                               "% got this: x=36 y=36 w=400 h=300 clip=(36 36 336 436)\n"
+                               "gsave\n[1 0 0 -1 36 336] concat\n"));
+    EXPECT_EQ(1, countOf(text, "~>\ngrestore\ngrestore\n%------ Kelvo SVG [end] ------\nshowpage\n"));
+    // The host's page puts the window half an inch in from the top-left
+    // corner, a point a unit.
+    const RedBounds red = renderedRed(page, path("page.ppm"));
+    EXPECT_NEAR(136, red.left, 2);
+    EXPECT_NEAR(336, red.right, 2);
+    EXPECT_NEAR(86, red.top, 2);
+    EXPECT_NEAR(186, red.bottom, 2);
+}
+
+TEST_F(PloverHost, AnEmbeddedPrintUnderGecko14WritesNothing)
+{
+    const std::string page = path("page.ps");
+    EXPECT_EQ(0, run("red-rect.svg", {"--print", "embed=" + page, "--exit-after-paint", "--user-agent",
+                                      "Mozilla/5.0 (X11; U; Linux i686; rv:1.4) Gecko/20030624"}));
+    EXPECT_EQ(1, countOf(m_log, "NPP_Print mode=embed window=36,36 400x300 -> 0 bytes"));
+    std::ifstream in(page, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(0, countOf(text, "Kelvo"));
+    EXPECT_EQ(-1, renderedRed(page, path("page.ppm")).right) << "red on an empty page";
+}
+
+// The host's window at the screen's origin (there is no window manager),
+// driven by a client of the test's own.
+class PloverHostWindow : public PloverHost {
+protected:
+    void SetUp() override
+    {
+        PloverHost::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_display = XOpenDisplay(m_server.name().c_str());
+        ASSERT_NE(nullptr, m_display);
+        // The host ends when the test says so, or at the latest after
+        // two minutes, which ends every wait below.
+        launch("red-rect.svg", {"--timeout", "120000"}, "");
+        char resolved[PATH_MAX];
+        ASSERT_NE(nullptr, realpath(fixture("red-rect.svg").c_str(), resolved));
+        m_documentURL = std::string("file://") + resolved;
+        // Shown: the rect's middle is red on the screen.
+        ASSERT_TRUE(waitFor([&] { return rootPixel(200, 100) == 0xFF0000; })) << "the document never showed";
+    }
+    void TearDown() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        PloverHost::TearDown();
+    }
+
+    // Waits while the host runs until `condition` holds; false when the
+    // host ended first.
+    template <typename Condition>
+    bool waitFor(Condition condition)
+    {
+        while (!condition()) {
+            if (m_child <= 0 || waitpid(m_child, nullptr, WNOHANG) == m_child) {
+                m_child = -1;
+                return condition();
+            }
+            usleep(10000);
+        }
+        return true;
+    }
+    unsigned long rootPixel(int x, int y) const
+    {
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        return pixel;
+    }
+    // Right-clicks the middle of the view and chooses the item of `action`
+    // from the menu that pops up.
+    void chooseFromMenu(const char* action)
+    {
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), 200, 150, CurrentTime);
+        XTestFakeButtonEvent(m_display, 3, True, CurrentTime);
+        XSync(m_display, False);
+        ASSERT_TRUE(waitFor([&] { return ContextMenuLayout::shownMenu(m_display) != 0; })) << "no menu";
+        XTestFakeButtonEvent(m_display, 3, False, CurrentTime);
+        XSync(m_display, False);
+        const Window menu = ContextMenuLayout::shownMenu(m_display);
+        int x = 0;
+        int y = 0;
+        std::string why;
+        ASSERT_TRUE(waitFor([&] { return ContextMenuLayout::itemPoint(m_display, menu, action, x, y, why); }))
+            << why;
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+        ASSERT_TRUE(waitFor([&] { return ContextMenuLayout::shownMenu(m_display) == 0; })) << "the menu stays";
+    }
+    // Ends the host as a user closing it would; its exit status.
+    int close()
+    {
+        kill(m_child, SIGTERM);
+        return finish();
+    }
+
+    Display* m_display = nullptr;
+    std::string m_documentURL;
+};
+
+TEST_F(PloverHostWindow, ViewSVGFromTheMenuAsksForTheDocumentInANewWindow)
+{
+    chooseFromMenu("ViewSVG");
+    const std::string asked = "NPN_GetURL url=" + m_documentURL + " target=_new";
+    EXPECT_TRUE(waitFor([&] { return callLog().find(asked) != std::string::npos; })) << asked;
+    EXPECT_EQ(0, close());
+    EXPECT_EQ(1, countOf(m_log, asked));
+    EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
+TEST_F(PloverHostWindow, CopySVGFromTheMenuGivesAnotherClientTheDocument)
+{
+    chooseFromMenu("CopySVG");
+    ASSERT_TRUE(waitFor([&] { return XGetSelectionOwner(m_display, XA_PRIMARY) != None; }));
+    const Window requestor = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(m_display, "PLOVER_PASTE", False);
+    XConvertSelection(m_display, XA_PRIMARY, utf8, property, requestor, CurrentTime);
+    XEvent reply{};
+    ASSERT_TRUE(waitFor([&] {
+        XSync(m_display, False);
+        return XCheckTypedWindowEvent(m_display, requestor, SelectionNotify, &reply) == True;
+    }));
+    ASSERT_EQ(property, reply.xselection.property) << "the request was refused";
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(Success, XGetWindowProperty(m_display, requestor, property, 0, 1 << 20, False, AnyPropertyType, &type,
+                                          &format, &count, &after, &data));
+    const std::string pasted(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    EXPECT_EQ(utf8, type);
+    EXPECT_EQ(8, format);
+    EXPECT_EQ(0u, after);
+    EXPECT_EQ(1, countOf(pasted, "<svg"));
+    EXPECT_EQ(1, countOf(pasted, "<rect"));
+    EXPECT_EQ(1, countOf(pasted, "fill=\"red\""));
+    EXPECT_EQ(0, close());
 }
 
 } // namespace
