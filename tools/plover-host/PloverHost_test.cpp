@@ -90,10 +90,29 @@ protected:
     // call log in m_log.
     int finish()
     {
-        int status = -1;
-        waitpid(m_child, &status, 0);
-        m_child = -1;
+        if (m_child > 0) {
+            int status = 0;
+            if (waitpid(m_child, &status, 0) == m_child)
+                m_exitStatus = exitStatusOf(status);
+            m_child = -1;
+        }
         m_log = callLog();
+        return m_exitStatus;
+    }
+    // Whether the host still runs; once it ended, its status is kept.
+    bool hostRuns()
+    {
+        int status = 0;
+        if (m_child <= 0)
+            return false;
+        if (waitpid(m_child, &status, WNOHANG) != m_child)
+            return true;
+        m_exitStatus = exitStatusOf(status);
+        m_child = -1;
+        return false;
+    }
+    static int exitStatusOf(int status)
+    {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     // Runs the host until it has been idle for a while.
@@ -107,6 +126,8 @@ protected:
     XvfbServer m_server{24, "640x480"};
     std::string m_folder;
     pid_t m_child = -1;
+    // The host's exit status; -1 while unknown.
+    int m_exitStatus = -1;
     std::string m_log;
 };
 
@@ -221,10 +242,8 @@ protected:
     bool waitFor(Condition condition)
     {
         while (!condition()) {
-            if (m_child <= 0 || waitpid(m_child, nullptr, WNOHANG) == m_child) {
-                m_child = -1;
+            if (!hostRuns())
                 return condition();
-            }
             usleep(10000);
         }
         return true;
@@ -262,7 +281,8 @@ protected:
     // Ends the host as a user closing it would; its exit status.
     int close()
     {
-        kill(m_child, SIGTERM);
+        if (m_child > 0)
+            kill(m_child, SIGTERM);
         return finish();
     }
 
