@@ -361,6 +361,67 @@ TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
     }
 }
 
+TEST_F(CZygPaintServersTest, ImagesScaledWithoutTurningSampleAsImagesTurnedAHair)
+{
+    // Scaled without rotation, a device row stays on one row of the image
+    // and is sampled from that row read whole; turned by a hair (far below
+    // what moves a sample), every pixel is sampled on its own. Both must
+    // give the same picture, whether the image is already in the port's
+    // byte order, in another, or larger than it is drawn.
+    std::srand(11);
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        int width, height;
+        _t_VLMMatrix matrix;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"port's order, up, nearest", kRGBA, 7, 5, {6.3f, 0, 0, 4.1f, 2.2f, 1.7f}, false},
+        {"port's order, up, smooth", kRGBA, 7, 5, {6.3f, 0, 0, 4.1f, 2.2f, 1.7f}, true},
+        {"other order, up, nearest", kARGB, 7, 5, {6.3f, 0, 0, 4.1f, 2.2f, 1.7f}, false},
+        {"other order, up, smooth", kARGB, 7, 5, {6.3f, 0, 0, 4.1f, 2.2f, 1.7f}, true},
+        {"other order, down, nearest", kARGB, 150, 130, {0.37f, 0, 0, 0.41f, 1.5f, 0.25f}, false},
+        {"other order, down, smooth", kARGB, 150, 130, {0.37f, 0, 0, 0.41f, 1.5f, 0.25f}, true},
+        {"three bytes, flipped, smooth", kRGB, 9, 6, {-5.5f, 0, 0, -7.25f, 55.5f, 48.3f}, true},
+        {"three bytes, flipped, nearest", kRGB, 9, 6, {-5.5f, 0, 0, -7.25f, 55.5f, 48.3f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> source(size_t(c.width) * c.height * size_t(c.layout.bytesPerPixel()));
+        for (uint8_t& byte : source)
+            byte = uint8_t(std::rand());
+        const uint16_t space = uint16_t(c.layout.family | (c.layout.alpha ? kZygImageRecordAlpha : 0) |
+                                        c.layout.layout);
+        const CZygImage image =
+            imageOf(imageRecord(0, 0, int16_t(c.width), int16_t(c.height), source.data(),
+                                uint32_t(c.width * c.layout.bytesPerPixel()), space, c.layout.bitsPerPixel));
+        // Drawn as an image (edges clamped), or as the paint of a fill over
+        // the whole port (clear outside the image).
+        const auto draw = [&](const _t_VLMMatrix& matrix, bool asPaint) {
+            HostPixels pixels(kRGBA, 60, 60, 0);
+            const CZygRasterPort port = pixels.port();
+            PortCalls calls(port);
+            calls.m.PortOptions(calls.object, 1, c.smooth ? 0x10 : 0);
+            if (asPaint) {
+                install(calls, CZygPaint(CZygNewPaint::NewImageServer(image, &matrix, 0)));
+                calls.fillRect(0, 0, 60, 60);
+            } else {
+                EXPECT_EQ(calls.m.Image(calls.object, image.getObject(), &matrix, 0), nullptr);
+            }
+            return pixels.bytes();
+        };
+        _t_VLMMatrix turned = c.matrix;
+        turned.b = 1e-30f;
+        for (const bool asPaint : {false, true}) {
+            SCOPED_TRACE(asPaint ? "paint" : "image");
+            const std::vector<uint8_t> straight = draw(c.matrix, asPaint);
+            EXPECT_EQ(straight, draw(turned, asPaint));
+            EXPECT_NE(straight, HostPixels(kRGBA, 60, 60, 0).bytes()) << "nothing drawn";
+        }
+    }
+}
+
 TEST_F(CZygPaintServersTest, SmoothedImagesInterpolateAndImageServersPaintFills)
 {
     static uint8_t twoGrays[] = {0, 255};

@@ -122,6 +122,12 @@ uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const Channel
     return order.pack(toByte(rgb[0]), toByte(rgb[1]), toByte(rgb[2]), toByte(alpha));
 }
 
+bool calibratedSpanUnchanged(const ColorSpaceData& space, const ProfileData* destination)
+{
+    const ProfileData* profile = gColorProfiles.instance(space.profile.get());
+    return profile && destination && convertsRGBUnchanged(profile->icc, &destination->icc);
+}
+
 void convertCalibratedSpan(const ColorSpaceData& space, const ProfileData* destination, uint32_t* pixels,
                            int32_t count, const ChannelOrder& order)
 {

@@ -40,6 +40,10 @@ uint32_t indexedEntry(const ColorSpaceData& space, uint32_t index, const Channel
 void convertCalibratedSpan(const ColorSpaceData& space, const ProfileData* destination, uint32_t* pixels,
                            int32_t count, const ChannelOrder& order);
 
+// Whether convertCalibratedSpan leaves the span pixels of the space as they
+// are (an RGB profile into itself), so that reading may skip it.
+bool calibratedSpanUnchanged(const ColorSpaceData& space, const ProfileData* destination);
+
 } // namespace zyg
 
 #endif // ZYG_COLOR_CONVERSION_H

@@ -115,8 +115,18 @@ bool ImagePixels::open(const ImageData& image, const ChannelOrder& order, const 
             }
         }
     }
-    m_calibrated = space->family == kZygFamilyICCBased ? space : nullptr;
+    // Pixels of the destination's own profile (the pictures a port makes
+    // for itself, composited back) need no conversion.
+    const bool calibrated = space->family == kZygFamilyICCBased && !calibratedSpanUnchanged(*space, destination);
+    m_calibrated = calibrated ? space : nullptr;
     m_destination = destination;
+    // Four-byte pixels already as spans have them, with nothing to decode,
+    // key out or convert, are used in place: read a row at a time, and
+    // sampled at random without a converted copy.
+    if (m_kind == Kind::rgb && m_bytesPerPixel == 4 && !m_hasDecode && !m_hasKey && !m_calibrated &&
+        m_offsets[0] == order.red && m_offsets[1] == order.green && m_offsets[2] == order.blue &&
+        m_offsets[3] == order.alpha)
+        m_kind = Kind::spans;
     return true;
 }
 
@@ -153,12 +163,20 @@ void ImagePixels::readSamples(int32_t i, int32_t j, int32_t count, uint32_t* out
         return;
     }
     // Four-byte pixels with alpha and nothing to decode or key out, in
-    // another order: each byte moved to its place.
+    // another order: each byte moved to its place by shifts that are the
+    // same for every pixel, which the compiler does several pixels at once.
     if (m_kind == Kind::rgb && m_bytesPerPixel == 4 && !m_hasDecode && !m_hasKey && m_offsets[3] >= 0) {
         const uint8_t* pixel = row + size_t(i) * 4;
-        const int red = m_offsets[0], green = m_offsets[1], blue = m_offsets[2], alpha = m_offsets[3];
-        for (int32_t k = 0; k < count; ++k, pixel += 4)
-            out[k] = m_order.pack(pixel[red], pixel[green], pixel[blue], pixel[alpha]);
+        const uint32_t from[4] = {8u * uint32_t(m_offsets[0]), 8u * uint32_t(m_offsets[1]),
+                                  8u * uint32_t(m_offsets[2]), 8u * uint32_t(m_offsets[3])};
+        const uint32_t to[4] = {8u * uint32_t(m_order.red), 8u * uint32_t(m_order.green),
+                                8u * uint32_t(m_order.blue), 8u * uint32_t(m_order.alpha)};
+        for (int32_t k = 0; k < count; ++k) {
+            uint32_t value;
+            std::memcpy(&value, pixel + size_t(k) * 4, 4);
+            out[k] = ((value >> from[0]) & 0xffu) << to[0] | ((value >> from[1]) & 0xffu) << to[1] |
+                     ((value >> from[2]) & 0xffu) << to[2] | ((value >> from[3]) & 0xffu) << to[3];
+        }
         return;
     }
     const auto decode = [&](int sample, uint8_t value) { return m_hasDecode ? m_decode[sample][value] : value; };

@@ -10,6 +10,8 @@ namespace {
 // Pixels more than this many are not converted for sampling at random;
 // they are read one by one instead.
 constexpr int64_t kMaxConverted = int64_t(1) << 24;
+// Rows wider than this are not kept for sampling along rows.
+constexpr int32_t kMaxKeptRow = int32_t(1) << 16;
 
 // A coordinate as a whole pixel index, far values held within range (and
 // NaN outside).
@@ -109,36 +111,116 @@ void PixelSampler::copyRow(int32_t i, int32_t j, int32_t count, uint32_t* out)
     }
 }
 
+bool PixelSampler::convertAll()
+{
+    if (!m_converted.empty())
+        return true;
+    const int64_t area = int64_t(m_pixels.width()) * m_pixels.height();
+    if (area > kMaxConverted)
+        return false;
+    m_converted.resize(size_t(area));
+    for (int32_t row = 0; row < m_pixels.height(); ++row)
+        m_pixels.read(0, row, m_pixels.width(), m_converted.data() + size_t(row) * m_pixels.width());
+    return true;
+}
+
+const uint32_t* PixelSampler::rowPixels(int32_t j)
+{
+    if (m_pixels.holdsSpans())
+        return m_pixels.spanRow(j);
+    // Rows read as they are sampled, rather than every pixel converted
+    // first: a picture drawn smaller than it is never reads most of them.
+    if (!m_converted.empty() || m_pixels.width() > kMaxKeptRow)
+        return convertAll() ? m_converted.data() + size_t(j) * m_pixels.width() : nullptr;
+    for (int k = 0; k < 2; ++k) {
+        if (m_rowIndex[k] == j) {
+            // The other row goes first, so that the next row read never
+            // replaces one in use.
+            m_olderRow = k ^ 1;
+            return m_rows[k].data();
+        }
+    }
+    const int k = m_olderRow;
+    m_olderRow ^= 1;
+    m_rowIndex[k] = -1;
+    m_rows[k].resize(size_t(m_pixels.width()));
+    m_pixels.read(0, j, m_pixels.width(), m_rows[k].data());
+    m_rowIndex[k] = j;
+    return m_rows[k].data();
+}
+
 uint32_t PixelSampler::pixelAt(int32_t i, int32_t j)
 {
     if (!wrap(i, m_pixels.width()) || !wrap(j, m_pixels.height()))
         return 0;
     if (m_pixels.holdsSpans())
         return m_pixels.spanRow(j)[i];
-    const int64_t area = int64_t(m_pixels.width()) * m_pixels.height();
-    if (m_converted.empty() && area <= kMaxConverted) {
-        m_converted.resize(size_t(area));
-        for (int32_t row = 0; row < m_pixels.height(); ++row)
-            m_pixels.read(0, row, m_pixels.width(), m_converted.data() + size_t(row) * m_pixels.width());
-    }
-    if (!m_converted.empty())
+    if (convertAll())
         return m_converted[size_t(j) * m_pixels.width() + i];
     uint32_t pixel = 0;
     m_pixels.read(i, j, 1, &pixel);
     return pixel;
 }
 
-uint32_t PixelSampler::nearest(double u, double v)
+bool PixelSampler::nearestIndex(int64_t index, int32_t size, int32_t& wrapped) const
 {
-    const int64_t i = indexOf(u), j = indexOf(v);
-    if (m_edges == SampleEdges::repeat)
-        return pixelAt(int32_t(i % m_pixels.width()), int32_t(j % m_pixels.height()));
-    return pixelAt(int32_t(std::clamp<int64_t>(i, -1, m_pixels.width())),
-                   int32_t(std::clamp<int64_t>(j, -1, m_pixels.height())));
+    wrapped = m_edges == SampleEdges::repeat ? int32_t(index % size)
+                                             : int32_t(std::clamp<int64_t>(index, -1, size));
+    return wrap(wrapped, size);
 }
 
-// The four pixels around (u, v) weighted by nearness, mixed with their
-// colours premultiplied.
+int32_t PixelSampler::cornerIndex(int64_t index, int32_t size) const
+{
+    if (m_edges != SampleEdges::repeat)
+        return int32_t(std::clamp<int64_t>(index, 0, size - 1));
+    int32_t wrapped = int32_t(index % size);
+    wrap(wrapped, size);
+    return wrapped;
+}
+
+uint32_t PixelSampler::nearest(double u, double v)
+{
+    int32_t i = 0, j = 0;
+    if (!nearestIndex(indexOf(u), m_pixels.width(), i) || !nearestIndex(indexOf(v), m_pixels.height(), j))
+        return 0;
+    return pixelAt(i, j);
+}
+
+namespace {
+
+// The four corners (top left, top right, bottom left, bottom right) weighted
+// by nearness, mixed with their colours premultiplied.
+uint32_t mixCorners(const uint32_t (&corners)[4], double fx, double fy, const ChannelOrder& order)
+{
+    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    // The colour bytes' places, named once rather than tested per byte;
+    // the sums run in the same order, so the results are the same.
+    const int colourBytes[3] = {order.alpha == 0 ? 1 : 0, order.alpha <= 1 ? 2 : 1, order.alpha <= 2 ? 3 : 2};
+    double alpha = 0;
+    double channels[3] = {};
+    for (int k = 0; k < 4; ++k) {
+        const double weightedAlpha = weights[k] * order.alphaOf(corners[k]);
+        alpha += weightedAlpha;
+        for (int c = 0; c < 3; ++c)
+            channels[c] += weightedAlpha * order.byte(corners[k], colourBytes[c]);
+    }
+    if (alpha <= 0)
+        return 0;
+    uint32_t result = uint32_t(roundedByte(alpha)) << (8 * order.alpha);
+    for (int c = 0; c < 3; ++c)
+        result |= uint32_t(roundedByte(channels[c] / alpha)) << (8 * colourBytes[c]);
+    return result;
+}
+
+// How far past a whole index a coordinate lies, from 0 to 1.
+double fractionOf(double coordinate, int64_t index)
+{
+    return std::clamp(coordinate - double(index), 0.0, 1.0);
+}
+
+} // namespace
+
+// The four pixels around (u, v) weighted by nearness.
 uint32_t PixelSampler::interpolated(double u, double v)
 {
     if (m_edges == SampleEdges::clear &&
@@ -147,33 +229,63 @@ uint32_t PixelSampler::interpolated(double u, double v)
     u -= 0.5;
     v -= 0.5;
     const int64_t i = indexOf(u), j = indexOf(v);
-    const double fx = std::clamp(u - double(i), 0.0, 1.0), fy = std::clamp(v - double(j), 0.0, 1.0);
-    const auto at = [&](int64_t column, int64_t row) {
-        if (m_edges == SampleEdges::repeat)
-            return pixelAt(int32_t(column % m_pixels.width()), int32_t(row % m_pixels.height()));
-        return pixelAt(int32_t(std::clamp<int64_t>(column, 0, m_pixels.width() - 1)),
-                       int32_t(std::clamp<int64_t>(row, 0, m_pixels.height() - 1)));
-    };
-    const uint32_t corners[4] = {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)};
-    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-    // The colour bytes' places, named once rather than tested per byte;
-    // the sums run in the same order, so the results are the same.
-    const int colourBytes[3] = {m_order.alpha == 0 ? 1 : 0, m_order.alpha <= 1 ? 2 : 1,
-                                m_order.alpha <= 2 ? 3 : 2};
-    double alpha = 0;
-    double channels[3] = {};
-    for (int k = 0; k < 4; ++k) {
-        const double weightedAlpha = weights[k] * m_order.alphaOf(corners[k]);
-        alpha += weightedAlpha;
-        for (int c = 0; c < 3; ++c)
-            channels[c] += weightedAlpha * m_order.byte(corners[k], colourBytes[c]);
+    const int32_t width = m_pixels.width(), height = m_pixels.height();
+    const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
+    const int32_t top = cornerIndex(j, height), bottom = cornerIndex(j + 1, height);
+    const uint32_t corners[4] = {pixelAt(left, top), pixelAt(right, top), pixelAt(left, bottom),
+                                 pixelAt(right, bottom)};
+    return mixCorners(corners, fractionOf(u, i), fractionOf(v, j), m_order);
+}
+
+bool PixelSampler::nearestAlongRow(double u, double v, int32_t count, uint32_t* out)
+{
+    const int32_t width = m_pixels.width();
+    int32_t j = 0;
+    if (!nearestIndex(indexOf(v), m_pixels.height(), j)) {
+        std::fill(out, out + count, 0u);
+        return true;
     }
-    if (alpha <= 0)
-        return 0;
-    uint32_t result = uint32_t(roundedByte(alpha)) << (8 * m_order.alpha);
-    for (int c = 0; c < 3; ++c)
-        result |= uint32_t(roundedByte(channels[c] / alpha)) << (8 * colourBytes[c]);
-    return result;
+    const uint32_t* row = rowPixels(j);
+    if (!row)
+        return false;
+    const double step = m_toPixels.a;
+    for (int32_t k = 0; k < count; ++k, u += step) {
+        int32_t i = 0;
+        out[k] = nearestIndex(indexOf(u), width, i) ? row[i] : 0;
+    }
+    return true;
+}
+
+bool PixelSampler::interpolatedAlongRow(double u, double v, int32_t count, uint32_t* out)
+{
+    const int32_t width = m_pixels.width(), height = m_pixels.height();
+    if (m_edges == SampleEdges::clear && !(v >= 0 && v < height)) {
+        std::fill(out, out + count, 0u);
+        return true;
+    }
+    const double shiftedV = v - 0.5;
+    const int64_t j = indexOf(shiftedV);
+    const int32_t topIndex = cornerIndex(j, height), bottomIndex = cornerIndex(j + 1, height);
+    // Both rows first: reading the second may replace a kept row, never the
+    // one just read.
+    const uint32_t* top = rowPixels(topIndex);
+    const uint32_t* bottom = top ? rowPixels(bottomIndex) : nullptr;
+    if (!top || !bottom)
+        return false;
+    const double fy = fractionOf(shiftedV, j);
+    const double step = m_toPixels.a;
+    for (int32_t k = 0; k < count; ++k, u += step) {
+        if (m_edges == SampleEdges::clear && !(u >= 0 && u < width)) {
+            out[k] = 0;
+            continue;
+        }
+        const double shiftedU = u - 0.5;
+        const int64_t i = indexOf(shiftedU);
+        const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
+        const uint32_t corners[4] = {top[left], top[right], bottom[left], bottom[right]};
+        out[k] = mixCorners(corners, fractionOf(shiftedU, i), fy, m_order);
+    }
+    return true;
 }
 
 void PixelSampler::row(int32_t x, int32_t y, int32_t count, uint32_t* out)
@@ -189,6 +301,9 @@ void PixelSampler::row(int32_t x, int32_t y, int32_t count, uint32_t* out)
     const Matrix& m = m_toPixels;
     double u = m.a * (x + 0.5) + m.c * (y + 0.5) + m.e;
     double v = m.b * (x + 0.5) + m.d * (y + 0.5) + m.f;
+    // A row that stays on one row of the pixels reads that row whole once.
+    if (m.b == 0 && (m_smooth ? interpolatedAlongRow(u, v, count, out) : nearestAlongRow(u, v, count, out)))
+        return;
     for (int32_t k = 0; k < count; ++k, u += m.a, v += m.b) {
         out[k] = m_smooth ? interpolated(u, v) : nearest(u, v);
     }

@@ -36,9 +36,25 @@ private:
     uint32_t pixelAt(int32_t i, int32_t j);
     uint32_t nearest(double u, double v);
     uint32_t interpolated(double u, double v);
+    // The same samples along a device row that maps onto one row of the
+    // pixels (no rotation or skew), read from whole rows; false, writing
+    // nothing, when the rows cannot be had.
+    bool nearestAlongRow(double u, double v, int32_t count, uint32_t* out);
+    bool interpolatedAlongRow(double u, double v, int32_t count, uint32_t* out);
     // Where a column or row outside the pixels reads from; false when it
     // reads nothing.
     bool wrap(int32_t& index, int32_t size) const;
+    // The column or row a nearest sample at a whole index reads, and the
+    // one an interpolated sample's corner reads; false for none.
+    bool nearestIndex(int64_t index, int32_t size, int32_t& wrapped) const;
+    int32_t cornerIndex(int64_t index, int32_t size) const;
+    // Converts the pixels once when they are read at random, as pixelAt
+    // decides; whether they were.
+    bool convertAll();
+    // Row j (within the pixels) as span pixels: in place, from the
+    // converted pixels, or read into one of two rows kept; null when rows
+    // that wide are not kept.
+    const uint32_t* rowPixels(int32_t j);
 
     ImagePixels m_pixels;
     ChannelOrder m_order;
@@ -51,6 +67,11 @@ private:
     // Pixels that are not spans already, converted once for sampling at
     // random.
     BinderVector<uint32_t> m_converted;
+    // The last two rows read whole for sampling along rows, and which rows
+    // they are (-1: none); the older is replaced.
+    BinderVector<uint32_t> m_rows[2];
+    int32_t m_rowIndex[2] = {-1, -1};
+    int m_olderRow = 0;
 };
 
 } // namespace zyg

@@ -86,8 +86,12 @@ cmsHTRANSFORM transformFor(const IccProfile& source, VLMRenderIntent intent, con
     const LcmsProfile to = destination ? openProfile(destination->bytes) : openSRGBProfile();
     if (!from || !to)
         return nullptr;
+    // Words carry one colour at a time: the optimiser's precomputed grid,
+    // sampled through the whole pipeline at thousands of points, costs more
+    // to build than a document's colours cost to convert directly.
+    const cmsUInt32Number flags = words ? cmsFLAGS_NOOPTIMIZE : 0;
     cmsHTRANSFORM transform =
-        cmsCreateTransformTHR(littleCms(), from.get(), key.input, to.get(), key.output, key.intent, 0);
+        cmsCreateTransformTHR(littleCms(), from.get(), key.input, to.get(), key.output, key.intent, flags);
     if (!transform)
         return nullptr;
     if (s_transforms.size() >= kMaxTransforms) {
@@ -152,6 +156,11 @@ bool convertPixels(const IccProfile& source, VLMRenderIntent intent, const IccPr
             rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = rgb[i];
     }
     return true;
+}
+
+bool convertsRGBUnchanged(const IccProfile& source, const IccProfile* destination)
+{
+    return source.family == kZygFamilyRGB && source.components == 3 && sameProfile(source, destination);
 }
 
 bool canBeDestination(const IccProfile& profile)

@@ -24,6 +24,10 @@ bool convertColor(const IccProfile& source, VLMRenderIntent intent, const IccPro
 bool convertPixels(const IccProfile& source, VLMRenderIntent intent, const IccProfile* destination,
                    const uint8_t* samples, uint8_t* rgb, uint32_t count);
 
+// Whether convertPixels gives RGB samples of the source back as they are:
+// an RGB profile converted into itself.
+bool convertsRGBUnchanged(const IccProfile& source, const IccProfile* destination);
+
 // Whether colours can be converted into the profile, so that a port may
 // draw in its space: an RGB or gray profile usable as output.
 bool canBeDestination(const IccProfile& profile);
