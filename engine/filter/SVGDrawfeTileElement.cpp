@@ -106,6 +106,23 @@ void sampleLine(const TilePixels& pixels, int64_t line, double distance, int dir
     const double whole = std::floor(distance);
     const double fraction = distance - whole;
     const int64_t k = int64_t(whole);
+    if (fraction == 0) {
+        // A whole number of pixels away the mix is the nearer pixel itself:
+        // copied as it is (clear from outside the buffer), which is what
+        // the weighted sum below rounds back to.
+        for (int64_t i = from; i <= to; ++i) {
+            int64_t x, y, sourceX, sourceY;
+            pixelOf(line, i, x, y);
+            if (!pixels.contains(x, y))
+                continue;
+            pixelOf(line + direction * k, i, sourceX, sourceY);
+            if (pixels.contains(sourceX, sourceY))
+                std::memmove(pixels.at(x, y), pixels.at(sourceX, sourceY), 4);
+            else
+                std::memset(pixels.at(x, y), 0, 4);
+        }
+        return;
+    }
     for (int64_t i = from; i <= to; ++i) {
         int64_t x, y;
         double nearer[4], farther[4], value[4];

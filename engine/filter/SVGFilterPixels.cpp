@@ -57,22 +57,39 @@ void premultiply(unsigned char* pixels, unsigned count)
     }
 }
 
+namespace {
+
+// Straight colour c of a pixel of alpha a, for every a and c: c * 255 / a
+// held to 255 (0 at alpha 0). A table of 64 KiB in place of three
+// divisions for each pixel that is neither clear nor opaque.
+struct UnpremultipliedTable {
+    UnpremultipliedTable()
+    {
+        for (unsigned a = 1; a < 256; ++a) {
+            for (unsigned c = 0; c < 256; ++c) {
+                const unsigned value = c * 255u / a;
+                colour[a][c] = static_cast<unsigned char>(value > 255 ? 255 : value);
+            }
+        }
+    }
+    unsigned char colour[256][256] = {};
+};
+
+} // namespace
+
 void unpremultiply(unsigned char* pixels, unsigned count)
 {
     if (!pixels)
         return;
+    static const UnpremultipliedTable table;
     for (unsigned char* p = pixels; count > 0; --count, p += 4) {
         const unsigned alpha = p[0];
         if (alpha == 255)
             continue;
-        if (alpha == 0) {
-            p[1] = p[2] = p[3] = 0;
-            continue;
-        }
-        for (int i = 1; i < 4; ++i) {
-            const unsigned c = p[i] * 255u / alpha;
-            p[i] = static_cast<unsigned char>(c > 255 ? 255 : c);
-        }
+        const unsigned char* straight = table.colour[alpha];
+        p[1] = straight[p[1]];
+        p[2] = straight[p[2]];
+        p[3] = straight[p[3]];
     }
 }
 
