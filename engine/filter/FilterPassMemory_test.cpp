@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "FilterNumbers.h"
 #include "FilterTestSupport.h"
@@ -28,6 +29,25 @@ TEST(FilterPixels, PremultiplyAndUnpremultiplyRoundAsSpecified)
     unsigned char clear[] = {0, 9, 8, 7};
     filterpixels::premultiply(clear, 1);
     EXPECT_EQ(0, clear[1] | clear[2] | clear[3]);
+}
+
+TEST(FilterPixels, ABufferPremultipliesAsItsPixelsDoOneByOne)
+{
+    // Every alpha with colours of every byte value, in a buffer whose
+    // length is not a multiple of the pixels done at once.
+    std::vector<unsigned char> buffer;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int colour = 0; colour < 256; colour += 5) {
+            const int pixel[] = {alpha, colour, 255 - colour, (colour * 7) % 256};
+            buffer.insert(buffer.end(), pixel, pixel + 4);
+        }
+    }
+    buffer.insert(buffer.end(), {77, 255, 128, 1});
+    std::vector<unsigned char> oneByOne = buffer;
+    for (size_t i = 0; i < oneByOne.size(); i += 4)
+        filterpixels::premultiply(&oneByOne[i], 1);
+    filterpixels::premultiply(buffer.data(), unsigned(buffer.size() / 4));
+    EXPECT_EQ(buffer, oneByOne);
 }
 
 TEST(FilterPixels, TheColourSpaceTablesAreMonotonicAndMeetTheEnds)

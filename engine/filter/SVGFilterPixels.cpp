@@ -2,6 +2,10 @@
 // primitive shares.
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "SVGDrawfeNode.h"
 #include "SVGRGBAQuad.h"
 
@@ -38,11 +42,42 @@ void SVGDrawfeNode::linearize(SVGRGBAQuad& color)
 
 namespace filterpixels {
 
+#if defined(__SSE2__)
+namespace {
+
+// Two pixels as eight 16-bit lanes (A, R, G, B twice) premultiplied by the
+// same rounding as one at a time below, for every alpha; their alpha
+// lanes kept.
+__m128i premultipliedLanes(__m128i lanes)
+{
+    const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0), 0);
+    // A byte times a byte plus 128 stays below 65 536, and so does adding
+    // its high byte: the lanes never overflow.
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(lanes, alphas), _mm_set1_epi16(128));
+    const __m128i product = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    const __m128i alphaLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    return _mm_or_si128(_mm_and_si128(alphaLanes, lanes), _mm_andnot_si128(alphaLanes, product));
+}
+
+} // namespace
+#endif
+
 void premultiply(unsigned char* pixels, unsigned count)
 {
     if (!pixels)
         return;
-    for (unsigned char* p = pixels; count > 0; --count, p += 4) {
+    unsigned char* p = pixels;
+#if defined(__SSE2__)
+    // Four pixels at a time, whatever their alphas.
+    const __m128i zero = _mm_setzero_si128();
+    for (; count >= 4; count -= 4, p += 16) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = premultipliedLanes(_mm_unpacklo_epi8(four, zero));
+        const __m128i high = premultipliedLanes(_mm_unpackhi_epi8(four, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; count > 0; --count, p += 4) {
         const unsigned alpha = p[0];
         if (alpha == 255)
             continue;
