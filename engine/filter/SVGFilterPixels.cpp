@@ -1,6 +1,8 @@
 // The colour-space tables and the premultiplication arithmetic every
 // primitive shares.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,7 +134,14 @@ void mapColors(unsigned char* pixels, unsigned count, const unsigned char* table
 {
     if (!pixels)
         return;
+    // A clear black pixel stays one when the table keeps 0, as both colour
+    // tables do; most pixels of most buffers are such pixels.
+    const bool keepsClear = table[0] == 0;
     for (unsigned char* p = pixels; count > 0; --count, p += 4) {
+        uint32_t whole;
+        std::memcpy(&whole, p, 4);
+        if (whole == 0 && keepsClear)
+            continue;
         p[1] = table[p[1]];
         p[2] = table[p[2]];
         p[3] = table[p[3]];
