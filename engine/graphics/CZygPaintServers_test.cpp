@@ -281,6 +281,37 @@ TEST_F(CZygPaintServersTest, AnIntermediateImageDrawnAtIdentityKeepsItsPixelsExa
     EXPECT_EQ(pixels.pixel(36, 46), bytesOf({0, 0, 0, 0}));
 }
 
+TEST_F(CZygPaintServersTest, TranslucentPixelsOverClearOnesLandAsTheyAre)
+{
+    // Over a clear pixel, whatever its colour bytes, a pixel of straight
+    // colour keeps its colour and alpha exactly; one of alpha 0 leaves the
+    // pixel as it was. Thirteen pixels a row: four at a time and the rest.
+    std::vector<uint8_t> source(13 * 2 * 4);
+    std::srand(3);
+    for (size_t i = 0; i < source.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c)
+            source[i + c] = uint8_t(std::rand());
+        const uint8_t alphas[] = {0, 1, 77, 128, 254, 255};
+        source[i + 3] = alphas[(i / 4) % 6];
+    }
+    const CZygImage image = imageOf(imageRecord(0, 0, 13, 2, source.data(), 13 * 4,
+                                                kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutRedFirst, 32));
+    HostPixels pixels(kRGBA, 20, 4, 0);
+    pixels.setAll({9, 8, 7, 0});
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    EXPECT_EQ(calls.m.Image(calls.object, image.getObject(), &kIdentity, 0), nullptr);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const uint8_t* expected = &source[size_t(y * 13 + x) * 4];
+            EXPECT_EQ(pixels.pixel(x, y), expected[3] ? std::vector<uint8_t>(expected, expected + 4)
+                                                      : bytesOf({9, 8, 7, 0}))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(pixels.pixel(13, 0), bytesOf({9, 8, 7, 0}));
+}
+
 TEST_F(CZygPaintServersTest, ImagesOfEveryKindDrawTheirColours)
 {
     const CZygColorSpace rgb(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, false, true));

@@ -151,13 +151,35 @@ inline __m128i mix4(__m128i destination, __m128i source, __m128i alphas)
 struct FourByteBits {
     explicit FourByteBits(const PixelFormat& format)
         : alpha(format.hasAlpha() ? 0xFFu << (8 * format.alpha) : 0),
-          kept(format.hasAlpha() ? 0 : 0xFFu << (8 * format.padding))
+          kept(format.hasAlpha() ? 0 : 0xFFu << (8 * format.padding)),
+          alphaShift(format.hasAlpha() ? 8 * format.alpha : 0)
     {
     }
     bool allOpaque(__m128i destination) const
     {
         const __m128i mask = _mm_set1_epi32(int(alpha));
         return !alpha || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(destination, mask), mask)) == 0xFFFF;
+    }
+    // Whether the format has alpha and all four pixels are clear.
+    bool allClear(__m128i destination) const
+    {
+        const __m128i mask = _mm_set1_epi32(int(alpha));
+        return alpha &&
+               _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(destination, mask), _mm_setzero_si128())) == 0xFFFF;
+    }
+    // Four source pixels over four clear ones, each taking the alpha of
+    // its byte in alphas4 (whose colour, a byte times 255 over a byte times
+    // 255, comes out exactly); a pixel of alpha 0 is left as it was.
+    __m128i overClear(__m128i destination, __m128i source, uint32_t alphas4) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(alphas4)), zero);
+        const __m128i lanes = _mm_unpacklo_epi16(words, zero);
+        const __m128i placed = _mm_sll_epi32(lanes, _mm_cvtsi32_si128(alphaShift));
+        const __m128i mask = _mm_set1_epi32(int(alpha));
+        const __m128i painted = _mm_or_si128(_mm_andnot_si128(mask, source), placed);
+        const __m128i untouched = _mm_cmpeq_epi32(lanes, zero);
+        return _mm_or_si128(_mm_and_si128(untouched, destination), _mm_andnot_si128(untouched, painted));
     }
     __m128i keep(__m128i result, __m128i destination) const
     {
@@ -169,6 +191,7 @@ struct FourByteBits {
 
     uint32_t alpha;
     uint32_t kept;
+    int alphaShift;
 };
 
 // Four-byte pixels four at a time: all opaque (or without alpha) they
@@ -224,6 +247,13 @@ void blendSpanRow4(uint8_t* pixels, const uint32_t* colors, const uint8_t* alpha
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + x));
         __m128i result = source;
         if (alphas4 != 0xFFFFFFFFu) {
+            if (bits.allClear(destination)) {
+                // Over clear pixels a span pixel lands as it is, with its
+                // effective alpha: what blending one by one gives there.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(four),
+                                 bits.overClear(destination, source, alphas4));
+                continue;
+            }
             if (!bits.allOpaque(destination)) {
                 blendSpanRow(four, colors + x, alphas + x, 4, format);
                 continue;
