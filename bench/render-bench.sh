@@ -10,7 +10,8 @@
 # stroke, one self-crossing filled path of long segments at two sizes
 # (5 000 and 10 000), strokes of random segments crossing the picture at
 # two sizes (10 000 and 100 000), 2 000 dashed paths, 10 000 use instances
-# and nested group opacity. The two sizes show how time grows with the
+# nested group opacity, 5 000 markers, 5 000 gradients, nested patterns
+# and a 4000 x 4000 canvas (rendered at its own size). The two sizes show how time grows with the
 # segments (linear: 2 and 10 at most; the crossings grow with the square
 # of the segments, and a renderer whose time follows them is stopped after
 # TIMEOUT seconds, 120 unless set, its time then shown as "over").
@@ -32,7 +33,8 @@
 #   documents and pictures in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build/rel}"
+# The Release build filter-bench.sh uses too.
+BUILD_DIR="${BUILD_DIR:-build/release}"
 RUNS="${RUNS:-3}"
 TIMEOUT="${TIMEOUT:-120}"
 SET="${1:-all}"
@@ -75,9 +77,13 @@ else
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
 fi
+# header [SIDE]: the start of a SIDE x SIDE document (SIZE unless given).
 header() {
-  echo "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"$SIZE\" height=\"$SIZE\" viewBox=\"0 0 $SIZE $SIZE\">"
+  local side="${1:-$SIZE}"
+  echo "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"$side\" height=\"$side\" viewBox=\"0 0 $side $side\">"
 }
+# Files rendered at a size other than SIZE.
+declare -A side_of
 
 # One path of 300 000 short line segments: a random walk kept inside the
 # picture (long segments crossing the whole picture make both renderers
@@ -241,11 +247,78 @@ random_stroke 100000 >"$work/rstroke100k.svg"
   echo "</svg>"
 } >"$work/opacity.svg"
 
+# 5 000 markers: 1 000 polylines of five points, a marker at each point
+# (a disc at the ends, an arrow between).
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(17);
+    print "<defs><marker id=\"dot\" markerWidth=\"6\" markerHeight=\"6\" refX=\"3\" refY=\"3\"><circle cx=\"3\" cy=\"3\" r=\"2.5\" fill=\"#a02040\"/></marker>";
+    print "<marker id=\"arrow\" markerWidth=\"8\" markerHeight=\"8\" refX=\"4\" refY=\"4\" orient=\"auto\"><path d=\"M 0 0 L 8 4 L 0 8 Z\" fill=\"#204080\" stroke=\"#000\" stroke-width=\"0.5\"/></marker></defs>";
+    for (i = 0; i < 1000; i++) { x = rand() * size; y = rand() * size;
+      printf "<polyline fill=\"none\" stroke=\"#406040\" stroke-width=\"0.8\" marker-start=\"url(#dot)\" marker-mid=\"url(#arrow)\" marker-end=\"url(#dot)\" points=\"%.1f,%.1f", x, y;
+      for (k = 0; k < 4; k++) { x += rand() * 40 - 20; y += rand() * 40 - 20; printf " %.1f,%.1f", x, y }
+      print "\"/>" } }'
+  echo "</svg>"
+} >"$work/markers.svg"
+
+# 5 000 shapes, each filled by a gradient of its own (linear and radial by
+# turns, three stops, the radial ones reflected).
+{
+  header
+  awk -v size="$SIZE" 'BEGIN { srand(18); print "<defs>";
+    for (i = 0; i < 5000; i++) {
+      if (i % 2 == 0) printf "<linearGradient id=\"g%d\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"%.2f\">", i, rand();
+      else printf "<radialGradient id=\"g%d\" r=\"0.3\" spreadMethod=\"reflect\">", i;
+      printf "<stop offset=\"0\" stop-color=\"#%06x\"/><stop offset=\"0.5\" stop-color=\"#%06x\" stop-opacity=\"0.6\"/><stop offset=\"1\" stop-color=\"#%06x\"/>", int(rand() * 16777215), int(rand() * 16777215), int(rand() * 16777215);
+      print (i % 2 == 0 ? "</linearGradient>" : "</radialGradient>") }
+    print "</defs>";
+    for (i = 0; i < 5000; i++) { x = rand() * size; y = rand() * size;
+      if (i % 2 == 0) printf "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"url(#g%d)\"/>\n", x, y, 10 + rand() * 50, 10 + rand() * 50, i;
+      else printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"url(#g%d)\"/>\n", x, y, 5 + rand() * 25, i } }'
+  echo "</svg>"
+} >"$work/gradients.svg"
+
+# Nested patterns: a checker tile filling the cells of a tile of rings,
+# which fills 40 large shapes, one over another.
+{
+  header
+  echo '<defs><pattern id="checker" width="8" height="8" patternUnits="userSpaceOnUse">'
+  echo '<rect width="4" height="4" fill="#d04020"/><rect x="4" y="4" width="4" height="4" fill="#2040d0"/></pattern>'
+  echo '<pattern id="rings" width="48" height="48" patternUnits="userSpaceOnUse" patternTransform="rotate(20)">'
+  echo '<circle cx="24" cy="24" r="18" fill="url(#checker)" stroke="#103010" stroke-width="3"/>'
+  echo '<rect x="2" y="2" width="10" height="10" fill="#f0c000" fill-opacity="0.7"/></pattern></defs>'
+  awk -v size="$SIZE" 'BEGIN { srand(19);
+    for (i = 0; i < 40; i++) { x = rand() * size * 0.6; y = rand() * size * 0.6;
+      if (i % 2 == 0) printf "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"url(#rings)\" stroke=\"#000\"/>\n", x, y, 100 + rand() * 300, 100 + rand() * 300;
+      else printf "<ellipse cx=\"%.1f\" cy=\"%.1f\" rx=\"%.1f\" ry=\"%.1f\" fill=\"url(#rings)\" fill-opacity=\"0.8\"/>\n", x + 150, y + 150, 60 + rand() * 200, 60 + rand() * 200 } }'
+  echo "</svg>"
+} >"$work/patterns.svg"
+
+# A 4000 x 4000 canvas: a gradient over the whole, 20 000 small shapes, 200
+# wide strokes of curves and 50 half-transparent discs.
+{
+  header 4000
+  awk -v size=4000 'BEGIN { srand(20);
+    print "<defs><linearGradient id=\"sky\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#8ac\"/><stop offset=\"1\" stop-color=\"#fed\"/></linearGradient></defs>";
+    printf "<rect width=\"%d\" height=\"%d\" fill=\"url(#sky)\"/>\n", size, size;
+    for (i = 0; i < 20000; i++) { x = rand() * size; y = rand() * size; c = int(rand() * 16777215);
+      if (i % 2 == 0) printf "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#%06x\"/>\n", x, y, 4 + rand() * 20, 4 + rand() * 20, c;
+      else printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#%06x\"/>\n", x, y, 2 + rand() * 10, c }
+    for (i = 0; i < 200; i++) { x = rand() * size; y = rand() * size;
+      printf "<path fill=\"none\" stroke=\"#%06x\" stroke-width=\"%.1f\" stroke-linecap=\"round\" d=\"M %.1f %.1f", int(rand() * 16777215), 2 + rand() * 10, x, y;
+      for (k = 0; k < 6; k++) printf " c %.1f %.1f %.1f %.1f %.1f %.1f", rand() * 200 - 100, rand() * 200 - 100, rand() * 200 - 100, rand() * 200 - 100, rand() * 300 - 150, rand() * 300 - 150;
+      print "\"/>" }
+    for (i = 0; i < 50; i++)
+      printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#%06x\" opacity=\"0.5\"/>\n", rand() * size, rand() * size, 100 + rand() * 400, int(rand() * 16777215) }'
+  echo "</svg>"
+} >"$work/canvas.svg"
+side_of[canvas]=4000
+
 # An empty picture: each program's start-up and PNG writing.
 { header; echo "</svg>"; } >"$work/empty.svg"
 
 base_files=(path clipped shapes nested text text2x tspans textpath)
-heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k dashes use opacity)
+heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k dashes use opacity markers gradients patterns canvas)
 case "$SET" in
 base) files=("${base_files[@]}") ;;
 heavy) files=("${heavy_files[@]}") ;;
@@ -282,11 +355,11 @@ measure() {
 # The three renderers: render NAME WHO writes $work/NAME-WHO.png.
 render() {
   local name="$1" who="$2"
-  local svg="$work/$name.svg" png="$work/$name-$who.png"
+  local svg="$work/$name.svg" png="$work/$name-$who.png" side="${side_of[$name]:-$SIZE}"
   case "$who" in
-  ours) measure "$png" "$BUILD_DIR/bin/svgrender" "$svg" "$png" "$SIZE" "$SIZE" ;;
-  rsvg) measure "$png" rsvg-convert -w "$SIZE" -h "$SIZE" -o "$png" "$svg" ;;
-  resvg) measure "$png" node "$PWD/bench/resvg-render.js" "$RESVG_MODULES" "$svg" "$png" "$SIZE" ;;
+  ours) measure "$png" "$BUILD_DIR/bin/svgrender" "$svg" "$png" "$side" "$side" ;;
+  rsvg) measure "$png" rsvg-convert -w "$side" -h "$side" -o "$png" "$svg" ;;
+  resvg) measure "$png" node "$PWD/bench/resvg-render.js" "$RESVG_MODULES" "$svg" "$png" "$side" ;;
   esac
 }
 # Seconds less start-up, never below 0.

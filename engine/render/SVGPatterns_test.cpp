@@ -144,6 +144,22 @@ TEST_F(Patterns, ShapesOfOneSizeShareOneTileInADrawing)
     EXPECT_EQ(m_recorder->count("beginPattern"), 2);
 }
 
+TEST_F(Patterns, ContentAfterANestedPatternStillDrawsInTheOuterTile)
+{
+    // The inner tile ends inside the outer one; the shapes after it are
+    // still pattern content, not shapes culled against the view.
+    drawDocument("<pattern id='in' patternUnits='userSpaceOnUse' width='4' height='4'>"
+                 "<rect width='4' height='4' fill='lime'/></pattern>"
+                 "<pattern id='out' patternUnits='userSpaceOnUse' width='50' height='50'>"
+                 "<rect width='10' height='10' fill='url(#in)'/>"
+                 "<rect x='20' y='20' width='10' height='10' fill='red'/></pattern>"
+                 "<rect width='100' height='100' fill='url(#out)'/>");
+    EXPECT_EQ(at(5, 5), kLime);
+    EXPECT_EQ(at(25, 25), kRed);
+    EXPECT_EQ(at(75, 75), kRed);
+    EXPECT_EQ(at(15, 15), kWhite);
+}
+
 TEST_F(Patterns, OnlyTheVisiblePartOfAHugeTileIsDrawnAtDeviceResolution)
 {
     // A tile of more pixels than the repeated cell may have: the part the

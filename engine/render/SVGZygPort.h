@@ -142,7 +142,9 @@ public:
     void keepPatternTile(const void* owner) override;
     bool reusePatternTile(const void* owner, const SVGMatrix& matrix, const SVGRectangle& tile,
                           SVGCache* cache, SVGCacheKey& key) override;
-    bool drawingPattern() const override { return m_drawingPattern; }
+    // A tile's own port draws a pattern for as long as it lives, whether
+    // or not a tile nested in it is being drawn too.
+    bool drawingPattern() const override { return m_drawingPattern || m_drawingTile; }
     void SetGroupOpacity(bool, bool, float, bool, SVGBlendingMode) override {}
 
     // Fills, strokes, text and images.
@@ -382,6 +384,8 @@ private:
     SVGInt16Rect m_savedRegionRect;
     IOffscreenPort* m_savedRegion = nullptr;
     bool m_drawingPattern;
+    // Between beginPattern and endPattern.
+    bool m_drawingTile = false;
     long m_lineJoin = 0;
     CZygColorSpace m_deviceRGB;
     CZygColorSpace m_deviceARGB;

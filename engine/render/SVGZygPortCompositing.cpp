@@ -174,7 +174,7 @@ SVGZygPort* SVGZygPort::newIntermediateImage(const SVGInt16Rect& rect, ePortType
     if (!takeImageBytes(bytes))
         return nullptr;
     SVGZygPort* sub = newOrNull(rect.left, rect.top, rect.right, rect.bottom, true, request,
-                                m_drawingPattern, getAAGamma());
+                                drawingPattern(), getAAGamma());
     if (!sub || !sub->IsValid() || !sub->m_imagePort.isValid()) {
         delete sub;
         budget.giveBack(bytes);

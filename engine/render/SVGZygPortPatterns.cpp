@@ -131,7 +131,7 @@ SVGPort* SVGZygPort::beginPattern(const SVGMatrix& matrix, const SVGRectangle& t
     m_patternTileRect = tile;
     m_patternContent = content;
     m_patternMatrix = matrix;
-    m_drawingPattern = true;
+    m_drawingTile = true;
     return sub;
 }
 
@@ -165,7 +165,7 @@ SVGCacheKey SVGZygPort::installTile(const CZygImage& image, const SVGRectangle& 
 
 SVGCacheKey SVGZygPort::endPattern(SVGCache* cache)
 {
-    m_drawingPattern = false;
+    m_drawingTile = false;
     SVGCacheKey key = SVGCacheKey::kNone;
     if (m_patternTile.isValid())
         key = installTile(m_patternTile, m_patternTileRect, m_patternMatrix, cache);
