@@ -10,12 +10,23 @@ void UDirectory::markAsChanged()
 
 UDirectoryEntry* UDirectory::findEntry(const SVGElementImpl* element, int flags)
 {
-    if (UDirectoryEntry* entry = m_children.findEntryInternal(element))
-        return entry;
-    if (!(flags & kCreate))
-        return nullptr;
+    // Every entry sits both among its directory's children and among its
+    // element's entries: the shorter list is searched, so that entering
+    // each of many children (use instances in one group) or drawing one
+    // element in many directories (what they refer to) does not search
+    // all the others each time.
     UDirectoryEntryList* entries = element->getUDirectoryEntryList();
-    if (!entries)
+    UDirectoryEntry* found = nullptr;
+    if (entries && entries->getCount() < m_children.getCount()) {
+        found = entries->findEntryIn(this);
+        if (found)
+            m_children.startNextSearchAt(found);
+    } else {
+        found = m_children.findEntryInternal(element);
+    }
+    if (found)
+        return found;
+    if (!(flags & kCreate) || !entries)
         return nullptr;
     UDirectoryEntry* entry = nullptr;
     try {

@@ -104,7 +104,8 @@ void UDirectoryEntryList::removeEntry(UDirectoryEntry* entry)
     m_firstHole = std::min(m_firstHole, slot);
 }
 
-UDirectoryEntry* UDirectoryEntryList::findEntryInternal(const SVGElementImpl* element)
+template <class Matches>
+UDirectoryEntry* UDirectoryEntryList::findFromSearchPosition(Matches matches)
 {
     if (!m_items)
         return nullptr;
@@ -116,10 +117,29 @@ UDirectoryEntry* UDirectoryEntryList::findEntryInternal(const SVGElementImpl* el
         if (slot >= m_count)
             slot -= m_count;
         UDirectoryEntry* entry = m_items[slot];
-        if (entry && entry->getDrawNode() == element) {
+        if (entry && matches(*entry)) {
             m_searchPosition = slot;
             return entry;
         }
     }
     return nullptr;
+}
+
+UDirectoryEntry* UDirectoryEntryList::findEntryInternal(const SVGElementImpl* element)
+{
+    return findFromSearchPosition(
+        [element](const UDirectoryEntry& entry) { return entry.getDrawNode() == element; });
+}
+
+void UDirectoryEntryList::startNextSearchAt(UDirectoryEntry* entry)
+{
+    const uint32_t slot = slotOf(entry);
+    if (slot < m_count && m_items[slot] == entry)
+        m_searchPosition = slot;
+}
+
+UDirectoryEntry* UDirectoryEntryList::findEntryIn(const UDirectory* parent)
+{
+    return findFromSearchPosition(
+        [parent](const UDirectoryEntry& entry) { return entry.getParent() == parent; });
 }

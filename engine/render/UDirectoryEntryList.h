@@ -17,6 +17,7 @@
 #include "XPMemory.h"
 
 class SVGElementImpl;
+class UDirectory;
 class UDirectoryEntry;
 
 class UDirectoryEntryList : public XPAllocated {
@@ -37,6 +38,12 @@ public:
     void removeEntry(UDirectoryEntry* entry);
     // The entry whose element is `element`, or null.
     UDirectoryEntry* findEntryInternal(const SVGElementImpl* element);
+    // The entry whose directory is `parent`, or null (an element's list
+    // asked which of its entries sits in one directory).
+    UDirectoryEntry* findEntryIn(const UDirectory* parent);
+    // Makes the entry's slot where the next look-up starts, as though
+    // this list had found it.
+    void startNextSearchAt(UDirectoryEntry* entry);
 
     // Slots in use, emptied ones included.
     uint32_t getCount() const { return m_count; }
@@ -56,6 +63,9 @@ private:
     bool holdsAsChild(const UDirectoryEntry* entry) const;
     uint32_t& slotOf(UDirectoryEntry* entry) const;
     bool grow();
+    // The first entry from the last success on that matches, or null.
+    template <class Matches>
+    UDirectoryEntry* findFromSearchPosition(Matches matches);
 
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;

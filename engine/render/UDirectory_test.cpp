@@ -208,6 +208,40 @@ TEST_F(Directory, LookUpsStartWhereTheLastOneSucceeded)
     EXPECT_EQ(3u, children.getSearchPosition());
 }
 
+TEST_F(Directory, EachDirectoryFindsItsOwnEntryWhicheverListIsShorter)
+{
+    // One shape drawn in ten use instances and in a root of many children:
+    // a look-up in the root goes through the shape's shorter list, one in
+    // an instance through the instance's; each finds its own entry, and
+    // finds it again rather than making another.
+    std::vector<std::unique_ptr<DirectoryElement>> others;
+    for (int i = 0; i < 30; ++i) {
+        others.emplace_back(make("rect"));
+        ASSERT_NE(nullptr, root->findEntry(others.back().get(), UDirectory::kCreate));
+    }
+    std::unique_ptr<DirectoryElement> shape(make("path"));
+    std::vector<std::unique_ptr<DirectoryElement>> uses;
+    std::vector<UDirectory*> instances;
+    std::vector<UDirectoryEntry*> inInstances;
+    for (int i = 0; i < 10; ++i) {
+        uses.emplace_back(make("use", true));
+        instances.push_back(static_cast<UDirectory*>(root->findEntry(uses.back().get(), UDirectory::kCreate)));
+        inInstances.push_back(instances.back()->findEntry(shape.get(), 0));
+        ASSERT_NE(nullptr, inInstances.back());
+    }
+    UDirectoryEntry* inRoot = root->findEntry(shape.get(), UDirectory::kCreate);
+    ASSERT_NE(nullptr, inRoot);
+    EXPECT_EQ(root.get(), inRoot->getParent());
+    EXPECT_EQ(inRoot, root->findEntry(shape.get(), UDirectory::kDoNotCreate));
+    EXPECT_EQ(inRoot, root->getChildren().getEntry(root->getChildren().getSearchPosition()));
+    for (size_t i = 0; i < instances.size(); ++i) {
+        EXPECT_EQ(inInstances[i], instances[i]->findEntry(shape.get(), UDirectory::kCreate)) << i;
+        EXPECT_EQ(instances[i], inInstances[i]->getParent()) << i;
+    }
+    EXPECT_EQ(11u, held(shape->getUDirectoryEntryList()).size());
+    EXPECT_EQ(nullptr, instances[0]->findEntry(others[0].get(), UDirectory::kDoNotCreate));
+}
+
 TEST_F(Directory, AnEmptiedSlotIsFilledFirst)
 {
     std::unique_ptr<DirectoryElement> a(make("rect"));
