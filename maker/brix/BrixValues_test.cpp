@@ -2,6 +2,7 @@
 #include "BrixTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace brixtest {
 namespace {
@@ -94,6 +95,41 @@ TEST_F(BrixValuesTest, MemoryBlocksKnowTheirSizeAndForeignPointersAreIgnored)
     EXPECT_EQ(m_memory.Realloc(&local, 8), nullptr);
     // Left allocated on purpose: the stop gives it back.
     (void)empty;
+}
+
+TEST_F(BrixValuesTest, ManyBlocksFreedInAnyOrderStayKnownUntilFreed)
+{
+    // Enough blocks for the binder's table to grow several times, freed
+    // every third one first and the rest in reverse: the blocks left keep
+    // their sizes, the freed ones are unknown and freeing them again is
+    // ignored.
+    std::vector<void*> blocks;
+    for (uint32_t i = 0; i < 5000; ++i) {
+        blocks.push_back(m_memory.Alloc(i % 97 + 1));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    for (size_t i = 0; i < blocks.size(); i += 3)
+        m_memory.Free(blocks[i]);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 3 == 0)
+            EXPECT_EQ(m_memory.GetBlockSize(blocks[i]), 0u) << i;
+        else
+            ASSERT_EQ(m_memory.GetBlockSize(blocks[i]), i % 97 + 1) << i;
+    }
+    for (size_t i = blocks.size(); i-- > 0;) {
+        if (i % 3 == 0) {
+            m_memory.Free(blocks[i]);
+            continue;
+        }
+        if (i % 3 == 1) {
+            void* grown = m_memory.Realloc(blocks[i], 300);
+            ASSERT_NE(grown, nullptr);
+            EXPECT_EQ(m_memory.GetBlockSize(grown), 300u);
+            blocks[i] = grown;
+        }
+        m_memory.Free(blocks[i]);
+        EXPECT_EQ(m_memory.GetBlockSize(blocks[i]), 0u) << i;
+    }
 }
 
 int g_deleted = 0;

@@ -2,11 +2,18 @@
 // binder knows every block it handed out, so a foreign or stale pointer is
 // ignored instead of corrupting the heap, and what is left at the stop is
 // given back.
+//
+// The blocks are known through an open-addressing table of their addresses
+// (linear probing, entries moved back on removal, never more than half
+// full): a drawing makes and frees blocks by the hundred thousand, and a
+// table that took memory of its own for each block would double the work
+// of every allocation.
 #ifndef BRIX_MEMORY_BLOCKS_H
 #define BRIX_MEMORY_BLOCKS_H
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace brix {
 
@@ -26,7 +33,22 @@ public:
     uint32_t size(const void* block) const;
 
 private:
-    std::unordered_map<const void*, uint32_t> m_blocks;
+    struct Slot {
+        const void* block = nullptr;
+        uint32_t size = 0;
+    };
+    static constexpr size_t kNotFound = SIZE_MAX;
+
+    size_t home(const void* block) const;
+    size_t find(const void* block) const;
+    // Room for one more block; false when the table cannot grow.
+    bool makeRoom();
+    // Enters a block not yet known; there is room.
+    void insert(const void* block, uint32_t size);
+    void erase(size_t slot);
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 }  // namespace brix
