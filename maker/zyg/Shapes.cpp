@@ -79,6 +79,9 @@ private:
     // as drawing them, those beyond the port too (and more where a wide pen
     // turns a corner): the rectangle the pen reaches serves instead.
     static constexpr double kMostMeasuredSegments = 1000;
+    // Device pixels of reach beyond the pen's half width that are left
+    // unmeasured.
+    static constexpr double kMostSlack = 2;
 
     // Where the pen can reach from the path, narrowed to what cairo
     // measures (exact for matrices that keep axes, wider under rotation).
@@ -88,6 +91,12 @@ private:
         const Point reach = style.reachUnder(matrix);
         const IntRect around = pixelsTouched(path.bounds().grownBy(reach.x, reach.y));
         if (dashes.segments > kMostMeasuredSegments)
+            return around;
+        // Measuring runs the whole stroker once more; a thin pen's miters and
+        // caps reach so little past its half width that the pixels it would
+        // save cost less to sweep.
+        const double halfWidth = 0.5 * style.penUnder(matrix).width;
+        if (std::max(reach.x - halfWidth * matrix.reachX(), reach.y - halfWidth * matrix.reachY()) <= kMostSlack)
             return around;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
