@@ -7,7 +7,7 @@ namespace brix {
 
 namespace {
 
-constexpr size_t kFirstSlots = 1024;
+constexpr size_t kFirstSlots = size_t(1) << 14;
 
 }  // namespace
 
