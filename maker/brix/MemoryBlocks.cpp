@@ -39,7 +39,7 @@ size_t MemoryBlocks::find(const void* block) const
 
 bool MemoryBlocks::makeRoom()
 {
-    if ((m_count + 1) * 2 <= m_slots.size())
+    if ((m_count + 1) * 4 <= m_slots.size() * 3)
         return true;
     const size_t slots = m_slots.empty() ? kFirstSlots : m_slots.size() * 2;
     std::vector<Slot> old;

@@ -4,8 +4,8 @@
 // given back.
 //
 // The blocks are known through an open-addressing table of their addresses
-// (linear probing, entries moved back on removal, never more than half
-// full): a drawing makes and frees blocks by the hundred thousand, and a
+// (linear probing, entries moved back on removal, never more than three
+// quarters full): a drawing makes and frees blocks by the hundred thousand, and a
 // table that took memory of its own for each block would double the work
 // of every allocation.
 #ifndef BRIX_MEMORY_BLOCKS_H
