@@ -16,9 +16,9 @@ Ref<Shape> currentFill(const ImagePortData& port, bool evenOdd)
     return fillShape(port.state.path, evenOdd, port.antialias());
 }
 
-Ref<Shape> currentStroke(const ImagePortData& port)
+Ref<Shape> currentStroke(const ImagePortData& port, bool measuredBounds = false)
 {
-    return strokeShape(port.state.path, port.state.stroke, port.state.matrix, port.antialias());
+    return strokeShape(port.state.path, port.state.stroke, port.state.matrix, port.antialias(), measuredBounds);
 }
 
 BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
@@ -103,7 +103,7 @@ const _t_VLMInt16Rect* currentBounds(ZygPort* port, bool stroke, bool evenOdd, b
     // empty shape: the port keeps that memory ran out.
     bool measured = false;
     const _t_VLMInt16Rect* bounds = orOnFailure<const _t_VLMInt16Rect*>(nullptr, [&] {
-        const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        const Ref<Shape> shape = stroke ? currentStroke(*data, true) : currentFill(*data, evenOdd);
         IntRect area = shape->bounds();
         if (clipped && data->state.clip)
             area = area.intersect(data->state.clip->bounds());

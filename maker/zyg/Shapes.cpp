@@ -67,8 +67,8 @@ private:
 class StrokeShape final : public Shape {
 public:
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
-                const DashPlan& dashes)
-        : Shape({strokeBounds(*path, style, matrix, dashes), {},
+                const DashPlan& dashes, bool measured)
+        : Shape({strokeBounds(*path, style, matrix, dashes, measured), {},
                  sizeof(*this) + path->bytes() + style.dashes.size() * sizeof(float), 0}),
           m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
     {
@@ -86,7 +86,7 @@ private:
     // Where the pen can reach from the path, narrowed to what cairo
     // measures (exact for matrices that keep axes, wider under rotation).
     static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
-                                const DashPlan& dashes)
+                                const DashPlan& dashes, bool tight)
     {
         const Point reach = style.reachUnder(matrix);
         const IntRect around = pixelsTouched(path.bounds().grownBy(reach.x, reach.y));
@@ -96,7 +96,8 @@ private:
         // caps reach so little past its half width that the pixels it would
         // save cost less to sweep.
         const double halfWidth = 0.5 * style.penUnder(matrix).width;
-        if (std::max(reach.x - halfWidth * matrix.reachX(), reach.y - halfWidth * matrix.reachY()) <= kMostSlack)
+        if (!tight &&
+            std::max(reach.x - halfWidth * matrix.reachX(), reach.y - halfWidth * matrix.reachY()) <= kMostSlack)
             return around;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
@@ -317,11 +318,12 @@ Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
     return new FillShape(path, evenOdd, antialias);
 }
 
-Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias)
+Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
+                       bool measuredBounds)
 {
     if (!path || path->isUnusable() || path->isEmpty() || !style.drawsUnder(matrix))
         return emptyShape();
-    return new StrokeShape(path, style, matrix, antialias, planDashes(style, *path, matrix));
+    return new StrokeShape(path, style, matrix, antialias, planDashes(style, *path, matrix), measuredBounds);
 }
 
 Ref<Shape> intersectionOf(const Ref<Shape>& a, const Ref<Shape>& b)

@@ -62,8 +62,11 @@ Ref<Shape> emptyShape();
 // The filled path (an unusable path covers nothing). Without
 // antialiasing a pixel is covered when its centre is inside.
 Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias);
-// The stroked path, the pen placed by matrix.
-Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias);
+// The stroked path, the pen placed by matrix. Its bounds are measured on
+// the outline where asked for (someone wants the bounds themselves); a
+// shape only drawn may make do with the pen's reach where the pen is thin.
+Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
+                       bool measuredBounds = false);
 // Coverage of both, of either, and the shape moved by whole pixels. A null
 // shape stands for everything: the intersection with it is the other one.
 // A combination too deep to draw in reasonable time is refused as if
