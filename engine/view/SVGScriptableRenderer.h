@@ -299,6 +299,7 @@ public:
     void setDefaultFontSize(float size);
     void setDefaultAntialias(bool antialias);
     bool getDefaultAntialias() const { return m_higherQuality; }
+    void* getFontContext() override;
     XPString getDefaultFontFamily() const override { return m_defaultFontFamily; }
     float getDefaultFontSize() const override { return m_defaultFontSize; }
     bool getDefaultShapeAntiAlias() const override { return m_higherQuality; }

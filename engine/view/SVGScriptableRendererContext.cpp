@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "EmbeddedFontMgr.h"
 #include "SVGAutoUpdate.h"
 #include "SVGDrawDocument.h"
 #include "SVGKelvoVistanePIImpl.h"
@@ -20,6 +21,16 @@ XPZString localised(const char* message)
 }
 
 } // namespace
+
+void* SVGScriptableRenderer::getFontContext()
+{
+    // Our font engine finds no fonts without a font context, so the
+    // documents of a view use the process's one, which font look-ups make
+    // on first use; answering none would leave every text of a window
+    // empty.
+    gEmbeddedFontMgr.createFontContext();
+    return gEmbeddedFontMgr.getFontContext();
+}
 
 void SVGScriptableRenderer::showStatus(const unsigned short* text)
 {
