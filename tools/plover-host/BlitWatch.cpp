@@ -30,10 +30,14 @@ void watchBlits(Window window, BlitObserver observer, void* datum)
     s_datum = datum;
 }
 
+// Exported from the program, whose own symbols are hidden by default, so
+// that the plug-in's references to these Xlib entries bind here.
+#define BLIT_WATCH_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
 
-int XCopyArea(Display* display, Drawable source, Drawable target, GC gc, int sourceX, int sourceY,
-              unsigned width, unsigned height, int x, int y)
+BLIT_WATCH_EXPORT int XCopyArea(Display* display, Drawable source, Drawable target, GC gc, int sourceX,
+                                int sourceY, unsigned width, unsigned height, int x, int y)
 {
     static const auto real = next<int (*)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int, int)>(
         "XCopyArea");
@@ -42,8 +46,8 @@ int XCopyArea(Display* display, Drawable source, Drawable target, GC gc, int sou
     return result;
 }
 
-int XPutImage(Display* display, Drawable target, GC gc, XImage* image, int sourceX, int sourceY, int x, int y,
-              unsigned width, unsigned height)
+BLIT_WATCH_EXPORT int XPutImage(Display* display, Drawable target, GC gc, XImage* image, int sourceX,
+                                int sourceY, int x, int y, unsigned width, unsigned height)
 {
     static const auto real =
         next<int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned)>("XPutImage");
@@ -52,8 +56,8 @@ int XPutImage(Display* display, Drawable target, GC gc, XImage* image, int sourc
     return result;
 }
 
-Bool XShmPutImage(Display* display, Drawable target, GC gc, XImage* image, int sourceX, int sourceY, int x, int y,
-                  unsigned width, unsigned height, Bool sendEvent)
+BLIT_WATCH_EXPORT Bool XShmPutImage(Display* display, Drawable target, GC gc, XImage* image, int sourceX,
+                                    int sourceY, int x, int y, unsigned width, unsigned height, Bool sendEvent)
 {
     static const auto real =
         next<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(

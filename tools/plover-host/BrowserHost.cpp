@@ -327,6 +327,9 @@ void BrowserHost::blitSeen(int x, int y, unsigned width, unsigned height, void* 
     if (XRectInRegion(region, 0, 0, host->m_window.width, host->m_window.height) == RectangleIn) {
         host->m_painted = true;
         const auto elapsed = std::chrono::steady_clock::now() - s_start;
+        // Another client that reads the line (a capture of the window)
+        // finds the picture on the server.
+        XSync(host->m_display, False);
         host->m_log.line("first full paint after %lld ms",
                          static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
         if (host->m_options.exitAfterPaint)
@@ -453,13 +456,15 @@ void BrowserHost::step(Transfer* transfer)
     case Transfer::kEnd: {
         if (transfer->destroyRequested && transfer->reason == NPRES_DONE)
             transfer->reason = NPRES_USER_BREAK;
+        // The instance may start the document and paint it from within
+        // the stream's end: those blits count as painting the document.
+        if (transfer->isDocument)
+            m_documentDone = true;
         if (transfer->opened) {
             const NPError answer = m_plugin.destroystream(&m_instance, stream, transfer->reason);
             m_log.line("NPP_DestroyStream url=%s reason=%d -> %d", CallLog::escaped(transfer->url.c_str()).c_str(),
                        transfer->reason, answer);
         }
-        if (transfer->isDocument)
-            m_documentDone = true;
         transfer->phase = Transfer::kNotify;
         break;
     }
