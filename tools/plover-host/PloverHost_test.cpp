@@ -1,7 +1,8 @@
 // The plug-in in the test browser, on a private Xvfb at 24 bits: what the
 // instance asks of the browser, as the browser's call log records it, a
-// clean end after NP_Shutdown, printing as a browser asks for it, and the
-// real context menu driven with XTEST from a client of the test's own.
+// clean end after NP_Shutdown, the window's picture against svgrender's,
+// printing as a browser asks for it, and the real context menu driven with
+// XTEST from a client of the test's own.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -10,6 +11,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "PngAgreement.h"
 #include "testing/ContextMenuLayout.h"
 #include "testing/GhostscriptRedBounds.h"
 #include "testing/XvfbServer.h"
@@ -74,6 +77,8 @@ protected:
         m_child = fork();
         if (m_child == 0) {
             setenv("DISPLAY", m_server.name().c_str(), 1);
+            if (!m_home.empty())
+                setenv("HOME", m_home.c_str(), 1);
             if (pluginOptions.empty())
                 unsetenv("KELVO_SVG_OPTIONS");
             else
@@ -115,6 +120,22 @@ protected:
     {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+    // Runs another program on the test's display; answers its exit status.
+    int runProgram(std::vector<std::string> arguments)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("DISPLAY", m_server.name().c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& argument : arguments)
+                argv.push_back(&argument[0]);
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child ? exitStatusOf(status) : -1;
+    }
     // Runs the host until it has been idle for a while.
     int run(const char* document, std::vector<std::string> options, const std::string& pluginOptions = "")
     {
@@ -129,6 +150,8 @@ protected:
     // The host's exit status; -1 while unknown.
     int m_exitStatus = -1;
     std::string m_log;
+    // The host's home folder (its preferences); the test's own when empty.
+    std::string m_home;
 };
 
 TEST_F(PloverHost, AMissingImageNotifiedOnlyLetsTheDocumentStart)
@@ -147,6 +170,131 @@ TEST_F(PloverHost, AMissingImageAsAnErrorStream)
     EXPECT_EQ(0, run("missing-image.svg", {"--missing", "error"}));
     EXPECT_EQ(1, countOf(m_log, "NPP_DestroyStream url=file://" + fixture("missing.png") + " reason=1"));
     EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
+// A document whose script asks the browser for something, and the lines
+// the browser's log shows (each exactly once) or never shows.
+struct RecordedCase {
+    const char* what;
+    const char* document;
+    std::vector<std::string> options;
+    std::vector<std::string> once;
+    std::vector<std::string> never;
+};
+
+TEST_F(PloverHost, WhatScriptsAskOfTheBrowser)
+{
+    const char kOpera[] = "Opera/7.0 (X11; Linux i686; U) [en]";
+    const RecordedCase cases[] = {
+        {"a post without a type says its length and text/plain",
+         "post.svg",
+         {"--http"},
+         {"NPN_PostURLNotify url=http://test.invalid/reply.txt target=(null) length=49 file=0 "
+          "data=Content-Length: 5\\nContent-Type: text/plain\\n\\nhello\n",
+          "NPN_Status answered true thanks\n"},
+         {}},
+        {"Opera is sent the bytes alone",
+         "post.svg",
+         {"--http", "--user-agent", kOpera},
+         {"NPN_PostURLNotify url=http://test.invalid/reply.txt target=(null) length=5 file=0 data=hello\n",
+          "NPN_Status answered true thanks\n"},
+         {}},
+        {"a type with a line break is not sent, and the script hears of the failure",
+         "post-line-break.svg",
+         {"--http"},
+         {"NPN_Status answered false \n"},
+         {"NPN_PostURL"}},
+        {"two navigations at once give one load, of the second",
+         "navigate-twice.svg",
+         {"--mode", "full"},
+         {"NPN_GetURL url=javascript:second();undefined target=_self\n"},
+         {"first()"}},
+        {"an embedded instance never hands the browser a script URL",
+         "navigate-twice.svg",
+         {"--mode", "embed"},
+         {},
+         {"NPN_GetURL "}},
+    };
+    for (const RecordedCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(0, run(test.document, test.options));
+        for (const std::string& line : test.once)
+            EXPECT_EQ(1, countOf(m_log, line)) << line << " in\n" << m_log;
+        for (const std::string& part : test.never)
+            EXPECT_EQ(0, countOf(m_log, part)) << part << " in\n" << m_log;
+        EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+    }
+}
+
+TEST_F(PloverHost, AnAbortedTransferDropsWhatTheBrowserStillSends)
+{
+    // The script's new source is no XML: the engine aborts its transfer at
+    // the first piece, and this browser goes on writing the rest.
+    EXPECT_EQ(0, run("reload-broken.svg", {"--http", "--chunk", "64", "--late-data"}));
+    const std::string url = "url=http://test.invalid/broken.svg";
+    EXPECT_EQ(1, countOf(m_log, "NPN_GetURLNotify " + url));
+    EXPECT_EQ(1, countOf(m_log, "NPN_DestroyStream " + url + " reason=2\n"));
+    // Every later piece was taken, and dropped: the request it was meant
+    // for is gone (the address check would stop a write into it).
+    struct stat file {};
+    ASSERT_EQ(0, stat(fixture("broken.svg").c_str(), &file));
+    const long last = (file.st_size - 1) / 64 * 64;
+    const std::string lastPiece = "NPP_Write " + url + " offset=" + std::to_string(last) + " length="
+                                  + std::to_string(file.st_size - last) + " -> "
+                                  + std::to_string(file.st_size - last) + " (after NPN_DestroyStream)\n";
+    EXPECT_EQ(1, countOf(m_log, lastPiece)) << m_log;
+    EXPECT_EQ(1, countOf(m_log, "NPP_DestroyStream " + url + " reason=2 -> 0\n"));
+    EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
+// The window's picture as another client captures it, against svgrender's
+// PNG of the same file over white.
+TEST_F(PloverHost, TheWindowShowsWhatTheRendererDraws)
+{
+    if (std::system("command -v import >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's import is not installed: the window cannot be captured";
+    // The host and svgrender find the same fonts, whatever the machine
+    // has installed.
+    setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
+    // svgrender draws edges without gamma; the view draws them with the
+    // preferences' anti-aliasing gamma, here the same.
+    const std::string home = path("home");
+    ASSERT_EQ(0, mkdir(home.c_str(), 0700));
+    ASSERT_EQ(0, mkdir((home + "/.derizedi").c_str(), 0700));
+    std::ofstream(home + "/.derizedi/preferences.txt") << "[RenderingOptions]\nAAGamma=1\n";
+    for (const char* document : {"shape.svg", "gradient.svg", "text.svg", "opacity.svg", "viewbox.svg"}) {
+        SCOPED_TRACE(document);
+        const std::string rendered = path("rendered.png");
+        ASSERT_EQ(0, runProgram({SVGRENDER_PATH, fixture(document), rendered, "400", "300"}));
+
+        // The previous document's log would tell of a window that is gone.
+        unlink(path("calls.log").c_str());
+        m_home = home;
+        launch(document, {"--size", "400x300", "--timeout", "120000"}, "");
+        // The host logs its first full paint once the picture is on the
+        // server; a host that ends first has failed.
+        while (countOf(m_log = callLog(), "first full paint") == 0 && hostRuns())
+            usleep(20000);
+        ASSERT_EQ(1, countOf(m_log, "first full paint")) << m_log;
+        const char kWindowLine[] = "NPP_SetWindow window=";
+        std::string window;
+        if (const std::size_t at = m_log.rfind(kWindowLine); at != std::string::npos) {
+            const std::size_t from = at + sizeof kWindowLine - 1;
+            window = m_log.substr(from, m_log.find(' ', from) - from);
+        }
+        const std::string captured = path("window.png");
+        const int imported = window.empty() ? -1 : runProgram({"import", "-window", window, captured});
+        kill(m_child, SIGTERM);
+        EXPECT_EQ(0, finish());
+        ASSERT_EQ(0, imported) << m_log;
+
+        PngAgreement::Picture ours;
+        PngAgreement::Picture shown;
+        ASSERT_TRUE(PngAgreement::load(rendered, PngAgreement::Backdrop::kWhite, ours));
+        ASSERT_TRUE(PngAgreement::load(captured, PngAgreement::Backdrop::kWhite, shown));
+        const double share = PngAgreement::disagreement(ours, shown);
+        EXPECT_TRUE(PngAgreement::agree(share)) << share * 100 << " % of the pixels are off";
+    }
 }
 
 // The red rect of red-rect.svg, 400 x 300 user units, spans 100 to 300
