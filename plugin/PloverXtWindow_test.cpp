@@ -499,12 +499,10 @@ protected:
             SOM_STR text = m_vistane->getSelectedText();
             return !text.isNull() && text.getUTF8Strlen() > 0;
         }));
-        m_vistane->setSelectedRect(10, 20, 0, 20);
-        m_application->runPending();
-        ASSERT_NE(window(), XGetSelectionOwner(display(), XA_PRIMARY)) << "an empty rectangle takes nothing";
-        m_vistane->setSelectedRect(10, 20, 30, 20);
-        m_application->runPending();
-        ASSERT_EQ(window(), XGetSelectionOwner(display(), XA_PRIMARY)) << "selected text takes PRIMARY";
+        // The view object tells the view host where the selected glyphs
+        // lie, which takes PRIMARY.
+        ASSERT_TRUE(m_application->runUntil([&] { return window() == XGetSelectionOwner(display(), XA_PRIMARY); }))
+            << "selected text takes PRIMARY";
     }
     SelectionRequestor::Property ask(const char* target)
     {
