@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "SVGAtom.h"
@@ -14,6 +15,8 @@
 #include "CSSCascadeRecords.h"
 #include "CSSParser.h"
 #include "CSSStyleDeclaration.h"
+#include "Changeable.h"
+#include "SVGIdManager.h"
 #include "StyleSheet.h"
 #include "XPNodeList.h"
 #include "XPParser.h"
@@ -131,6 +134,33 @@ double sheetOf(const std::string& text)
     });
 }
 
+// Something that refers to an id and is told when its target changes.
+class Referrer : public Changeable {
+public:
+    void childElementChanged(const SVGInt16Rect&) override {}
+    void setElementChanged(bool, bool) override { ++told; }
+    bool elementChanged() const override { return false; }
+    int told = 0;
+};
+
+// n referrers of one id registered, told once and unregistered first to
+// last, as a document of n uses of one element loads and goes.
+double referrersOf(int n)
+{
+    return bench::bestSecondsOf(3, [n] {
+        SVGIdManager registry;
+        const XPString id("t");
+        std::vector<Referrer> referrers(static_cast<size_t>(n));
+        for (Referrer& referrer : referrers)
+            registry.addReferencingElement(&referrer, id, kSVGIdTypeUseHref);
+        registry.changedNamedElement(id);
+        for (Referrer& referrer : referrers)
+            registry.removeReferencingElement(&referrer, id, kSVGIdTypeUseHref);
+        if (referrers.back().told != 1)
+            std::fprintf(stderr, "the last of %d referrers was told %d times\n", n, referrers.back().told);
+    });
+}
+
 const Case kCases[] = {
     {"print a tree n deep", 200000,
      [](int n) { return printOf(repeated(n, [](int) { return "<e>"; }) + repeated(n, [](int) { return "</e>"; })); }},
@@ -172,6 +202,7 @@ const Case kCases[] = {
     {"walk n children by index", 100000, walkByIndexOf},
     {"parse a media list of n media", 40000,
      [](int n) { return sheetOf("@media " + repeated(n, [](int i) { return (i ? ",m" : "m") + number(i); }) + "{a{fill:red}}"); }},
+    {"register n referrers of one id", 200000, referrersOf},
 };
 
 } // namespace

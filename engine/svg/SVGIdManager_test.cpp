@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GrowthCheck.h"
 #include "LoadedDocumentTestSupport.h"
 #include "SVGElementTestSupport.h"
 #include "XPMemory.h"
@@ -231,6 +232,89 @@ TEST_F(IdRegistry, TrackersCountTheirEntriesAndSurviveMemoryRunningOut)
 
     // An id that cannot be a key gets no tracker.
     EXPECT_EQ(nullptr, registry.getOrCreateTracker(XPString("a\0b", 3)));
+}
+
+TEST_F(IdRegistry, ManyReferrersKeepTheirOrderThroughRemovalsAndWalks)
+{
+    // Enough referrers that the tracker hashes them and leaves holes.
+    std::vector<Referrer> referrers(200);
+    for (Referrer& referrer : referrers)
+        registry.addReferencingElement(&referrer, t, kSVGIdTypeFill);
+    registry.addReferencingElement(&referrers[7], t, kSVGIdTypeFill);
+    registry.addReferencingElement(&referrers[7], t, kSVGIdTypeStroke);
+    const auto order = [&] {
+        std::vector<int> out;
+        const SVGIdTracker::TrackerArray& entries =
+            registry.getIdTracker(t)->getReferencingEntries();
+        for (int32_t i = 0; i < entries.count; ++i) {
+            for (size_t k = 0; k < referrers.size(); ++k) {
+                if (entries.nodes[i].element == static_cast<Changeable*>(&referrers[k]))
+                    out.push_back(int(k));
+            }
+        }
+        return out;
+    };
+
+    // Every third goes, while a walk runs and outside one.
+    referrers[0].onTold = [&] {
+        for (size_t k = 3; k < 100; k += 3)
+            registry.removeReferencingElement(&referrers[k], t, kSVGIdTypeFill);
+    };
+    registry.changedNamedElement(t);
+    for (size_t k = 0; k < referrers.size(); ++k)
+        EXPECT_EQ(k == 7 ? 2 : k % 3 == 0 && k > 0 && k < 100 ? 0 : 1, referrers[k].told) << k;
+    referrers[0].onTold = nullptr;
+    for (size_t k = 102; k < referrers.size(); k += 3)
+        registry.removeReferencingElement(&referrers[k], t, kSVGIdTypeFill);
+
+    // 7's stroke came after everybody's fill.
+    std::vector<int> expected;
+    for (int k = 0; k < int(referrers.size()); ++k) {
+        if (k == 0 || k % 3 != 0)
+            expected.push_back(k);
+    }
+    expected.push_back(7);
+    EXPECT_EQ(expected, order());
+
+    // Counted twice, 7's fill stays after one removal; the ones that went
+    // come back at the end.
+    registry.removeReferencingElement(&referrers[7], t, kSVGIdTypeFill);
+    EXPECT_TRUE(registry.isReferencingElement(&referrers[7], t));
+    registry.addReferencingElement(&referrers[3], t, kSVGIdTypeFill);
+    EXPECT_EQ(3, order().back());
+    EXPECT_FALSE(registry.isReferencingElement(&referrers[6], t));
+    for (Referrer& referrer : referrers)
+        referrer.told = 0;
+    registry.changedNamedElement(t);
+    EXPECT_EQ(2, referrers[7].told);
+    EXPECT_EQ(1, referrers[3].told);
+    EXPECT_EQ(0, referrers[6].told);
+    EXPECT_EQ(1, referrers[199].told);
+}
+
+TEST(IdRegistryGrowth, ManyReferrersToOneIdCostWorkInProportion)
+{
+    // Registered, told and unregistered first to last, as a document that
+    // loads and goes does.
+    const double growth = growthcheck::allocationGrowth(
+        [](int n) {
+            SVGIdManager registry;
+            const XPString id("t");
+            std::vector<Referrer> referrers(static_cast<size_t>(n));
+            for (Referrer& referrer : referrers) {
+                registry.addReferencingElement(&referrer, id, kSVGIdTypeUseHref);
+                registry.addReferencingElement(&referrer, id, kSVGIdTypeUseHref);
+            }
+            registry.changedNamedElement(id);
+            for (Referrer& referrer : referrers) {
+                registry.removeReferencingElement(&referrer, id, kSVGIdTypeUseHref);
+                registry.removeReferencingElement(&referrer, id, kSVGIdTypeUseHref);
+            }
+            EXPECT_EQ(1, referrers.back().told);
+            EXPECT_FALSE(registry.isReferencingElement(&referrers.back(), id));
+        },
+        5000).worst();
+    EXPECT_LT(growth, growthcheck::kLinearLimit);
 }
 
 TEST_F(IdRegistry, ADocumentThatGoesTellsNobody)

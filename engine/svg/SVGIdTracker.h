@@ -32,11 +32,22 @@ public:
         int32_t count;
     };
     // Entries in the order they were first added. The array grows by half
-    // its size and never shrinks.
+    // its size. An entry removed from a long array leaves a hole (count 0,
+    // no element) until holes make up half of it, and arrays past a few
+    // slots keep a hash of where each pair sits: one id may have thousands
+    // of referrers, and finding or removing each by a scan would cost the
+    // square of their number.
     struct TrackerArray {
         TrackerNode* nodes = nullptr;
+        // Slots in use, holes included.
         int32_t count = 0;
         int32_t capacity = 0;
+        // Entries, holes left out.
+        int32_t entries = 0;
+        // Open addressing over slot numbers + 1 (0: empty); null while the
+        // array is short or when there was no memory for it.
+        int32_t* index = nullptr;
+        uint32_t indexSize = 0;
     };
 
     explicit SVGIdTracker(const XPString& id);
@@ -56,7 +67,7 @@ public:
     // Counts the pair once less, removing it at 0. Answers the number of
     // entries.
     long removeElementFromArray(void* element, SVGIdType type, TrackerArray& array);
-    // The index of the pair, or -1.
+    // The slot of the pair, or -1.
     static long findElementInArray(const void* element, SVGIdType type,
                                    const TrackerArray& array);
 
@@ -75,18 +86,18 @@ public:
 
 private:
     // Visits the referencing entries present when it starts, each once,
-    // in order; entries added meanwhile wait for the next walk.
+    // in order; entries added meanwhile wait for the next walk, and those
+    // removed before their turn are not visited.
     template <class Visit>
     void visitReferencingEntries(Visit visit);
+    // Squeezes out the holes once they are half the array, unless a walk
+    // is counting on the slots staying where they are.
+    void compactIfWorthIt(TrackerArray& array);
 
     XPString m_id;
     TrackerArray m_named;
     TrackerArray m_referencing;
     bool m_busy = false;
-    // While a walk runs: the entry being visited and the end of the
-    // entries it visits, both moved down when an entry before them goes.
-    long m_visiting = 0;
-    long m_visitEnd = 0;
 };
 
 #endif // SVG_ID_TRACKER_H
