@@ -1,8 +1,11 @@
 // Patterns painting shapes: tile geometry in both unit systems, content
 // taken along the reference chain, tiles too large for the port, caching
 // across transform changes, tiles shared within a drawing, the visible
-// part of a huge tile, cycles and long chains.
+// part of a huge tile, turned and skewed tiles against their content drawn
+// in place, cycles and long chains.
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "SVGDrawPatternElement.h"
 #include "ShapeTestSupport.h"
@@ -185,6 +188,46 @@ TEST_F(Patterns, OnlyTheVisiblePartOfAHugeTileIsDrawnAtDeviceResolution)
     EXPECT_TRUE(rendertest::near(at(30, 30), kRed, 8));
     EXPECT_TRUE(rendertest::near(at(80, 80), kRed, 8));
     EXPECT_EQ(at(55, 55), kWhite);
+}
+
+TEST_F(Patterns, TurnedAndSkewedTilesMatchTheirContentDrawnInPlace)
+{
+    // Thin black bars repeated by a pattern, against the same bars drawn
+    // in place under the same transform: a tile drawn at another size
+    // than the device shows it, or resampled twice, blurs every edge.
+    const char* const transforms[] = {"rotate(-35)", "rotate(20) scale(1.5)", "skewX(25)",
+                                      "rotate(-35) translate(0.3 0.7)", "rotate(50) scale(0.8 1.3)"};
+    const auto picture = [&](const std::string& body) {
+        m_pixels.setAll({255, 255, 255, 255});
+        drawDocument(body);
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x)
+                pixels.push_back(at(x, y));
+        }
+        return pixels;
+    };
+    const std::string bars = "<path d='M 0 0 h 2 v 7 h -2 z M 3 4 h 4 v 1.5 h -4 z'/>";
+    // The same bars as one path over the cells around the picture.
+    std::ostringstream cells;
+    for (int i = -40; i <= 40; ++i) {
+        for (int j = -40; j <= 40; ++j)
+            cells << " M " << i * 7 << ' ' << j * 7 << " h 2 v 7 h -2 z M " << i * 7 + 3 << ' '
+                  << j * 7 + 4 << " h 4 v 1.5 h -4 z";
+    }
+    for (const char* transform : transforms) {
+        const std::vector<Rgba> expected = picture("<path transform='" + std::string(transform)
+                                                   + "' d='" + cells.str() + "'/>");
+        const std::vector<Rgba> drawn =
+            picture("<pattern id='p' patternUnits='userSpaceOnUse' width='7' height='7' "
+                    "patternTransform='" + std::string(transform) + "'>" + bars + "</pattern>"
+                    "<rect width='100' height='100' fill='url(#p)'/>");
+        int off = 0;
+        for (size_t k = 0; k < drawn.size(); ++k)
+            off += !rendertest::near(drawn[k], expected[k], 32);
+        // As many as half a percent of the pixels may differ by more.
+        EXPECT_LE(off, 50) << transform;
+    }
 }
 
 TEST_F(Patterns, CyclesPaintNothingAndLongChainsEnd)

@@ -17,6 +17,35 @@ namespace {
 
 // Tiles of more device pixels than this are not rasterised.
 constexpr double kMaxTilePixels = 10000000;
+// How far past a whole number of pixels a tile's side may reach and still
+// take that number: the device lengths of a turned tile come out of float
+// matrices a little off.
+constexpr double kPixelSlack = 1e-3;
+// The graphics manager draws the cell of a pattern the device turns or
+// skews this many times finer along each side, up to this many pixels
+// (past them at device resolution).
+constexpr int kTurnedSamples = 2;
+constexpr double kMaxSampledTilePixels = 1 << 20;
+
+// Whether the matrix turns or skews: anything but scaling, flipping and
+// swapping the axes.
+bool turns(const SVGMatrix& m)
+{
+    const double slack = 1e-6 * std::max({std::fabs(double(m.a)), std::fabs(double(m.b)),
+                                          std::fabs(double(m.c)), std::fabs(double(m.d))});
+    const bool upright = std::fabs(double(m.b)) <= slack && std::fabs(double(m.c)) <= slack;
+    const bool swapped = std::fabs(double(m.a)) <= slack && std::fabs(double(m.d)) <= slack;
+    return !upright && !swapped;
+}
+
+// A side of a tile in whole pixels: a sliver takes one, but the rounding
+// error of a turned matrix takes none; a tile a pixel wider than the
+// device shows it is scaled down when repeated, which blurs every edge in
+// it. No length takes none.
+double wholePixels(double length)
+{
+    return length > 0 ? std::max(std::ceil(length - kPixelSlack), 1.0) : 0;
+}
 
 // What the render cache is told a pattern server takes.
 int32_t patternCacheSize(const _t_VLMInt32Rect& tile)
@@ -60,14 +89,23 @@ bool SVGZygPort::tilePixels(const SVGMatrix& matrix, const SVGRectangle& tile, i
     GetMatrix(&toDevice);
     toDevice.concat(matrix);
     const _SVGFloatPoint corner = mapped(toDevice, tile.x, tile.y);
-    const double deviceWidth = distance(corner, mapped(toDevice, tile.x + tile.width, tile.y));
-    const double deviceHeight = distance(corner, mapped(toDevice, tile.x, tile.y + tile.height));
+    double deviceWidth = distance(corner, mapped(toDevice, tile.x + tile.width, tile.y));
+    double deviceHeight = distance(corner, mapped(toDevice, tile.x, tile.y + tile.height));
     if (!std::isfinite(deviceWidth) || !std::isfinite(deviceHeight) ||
         deviceWidth * deviceHeight > kMaxTilePixels)
         return false;
-    // Whole pixels: a sliver of a tile takes one.
-    const double columns = std::ceil(deviceWidth);
-    const double rows = std::ceil(deviceHeight);
+    // A turned or skewed tile is drawn as finely as the graphics manager
+    // draws the cell it repeats, so that the cell takes it pixel for pixel.
+    if (turns(toDevice)) {
+        const double area = wholePixels(deviceWidth) * wholePixels(deviceHeight);
+        int samples = kTurnedSamples;
+        while (samples > 1 && area * samples * samples > kMaxSampledTilePixels)
+            samples /= 2;
+        deviceWidth *= samples;
+        deviceHeight *= samples;
+    }
+    const double columns = wholePixels(deviceWidth);
+    const double rows = wholePixels(deviceHeight);
     if (!(columns >= 1) || !(rows >= 1) || columns * rows > kMaxTilePixels)
         return false;
     width = int32_t(columns);

@@ -1,8 +1,10 @@
 // Spans of pattern servers. One cell of the pattern, the box of pattern
 // space its display list is drawn in, is drawn once per fill into pixels
-// of about device resolution; the cell is then repeated every step across
-// pattern space, which the server's matrix and the fill's place on the
-// device. Content of the list outside the box is not drawn.
+// of about device resolution (finer for a pattern the device turns or
+// skews, whose pixels then average several samples); the cell is then
+// repeated every step across pattern space, which the server's matrix and
+// the fill's place on the device. Content of the list outside the box is
+// not drawn.
 //
 // Where what the fill can show lies within one cell and is smaller than
 // the cell, only that part of the cell is drawn, at device resolution
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace zyg {
 
@@ -25,27 +29,92 @@ namespace {
 constexpr double kMaxCellSide = 4096;
 constexpr double kMaxCellArea = 4 << 20;
 
+// A turned or skewed pattern's cell is drawn this many times finer along
+// each side, and each device pixel averages as many samples across it,
+// square: a cell at device resolution, resampled across a turn, blurs the
+// edges that shapes drawn in place keep sharp. A cell that would pass the
+// area below is drawn at device resolution.
+constexpr int kTurnedSamples = 2;
+constexpr double kMaxSampledCellArea = 1 << 20;
+
 class PatternSource final : public SpanSource {
 public:
     PatternSource(BinderVector<uint8_t>&& cell, int32_t width, int32_t height, const Matrix& toCell, bool smooth,
-                  const ChannelOrder& order, SampleEdges edges)
-        : m_cell(std::move(cell)),
-          m_sampler(ImagePixels::ofSpans(m_cell.data(), uint32_t(width) * 4, width, height), toCell, edges, smooth,
-                    order)
+                  const ChannelOrder& order, SampleEdges edges, int samples)
+        : m_cell(std::move(cell)), m_order(order)
     {
+        const ImagePixels pixels = ImagePixels::ofSpans(m_cell.data(), uint32_t(width) * 4, width, height);
+        for (int j = 0; j < samples; ++j) {
+            for (int i = 0; i < samples; ++i) {
+                // Sample points spread evenly over the device pixel.
+                const Matrix shifted =
+                    Matrix::translation((i + 0.5) / samples - 0.5, (j + 0.5) / samples - 0.5).then(toCell);
+                m_samplers.push_back(std::make_unique<PixelSampler>(pixels, shifted, edges, smooth, order));
+            }
+        }
     }
-    void row(int32_t x, int32_t y, int32_t count, uint32_t* out) override { m_sampler.row(x, y, count, out); }
+
+    void row(int32_t x, int32_t y, int32_t count, uint32_t* out) override
+    {
+        if (m_samplers.size() == 1) {
+            m_samplers.front()->row(x, y, count, out);
+            return;
+        }
+        m_samples.resize(size_t(count));
+        m_sums.assign(size_t(count) * 4, 0);
+        for (const auto& sampler : m_samplers) {
+            sampler->row(x, y, count, m_samples.data());
+            for (int32_t k = 0; k < count; ++k) {
+                const uint32_t pixel = m_samples[size_t(k)];
+                const uint32_t alpha = m_order.alphaOf(pixel);
+                uint32_t* sum = &m_sums[size_t(k) * 4];
+                sum[0] += alpha;
+                sum[1] += alpha * m_order.byte(pixel, m_order.red);
+                sum[2] += alpha * m_order.byte(pixel, m_order.green);
+                sum[3] += alpha * m_order.byte(pixel, m_order.blue);
+            }
+        }
+        // Colours weighed by their alpha, as the samples are not
+        // premultiplied.
+        const uint32_t samples = uint32_t(m_samplers.size());
+        for (int32_t k = 0; k < count; ++k) {
+            const uint32_t* sum = &m_sums[size_t(k) * 4];
+            if (sum[0] == 0) {
+                out[k] = 0;
+                continue;
+            }
+            const auto mean = [&](uint32_t total) { return uint8_t((total + sum[0] / 2) / sum[0]); };
+            out[k] = m_order.pack(mean(sum[1]), mean(sum[2]), mean(sum[3]),
+                                  uint8_t((sum[0] + samples / 2) / samples));
+        }
+    }
 
 private:
     BinderVector<uint8_t> m_cell;
-    PixelSampler m_sampler;
+    ChannelOrder m_order;
+    std::vector<std::unique_ptr<PixelSampler>> m_samplers;
+    BinderVector<uint32_t> m_samples;
+    BinderVector<uint32_t> m_sums;
 };
 
+// Whether the placement turns or skews the pattern: anything but scaling,
+// flipping and swapping the axes.
+bool turns(const Matrix& m)
+{
+    const double slack = 1e-6 * std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    const bool upright = std::fabs(m.b) <= slack && std::fabs(m.c) <= slack;
+    const bool swapped = std::fabs(m.a) <= slack && std::fabs(m.d) <= slack;
+    return !upright && !swapped;
+}
+
 // A side of the cell in pixels: its length in pattern space stretched as
-// the device stretches it.
+// the device stretches it. A side a hair past whole pixels, as the float
+// matrices of a turned pattern make one, takes no pixel more: the cell
+// would be resampled to a size other than its content's.
 double fullCellSide(double length, double stretch)
 {
-    return std::max(std::ceil(length * stretch - 1e-6), 1.0);
+    constexpr double kPixelSlack = 1e-3;
+    return std::max(std::ceil(length * stretch - kPixelSlack), 1.0);
 }
 
 int32_t cellSide(double length, double stretch)
@@ -113,8 +182,17 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
         !std::isfinite(stepY) || !std::isfinite(box.left) || !std::isfinite(box.top) ||
         !std::isfinite(box.right) || !std::isfinite(box.bottom))
         return nullptr;
-    const double stretchX = std::hypot(placement.a, placement.b);
-    const double stretchY = std::hypot(placement.c, placement.d);
+    int samples = 1;
+    if (turns(placement)) {
+        const double columns = fullCellSide(stepX, std::hypot(placement.a, placement.b));
+        const double rows = fullCellSide(stepY, std::hypot(placement.c, placement.d));
+        for (samples = kTurnedSamples; samples > 1; samples /= 2) {
+            if (columns * rows * samples * samples <= kMaxSampledCellArea)
+                break;
+        }
+    }
+    const double stretchX = std::hypot(placement.a, placement.b) * samples;
+    const double stretchY = std::hypot(placement.c, placement.d) * samples;
     int32_t width = cellSide(stepX, stretchX);
     int32_t height = cellSide(stepY, stretchY);
     if (double(width) * height > kMaxCellArea) {
@@ -177,7 +255,7 @@ std::unique_ptr<SpanSource> patternSpans(const ImagePortData& port, const PaintD
     }
     playBack(*list->recording, cellPort, toCell);
     return std::make_unique<PatternSource>(std::move(cell), width, height, deviceToCell, port.smoothsImages(), order,
-                                           edges);
+                                           edges, samples);
 }
 
 } // namespace zyg
