@@ -60,32 +60,21 @@ public:
             m_samplers.front()->row(x, y, count, out);
             return;
         }
-        m_samples.resize(size_t(count));
-        m_sums.assign(size_t(count) * 4, 0);
-        for (const auto& sampler : m_samplers) {
-            sampler->row(x, y, count, m_samples.data());
-            for (int32_t k = 0; k < count; ++k) {
-                const uint32_t pixel = m_samples[size_t(k)];
-                const uint32_t alpha = m_order.alphaOf(pixel);
-                uint32_t* sum = &m_sums[size_t(k) * 4];
-                sum[0] += alpha;
-                sum[1] += alpha * m_order.byte(pixel, m_order.red);
-                sum[2] += alpha * m_order.byte(pixel, m_order.green);
-                sum[3] += alpha * m_order.byte(pixel, m_order.blue);
-            }
-        }
+        m_sums.assign(size_t(count) * 4, 0.0f);
+        for (const auto& sampler : m_samplers)
+            sampler->addRow(x, y, count, m_sums.data());
         // Colours weighed by their alpha, as the samples are not
         // premultiplied.
-        const uint32_t samples = uint32_t(m_samplers.size());
+        const float samples = float(m_samplers.size());
         for (int32_t k = 0; k < count; ++k) {
-            const uint32_t* sum = &m_sums[size_t(k) * 4];
-            if (sum[0] == 0) {
+            const float* sum = &m_sums[size_t(k) * 4];
+            if (!(sum[0] > 0)) {
                 out[k] = 0;
                 continue;
             }
-            const auto mean = [&](uint32_t total) { return uint8_t((total + sum[0] / 2) / sum[0]); };
-            out[k] = m_order.pack(mean(sum[1]), mean(sum[2]), mean(sum[3]),
-                                  uint8_t((sum[0] + samples / 2) / samples));
+            const auto byteOf = [](float value) { return uint8_t(std::clamp(value + 0.5f, 0.0f, 255.0f)); };
+            out[k] = m_order.pack(byteOf(sum[1] / sum[0]), byteOf(sum[2] / sum[0]), byteOf(sum[3] / sum[0]),
+                                  byteOf(sum[0] / samples));
         }
     }
 
@@ -93,8 +82,8 @@ private:
     BinderVector<uint8_t> m_cell;
     ChannelOrder m_order;
     std::vector<std::unique_ptr<PixelSampler>> m_samplers;
-    BinderVector<uint32_t> m_samples;
-    BinderVector<uint32_t> m_sums;
+    // Four sums a pixel of the row being sampled.
+    BinderVector<float> m_sums;
 };
 
 // Whether the placement turns or skews the pattern: anything but scaling,

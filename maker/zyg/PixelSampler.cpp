@@ -288,6 +288,42 @@ bool PixelSampler::interpolatedAlongRow(double u, double v, int32_t count, uint3
     return true;
 }
 
+void PixelSampler::addRow(int32_t x, int32_t y, int32_t count, float* sums)
+{
+    if (m_pixels.width() <= 0 || m_pixels.height() <= 0)
+        return;
+    const int colourBytes[3] = {m_order.red, m_order.green, m_order.blue};
+    const auto add = [&](float* sum, uint32_t pixel, double weight) {
+        const double alpha = weight * m_order.alphaOf(pixel);
+        sum[0] += float(alpha);
+        for (int c = 0; c < 3; ++c)
+            sum[c + 1] += float(alpha * m_order.byte(pixel, colourBytes[c]));
+    };
+    const Matrix& m = m_toPixels;
+    double u = m.a * (x + 0.5) + m.c * (y + 0.5) + m.e;
+    double v = m.b * (x + 0.5) + m.d * (y + 0.5) + m.f;
+    const int32_t width = m_pixels.width(), height = m_pixels.height();
+    for (int32_t k = 0; k < count; ++k, u += m.a, v += m.b) {
+        float* sum = sums + size_t(k) * 4;
+        if (!m_smooth) {
+            add(sum, nearest(u, v), 1);
+            continue;
+        }
+        // As interpolated, without mixing the corners into one pixel.
+        if (m_edges == SampleEdges::clear && (!(u >= 0 && u < width) || !(v >= 0 && v < height)))
+            continue;
+        const double shiftedU = u - 0.5, shiftedV = v - 0.5;
+        const int64_t i = indexOf(shiftedU), j = indexOf(shiftedV);
+        const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
+        const int32_t top = cornerIndex(j, height), bottom = cornerIndex(j + 1, height);
+        const double fx = fractionOf(shiftedU, i), fy = fractionOf(shiftedV, j);
+        add(sum, pixelAt(left, top), (1 - fx) * (1 - fy));
+        add(sum, pixelAt(right, top), fx * (1 - fy));
+        add(sum, pixelAt(left, bottom), (1 - fx) * fy);
+        add(sum, pixelAt(right, bottom), fx * fy);
+    }
+}
+
 void PixelSampler::row(int32_t x, int32_t y, int32_t count, uint32_t* out)
 {
     if (m_pixels.width() <= 0 || m_pixels.height() <= 0) {

@@ -26,6 +26,10 @@ public:
                  const ChannelOrder& order);
 
     void row(int32_t x, int32_t y, int32_t count, uint32_t* out) override;
+    // Adds the samples of the row, as row would write them but unrounded
+    // and premultiplied, to four sums a pixel (alpha, then red, green and
+    // blue times alpha), for those who average several samples a pixel.
+    void addRow(int32_t x, int32_t y, int32_t count, float* sums);
 
     // Whether the mapping moves device pixels onto whole pixels (within a
     // sixteenth of a pixel), and by how much.
