@@ -86,7 +86,7 @@ TEST_F(DocumentStartTest, TwoReloadsBeforeTheTimerReloadOnce)
     view->setURLLoader(host->make<URLLoader>(viewtest::kURLLoader));
     view->setDocumentURL(XPString("http://example.com/doc.svg"));
     load(view, "<rect width='5' height='5'/>");
-    const SVGDrawDocument* old = view->getDrawDocument();
+    ASSERT_NE(nullptr, view->getDrawDocument()->getDocumentElement());
     host->calls.clear();
 
     view->reload();
@@ -104,7 +104,9 @@ TEST_F(DocumentStartTest, TwoReloadsBeforeTheTimerReloadOnce)
     const std::vector<HostCall> loads = host->callsOf("loadURL");
     ASSERT_EQ(1u, loads.size());
     EXPECT_EQ("http://example.com/doc.svg", loads[0].texts[0]);
-    EXPECT_NE(old, view->getDrawDocument());
+    // A new, empty document waits for the stream; the allocator may give it
+    // the old one's address, so only its contents tell them apart.
+    EXPECT_EQ(nullptr, view->getDrawDocument()->getDocumentElement());
     EXPECT_FALSE(started(view));
 
     // The host streams the document URL: a "URL" header names where it
