@@ -253,77 +253,75 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
 
 void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
-    if (y0 == y1)
-        return;
     const int32_t limit = m_bandRows * kSubrows * kOne;
     y0 = std::clamp(y0, 0, limit);
     y1 = std::clamp(y1, 0, limit);
+    if (y0 == y1)
+        return;
+    // A point on a cell's edge lies in the cell the segment moves into at
+    // its start and in the cell it comes from at its end.
+    const bool downwards = y1 > y0;
+    int32_t row = downwards ? y0 / kOne : (y0 - 1) / kOne;
+    const int32_t lastRow = downwards ? (y1 - 1) / kOne : y1 / kOne;
     const int64_t dx = int64_t(x1) - x0;
-    if (y0 < y1) {
-        int32_t row = y0 / kOne;
-        int32_t xa = x0, ya = y0;
-        Crossings crossing(x0, dx * ((row + 1) * kOne - y0), dx * kOne, y1 - y0);
-        for (;;) {
-            const int32_t yb = std::min((row + 1) * kOne, y1);
-            const int32_t xb = yb == y1 ? x1 : crossing.value();
-            crossing.next();
-            addRowPiece(row, xa, ya - row * kOne, xb, yb - row * kOne);
-            if (yb == y1)
-                break;
-            ++row;
-            xa = xb;
-            ya = yb;
-        }
-    } else if (y0 > y1) {
-        // Upwards, each piece lies in the row just above where it starts.
-        int32_t row = (y0 - 1) / kOne;
-        int32_t xa = x0, ya = y0;
-        Crossings crossing(x0, dx * (y0 - row * kOne), dx * kOne, y0 - y1);
-        for (;;) {
-            const int32_t yb = std::max(row * kOne, y1);
-            const int32_t xb = yb == y1 ? x1 : crossing.value();
-            crossing.next();
-            addRowPiece(row, xa, ya - row * kOne, xb, yb - row * kOne);
-            if (yb == y1)
-                break;
-            --row;
-            xa = xb;
-            ya = yb;
-        }
-    }
-}
-
-// A piece within one row, its heights fy0 and fy1 measured from the row's
-// top (0..256).
-void CellRaster::addRowPiece(int32_t row, int32_t x0, int32_t fy0, int32_t x1, int32_t fy1)
-{
-    if (fy0 == fy1)
-        return;
-    if (x0 == x1) {
+    const int64_t dy = int64_t(y1) - y0;
+    if (dx == 0) {
         const int32_t column = x0 / kOne;
-        const int32_t fx = x0 - column * kOne;
-        addToCell(row, column, fy1 - fy0, int64_t(fy1 - fy0) * (2 * fx));
-        return;
+        const int64_t twiceInside = 2 * (x0 - column * kOne);
+        int32_t ya = y0;
+        for (;; row += downwards ? 1 : -1) {
+            const int32_t yb = row == lastRow ? y1 : downwards ? (row + 1) * kOne : row * kOne;
+            addToCell(row, column, yb - ya, (yb - ya) * twiceInside);
+            if (row == lastRow)
+                return;
+            ya = yb;
+        }
     }
-    // A piece ending on a cell's edge lies in the cell it comes from.
-    const bool rightwards = x1 > x0;
-    const int32_t first = rightwards ? x0 / kOne : (x0 - 1) / kOne;
-    const int32_t last = rightwards ? (x1 - 1) / kOne : x1 / kOne;
-    int32_t xa = x0, ya = fy0;
-    const int64_t dy = fy1 - fy0;
-    Crossings crossing = rightwards ? Crossings(fy0, dy * ((first + 1) * kOne - x0), dy * kOne, int64_t(x1) - x0)
-                                    : Crossings(fy0, dy * (x0 - first * kOne), dy * kOne, int64_t(x0) - x1);
-    for (int32_t column = first; column != last; column += rightwards ? 1 : -1) {
-        const int32_t xb = rightwards ? (column + 1) * kOne : column * kOne;
-        const int32_t yb = crossing.value();
-        crossing.next();
+    const bool rightwards = dx > 0;
+    int32_t column = rightwards ? x0 / kOne : (x0 - 1) / kOne;
+    const int32_t lastColumn = rightwards ? (x1 - 1) / kOne : x1 / kOne;
+    // Where the segment meets the next row edge (its x) and the next column
+    // edge (its y), each rounded down.
+    Crossings rowEdge = downwards ? Crossings(x0, dx * ((row + 1) * kOne - y0), dx * kOne, dy)
+                                  : Crossings(x0, dx * (y0 - row * kOne), dx * kOne, -dy);
+    Crossings columnEdge = rightwards ? Crossings(y0, dy * ((column + 1) * kOne - x0), dy * kOne, dx)
+                                      : Crossings(y0, dy * (x0 - column * kOne), dy * kOne, -dx);
+    int32_t xa = x0, ya = y0;
+    for (;;) {
         const int32_t left = column * kOne;
+        int32_t xb, yb;
+        bool nextRow;
+        if (row == lastRow && column == lastColumn) {
+            addToCell(row, column, y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
+            return;
+        }
+        if (row == lastRow) {
+            nextRow = false;
+        } else if (column == lastColumn) {
+            nextRow = true;
+        } else {
+            // The row edge comes first when the segment meets it within
+            // the column; rounding down keeps that test exact.
+            const int32_t x = rowEdge.value();
+            nextRow = rightwards ? x < left + kOne : x >= left;
+        }
+        if (nextRow) {
+            xb = rowEdge.value();
+            yb = downwards ? (row + 1) * kOne : row * kOne;
+            rowEdge.next();
+        } else {
+            xb = rightwards ? left + kOne : left;
+            yb = columnEdge.value();
+            columnEdge.next();
+        }
         addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+        if (nextRow)
+            row += downwards ? 1 : -1;
+        else
+            column += rightwards ? 1 : -1;
         xa = xb;
         ya = yb;
     }
-    const int32_t left = last * kOne;
-    addToCell(row, last, fy1 - ya, int64_t(fy1 - ya) * ((xa - left) + (x1 - left)));
 }
 
 } // namespace zyg

@@ -68,11 +68,10 @@ private:
     int32_t bandRows() const { return m_bandRows; }
 
     // Segments in 24.8 fixed point relative to the band's corner, within
-    // the band, counted in cells: each cell row they
-    // cross, and each cell of a row.
+    // the band, counted in cells: one walk through the cells they cross,
+    // with no division per cell.
     void addClippedLine(double x0, double y0, double x1, double y1);
     void addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void addRowPiece(int32_t row, int32_t x0, int32_t fy0, int32_t x1, int32_t fy1);
     void addToCell(int32_t row, int32_t column, int32_t cover, int64_t area)
     {
         Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];
