@@ -326,12 +326,18 @@ void BrowserHost::blitSeen(int x, int y, unsigned width, unsigned height, void* 
     XUnionRectWithRegion(&area, region, region);
     if (XRectInRegion(region, 0, 0, host->m_window.width, host->m_window.height) == RectangleIn) {
         host->m_painted = true;
-        const auto elapsed = std::chrono::steady_clock::now() - s_start;
         // Another client that reads the line (a capture of the window)
-        // finds the picture on the server.
+        // finds the picture on the server, and the time counts the server's
+        // copy.
         XSync(host->m_display, False);
-        host->m_log.line("first full paint after %lld ms",
-                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        const auto elapsed = std::chrono::steady_clock::now() - s_start;
+        // The wall clock lets a benchmark that noted when it started the
+        // program count the program's own start-up too.
+        const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        host->m_log.line("first full paint after %lld ms (wall clock %lld.%06lld s)",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()),
+                         static_cast<long long>(wall.count() / 1000000), static_cast<long long>(wall.count() % 1000000));
         if (host->m_options.exitAfterPaint)
             host->m_quit = true;
     }
