@@ -33,10 +33,12 @@ struct CellPool {
     bool inUse = false;
 };
 
+// Never destroyed: the engine may stop the library from its own exit-time
+// destructor, after the statics made since have been destroyed.
 CellPool& cellPool()
 {
-    static CellPool s_pool;
-    return s_pool;
+    static auto* s_pool = new CellPool();
+    return *s_pool;
 }
 
 // Where a segment crosses evenly spaced lines: starting from start, the

@@ -4,11 +4,15 @@
 // see only the sum of what each covers there, within a quarter of a pixel
 // row; a few such pixels may differ by more.
 #include "CellRaster.h"
+#include "Coverage.h"
 #include "Outlines.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -320,6 +324,39 @@ TEST(CellRaster, HostileOutlinesFinish)
         addStrokeOutline(raster, *pathOf({{{1, 1}, {60, 7}, {3, 50}}}, false), StrokePen(StrokeStyle(), nearlyFlat));
     }));
     EXPECT_FALSE(CellRaster::canRender({0, 0, 1 << 20, 1}));
+}
+
+// The engine may stop the library from its own exit-time destructor, which
+// runs after the statics made since are gone: the memory kept between
+// drawings must still be whole then. A fresh process of this test alone
+// registers the stop before the memory is first used, then exits.
+TEST(CellRaster, KeptMemoryIsGivenBackWhenTheLibraryStopsAtExit)
+{
+    if (std::getenv("ZYG_STOP_AT_EXIT")) {
+        std::atexit([] {
+            CellRaster::releaseMemory();
+            releaseScratchMemory();
+        });
+        {
+            ScratchMask scratch({0, 0, 64, 64});
+            ASSERT_TRUE(scratch);
+            fillOf({0, 0, 64, 64}, *circle({32, 32}, 20), false);
+        }
+        std::exit(0);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        setenv("ZYG_STOP_AT_EXIT", "1", 1);
+        execl("/proc/self/exe", "zyg_CellRaster_test",
+              "--gtest_filter=CellRaster.KeptMemoryIsGivenBackWhenTheLibraryStopsAtExit", "--gtest_brief=1",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 } // namespace

@@ -20,10 +20,12 @@ struct ScratchPool {
     std::vector<bool> inUse;
 };
 
+// Never destroyed: the engine may stop the library from its own exit-time
+// destructor, after the statics made since have been destroyed.
 ScratchPool& pool()
 {
-    static ScratchPool s_pool;
-    return s_pool;
+    static auto* s_pool = new ScratchPool();
+    return *s_pool;
 }
 
 uint32_t maskStride(int32_t width)

@@ -34,7 +34,13 @@ struct KeptTransform {
     cmsHTRANSFORM transform;
 };
 
-std::vector<KeptTransform> s_transforms;
+// Never destroyed: the engine may stop the library from its own exit-time
+// destructor, after the statics made since have been destroyed.
+std::vector<KeptTransform>& keptTransforms()
+{
+    static auto* s_kept = new std::vector<KeptTransform>();
+    return *s_kept;
+}
 
 // The Little CMS format of a family's samples, 16 or 8 bits each.
 cmsUInt32Number formatOf(ZygColorSpaceFamily family, bool words)
@@ -78,9 +84,10 @@ cmsHTRANSFORM transformFor(const IccProfile& source, VLMRenderIntent intent, con
                            intentFor(intent, source),
                            formatOf(source.family, words),
                            formatOf(grayInto(destination) ? kZygFamilyGray : kZygFamilyRGB, words)};
-    for (const KeptTransform& kept : s_transforms) {
-        if (kept.key == key)
-            return kept.transform;
+    std::vector<KeptTransform>& kept = keptTransforms();
+    for (const KeptTransform& each : kept) {
+        if (each.key == key)
+            return each.transform;
     }
     const LcmsProfile from = openProfile(source.bytes);
     const LcmsProfile to = destination ? openProfile(destination->bytes) : openSRGBProfile();
@@ -94,12 +101,12 @@ cmsHTRANSFORM transformFor(const IccProfile& source, VLMRenderIntent intent, con
         cmsCreateTransformTHR(littleCms(), from.get(), key.input, to.get(), key.output, key.intent, flags);
     if (!transform)
         return nullptr;
-    if (s_transforms.size() >= kMaxTransforms) {
-        cmsDeleteTransform(s_transforms.front().transform);
-        s_transforms.erase(s_transforms.begin());
+    if (kept.size() >= kMaxTransforms) {
+        cmsDeleteTransform(kept.front().transform);
+        kept.erase(kept.begin());
     }
     try {
-        s_transforms.push_back({key, transform});
+        kept.push_back({key, transform});
     } catch (...) {
         cmsDeleteTransform(transform);
         throw;
@@ -179,9 +186,10 @@ bool canBeDestination(const IccProfile& profile)
 
 void releaseColorTransforms()
 {
-    for (const KeptTransform& kept : s_transforms)
-        cmsDeleteTransform(kept.transform);
-    s_transforms.clear();
+    std::vector<KeptTransform>& kept = keptTransforms();
+    for (const KeptTransform& each : kept)
+        cmsDeleteTransform(each.transform);
+    kept.clear();
     stopLittleCms();
 }
 
