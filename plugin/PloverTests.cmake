@@ -96,7 +96,8 @@ endfunction()
 plover_unit_test(PloverPreferences_test)
 plover_unit_test(PloverMemoryOffscreen_test)
 plover_unit_test(PloverX11Offscreen_test
-  CASES ASharedBufferReachesTheWindowByteForByte WithXshmOffTheBufferIsAnImage ARemoteDisplayNameGivesAnImage
+  CASES ASharedBufferReachesTheWindowByteForByte ABlitLeavesNoEventInTheQueue WithXshmOffTheBufferIsAnImage
+        ARemoteDisplayNameGivesAnImage
         SixteenBitWindowsGetConvertedPixels EightBitWindowsShareOneColourCube AFailedSegmentTurnsSharedMemoryOff
         NoSegmentOutlivesItsBuffers EndingTheProcessLeavesNoSegment)
 plover_unit_test(PloverHostSupports_test)

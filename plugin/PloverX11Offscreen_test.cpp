@@ -139,6 +139,21 @@ TEST_F(X11Offscreens, ASharedBufferReachesTheWindowByteForByte)
     XDestroyImage(shown);
 }
 
+// The copy from the shared pixmap asks the server for no exposure events:
+// an answer left in the queue would hold the view's next update back as if
+// input were waiting.
+TEST_F(X11Offscreens, ABlitLeavesNoEventInTheQueue)
+{
+    start(24);
+    std::unique_ptr<X11Offscreen> buffer(createX11Offscreen(m_display, m_window, 0, 0, kWidth, kHeight));
+    ASSERT_NE(nullptr, dynamic_cast<X11ShmOffscreen*>(buffer.get()));
+    XSync(m_display, True);
+    buffer->blit(m_window, 0, 0, kWidth, kHeight);
+    buffer->flush();
+    XSync(m_display, False);
+    EXPECT_EQ(0, XEventsQueued(m_display, QueuedAfterReading));
+}
+
 TEST_F(X11Offscreens, WithXshmOffTheBufferIsAnImage)
 {
     setenv("KELVO_SVG_OPTIONS", "xshm=0", 1);
