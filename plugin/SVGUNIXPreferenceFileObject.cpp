@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,8 +126,17 @@ void SVGUNIXPreferenceFileObject::parseFile()
     std::FILE* file = std::fopen(m_fileName.c_str(), "rb");
     if (!file)
         return;
-    std::string text(kMaxFileBytes, '\0');
-    text.resize(std::fread(&text[0], 1, kMaxFileBytes, file));
+    // Read in small blocks: every preference look-up parses the file
+    // afresh, and a buffer of the largest size, cleared each time, cost the
+    // host's start more than the file's few lines.
+    std::string text;
+    char block[4096];
+    while (text.size() < kMaxFileBytes) {
+        const size_t read = std::fread(block, 1, std::min(sizeof block, kMaxFileBytes - text.size()), file);
+        if (read == 0)
+            break;
+        text.append(block, read);
+    }
     std::fclose(file);
 
     const PrefsText remembered = m_section;
