@@ -47,7 +47,26 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
                                                              toByte(solid->blue), toByte(solid->alpha))
                                     : 0;
     BinderVector<uint32_t> colors(plainSolid ? 0 : size_t(region.width()));
+    // Rows that the shape and the clip cover whole (an image placed on
+    // whole pixels, the result of a filter) share one row of full coverage:
+    // rendering a mask full of it, a byte for every pixel, cost as much as
+    // painting them.
+    BinderVector<uint8_t> fullRow;
     const bool done = forEachBand(region, [&](const IntRect& band) {
+        if (!plainSolid && !state.xorMode && !shaping && shape.coversAll(band)
+            && (!state.clip || state.clip->coversAll(band))) {
+            if (fullRow.empty())
+                fullRow.assign(size_t(region.width()), 255);
+            for (int32_t y = band.top; y < band.bottom; ++y) {
+                if (source)
+                    source->row(band.left, y, band.width(), colors.data());
+                else
+                    std::fill(colors.begin(), colors.begin() + band.width(), constant);
+                compositeSpan(destination, blending, band.left, y, band.width(), colors.data(), fullRow.data(),
+                              alphaServer.row(band.left, y, band.width()), state.alpha);
+            }
+            return true;
+        }
         ScratchMask coverage(band);
         if (!coverage || !shape.render(coverage.mask()))
             return false;
