@@ -58,6 +58,8 @@ enum ExitStatus { kDone = 0, kBadArguments = 1, kBadDocument = 2, kOutputFailed 
 
 const long kMaxSide = 32767;
 const long long kMaxPixels = 64LL * 1024 * 1024;
+// The size of each IDAT chunk of the written picture.
+const png_size_t kCompressedPiece = 256 * 1024;
 // The status-line priority of parse errors.
 const unsigned long kParseErrorPriority = 2;
 
@@ -245,6 +247,10 @@ public:
         // pictures, and make smaller files.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
         png_set_compression_strategy(png, Z_RLE);
+        // Compressed bytes leave in large pieces: the library's 8 KiB
+        // default cost about a sixth of the writing in calls, checksums and
+        // chunk headers.
+        png_set_compression_buffer_size(png, kCompressedPiece);
         png_write_info(png, info);
         const size_t rowBytes = size_t(m_width) * 4;
         for (int y = 0; y < m_height; ++y)
