@@ -67,6 +67,39 @@ TEST(FilterPixels, TheColourSpaceTablesAreMonotonicAndMeetTheEnds)
     }
 }
 
+TEST(FilterPixels, MappingABufferMapsEachPixelAsMappingItAlone)
+{
+    SVGDrawfeNode::intializeLinearization();
+    // Runs of one colour, clear pixels inside and between them, a colour
+    // met again after others, and pixels differing in alpha alone.
+    const unsigned char pixels[][4] = {{200, 10, 20, 30}, {200, 10, 20, 30}, {0, 0, 0, 0},
+                                       {200, 10, 20, 30}, {255, 128, 64, 32}, {255, 128, 64, 32},
+                                       {254, 128, 64, 32}, {0, 0, 0, 0},    {0, 0, 0, 0},
+                                       {0, 5, 5, 5},      {0, 5, 5, 5},      {200, 10, 20, 30}};
+    std::vector<unsigned char> buffer(&pixels[0][0], &pixels[0][0] + sizeof pixels);
+    for (const unsigned char* table : {SVGDrawfeNode::linearizedRGB, SVGDrawfeNode::unlinearizedRGB}) {
+        std::vector<unsigned char> whole = buffer;
+        std::vector<unsigned char> oneByOne = buffer;
+        filterpixels::mapColors(whole.data(), unsigned(whole.size() / 4), table);
+        for (size_t i = 0; i < oneByOne.size(); i += 4)
+            filterpixels::mapColors(&oneByOne[i], 1, table);
+        EXPECT_EQ(oneByOne, whole);
+        EXPECT_NE(buffer, whole);
+    }
+    // A table that does not keep 0 maps clear pixels too, runs of them
+    // included.
+    unsigned char shifted[256];
+    for (int i = 0; i < 256; ++i)
+        shifted[i] = static_cast<unsigned char>(255 - i);
+    std::vector<unsigned char> whole = buffer;
+    filterpixels::mapColors(whole.data(), unsigned(whole.size() / 4), shifted);
+    for (size_t i = 0; i < whole.size(); i += 4) {
+        EXPECT_EQ(buffer[i], whole[i]) << i;
+        for (size_t c = 1; c < 4; ++c)
+            EXPECT_EQ(255 - buffer[i + c], whole[i + c]) << i << " " << c;
+    }
+}
+
 TEST(FilterNumbers, ConversionsSaturateAndNaNGivesZero)
 {
     EXPECT_EQ(0, saturatedInt32(std::nan("")));

@@ -137,14 +137,27 @@ void mapColors(unsigned char* pixels, unsigned count, const unsigned char* table
     // A clear black pixel stays one when the table keeps 0, as both colour
     // tables do; most pixels of most buffers are such pixels.
     const bool keepsClear = table[0] == 0;
+    // Drawn content comes in runs of one colour (floods, shapes, the
+    // inside of a blur): a pixel like its predecessor takes its mapped
+    // value whole instead of three look-ups.
+    bool mappedOne = false;
+    uint32_t lastIn = 0;
+    uint32_t lastOut = 0;
     for (unsigned char* p = pixels; count > 0; --count, p += 4) {
         uint32_t whole;
         std::memcpy(&whole, p, 4);
         if (whole == 0 && keepsClear)
             continue;
+        if (mappedOne && whole == lastIn) {
+            std::memcpy(p, &lastOut, 4);
+            continue;
+        }
         p[1] = table[p[1]];
         p[2] = table[p[2]];
         p[3] = table[p[3]];
+        lastIn = whole;
+        std::memcpy(&lastOut, p, 4);
+        mappedOne = true;
     }
 }
 
