@@ -60,7 +60,8 @@ if ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
 fi
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=OFF -DTAMBER_BENCH=ON >/dev/null
+# The test command shares this build and runs its tests; keep them in it.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=ON -DTAMBER_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" -j3 --target svgrender png_agree >/dev/null
 RESVG_DIR="$BUILD_DIR/resvg"
 if [ ! -d "$RESVG_DIR/node_modules/@resvg/resvg-js" ]; then
