@@ -88,6 +88,13 @@ void PathData::append(Verb verb, std::initializer_list<Point> points)
 {
     const size_t count = m_points.size();
     try {
+        // Most paths are small shapes (a circle takes six verbs and
+        // thirteen points): room for one at the start spares the arrays
+        // growing through several allocations each.
+        if (m_verbs.capacity() == 0) {
+            m_verbs.reserve(8);
+            m_points.reserve(16);
+        }
         m_points.insert(m_points.end(), points);
         m_verbs.push_back(verb);
     } catch (...) {
