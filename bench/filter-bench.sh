@@ -24,16 +24,8 @@ RUNS="${RUNS:-3}"
 SIZE=1000
 LIMIT=120
 
-missing=()
-for pkg in librsvg2-bin time; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source bench/bench-packages.sh
+install_missing_packages librsvg2-bin time
 
 # The test command shares this build and runs its tests; keep them in it.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=ON >/dev/null

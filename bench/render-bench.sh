@@ -42,23 +42,11 @@ shift || true
 ONLY=("$@")
 SIZE=1024
 
-missing=()
-for pkg in librsvg2-bin time; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source bench/bench-packages.sh
+install_missing_packages librsvg2-bin time
 # node and npm may come from elsewhere than Debian (their packages then
 # conflict); Debian's are installed only where there are none.
-if ! command -v npm >/dev/null; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
-fi
+command -v npm >/dev/null || install_missing_packages nodejs npm
 
 # The test command shares this build and runs its tests; keep them in it.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=ON -DTAMBER_BENCH=ON >/dev/null

@@ -30,16 +30,8 @@ shift || true
 ONLY=("$@")
 SIZE=1024
 
-missing=()
-for pkg in librsvg2-bin xvfb; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source bench/bench-packages.sh
+install_missing_packages librsvg2-bin xvfb
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" -j3 --target plover-host png_agree pan_bench >/dev/null
