@@ -3,6 +3,7 @@
 // released, hit tests and how a rectangle stands to the clip.
 #include "ZygRasterTestSupport.h"
 
+#include <algorithm>
 #include <malloc.h>
 
 #if defined(__has_feature)
@@ -244,6 +245,34 @@ TEST_F(CZygRasterRunsTest, AStrokeRunDrawsTheStrokeUnderTheClipOfItsTime)
     EXPECT_EQ(gray(60, 20), 0);
     EXPECT_EQ(gray(40, 40), 0);
     CZygUtils::ReleaseRun(stroke);
+}
+
+TEST_F(CZygRasterRunsTest, ARunRedrawnUnderItsOwnClipPaintsWhatTheFillDid)
+{
+    // A slanted clip leaves anti-aliased edge pixels; the run keeps that clip
+    // and is painted under it again, as a cached shape is redrawn. The edge
+    // must come out as the plain fill made it, not cut twice (thinner).
+    PortCalls& c = *m_calls;
+    c.polygon({{{10.f, 10.f}}, {{90.f, 30.5f}}, {{90.f, 90.f}}, {{10.f, 90.f}}});
+    c.clip();
+    c.fillRect(0, 0, 100, 100);
+    std::vector<uint8_t> filled;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            filled.push_back(gray(x, y));
+    ASSERT_GT(std::count_if(filled.begin(), filled.end(), [](uint8_t v) { return v > 0 && v < 255; }), 40);
+
+    c.rect(0, 0, 100, 100);
+    ZygRun* run = c.raster.CurrentFillRun(c.object, 0, 1);
+    ASSERT_NE(run, nullptr);
+    m_pixels.setAll({0});
+    BrixCallHandleError(c.raster.RunFill(c.object, run));
+    CZygUtils::ReleaseRun(run);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            differing += gray(x, y) != filled[size_t(y) * 100 + x];
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(CZygRasterRunsTest, LongChainsOfClipsAndUnionsDrawAndGoAway)

@@ -58,9 +58,13 @@ bool Mask::allCovered() const
     return everyByte([](uint8_t value) { return value == 255; });
 }
 
+// The smaller coverage, not the product: a shape is often cut by a clip
+// of its own outline, and a run keeps the clip it was made under and is
+// painted under that clip again, so cutting twice must change nothing;
+// multiplied, every anti-aliased edge of a clip would be squared (thinned).
 void Mask::intersectWith(const Mask& other) const
 {
-    combineWith(other, [](uint32_t mine, uint32_t theirs) { return div255(mine * theirs); });
+    combineWith(other, [](uint32_t mine, uint32_t theirs) { return std::min(mine, theirs); });
 }
 
 void Mask::uniteWith(const Mask& other) const
