@@ -292,7 +292,7 @@ TEST_F(IdRegistry, ManyReferrersKeepTheirOrderThroughRemovalsAndWalks)
     EXPECT_EQ(1, referrers[199].told);
 }
 
-TEST(IdRegistryGrowth, ManyReferrersToOneIdCostWorkInProportion)
+TEST(IdRegistryGrowth, ManyReferrersToOneIdAllocateInProportion)
 {
     // Registered, told and unregistered first to last, as a document that
     // loads and goes does.

@@ -1,6 +1,7 @@
 #include "PixelSampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zyg {
@@ -190,9 +191,16 @@ namespace {
 
 // The four corners (top left, top right, bottom left, bottom right) weighted
 // by nearness, mixed with their colours premultiplied.
+// How much each corner weighs, in that order, for a point fx and fy past
+// the top left one.
+std::array<double, 4> cornerWeights(double fx, double fy)
+{
+    return {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+}
+
 uint32_t mixCorners(const uint32_t (&corners)[4], double fx, double fy, const ChannelOrder& order)
 {
-    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    const std::array<double, 4> weights = cornerWeights(fx, fy);
     // The colour bytes' places, named once rather than tested per byte;
     // the sums run in the same order, so the results are the same.
     const int colourBytes[3] = {order.alpha == 0 ? 1 : 0, order.alpha <= 1 ? 2 : 1, order.alpha <= 2 ? 3 : 2};
@@ -220,21 +228,32 @@ double fractionOf(double coordinate, int64_t index)
 
 } // namespace
 
-// The four pixels around (u, v) weighted by nearness.
-uint32_t PixelSampler::interpolated(double u, double v)
+bool PixelSampler::cornersAround(double u, double v, uint32_t (&corners)[4], double& fx, double& fy)
 {
     if (m_edges == SampleEdges::clear &&
         (!(u >= 0 && u < m_pixels.width()) || !(v >= 0 && v < m_pixels.height())))
-        return 0;
+        return false;
     u -= 0.5;
     v -= 0.5;
     const int64_t i = indexOf(u), j = indexOf(v);
     const int32_t width = m_pixels.width(), height = m_pixels.height();
     const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
     const int32_t top = cornerIndex(j, height), bottom = cornerIndex(j + 1, height);
-    const uint32_t corners[4] = {pixelAt(left, top), pixelAt(right, top), pixelAt(left, bottom),
-                                 pixelAt(right, bottom)};
-    return mixCorners(corners, fractionOf(u, i), fractionOf(v, j), m_order);
+    corners[0] = pixelAt(left, top);
+    corners[1] = pixelAt(right, top);
+    corners[2] = pixelAt(left, bottom);
+    corners[3] = pixelAt(right, bottom);
+    fx = fractionOf(u, i);
+    fy = fractionOf(v, j);
+    return true;
+}
+
+// The four pixels around (u, v) weighted by nearness.
+uint32_t PixelSampler::interpolated(double u, double v)
+{
+    uint32_t corners[4];
+    double fx = 0, fy = 0;
+    return cornersAround(u, v, corners, fx, fy) ? mixCorners(corners, fx, fy, m_order) : 0;
 }
 
 bool PixelSampler::nearestAlongRow(double u, double v, int32_t count, uint32_t* out)
@@ -302,7 +321,6 @@ void PixelSampler::addRow(int32_t x, int32_t y, int32_t count, float* sums)
     const Matrix& m = m_toPixels;
     double u = m.a * (x + 0.5) + m.c * (y + 0.5) + m.e;
     double v = m.b * (x + 0.5) + m.d * (y + 0.5) + m.f;
-    const int32_t width = m_pixels.width(), height = m_pixels.height();
     for (int32_t k = 0; k < count; ++k, u += m.a, v += m.b) {
         float* sum = sums + size_t(k) * 4;
         if (!m_smooth) {
@@ -310,17 +328,13 @@ void PixelSampler::addRow(int32_t x, int32_t y, int32_t count, float* sums)
             continue;
         }
         // As interpolated, without mixing the corners into one pixel.
-        if (m_edges == SampleEdges::clear && (!(u >= 0 && u < width) || !(v >= 0 && v < height)))
+        uint32_t corners[4];
+        double fx = 0, fy = 0;
+        if (!cornersAround(u, v, corners, fx, fy))
             continue;
-        const double shiftedU = u - 0.5, shiftedV = v - 0.5;
-        const int64_t i = indexOf(shiftedU), j = indexOf(shiftedV);
-        const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
-        const int32_t top = cornerIndex(j, height), bottom = cornerIndex(j + 1, height);
-        const double fx = fractionOf(shiftedU, i), fy = fractionOf(shiftedV, j);
-        add(sum, pixelAt(left, top), (1 - fx) * (1 - fy));
-        add(sum, pixelAt(right, top), fx * (1 - fy));
-        add(sum, pixelAt(left, bottom), (1 - fx) * fy);
-        add(sum, pixelAt(right, bottom), fx * fy);
+        const std::array<double, 4> weights = cornerWeights(fx, fy);
+        for (int corner = 0; corner < 4; ++corner)
+            add(sum, corners[corner], weights[corner]);
     }
 }
 

@@ -40,6 +40,10 @@ private:
     uint32_t pixelAt(int32_t i, int32_t j);
     uint32_t nearest(double u, double v);
     uint32_t interpolated(double u, double v);
+    // The four pixels around (u, v) (top left, top right, bottom left,
+    // bottom right) and how far past the first (u, v) lies; false where
+    // clear edges leave nothing to sample.
+    bool cornersAround(double u, double v, uint32_t (&corners)[4], double& fx, double& fy);
     // The same samples along a device row that maps onto one row of the
     // pixels (no rotation or skew), read from whole rows; false, writing
     // nothing, when the rows cannot be had.
