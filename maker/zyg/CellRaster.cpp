@@ -95,41 +95,51 @@ bool CellRaster::startRegion(const Mask& mask)
     m_region = mask.region;
     m_width = mask.region.width();
     m_columns = size_t(m_width) * kSubcolumns + 1;
+    m_touchedWords = (m_columns + 63) / 64;
     m_maxRows = static_cast<int32_t>(std::min<size_t>(kMaxCellBytes / (m_columns * kSubrows * sizeof(Cell)),
                                                       size_t(mask.region.height())));
-    const size_t cells = m_columns * size_t(m_maxRows) * kSubrows + m_columns;
-    const size_t bytes = cells * sizeof(Cell);
+    // The cells, then a pixel row's steps (the width and one more fit in
+    // a cell row), then the touched bits.
+    const size_t cells = m_columns * size_t(m_maxRows) * kSubrows;
+    const size_t stepsOffset = cells * sizeof(Cell);
+    const size_t touchedOffset = stepsOffset + m_columns * sizeof(int64_t);
+    const size_t bytes = touchedOffset + size_t(m_maxRows) * kSubrows * m_touchedWords * sizeof(uint64_t);
+    unsigned char* memory = nullptr;
     CellPool& pool = cellPool();
     if (pool.inUse) {
-        m_cells = new (std::nothrow) Cell[cells]();
-        m_ownsCells = true;
-        return m_cells != nullptr;
-    }
-    if (pool.size < bytes) {
-        pool.bytes.reset();
-        pool.size = 0;
-        // Cells are kept cleared between renders, so new memory starts so.
-        pool.bytes.reset(new (std::nothrow) unsigned char[bytes]());
-        if (!pool.bytes)
+        memory = new (std::nothrow) unsigned char[bytes]();
+        if (!memory)
             return false;
-        pool.size = bytes;
+        m_ownsCells = true;
+    } else {
+        if (pool.size < bytes) {
+            pool.bytes.reset();
+            pool.size = 0;
+            // Cells are kept cleared between renders, so new memory starts so.
+            pool.bytes.reset(new (std::nothrow) unsigned char[bytes]());
+            if (!pool.bytes)
+                return false;
+            pool.size = bytes;
+        }
+        pool.inUse = true;
+        memory = pool.bytes.get();
     }
-    pool.inUse = true;
-    m_cells = reinterpret_cast<Cell*>(pool.bytes.get());
+    m_cells = reinterpret_cast<Cell*>(memory);
+    m_steps = reinterpret_cast<int64_t*>(memory + stepsOffset);
+    m_touched = reinterpret_cast<uint64_t*>(memory + touchedOffset);
     return true;
 }
 
 void CellRaster::finishRegion()
 {
-    // The row sums after the cells go back cleared, like the cells.
-    if (m_cells)
-        std::memset(static_cast<void*>(m_cells + m_columns * size_t(m_maxRows) * kSubrows), 0,
-                    m_columns * sizeof(Cell));
+    // Every band's sweep leaves the cells, steps and bits cleared.
     if (m_ownsCells)
-        delete[] m_cells;
+        delete[] reinterpret_cast<unsigned char*>(m_cells);
     else if (m_cells)
         cellPool().inUse = false;
     m_cells = nullptr;
+    m_steps = nullptr;
+    m_touched = nullptr;
 }
 
 void CellRaster::releaseMemory()
@@ -151,8 +161,31 @@ void CellRaster::startBand(int32_t top, int32_t rows)
 
 void CellRaster::clearBand()
 {
-    std::memset(static_cast<void*>(m_cells), 0, m_columns * size_t(m_bandRows) * kSubrows * sizeof(Cell));
+    const size_t cellRows = size_t(m_bandRows) * kSubrows;
+    std::memset(static_cast<void*>(m_cells), 0, m_columns * cellRows * sizeof(Cell));
+    std::memset(static_cast<void*>(m_touched), 0, m_touchedWords * cellRows * sizeof(uint64_t));
 }
+
+namespace {
+
+// A cell's coverage from its cover summed from the row's start and its
+// own area, 0 to kFull.
+inline int64_t cellValue(int64_t cover, int32_t area, bool evenOdd)
+{
+    int64_t value = cover * (2 * kOne) - area;
+    if (value < 0)
+        value = -value;
+    if (evenOdd) {
+        value %= 2 * kFull;
+        if (value > kFull)
+            value = 2 * kFull - value;
+    } else if (value > kFull) {
+        value = kFull;
+    }
+    return value;
+}
+
+} // namespace
 
 void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
 {
@@ -160,35 +193,94 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
     // the scale of that, the scale in 16.16.
     static_assert(kFull == int64_t(1) << 17 && kSubrows * kSubcolumns == 16, "a full pixel sums to 2^21");
     const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
-    // The sum over a pixel row's cell rows, kept after the cells of the
-    // last column, which nothing reads.
-    int64_t* sums = reinterpret_cast<int64_t*>(m_cells + m_columns * size_t(m_maxRows) * kSubrows);
     for (int32_t row = 0; row < m_bandRows; ++row) {
-        std::memset(static_cast<void*>(sums), 0, size_t(m_width) * sizeof(int64_t));
-        for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
-            Cell* cells = m_cells + (size_t(row) * kSubrows + size_t(subrow)) * m_columns;
-            int64_t cover = 0;
-            const int32_t columns = m_width * kSubcolumns;
-            for (int32_t x = 0; x < columns; ++x) {
-                cover += static_cast<int32_t>(cells[x].cover);
-                int64_t value = cover * (2 * kOne) - static_cast<int32_t>(cells[x].area);
-                if (value < 0)
-                    value = -value;
-                if (evenOdd) {
-                    value %= 2 * kFull;
-                    if (value > kFull)
-                        value = 2 * kFull - value;
-                } else if (value > kFull) {
-                    value = kFull;
-                }
-                sums[x / kSubcolumns] += value;
-            }
-            std::memset(static_cast<void*>(cells), 0, m_columns * sizeof(Cell));
-        }
+        m_firstStep = m_width;
+        m_lastStep = -1;
+        for (int32_t subrow = 0; subrow < kSubrows; ++subrow)
+            sweepCellRow(size_t(row) * kSubrows + size_t(subrow), evenOdd);
         uint8_t* out = mask.row(m_region.top + m_bandTop + row);
-        for (int32_t x = 0; x < m_width; ++x)
-            out[x] = static_cast<uint8_t>((sums[x] * toByte + (int64_t(1) << 36)) >> 37);
+        if (m_lastStep < 0) {
+            std::memset(out, 0, size_t(m_width));
+            continue;
+        }
+        // From the last step on every pixel's sum is back to zero.
+        const int32_t first = m_firstStep;
+        const int32_t end = m_lastStep;
+        std::memset(out, 0, size_t(first));
+        int64_t sum = 0;
+        for (int32_t x = first; x < end; ++x) {
+            sum += m_steps[x];
+            m_steps[x] = 0;
+            out[x] = static_cast<uint8_t>((sum * toByte + (int64_t(1) << 36)) >> 37);
+        }
+        m_steps[m_lastStep] = 0;
+        std::memset(out + end, 0, size_t(m_width - end));
     }
+}
+
+void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
+{
+    Cell* cells = m_cells + cellRow * m_columns;
+    uint64_t* touched = m_touched + cellRow * m_touchedWords;
+    // The last column's cells lie right of the region: cleared, not swept.
+    const int32_t columns = m_width * kSubcolumns;
+    int64_t cover = 0;
+    // The first cell whose value is not yet added.
+    int32_t next = 0;
+    for (size_t word = 0; word < m_touchedWords; ++word) {
+        uint64_t bits = touched[word];
+        if (!bits)
+            continue;
+        touched[word] = 0;
+        do {
+            const int32_t x = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            Cell& cell = cells[x];
+            if (x < columns) {
+                // The untouched cells before this one share the cover so
+                // far, and have no area.
+                if (x > next && cover != 0)
+                    addCellRun(next, x, cellValue(cover, 0, evenOdd));
+                cover += static_cast<int32_t>(cell.cover);
+                addCellRun(x, x + 1, cellValue(cover, static_cast<int32_t>(cell.area), evenOdd));
+                next = x + 1;
+            }
+            cell = Cell{};
+        } while (bits);
+    }
+    // Edges right of the region were left out, so the cover need not
+    // come back to zero by the row's end.
+    if (next < columns && cover != 0)
+        addCellRun(next, columns, cellValue(cover, 0, evenOdd));
+}
+
+void CellRaster::addCellRun(int32_t first, int32_t last, int64_t value)
+{
+    if (value == 0)
+        return;
+    // Adding amount to one pixel alone.
+    const auto addToPixel = [this](int32_t pixel, int64_t amount) {
+        m_steps[pixel] += amount;
+        m_steps[pixel + 1] -= amount;
+    };
+    int32_t pixel = first / kSubcolumns;
+    const int32_t lastPixel = last / kSubcolumns;
+    m_firstStep = std::min(m_firstStep, pixel);
+    m_lastStep = std::max(m_lastStep, (last - 1) / kSubcolumns + 1);
+    if (pixel == lastPixel) {
+        addToPixel(pixel, value * (last - first));
+        return;
+    }
+    if (const int32_t into = first % kSubcolumns) {
+        addToPixel(pixel, value * (kSubcolumns - into));
+        ++pixel;
+    }
+    if (pixel < lastPixel) {
+        m_steps[pixel] += value * kSubcolumns;
+        m_steps[lastPixel] -= value * kSubcolumns;
+    }
+    if (const int32_t beyond = last % kSubcolumns)
+        addToPixel(lastPixel, value * beyond);
 }
 
 void CellRaster::addLine(Point a, Point b)

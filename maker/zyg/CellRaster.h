@@ -7,6 +7,11 @@
 // often the outline crosses itself, which is what makes cairo's scan
 // conversion slow on long self-crossing paths.
 //
+// The sweep visits only the cells a segment touched (a bit per cell marks
+// them): between two of them the cover is the same in every cell, so the
+// run is added to its pixels at once, and a shape's inside costs a few
+// operations per pixel rather than one per cell.
+//
 // The cells of a region are kept for a band of rows at a time in a buffer
 // of bounded size; the outline is produced again for every band, and may
 // skip whatever lies outside the band's box.
@@ -56,6 +61,9 @@ private:
         uint32_t cover;
     };
 
+    // Lets the tests check the sweep against one that visits every cell.
+    friend struct CellRasterTestAccess;
+
     CellRaster() = default;
     bool startRegion(const Mask& mask);
     void finishRegion();
@@ -63,6 +71,11 @@ private:
     void startBand(int32_t top, int32_t rows);
     // Writes the band's coverage into the mask and clears its cells.
     void sweepBand(const Mask& mask, bool evenOdd, double scale);
+    // Adds one row of cells to the current pixel row's steps and clears
+    // the cells it visited.
+    void sweepCellRow(size_t cellRow, bool evenOdd);
+    // Adds value to each of the cells [first, last) of the pixel row.
+    void addCellRun(int32_t first, int32_t last, int64_t value);
     // Clears the band's cells after a band was given up.
     void clearBand();
     int32_t bandRows() const { return m_bandRows; }
@@ -77,9 +90,23 @@ private:
         Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];
         cell.cover += static_cast<uint32_t>(cover);
         cell.area += static_cast<uint32_t>(area);
+        m_touched[size_t(row) * m_touchedWords + (size_t(column) >> 6)] |= uint64_t(1) << (column & 63);
     }
 
+    // The band's cells, cell row after cell row; all of them zero between
+    // bands.
     Cell* m_cells = nullptr;
+    // One bit per cell, set once a segment added to it, in words of 64
+    // cells per cell row.
+    uint64_t* m_touched = nullptr;
+    size_t m_touchedWords = 0;
+    // The pixel row being swept as differences from one pixel's sum of
+    // cell values to the next (one more than the width), so that a run of
+    // equal cells costs the same whatever its length; [m_firstStep,
+    // m_lastStep] holds all that are not zero.
+    int64_t* m_steps = nullptr;
+    int32_t m_firstStep = 0;
+    int32_t m_lastStep = -1;
     bool m_ownsCells = false;
     size_t m_columns = 0;
     int32_t m_width = 0;

@@ -17,9 +17,60 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace zyg {
+
+// Renders like CellRaster::render with the plainest sweep: every cell of
+// every row, whether or not a segment reached it.
+struct CellRasterTestAccess {
+    template <class Produce>
+    static bool renderVisitingEveryCell(const Mask& mask, bool evenOdd, double scale, Produce&& produce)
+    {
+        CellRaster raster;
+        if (!raster.startRegion(mask))
+            return false;
+        const int32_t height = mask.region.height();
+        for (int32_t top = 0; top < height; top += raster.bandRows()) {
+            raster.startBand(top, std::min(raster.m_maxRows, height - top));
+            produce(raster);
+            sweepEveryCell(raster, mask, evenOdd, scale);
+            raster.clearBand();
+        }
+        raster.finishRegion();
+        return true;
+    }
+
+    static void sweepEveryCell(const CellRaster& raster, const Mask& mask, bool evenOdd, double scale)
+    {
+        constexpr int64_t kOne = 256;
+        constexpr int64_t kFull = int64_t(1) << 17;
+        const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
+        const int32_t width = raster.m_width;
+        std::vector<int64_t> sums(size_t(width), 0);
+        for (int32_t row = 0; row < raster.m_bandRows; ++row) {
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int32_t subrow = 0; subrow < 4; ++subrow) {
+                const CellRaster::Cell* cells = raster.m_cells + (size_t(row) * 4 + size_t(subrow)) * raster.m_columns;
+                int64_t cover = 0;
+                for (int32_t x = 0; x < width * 4; ++x) {
+                    cover += static_cast<int32_t>(cells[x].cover);
+                    int64_t value = std::abs(cover * 2 * kOne - static_cast<int32_t>(cells[x].area));
+                    if (evenOdd) {
+                        value %= 2 * kFull;
+                        if (value > kFull)
+                            value = 2 * kFull - value;
+                    }
+                    sums[size_t(x / 4)] += std::min(value, kFull);
+                }
+            }
+            uint8_t* out = mask.row(raster.m_region.top + raster.m_bandTop + row);
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = static_cast<uint8_t>((sums[size_t(x)] * toByte + (int64_t(1) << 36)) >> 37);
+        }
+    }
+};
 
 // The rasteriser's memory is the process's own here.
 void* binderAllocate(size_t size)
@@ -324,6 +375,81 @@ TEST(CellRaster, HostileOutlinesFinish)
         addStrokeOutline(raster, *pathOf({{{1, 1}, {60, 7}, {3, 50}}}, false), StrokePen(StrokeStyle(), nearlyFlat));
     }));
     EXPECT_FALSE(CellRaster::canRender({0, 0, 1 << 20, 1}));
+}
+
+// Random fills and strokes of every rule, scale and shape of region, each
+// drawn by the sweep that skips untouched cells and by the one that
+// visits them all; the pictures must be the same bytes.
+TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
+{
+    std::mt19937 random(71);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    struct Region {
+        const char* name;
+        IntRect area;
+    };
+    // The wide region takes bands of ten rows, the tall one bands of
+    // some three hundred.
+    const Region regions[] = {
+        {"small", {3, -7, 40, 29}},
+        {"wide", {-1500, 0, 1500, 45}},
+        {"narrow", {10, 10, 13, 250}},
+        {"tall", {0, 0, 100, 900}},
+        {"one pixel", {5, 5, 6, 6}},
+    };
+    int drawn = 0;
+    for (const Region& region : regions) {
+        const IntRect& area = region.area;
+        for (int trial = 0; trial < 12; ++trial) {
+            // Points reach a little past every side, so that outlines are cut
+            // at the region's edges and wind many times within it.
+            const double marginX = area.width() * 0.3 + 2, marginY = area.height() * 0.3 + 2;
+            const auto point = [&] {
+                return Point{uniform(area.left - marginX, area.right + marginX),
+                             uniform(area.top - marginY, area.bottom + marginY)};
+            };
+            Ref<PathData> path = new PathData();
+            const int subpaths = 1 + trial % 4;
+            for (int subpath = 0; subpath < subpaths; ++subpath) {
+                path->moveTo(point());
+                for (int i = 0; i < 3 + trial * 3; ++i) {
+                    if (i % 3 == 2)
+                        path->curveTo(point(), point(), point());
+                    else
+                        path->lineTo(point());
+                }
+                path->closePath();
+            }
+            const bool evenOdd = trial % 2 != 0;
+            const double scale = trial % 3 == 0 ? 1.0 : trial % 3 == 1 ? 0.4 : 0.731;
+            StrokeStyle style;
+            style.width = float(uniform(0.3, 6));
+            style.join = trial % 3 == 0 ? kJoinRound : kJoinMiter;
+            const StrokePen pen(style, Matrix());
+            const std::function<void(CellRaster&)> outlines[] = {
+                [&](CellRaster& raster) { addFillOutline(raster, *path); },
+                [&](CellRaster& raster) { addStrokeOutline(raster, *path, pen); },
+            };
+            for (const auto& outline : outlines) {
+                Picture skipping(area), visiting(area);
+                ASSERT_TRUE(CellRaster::render(skipping.mask(), evenOdd, scale, outline));
+                ASSERT_TRUE(CellRasterTestAccess::renderVisitingEveryCell(visiting.mask(), evenOdd, scale, outline));
+                size_t firstDifference = 0;
+                while (firstDifference < skipping.bytes.size() &&
+                       skipping.bytes[firstDifference] == visiting.bytes[firstDifference])
+                    ++firstDifference;
+                ASSERT_EQ(firstDifference, skipping.bytes.size())
+                    << region.name << ", trial " << trial << ": first difference at row "
+                    << firstDifference / skipping.stride << ", column " << firstDifference % skipping.stride;
+                drawn += std::any_of(skipping.bytes.begin(), skipping.bytes.end(),
+                                     [](uint8_t byte) { return byte != 0 && byte != 0xAA; });
+            }
+        }
+    }
+    // The comparison means nothing if the outlines missed the regions.
+    EXPECT_GT(drawn, 100);
 }
 
 // The engine may stop the library from its own exit-time destructor, which
