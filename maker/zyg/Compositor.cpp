@@ -194,9 +194,62 @@ struct FourByteBits {
     int alphaShift;
 };
 
+// Four pixels with alpha, some translucent, blended exactly as blendPixel
+// does one by one, in floats: every product and sum there stays an integer
+// below 2^24, which floats hold exactly, and each quotient lies below 256
+// and at least 1 / 65025 from the next whole number unless it is one, more
+// than a division's rounding can cross. A pixel whose alpha is 0 comes
+// back unchanged.
+class TranslucentBlend4 {
+public:
+    explicit TranslucentBlend4(const PixelFormat& format) : m_format(format) {}
+    // Whether the format is one this serves: colour and alpha in four bytes.
+    static bool serves(const PixelFormat& format)
+    {
+        return format.bytesPerPixel == 4 && format.hasAlpha() && !format.isGray();
+    }
+    // Four paint pixels (their alpha bytes unused) over four destination
+    // pixels, each at its alpha: four 16-bit words in the low half of
+    // alphas.
+    __m128i blend(__m128i destination, __m128i paint, __m128i alphas) const
+    {
+        const __m128i alphaWords = _mm_unpacklo_epi16(alphas, _mm_setzero_si128());
+        const __m128 a = _mm_cvtepi32_ps(alphaWords);
+        const __m128 full = _mm_set1_ps(255.0f);
+        const __m128 behind = _mm_mul_ps(byteAt(destination, m_format.alpha), _mm_sub_ps(full, a));
+        const __m128 total = _mm_add_ps(_mm_mul_ps(a, full), behind);
+        // Where nothing is painted the total may be 0; those lanes are not kept.
+        const __m128 divisor = _mm_max_ps(total, _mm_set1_ps(1.0f));
+        const __m128 half = _mm_cvtepi32_ps(_mm_srli_epi32(_mm_cvttps_epi32(total), 1));
+        const __m128 paintWeight = _mm_mul_ps(a, full);
+        __m128i result = placed(_mm_cvttps_epi32(_mm_div_ps(_mm_add_ps(total, _mm_set1_ps(127.0f)), full)),
+                                m_format.alpha);
+        for (int channel : {m_format.red, m_format.green, m_format.blue}) {
+            const __m128 numerator =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(byteAt(paint, channel), paintWeight),
+                                      _mm_mul_ps(byteAt(destination, channel), behind)),
+                           half);
+            result = _mm_or_si128(result, placed(_mm_cvttps_epi32(_mm_div_ps(numerator, divisor)), channel));
+        }
+        const __m128i unpainted = _mm_cmpeq_epi32(alphaWords, _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(unpainted, destination), _mm_andnot_si128(unpainted, result));
+    }
+
+private:
+    static __m128 byteAt(__m128i pixels, int offset)
+    {
+        return _mm_cvtepi32_ps(
+            _mm_and_si128(_mm_srl_epi32(pixels, _mm_cvtsi32_si128(8 * offset)), _mm_set1_epi32(0xFF)));
+    }
+    static __m128i placed(__m128i bytes, int offset) { return _mm_sll_epi32(bytes, _mm_cvtsi32_si128(8 * offset)); }
+
+    const PixelFormat& m_format;
+};
+
 // Four-byte pixels four at a time: all opaque (or without alpha) they
-// blend in 16-bit lanes, fully covered by an opaque paint they take the
-// paint; otherwise one by one. Padding bytes keep their value.
+// blend in 16-bit lanes, all clear they take the paint at its alpha, fully
+// covered by an opaque paint they take the paint; otherwise, with alpha,
+// in floats. Padding bytes keep their value.
 void blendRow4(uint8_t* pixels, const uint8_t* coverage, int32_t count, const Source& source,
                const PixelFormat& format)
 {
@@ -207,6 +260,8 @@ void blendRow4(uint8_t* pixels, const uint8_t* coverage, int32_t count, const So
     const __m128i zero = _mm_setzero_si128();
     const __m128i paint32 = _mm_set1_epi32(int(paint));
     const __m128i sourceAlpha = _mm_set1_epi16(int16_t(source.alpha));
+    const TranslucentBlend4 translucent4(format);
+    const bool translucentPixels = TranslucentBlend4::serves(format);
     int32_t x = 0;
     for (; x + 4 <= count; x += 4) {
         uint32_t covered4 = 0;
@@ -217,12 +272,21 @@ void blendRow4(uint8_t* pixels, const uint8_t* coverage, int32_t count, const So
         const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
         __m128i result = paint32;
         if (covered4 != 0xFFFFFFFFu || source.alpha != 255) {
-            if (!bits.allOpaque(destination)) {
-                blendRow(four, coverage + x, 4, source, format);
+            const __m128i covered = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(covered4)), zero);
+            const __m128i alphas = div255x8(_mm_mullo_epi16(covered, sourceAlpha));
+            if (bits.allClear(destination)) {
+                const uint32_t alphas4 = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(alphas, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(four), bits.overClear(destination, paint32, alphas4));
                 continue;
             }
-            const __m128i covered = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(covered4)), zero);
-            result = mix4(destination, paint32, div255x8(_mm_mullo_epi16(covered, sourceAlpha)));
+            if (!bits.allOpaque(destination)) {
+                if (translucentPixels)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(four), translucent4.blend(destination, paint32, alphas));
+                else
+                    blendRow(four, coverage + x, 4, source, format);
+                continue;
+            }
+            result = mix4(destination, paint32, alphas);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(four), bits.keep(result, destination));
     }
@@ -236,6 +300,8 @@ void blendSpanRow4(uint8_t* pixels, const uint32_t* colors, const uint8_t* alpha
     const FourByteBits bits(format);
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(int(bits.alpha));
+    const TranslucentBlend4 translucent4(format);
+    const bool translucentPixels = TranslucentBlend4::serves(format);
     int32_t x = 0;
     for (; x + 4 <= count; x += 4) {
         uint32_t alphas4 = 0;
@@ -255,7 +321,12 @@ void blendSpanRow4(uint8_t* pixels, const uint32_t* colors, const uint8_t* alpha
                 continue;
             }
             if (!bits.allOpaque(destination)) {
-                blendSpanRow(four, colors + x, alphas + x, 4, format);
+                if (translucentPixels)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(four),
+                                     translucent4.blend(destination, source,
+                                                        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(alphas4)), zero)));
+                else
+                    blendSpanRow(four, colors + x, alphas + x, 4, format);
                 continue;
             }
             result = mix4(destination, _mm_or_si128(source, opaque),

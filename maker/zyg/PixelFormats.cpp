@@ -52,13 +52,4 @@ bool pixelFormatOf(const ImageData& image, PixelFormat& format)
     return true;
 }
 
-// A gray colour stays exactly itself, which the rounded weights alone
-// would not promise.
-float grayOf(float red, float green, float blue)
-{
-    if (red == green && green == blue)
-        return red;
-    return static_cast<float>(0.2125 * red + 0.7154 * green + 0.0721 * blue);
-}
-
 } // namespace zyg

@@ -39,8 +39,14 @@ struct Target {
 };
 
 // The gray a colour becomes (SVG's luminance: 0.2125 R + 0.7154 G +
-// 0.0721 B), each value from 0 to 1.
-float grayOf(float red, float green, float blue);
+// 0.0721 B), each value from 0 to 1. A gray colour stays exactly itself,
+// which the rounded weights alone would not promise.
+inline float grayOf(float red, float green, float blue)
+{
+    if (red == green && green == blue)
+        return red;
+    return static_cast<float>(0.2125 * red + 0.7154 * green + 0.0721 * blue);
+}
 
 } // namespace zyg
 

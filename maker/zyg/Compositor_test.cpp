@@ -1,0 +1,181 @@
+// Painting a colour or a span over translucent pixels gives, four pixels at
+// a time, exactly what straight-alpha blending gives one pixel at a time:
+// every paint alpha against every pixel alpha, in two byte orders.
+#include "Compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <random>
+#include <vector>
+
+namespace zyg {
+
+// The library's memory is the process's own here.
+void* binderAllocate(size_t size)
+{
+    if (void* block = std::malloc(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void binderFree(void* block) noexcept
+{
+    std::free(block);
+}
+
+namespace {
+
+// Straight alpha: paint of colour source at alpha a (0 to 255) over a
+// pixel of colour value and alpha destinationAlpha, as the blending rule
+// states it.
+struct Blended {
+    uint8_t colour;
+    uint8_t alpha;
+};
+
+Blended blendOnePixel(uint32_t source, uint32_t a, uint32_t value, uint32_t destinationAlpha)
+{
+    if (destinationAlpha == 255)
+        return {static_cast<uint8_t>((value * (255 - a) + source * a + 127) / 255), 255};
+    const uint32_t behind = destinationAlpha * (255 - a);
+    const uint32_t total = a * 255 + behind;
+    return {static_cast<uint8_t>((source * a * 255 + value * behind + total / 2) / total),
+            static_cast<uint8_t>((total + 127) / 255)};
+}
+
+struct Format {
+    const char* name;
+    PixelFormat pixels;
+};
+
+std::vector<Format> formats()
+{
+    PixelFormat bgra;
+    bgra.bytesPerPixel = 4;
+    bgra.blue = 0;
+    bgra.green = 1;
+    bgra.red = 2;
+    bgra.alpha = 3;
+    PixelFormat argb;
+    argb.bytesPerPixel = 4;
+    argb.alpha = 0;
+    argb.red = 1;
+    argb.green = 2;
+    argb.blue = 3;
+    return {{"BGRA", bgra}, {"ARGB", argb}};
+}
+
+// Every pixel alpha against every coverage (a column's coverage meets each
+// alpha down the column, neighbours differ), colours
+// drawn at random.
+class TranslucentPixels {
+public:
+    explicit TranslucentPixels(const PixelFormat& format, uint32_t seed) : m_format(format), m_bytes(kSide * kSide * 4)
+    {
+        std::mt19937 random(seed);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                uint8_t* pixel = at(x, y);
+                for (int channel : {format.red, format.green, format.blue})
+                    pixel[channel] = static_cast<uint8_t>(random());
+                pixel[format.alpha] = static_cast<uint8_t>(x + y);
+            }
+        }
+        for (int x = 0; x < kSide; ++x)
+            m_coverage[x] = static_cast<uint8_t>(x);
+    }
+
+    static constexpr int kSide = 256;
+
+    Target target() { return {m_bytes.data(), kSide * 4, {0, 0, kSide, kSide}, m_format}; }
+    // One coverage row repeated down the picture.
+    Mask coverage() { return {{0, 0, kSide, kSide}, 0, m_coverage}; }
+    uint8_t* at(int x, int y) { return m_bytes.data() + (size_t(y) * kSide + size_t(x)) * 4; }
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    PixelFormat m_format;
+    std::vector<uint8_t> m_bytes;
+    uint8_t m_coverage[kSide];
+};
+
+TEST(Compositor, SolidPaintOverEveryPixelAlphaBlendsLikeOnePixelAtATime)
+{
+    for (const Format& format : formats()) {
+        for (float alpha : {1.0f, 0.4f}) {
+            SCOPED_TRACE(std::string(format.name) + " alpha " + std::to_string(alpha));
+            TranslucentPixels pixels(format.pixels, 7);
+            const TranslucentPixels before = pixels;
+            const Rgba colour{200 / 255.0f, 13 / 255.0f, 1.0f, 1.0f};
+            paintSolid(pixels.target(), pixels.coverage(), colour, alpha);
+            const uint32_t paintAlpha = uint32_t(std::lround(alpha * 255));
+            const uint32_t paint[3] = {200, 13, 255};
+            int wrong = 0;
+            for (int y = 0; y < TranslucentPixels::kSide; ++y) {
+                for (int x = 0; x < TranslucentPixels::kSide; ++x) {
+                    const uint8_t* was = before.bytes().data() + (size_t(y) * TranslucentPixels::kSide + x) * 4;
+                    const uint8_t* now = pixels.at(x, y);
+                    const uint32_t a = (uint32_t(x) * paintAlpha + 127) / 255;
+                    if (!a) {
+                        wrong += std::memcmp(was, now, 4) != 0;
+                        continue;
+                    }
+                    const int channels[3] = {format.pixels.red, format.pixels.green, format.pixels.blue};
+                    for (int i = 0; i < 3; ++i) {
+                        const Blended expected = blendOnePixel(paint[i], a, was[channels[i]], was[format.pixels.alpha]);
+                        wrong += now[channels[i]] != expected.colour || now[format.pixels.alpha] != expected.alpha;
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+TEST(Compositor, SpanOverEveryPixelAlphaBlendsLikeOnePixelAtATime)
+{
+    for (const Format& format : formats()) {
+        SCOPED_TRACE(format.name);
+        TranslucentPixels pixels(format.pixels, 11);
+        const TranslucentPixels before = pixels;
+        const Destination destination = Destination::over(pixels.target());
+        std::mt19937 random(3);
+        std::vector<uint32_t> colours(TranslucentPixels::kSide);
+        uint8_t coverage[TranslucentPixels::kSide];
+        int wrong = 0;
+        for (int y = 0; y < TranslucentPixels::kSide; ++y) {
+            for (int x = 0; x < TranslucentPixels::kSide; ++x) {
+                // Every effective alpha along the row: opaque colours under
+                // coverage x, and some translucent colours fully covered.
+                const uint8_t colourAlpha = x % 3 ? 255 : static_cast<uint8_t>(random());
+                colours[x] = destination.order.pack(static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                                    static_cast<uint8_t>(random()), colourAlpha);
+                coverage[x] = x % 3 ? static_cast<uint8_t>(x) : 255;
+            }
+            compositeSpan(destination, Blending{}, 0, y, TranslucentPixels::kSide, colours.data(), coverage, nullptr,
+                          1.0f);
+            for (int x = 0; x < TranslucentPixels::kSide; ++x) {
+                const uint8_t* was = before.bytes().data() + (size_t(y) * TranslucentPixels::kSide + x) * 4;
+                const uint8_t* now = pixels.at(x, y);
+                const uint32_t a = (uint32_t(coverage[x]) * destination.order.alphaOf(colours[x]) + 127) / 255;
+                if (!a) {
+                    wrong += std::memcmp(was, now, 4) != 0;
+                    continue;
+                }
+                for (int channel : {format.pixels.red, format.pixels.green, format.pixels.blue}) {
+                    const Blended expected = blendOnePixel(destination.order.byte(colours[x], channel), a,
+                                                           was[channel], was[format.pixels.alpha]);
+                    wrong += now[channel] != expected.colour || now[format.pixels.alpha] != expected.alpha;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+} // namespace
+} // namespace zyg
