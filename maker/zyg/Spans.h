@@ -16,16 +16,13 @@ namespace zyg {
 struct ChannelOrder {
     int red = 0, green = 1, blue = 2, alpha = 3;
 
+    // Shifted into place rather than stored byte by byte: a pixel read
+    // back just after its bytes were stored one by one stalls the
+    // processor.
     uint32_t pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) const
     {
-        uint8_t bytes[4];
-        bytes[red] = r;
-        bytes[green] = g;
-        bytes[blue] = b;
-        bytes[alpha] = a;
-        uint32_t pixel;
-        std::memcpy(&pixel, bytes, 4);
-        return pixel;
+        return uint32_t(r) << (8 * red) | uint32_t(g) << (8 * green) | uint32_t(b) << (8 * blue) |
+               uint32_t(a) << (8 * alpha);
     }
     uint8_t byte(uint32_t pixel, int offset) const { return static_cast<uint8_t>(pixel >> (8 * offset)); }
     uint8_t alphaOf(uint32_t pixel) const { return byte(pixel, alpha); }

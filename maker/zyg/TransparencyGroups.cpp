@@ -69,7 +69,17 @@ bool makePixels(TransparencyGroup& group, const Target& over, const IntRect& reg
 void copyBackdrop(TransparencyGroup& group, const Target& over)
 {
     const IntRect& region = group.target.bounds;
+    const PixelFormat& from = over.format;
+    const PixelFormat& to = group.target.format;
+    const bool sameLayout = from.bytesPerPixel == to.bytesPerPixel && from.hasAlpha() && to.hasAlpha() &&
+                            !from.isGray() && !to.isGray() && from.red == to.red && from.green == to.green &&
+                            from.blue == to.blue && from.alpha == to.alpha;
     for (int32_t y = region.top; y < region.bottom; ++y) {
+        if (sameLayout) {
+            std::memcpy(group.target.at(region.left, y), over.at(region.left, y),
+                        size_t(region.width()) * from.bytesPerPixel);
+            continue;
+        }
         for (int32_t x = region.left; x < region.right; ++x) {
             uint8_t rgba[4];
             readRgba(over, x, y, rgba);
@@ -97,6 +107,14 @@ void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, i
         }
         uint8_t backdrop[4];
         readRgba(under.target, region.left + i, y, backdrop);
+        // Where the group covers all it is drawn over, or there was nothing
+        // under it, its pixel is its own colour: the backdrop counts for
+        // nothing (the factor below is 0) and the colour comes back as it
+        // went in.
+        if (own[i] == 255 || backdrop[3] == 0) {
+            colors[i] = (colors[i] & ~(0xFFu << (8 * order.alpha))) | uint32_t(own[i]) << (8 * order.alpha);
+            continue;
+        }
         const float ownAlpha = own[i] / 255.0f;
         const float backdropAlpha = backdrop[3] / 255.0f;
         const float factor = backdropAlpha / ownAlpha - backdropAlpha;
