@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zyg {
 
@@ -25,12 +28,24 @@ constexpr int32_t kSubcolumns = 4;
 // less its doubled area.
 constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
 
-// Cell memory kept from one render to the next; drawings do not nest, but
-// a render that finds it taken makes cells of its own.
+// At most this many threads draw the bands of one region, each with cells
+// of its own.
+constexpr unsigned kMostBandThreads = 4;
+// Regions of fewer bands are drawn on the calling thread alone: starting
+// threads costs more than a few bands take.
+constexpr int32_t kLeastThreadedBands = 3;
+
+// Cell memory kept from one render to the next, one slot for each thread
+// that may draw bands at once; drawings do not nest, but a render that
+// finds every slot taken makes cells of its own.
 struct CellPool {
-    std::unique_ptr<unsigned char[]> bytes;
-    size_t size = 0;
-    bool inUse = false;
+    struct Slot {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size = 0;
+        bool inUse = false;
+    };
+    std::mutex lock;
+    Slot slots[kMostBandThreads];
 };
 
 // Never destroyed: the engine may stop the library from its own exit-time
@@ -106,24 +121,37 @@ bool CellRaster::startRegion(const Mask& mask)
     const size_t bytes = touchedOffset + size_t(m_maxRows) * kSubrows * m_touchedWords * sizeof(uint64_t);
     unsigned char* memory = nullptr;
     CellPool& pool = cellPool();
-    if (pool.inUse) {
+    CellPool::Slot* slot = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(pool.lock);
+        for (CellPool::Slot& candidate : pool.slots) {
+            if (!candidate.inUse) {
+                slot = &candidate;
+                slot->inUse = true;
+                break;
+            }
+        }
+    }
+    if (!slot) {
         memory = new (std::nothrow) unsigned char[bytes]();
         if (!memory)
             return false;
-        m_ownsCells = true;
     } else {
-        if (pool.size < bytes) {
-            pool.bytes.reset();
-            pool.size = 0;
+        if (slot->size < bytes) {
+            slot->bytes.reset();
+            slot->size = 0;
             // Cells are kept cleared between renders, so new memory starts so.
-            pool.bytes.reset(new (std::nothrow) unsigned char[bytes]());
-            if (!pool.bytes)
+            slot->bytes.reset(new (std::nothrow) unsigned char[bytes]());
+            if (!slot->bytes) {
+                const std::lock_guard<std::mutex> hold(pool.lock);
+                slot->inUse = false;
                 return false;
-            pool.size = bytes;
+            }
+            slot->size = bytes;
         }
-        pool.inUse = true;
-        memory = pool.bytes.get();
+        memory = slot->bytes.get();
     }
+    m_slot = slot;
     m_cells = reinterpret_cast<Cell*>(memory);
     m_steps = reinterpret_cast<int64_t*>(memory + stepsOffset);
     m_touched = reinterpret_cast<uint64_t*>(memory + touchedOffset);
@@ -133,10 +161,14 @@ bool CellRaster::startRegion(const Mask& mask)
 void CellRaster::finishRegion()
 {
     // Every band's sweep leaves the cells, steps and bits cleared.
-    if (m_ownsCells)
+    if (m_slot) {
+        CellPool& pool = cellPool();
+        const std::lock_guard<std::mutex> hold(pool.lock);
+        static_cast<CellPool::Slot*>(m_slot)->inUse = false;
+    } else {
         delete[] reinterpret_cast<unsigned char*>(m_cells);
-    else if (m_cells)
-        cellPool().inUse = false;
+    }
+    m_slot = nullptr;
     m_cells = nullptr;
     m_steps = nullptr;
     m_touched = nullptr;
@@ -145,9 +177,67 @@ void CellRaster::finishRegion()
 void CellRaster::releaseMemory()
 {
     CellPool& pool = cellPool();
-    if (!pool.inUse) {
-        pool.bytes.reset();
-        pool.size = 0;
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    for (CellPool::Slot& slot : pool.slots) {
+        if (!slot.inUse) {
+            slot.bytes.reset();
+            slot.size = 0;
+        }
+    }
+}
+
+bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context)
+{
+    CellRaster raster;
+    if (!raster.startRegion(mask))
+        return false;
+    const int32_t bands = (mask.region.height() + raster.m_maxRows - 1) / raster.m_maxRows;
+    std::atomic<int32_t> nextBand{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> helpers;
+    if (bands >= kLeastThreadedBands) {
+        const unsigned threads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kMostBandThreads,
+                                           static_cast<unsigned>(bands)});
+        try {
+            helpers.reserve(threads - 1);
+            for (unsigned i = 1; i < threads; ++i) {
+                helpers.emplace_back([&] {
+                    // A helper without cells leaves its share to the others.
+                    CellRaster own;
+                    if (!own.startRegion(mask))
+                        return;
+                    own.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
+                    own.finishRegion();
+                });
+            }
+        } catch (const std::exception&) {
+            // Fewer threads (or none) draw the same bands.
+        }
+    }
+    raster.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
+    for (std::thread& helper : helpers)
+        helper.join();
+    raster.finishRegion();
+    return !failed;
+}
+
+void CellRaster::drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
+                           std::atomic<int32_t>& nextBand, std::atomic<bool>& failed)
+{
+    const int32_t height = mask.region.height();
+    while (!failed) {
+        const int32_t top = nextBand.fetch_add(1) * m_maxRows;
+        if (top >= height)
+            return;
+        startBand(top, std::min(m_maxRows, height - top));
+        try {
+            produce(context, *this);
+        } catch (const std::bad_alloc&) {
+            clearBand();
+            failed = true;
+            return;
+        }
+        sweepBand(mask, evenOdd, scale);
     }
 }
 

@@ -22,8 +22,10 @@
 #include "Geometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 namespace zyg {
 
@@ -65,6 +67,16 @@ private:
     friend struct CellRasterTestAccess;
 
     CellRaster() = default;
+    // Bands are independent of each other: a region of several bands has
+    // them drawn side by side on as many threads as pay off (each with
+    // cells of its own), the picture the same whatever their number.
+    // Produce may be called from any of them at once.
+    using ProduceBand = void (*)(void* context, CellRaster& raster);
+    static bool renderBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context);
+    // Draws bands until there are none left (taking the next from
+    // nextBand) or one fails.
+    void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
+                   std::atomic<int32_t>& nextBand, std::atomic<bool>& failed);
     bool startRegion(const Mask& mask);
     void finishRegion();
     // Makes rows [top, top + rows) of the mask's region the current band.
@@ -107,7 +119,8 @@ private:
     int64_t* m_steps = nullptr;
     int32_t m_firstStep = 0;
     int32_t m_lastStep = -1;
-    bool m_ownsCells = false;
+    // The pool's memory the cells lie in; null for cells of their own.
+    void* m_slot = nullptr;
     size_t m_columns = 0;
     int32_t m_width = 0;
     int32_t m_maxRows = 0;
@@ -120,24 +133,10 @@ private:
 template <class Produce>
 bool CellRaster::render(const Mask& mask, bool evenOdd, double scale, Produce&& produce)
 {
-    CellRaster raster;
-    if (!raster.startRegion(mask))
-        return false;
-    const int32_t height = mask.region.height();
-    bool done = true;
-    for (int32_t top = 0; top < height && done; top += raster.bandRows()) {
-        raster.startBand(top, std::min(raster.m_maxRows, height - top));
-        try {
-            produce(raster);
-        } catch (const std::bad_alloc&) {
-            raster.clearBand();
-            done = false;
-            break;
-        }
-        raster.sweepBand(mask, evenOdd, scale);
-    }
-    raster.finishRegion();
-    return done;
+    using Callable = std::remove_reference_t<Produce>;
+    return renderBands(
+        mask, evenOdd, scale, [](void* context, CellRaster& raster) { (*static_cast<Callable*>(context))(raster); },
+        const_cast<void*>(static_cast<const void*>(&produce)));
 }
 
 } // namespace zyg

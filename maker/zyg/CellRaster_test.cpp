@@ -379,7 +379,9 @@ TEST(CellRaster, HostileOutlinesFinish)
 
 // Random fills and strokes of every rule, scale and shape of region, each
 // drawn by the sweep that skips untouched cells and by the one that
-// visits them all; the pictures must be the same bytes.
+// visits them all; the pictures must be the same bytes. The wide and tall
+// regions have enough bands to be drawn on several threads, the reference
+// on one.
 TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
 {
     std::mt19937 random(71);
