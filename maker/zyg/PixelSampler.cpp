@@ -20,7 +20,11 @@ int64_t indexOf(double coordinate)
 {
     if (std::isnan(coordinate))
         return -1;
-    return static_cast<int64_t>(std::floor(std::clamp(coordinate, -1e15, 1e15)));
+    // Truncated, then one less below zero: floor's answer without its call
+    // (the sampler finds two indices a sample).
+    const double held = std::clamp(coordinate, -1e15, 1e15);
+    const int64_t truncated = static_cast<int64_t>(held);
+    return double(truncated) > held ? truncated - 1 : truncated;
 }
 
 // lround's answer held within 0 to 255 (NaN gives 0, as lround's
@@ -237,15 +241,50 @@ bool PixelSampler::cornersAround(double u, double v, uint32_t (&corners)[4], dou
     v -= 0.5;
     const int64_t i = indexOf(u), j = indexOf(v);
     const int32_t width = m_pixels.width(), height = m_pixels.height();
-    const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
-    const int32_t top = cornerIndex(j, height), bottom = cornerIndex(j + 1, height);
-    corners[0] = pixelAt(left, top);
-    corners[1] = pixelAt(right, top);
-    corners[2] = pixelAt(left, bottom);
-    corners[3] = pixelAt(right, bottom);
+    int32_t left, right, top, bottom;
+    m_columnCorners.find(*this, i, width, left, right);
+    m_rowCorners.find(*this, j, height, top, bottom);
+    const uint32_t* topRow = randomRow(top);
+    const uint32_t* bottomRow = topRow ? randomRow(bottom) : nullptr;
+    if (bottomRow) {
+        corners[0] = topRow[left];
+        corners[1] = topRow[right];
+        corners[2] = bottomRow[left];
+        corners[3] = bottomRow[right];
+    } else {
+        corners[0] = pixelAt(left, top);
+        corners[1] = pixelAt(right, top);
+        corners[2] = pixelAt(left, bottom);
+        corners[3] = pixelAt(right, bottom);
+    }
     fx = fractionOf(u, i);
     fy = fractionOf(v, j);
     return true;
+}
+
+void PixelSampler::CornerIndices::find(const PixelSampler& sampler, int64_t index, int32_t size, int32_t& first,
+                                       int32_t& second)
+{
+    // Neighbouring samples mostly fall on the same or the next index: its
+    // corners follow from the last ones without a division.
+    if (index == m_index) {
+        first = m_first;
+    } else if (index == m_index + 1 && sampler.m_edges == SampleEdges::repeat) {
+        first = m_first + 1 == size ? 0 : m_first + 1;
+    } else {
+        first = sampler.cornerIndex(index, size);
+    }
+    second = sampler.m_edges == SampleEdges::repeat ? (first + 1 == size ? 0 : first + 1)
+                                                    : sampler.cornerIndex(index + 1, size);
+    m_index = index;
+    m_first = first;
+}
+
+const uint32_t* PixelSampler::randomRow(int32_t j)
+{
+    if (m_pixels.holdsSpans())
+        return m_pixels.spanRow(j);
+    return convertAll() ? m_converted.data() + size_t(j) * m_pixels.width() : nullptr;
 }
 
 // The four pixels around (u, v) weighted by nearness.

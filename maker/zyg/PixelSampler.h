@@ -10,6 +10,8 @@
 #include "Geometry.h"
 #include "ImagePixels.h"
 
+#include <cstdint>
+
 namespace zyg {
 
 // What a device pixel whose centre maps outside the pixels gets.
@@ -56,6 +58,19 @@ private:
     // one an interpolated sample's corner reads; false for none.
     bool nearestIndex(int64_t index, int32_t size, int32_t& wrapped) const;
     int32_t cornerIndex(int64_t index, int32_t size) const;
+    // Corner columns (or rows) of interpolated samples: those of the
+    // index last asked for kept.
+    class CornerIndices {
+    public:
+        void find(const PixelSampler& sampler, int64_t index, int32_t size, int32_t& first, int32_t& second);
+
+    private:
+        int64_t m_index = INT64_MIN;
+        int32_t m_first = 0;
+    };
+    // Row j (within the pixels) as span pixels for reading at random: in
+    // place or converted; null when the pixels are too many to convert.
+    const uint32_t* randomRow(int32_t j);
     // Converts the pixels once when they are read at random, as pixelAt
     // decides; whether they were.
     bool convertAll();
@@ -65,6 +80,8 @@ private:
     const uint32_t* rowPixels(int32_t j);
 
     ImagePixels m_pixels;
+    CornerIndices m_columnCorners;
+    CornerIndices m_rowCorners;
     ChannelOrder m_order;
     Matrix m_toPixels;
     SampleEdges m_edges;
