@@ -467,10 +467,18 @@ void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, f
     if (!source.alpha)
         return;
     const IntRect& region = coverage.region;
+    const size_t rowBytes = size_t(region.width()) * target.format.bytesPerPixel;
     for (int32_t y = region.top; y < region.bottom; ++y) {
         uint8_t* pixels = target.at(region.left, y);
         const uint8_t* covered = coverage.row(y);
 #if defined(__SSE2__)
+        // Rows lie a target's width apart, too far for the processor to
+        // guess: the next one is fetched while this one blends.
+        if (y + 1 < region.bottom) {
+            const char* next = reinterpret_cast<const char*>(target.at(region.left, y + 1));
+            for (size_t offset = 0; offset < rowBytes; offset += 64)
+                _mm_prefetch(next + offset, _MM_HINT_T0);
+        }
         if (target.format.bytesPerPixel == 4) {
             blendRow4(pixels, covered, region.width(), source, target.format);
             continue;
