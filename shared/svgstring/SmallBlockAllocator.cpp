@@ -1,6 +1,7 @@
 #include "SmallBlockAllocator.h"
 
 #include "AddressPoisoning.h"
+#include "HugePageMapping.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,15 @@ void storeMeta(void* at, const T& value, std::size_t exposedPrefix = 0)
 
 constexpr std::size_t kChunkLinkBytes = sizeof(void*);
 
+// A slab starts with the link to the previous slab, padded so that the
+// chunks after it stay 16-byte aligned, and so does every chunk's size.
+constexpr std::size_t kSlabLinkBytes = 16;
+
+constexpr std::size_t roundToUnit(std::size_t bytes)
+{
+    return (bytes + SmallBlockAllocator::kUnitBytes - 1) & ~(SmallBlockAllocator::kUnitBytes - 1);
+}
+
 unsigned char* sizeWordOf(const void* p)
 {
     return const_cast<unsigned char*>(static_cast<const unsigned char*>(p)) - SmallBlockAllocator::kSizeWordBytes;
@@ -87,7 +97,7 @@ bool SmallBlockAllocator::startChunk() noexcept
     static_assert(kSizeWordBytes == 8 && kUnitBytes % alignof(std::max_align_t) == 0, "unit layout assumes x86_64");
     constexpr std::size_t chunkBytes = sizeof(ChunkHeader) + kChunkUnits * kUnitBytes;
 
-    auto* raw = static_cast<unsigned char*>(m_systemAllocate(chunkBytes));
+    auto* raw = m_chunksFromSlabs ? carveSlabChunk() : static_cast<unsigned char*>(m_systemAllocate(chunkBytes));
     if (raw == nullptr) {
         return false;
     }
@@ -96,6 +106,39 @@ bool SmallBlockAllocator::startChunk() noexcept
     storeMeta(raw, header, kChunkLinkBytes);
     m_currentChunk = reinterpret_cast<ChunkHeader*>(raw);
     return true;
+}
+
+unsigned char* SmallBlockAllocator::carveSlabChunk() noexcept
+{
+    constexpr std::size_t chunkStride = roundToUnit(sizeof(ChunkHeader) + kChunkUnits * kUnitBytes);
+    static_assert(kSlabLinkBytes + chunkStride <= kHugePageBytes, "a slab must hold a chunk");
+    if (m_slabRoom < chunkStride) {
+        auto* slab = static_cast<unsigned char*>(mapHugePageAligned(kHugePageBytes));
+        if (slab == nullptr) {
+            return nullptr;
+        }
+        std::memcpy(slab, &m_newestSlab, sizeof(m_newestSlab));
+        m_newestSlab = slab;
+        m_slabUncarved = slab + kSlabLinkBytes;
+        m_slabRoom = kHugePageBytes - kSlabLinkBytes;
+    }
+    unsigned char* chunk = m_slabUncarved;
+    m_slabUncarved += chunkStride;
+    m_slabRoom -= chunkStride;
+    return chunk;
+}
+
+void SmallBlockAllocator::releaseSlabs() noexcept
+{
+    while (m_newestSlab != nullptr) {
+        unsigned char* slab = m_newestSlab;
+        std::memcpy(&m_newestSlab, slab, sizeof(m_newestSlab));
+        // Memory mapped here later must not inherit the chunks' poison.
+        AddressPoisoning::unpoison(slab, kHugePageBytes);
+        unmapHugePageAligned(slab, kHugePageBytes);
+    }
+    m_slabUncarved = nullptr;
+    m_slabRoom = 0;
 }
 
 void* SmallBlockAllocator::allocateSmall(std::size_t units) noexcept
@@ -231,9 +274,12 @@ void SmallBlockAllocator::releaseChunks(std::FILE* report, const char* reporter)
                          static_cast<void*>(chunk));
         }
         AddressPoisoning::unpoison(chunk, chunkBytes);
-        m_systemRelease(chunk);
+        if (!m_chunksFromSlabs) {
+            m_systemRelease(chunk);
+        }
         chunk = previous;
     }
+    releaseSlabs();
     m_currentChunk = nullptr;
     for (unsigned char*& head : m_freeLists) {
         head = nullptr;

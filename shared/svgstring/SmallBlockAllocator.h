@@ -23,6 +23,11 @@
 //   uncarved, first uncarved byte) and 4095 units, 65544 bytes in all.
 //   Only the newest chunk is carved; a chunk too short for a request is
 //   abandoned with its tail.
+// - Slab: without a system allocator of its own, the allocator takes its
+//   chunks 31 at a time from 2 MiB mappings on huge-page boundaries (a
+//   16-byte link to the previous slab, then the chunks), so that filling
+//   a large document's nodes costs one page fault per 2 MiB rather than
+//   one per 4 KiB. Slabs go back only with the chunks.
 // - Large block: 16u + 8 bytes from the system: 8 bytes of padding, the
 //   size word, then 16u - 8 usable bytes, so its caller bytes are 16-byte
 //   aligned like those of small blocks.
@@ -60,11 +65,12 @@ public:
     }
     static constexpr std::size_t usableBytes(std::size_t units) { return units * kUnitBytes - kSizeWordBytes; }
 
+    // Chunks from slabs, large blocks from the C library's malloc and free.
     constexpr SmallBlockAllocator() noexcept = default;
-    // Chunks and large blocks come from these instead of the C library's
-    // malloc and free (their blocks must be 16-byte aligned).
+    // Chunks and large blocks come from these instead (their blocks must
+    // be 16-byte aligned).
     constexpr SmallBlockAllocator(SystemAllocate allocate, SystemRelease release) noexcept
-        : m_systemAllocate(allocate), m_systemRelease(release)
+        : m_systemAllocate(allocate), m_systemRelease(release), m_chunksFromSlabs(false)
     {
     }
 
@@ -100,6 +106,10 @@ private:
     void* allocateSmall(std::size_t units) noexcept;
     void* allocateLarge(std::size_t units) noexcept;
     bool startChunk() noexcept;
+    // The next chunk's bytes from the newest slab, mapping a new one when
+    // it has no room; null when the system has none.
+    unsigned char* carveSlabChunk() noexcept;
+    void releaseSlabs() noexcept;
 
     static void* systemAllocate(std::size_t n) noexcept;
     static void systemRelease(void* p) noexcept;
@@ -111,6 +121,12 @@ private:
     // holds the address of a block's size word.
     unsigned char* m_freeLists[kClassCount + 1] = {};
     bool m_chunksReleased = false;
+    bool m_chunksFromSlabs = true;
+    // The newest slab (its first bytes link to the previous one) and the
+    // room left in it.
+    unsigned char* m_newestSlab = nullptr;
+    unsigned char* m_slabUncarved = nullptr;
+    std::size_t m_slabRoom = 0;
 };
 
 #endif // SMALL_BLOCK_ALLOCATOR_H

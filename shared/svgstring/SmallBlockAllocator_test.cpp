@@ -256,6 +256,44 @@ TEST_F(SmallBlockAllocatorTest, SecondFreeOfABlockNeverCorruptsItsList)
     EXPECT_NE(second, p) << "the block was listed once";
 }
 
+// Without a system allocator of its own the allocator packs its chunks
+// into 2 MiB huge-page slabs: the blocks of a slab's 31 chunks share one
+// huge page, the 32nd chunk starts the next slab, and no block overlaps
+// another or a slab's link to the previous slab.
+TEST(SmallBlockAllocatorSlabTest, ChunksFillHugePagesWithoutOverlapping)
+{
+    SmallBlockAllocator allocator;
+    constexpr std::size_t blocksPerChunk = SmallBlockAllocator::kChunkUnits / 128;
+    constexpr std::size_t chunks = 40;
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < chunks * blocksPerChunk; ++i) {
+        auto* block = static_cast<unsigned char*>(allocator.allocate(SmallBlockAllocator::kLargestSmallRequest));
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(address(block) % 16, 0u);
+        std::memset(block, int(i % 251), SmallBlockAllocator::kLargestSmallRequest);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(allocator.chunkCount(), chunks);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const unsigned char* block = blocks[i];
+        ASSERT_TRUE(std::all_of(block, block + SmallBlockAllocator::kLargestSmallRequest,
+                                [&](unsigned char byte) { return byte == i % 251; }))
+            << "block " << i << " was overwritten";
+    }
+    const auto hugePage = [](const void* p) { return address(p) >> 21; };
+    const unsigned char* lastOfFirstSlab = blocks[31 * blocksPerChunk - 1];
+    const unsigned char* firstOfSecondSlab = blocks[31 * blocksPerChunk];
+    EXPECT_EQ(hugePage(blocks.front()), hugePage(lastOfFirstSlab));
+    EXPECT_NE(hugePage(lastOfFirstSlab), hugePage(firstOfSecondSlab));
+    EXPECT_EQ(hugePage(firstOfSecondSlab), hugePage(blocks.back()));
+
+    // Freed blocks are recycled within the slabs as before.
+    allocator.release(blocks[5]);
+    EXPECT_EQ(allocator.allocate(SmallBlockAllocator::kLargestSmallRequest), blocks[5]);
+    allocator.releaseChunks();
+    EXPECT_EQ(allocator.chunkCount(), 0u);
+}
+
 // Under AddressSanitizer only what the caller owns is addressable.
 TEST_F(SmallBlockAllocatorTest, PoolMemoryTheCallerDoesNotOwnIsPoisoned)
 {
