@@ -2,7 +2,7 @@
 # (render-bench.sh, window-bench.sh). Sourced; needs SIZE (the side of
 # most documents). write_render_bench_documents DIR writes every document
 # as DIR/NAME.svg; side_of[NAME] gives the side of a document not SIZE
-# wide, base_files and heavy_files name the two sets, and empty.svg is an
+# wide, base_files, heavy_files and filter_files name the three sets, and empty.svg is an
 # empty picture for each program's start-up.
 
 # header [SIDE]: the start of a SIDE x SIDE document (SIZE unless given).
@@ -14,6 +14,7 @@ header() {
 declare -gA side_of
 base_files=(path clipped shapes nested text text2x tspans textpath)
 heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k dashes use opacity markers gradients patterns canvas)
+filter_files=(blur displace lighting)
 
 write_render_bench_documents() {
   local work="$1"
@@ -247,5 +248,27 @@ write_render_bench_documents() {
   side_of[canvas]=4000
 
   # An empty picture: each program's start-up and PNG writing.
+  # Filters over the whole picture, each on 400 shapes: a large Gaussian
+  # blur, the shapes moved by a turbulence map, and diffuse and specular
+  # light over their alpha blurred into a bump.
+  local filter
+  for filter in blur displace lighting; do
+    {
+      header
+      echo '<defs><filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="100%" height="100%">'
+      case "$filter" in
+      blur) echo '<feGaussianBlur stdDeviation="20"/>' ;;
+      displace) echo '<feTurbulence baseFrequency="0.02" numOctaves="2" result="map"/><feDisplacementMap in="SourceGraphic" in2="map" scale="40" xChannelSelector="R" yChannelSelector="G"/>' ;;
+      lighting) echo '<feGaussianBlur in="SourceAlpha" stdDeviation="8" result="bump"/><feDiffuseLighting in="bump" surfaceScale="5" diffuseConstant="1.2" lighting-color="#ffe0c0" result="diffuse"><feDistantLight azimuth="45" elevation="35"/></feDiffuseLighting><feSpecularLighting in="bump" surfaceScale="5" specularConstant="1.5" specularExponent="20" lighting-color="#c0e0ff" result="specular"><fePointLight x="300" y="300" z="150"/></feSpecularLighting><feComposite in="specular" in2="diffuse" operator="arithmetic" k2="1" k3="1"/>' ;;
+      esac
+      echo '</filter></defs><g filter="url(#f)">'
+      awk -v size="$SIZE" 'BEGIN { srand(21);
+        for (i = 0; i < 400; i++) { x = rand() * size; y = rand() * size; c = int(rand() * 16777215);
+          if (i % 2 == 0) printf "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#%06x\"/>\n", x, y, 10 + rand() * 80, 10 + rand() * 80, c;
+          else printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"#%06x\"/>\n", x, y, 5 + rand() * 40, c } }'
+      echo '</g></svg>'
+    } >"$work/$filter.svg"
+  done
+
   { header; echo "</svg>"; } >"$work/empty.svg"
 }

@@ -27,7 +27,10 @@
 # ratio over the files whose pictures agree with rsvg-convert's (at most
 # 0.5 % of pixels off by over 32 from the other's 3 x 3 neighbourhood).
 # Files left out are named. Target: 0.5 at most.
-# Usage: bash bench/render-bench.sh [base|heavy|all] [FILE...]
+# The filter set: 400 shapes under a large Gaussian blur (deviation 20),
+# moved by a turbulence map, and lit (diffuse and specular light over
+# their alpha blurred into a bump), each filter over the whole picture.
+# Usage: bash bench/render-bench.sh [base|heavy|filters|all] [FILE...]
 #   (installs librsvg2-bin, time and, without them, nodejs and npm; resvg-js goes into
 #   $BUILD_DIR/resvg). RUNS=1 makes a quick run; KEEP_DIR=DIR keeps the
 #   documents and pictures in DIR.
@@ -72,7 +75,8 @@ write_render_bench_documents "$work"
 case "$SET" in
 base) files=("${base_files[@]}") ;;
 heavy) files=("${heavy_files[@]}") ;;
-*) files=("${base_files[@]}" "${heavy_files[@]}") ;;
+filters) files=("${filter_files[@]}") ;;
+*) files=("${base_files[@]}" "${heavy_files[@]}" "${filter_files[@]}") ;;
 esac
 [ "${#ONLY[@]}" -gt 0 ] && files=("${ONLY[@]}")
 

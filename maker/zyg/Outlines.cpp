@@ -131,37 +131,54 @@ public:
     }
 
 private:
-    // A line to device point to; within a curve the joins are round.
+    // A line to device point to; within a curve the joins are round. The
+    // whole path is stroked again for every band: a segment, join or cap
+    // away from the band costs no more than telling so (its direction,
+    // which takes a square root, is found only for pieces near the band).
     void lineTo(Point to, bool withinCurve)
     {
         m_inSubpath = true;
         const Point toPen = m_pen.toPen.apply(to);
         const Point step = {toPen.x - m_lastPen.x, toPen.y - m_lastPen.y};
-        const double length = std::hypot(step.x, step.y);
-        if (!(length > 0)) {
+        if (!hasLength(step)) {
             m_last = to;
             return;
         }
-        const Point direction = {step.x / length, step.y / length};
-        if (m_hasSegment)
-            join(m_lastPen, m_last, m_direction, direction, withinCurve ? kJoinRound : m_pen.join);
-        else
-            m_firstDirection = direction;
-        segment(m_lastPen, toPen, m_last, to, direction);
+        if (!m_hasSegment)
+            m_firstStep = step;
+        else if (near(m_last))
+            join(m_lastPen, m_last, directionOf(m_step), directionOf(step), withinCurve ? kJoinRound : m_pen.join);
+        segment(m_lastPen, toPen, m_last, to, step);
         m_hasSegment = true;
-        m_direction = direction;
+        m_step = step;
         m_last = to;
         m_lastPen = toPen;
+    }
+
+    // Whether a step has a length, exactly when its hypotenuse is above 0
+    // (infinite when a part is, NaN when a part is NaN and none infinite).
+    static bool hasLength(Point step)
+    {
+        if (std::isinf(step.x) || std::isinf(step.y))
+            return true;
+        return !std::isnan(step.x) && !std::isnan(step.y) && (step.x != 0 || step.y != 0);
+    }
+
+    static Point directionOf(Point step)
+    {
+        const double length = std::hypot(step.x, step.y);
+        return {step.x / length, step.y / length};
     }
 
     void endSubpath(bool closed)
     {
         if (m_inSubpath) {
-            if (m_hasSegment && closed)
-                join(m_startPen, m_start, m_direction, m_firstDirection, m_pen.join);
-            else if (m_hasSegment) {
-                cap(m_startPen, m_start, {-m_firstDirection.x, -m_firstDirection.y});
-                cap(m_lastPen, m_last, m_direction);
+            if (m_hasSegment && closed) {
+                join(m_startPen, m_start, directionOf(m_step), directionOf(m_firstStep), m_pen.join);
+            } else if (m_hasSegment) {
+                const Point first = directionOf(m_firstStep);
+                cap(m_startPen, m_start, {-first.x, -first.y});
+                cap(m_lastPen, m_last, directionOf(m_step));
             } else if (m_pen.cap == kCapRound) {
                 roundDot(m_startPen, m_start);
             }
@@ -178,14 +195,14 @@ private:
 
     Point normal(Point direction) const { return {-direction.y * m_pen.half, direction.x * m_pen.half}; }
 
-    void segment(Point from, Point to, Point fromDevice, Point toDevice, Point direction)
+    void segment(Point from, Point to, Point fromDevice, Point toDevice, Point step)
     {
         Box box = Box::none();
         box.add(fromDevice);
         box.add(toDevice);
         if (misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
             return;
-        const Point n = normal(direction);
+        const Point n = normal(directionOf(step));
         const Point corners[4] = {{from.x + n.x, from.y + n.y},
                                   {to.x + n.x, to.y + n.y},
                                   {to.x - n.x, to.y - n.y},
@@ -317,7 +334,9 @@ private:
     const StrokePen& m_pen;
     Box m_band;
     Point m_start, m_last, m_startPen, m_lastPen;
-    Point m_direction, m_firstDirection;
+    // The pen-space steps of the subpath's last and first segments with
+    // length.
+    Point m_step, m_firstStep;
     // Whether the subpath has a line, curve or close (a lone move draws
     // nothing).
     bool m_inSubpath = false;
