@@ -339,6 +339,29 @@ TEST(CellRaster, BandsJoinWithoutSeams)
         EXPECT_NEAR(fillOf(region, *path, true).at(2000, y), cairoFillOf(region, *path, true).at(2000, y), 24) << y;
 }
 
+TEST(CellRaster, StrokesJoinAcrossBands)
+{
+    // Bands of eight rows: most joins and caps lie in other bands than
+    // the segments around them, and many segments in none.
+    const IntRect region{0, 0, 4000, 200};
+    std::vector<Point> zigzag;
+    for (int i = 0; i < 60; ++i)
+        zigzag.push_back({40.5 + i * 65.25, i % 2 ? 20.25 + (i % 7) * 22.5 : 185.75 - (i % 5) * 9.5});
+    for (int32_t join : {kJoinMiter, kJoinRound, kJoinBevel}) {
+        StrokeStyle style;
+        style.width = 7;
+        style.join = join;
+        style.cap = kCapSquare;
+        for (bool closed : {false, true}) {
+            const auto path = pathOf({zigzag}, closed);
+            const Difference difference = compare(strokeOf(region, *path, style, Matrix()),
+                                                  cairoStrokeOf(region, *path, style, Matrix()));
+            EXPECT_LE(difference.largest, 64) << join << (closed ? " closed" : " open");
+            EXPECT_TRUE(difference.agrees(region)) << join << ": " << difference.over32 << " pixels off";
+        }
+    }
+}
+
 TEST(CellRaster, CoverageScaleLightensEveryPixel)
 {
     Picture picture({0, 0, 4, 4});
