@@ -15,10 +15,13 @@ inline uint32_t div255(uint32_t value)
     return (value + (value >> 8)) >> 8;
 }
 
-// A value from 0 to 1 (clamped; NaN gives 0) as a byte.
+// A value from 0 to 1 (clamped; NaN gives 0) as a byte, rounded as lround
+// rounds: a float of 0 to 255 plus a half is exact as a double, so
+// truncating it rounds halves up without lround's call.
 inline uint8_t toByte(float value)
 {
-    return static_cast<uint8_t>(std::lround((std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f)) * 255.0f));
+    const float scaled = (std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f)) * 255.0f;
+    return static_cast<uint8_t>(double(scaled) + 0.5);
 }
 
 } // namespace zyg

@@ -89,12 +89,22 @@ StopColor stopColorAt(const BinderVector<StopColor>& stops, float t)
 }
 
 // Where t lands on the table (0 to size - 1) after extending.
+// floor's answer without its call (two a pixel for reflected gradients):
+// values this large are whole already, and NaN stays NaN.
+inline double floorOf(double value)
+{
+    if (!(std::fabs(value) < 0x1p52))
+        return std::floor(value);
+    const double truncated = double(static_cast<int64_t>(value));
+    return truncated > value ? truncated - 1 : truncated;
+}
+
 inline int32_t tableIndex(double t, ZygExtendType extend, int32_t last)
 {
     if (extend == kZygExtendRepeat) {
-        t -= std::floor(t);
+        t -= floorOf(t);
     } else if (extend == kZygExtendReflect) {
-        t = std::fabs(t - 2 * std::floor(t / 2));
+        t = std::fabs(t - 2 * floorOf(t / 2));
         if (t > 1)
             t = 2 - t;
     }
