@@ -27,6 +27,9 @@ constexpr int32_t kSubcolumns = 4;
 // The value of a fully covered pixel: cover times twice the pixel's width,
 // less its doubled area.
 constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
+// A cell row with at least one cell in this many touched is swept cell by
+// cell.
+constexpr size_t kDenseFraction = 4;
 
 // At most this many threads draw the bands of one region, each with cells
 // of its own.
@@ -266,7 +269,8 @@ inline int64_t cellValue(int64_t cover, int32_t area, bool evenOdd)
     if (value < 0)
         value = -value;
     if (evenOdd) {
-        value %= 2 * kFull;
+        // The remainder of a value not below zero, by a power of two.
+        value &= 2 * kFull - 1;
         if (value > kFull)
             value = 2 * kFull - value;
     } else if (value > kFull) {
@@ -283,11 +287,13 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
     // the scale of that, the scale in 16.16.
     static_assert(kFull == int64_t(1) << 17 && kSubrows * kSubcolumns == 16, "a full pixel sums to 2^21");
     const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
+    m_bandTouched = 0;
     for (int32_t row = 0; row < m_bandRows; ++row) {
         m_firstStep = m_width;
         m_lastStep = -1;
         for (int32_t subrow = 0; subrow < kSubrows; ++subrow)
             sweepCellRow(size_t(row) * kSubrows + size_t(subrow), evenOdd);
+        flushPixel();
         uint8_t* out = mask.row(m_region.top + m_bandTop + row);
         if (m_lastStep < 0) {
             std::memset(out, 0, size_t(m_width));
@@ -306,6 +312,30 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
         m_steps[m_lastStep] = 0;
         std::memset(out + end, 0, size_t(m_width - end));
     }
+    m_marking = m_bandTouched * kDenseFraction < size_t(m_bandRows) * kSubrows * size_t(m_width) * kSubcolumns;
+}
+
+template <bool evenOdd>
+void CellRaster::sweepEveryCell(size_t cellRow)
+{
+    Cell* cells = m_cells + cellRow * m_columns;
+    const int32_t columns = m_width * kSubcolumns;
+    int64_t cover = 0;
+    size_t notZero = 0;
+    for (int32_t pixel = 0; pixel < m_width; ++pixel) {
+        int64_t sum = 0;
+        for (int32_t column = 0; column < kSubcolumns; ++column) {
+            const Cell& cell = cells[pixel * kSubcolumns + column];
+            notZero += (cell.cover | cell.area) != 0;
+            cover += static_cast<int32_t>(cell.cover);
+            sum += cellValue(cover, static_cast<int32_t>(cell.area), evenOdd);
+        }
+        addToPixel(pixel, sum);
+    }
+    if (!m_marking)
+        m_bandTouched += notZero;
+    std::memset(static_cast<void*>(cells), 0, (size_t(columns) + 1) * sizeof(Cell));
+    std::memset(static_cast<void*>(m_touched + cellRow * m_touchedWords), 0, m_touchedWords * sizeof(uint64_t));
 }
 
 void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
@@ -314,6 +344,21 @@ void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
     uint64_t* touched = m_touched + cellRow * m_touchedWords;
     // The last column's cells lie right of the region: cleared, not swept.
     const int32_t columns = m_width * kSubcolumns;
+    // Where outlines are dense, visiting every cell in order costs less
+    // than finding the touched ones.
+    size_t touchedCells = 0;
+    if (m_marking) {
+        for (size_t word = 0; word < m_touchedWords; ++word)
+            touchedCells += size_t(__builtin_popcountll(touched[word]));
+        m_bandTouched += touchedCells;
+    }
+    if (!m_marking || touchedCells * kDenseFraction >= size_t(columns)) {
+        if (evenOdd)
+            sweepEveryCell<true>(cellRow);
+        else
+            sweepEveryCell<false>(cellRow);
+        return;
+    }
     int64_t cover = 0;
     // The first cell whose value is not yet added.
     int32_t next = 0;
@@ -322,8 +367,9 @@ void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
         if (!bits)
             continue;
         touched[word] = 0;
+        const int32_t start = static_cast<int32_t>(word * 64);
         do {
-            const int32_t x = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
+            const int32_t x = start + __builtin_ctzll(bits);
             bits &= bits - 1;
             Cell& cell = cells[x];
             if (x < columns) {
@@ -332,7 +378,8 @@ void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
                 if (x > next && cover != 0)
                     addCellRun(next, x, cellValue(cover, 0, evenOdd));
                 cover += static_cast<int32_t>(cell.cover);
-                addCellRun(x, x + 1, cellValue(cover, static_cast<int32_t>(cell.area), evenOdd));
+                addToPixel(static_cast<int32_t>(uint32_t(x) / kSubcolumns),
+                           cellValue(cover, static_cast<int32_t>(cell.area), evenOdd));
                 next = x + 1;
             }
             cell = Cell{};
@@ -348,15 +395,8 @@ void CellRaster::addCellRun(int32_t first, int32_t last, int64_t value)
 {
     if (value == 0)
         return;
-    // Adding amount to one pixel alone.
-    const auto addToPixel = [this](int32_t pixel, int64_t amount) {
-        m_steps[pixel] += amount;
-        m_steps[pixel + 1] -= amount;
-    };
     int32_t pixel = first / kSubcolumns;
     const int32_t lastPixel = last / kSubcolumns;
-    m_firstStep = std::min(m_firstStep, pixel);
-    m_lastStep = std::max(m_lastStep, (last - 1) / kSubcolumns + 1);
     if (pixel == lastPixel) {
         addToPixel(pixel, value * (last - first));
         return;
@@ -368,9 +408,22 @@ void CellRaster::addCellRun(int32_t first, int32_t last, int64_t value)
     if (pixel < lastPixel) {
         m_steps[pixel] += value * kSubcolumns;
         m_steps[lastPixel] -= value * kSubcolumns;
+        m_firstStep = std::min(m_firstStep, pixel);
+        m_lastStep = std::max(m_lastStep, lastPixel);
     }
     if (const int32_t beyond = last % kSubcolumns)
         addToPixel(lastPixel, value * beyond);
+}
+
+void CellRaster::flushPixel()
+{
+    if (m_pendingSum == 0)
+        return;
+    m_steps[m_pendingPixel] += m_pendingSum;
+    m_steps[m_pendingPixel + 1] -= m_pendingSum;
+    m_firstStep = std::min(m_firstStep, m_pendingPixel);
+    m_lastStep = std::max(m_lastStep, m_pendingPixel + 1);
+    m_pendingSum = 0;
 }
 
 void CellRaster::addLine(Point a, Point b)

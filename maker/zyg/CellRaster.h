@@ -86,8 +86,24 @@ private:
     // Adds one row of cells to the current pixel row's steps and clears
     // the cells it visited.
     void sweepCellRow(size_t cellRow, bool evenOdd);
+    // The same for a row where most cells were touched: every cell in
+    // order.
+    template <bool evenOdd>
+    void sweepEveryCell(size_t cellRow);
     // Adds value to each of the cells [first, last) of the pixel row.
     void addCellRun(int32_t first, int32_t last, int64_t value);
+    // Adds amount to one pixel's sum. The sweep visits a pixel's cells
+    // one after another, so what they add is gathered first and becomes
+    // steps only once the sweep moves on (flushPixel).
+    void addToPixel(int32_t pixel, int64_t amount)
+    {
+        if (pixel != m_pendingPixel) {
+            flushPixel();
+            m_pendingPixel = pixel;
+        }
+        m_pendingSum += amount;
+    }
+    void flushPixel();
     // Clears the band's cells after a band was given up.
     void clearBand();
     int32_t bandRows() const { return m_bandRows; }
@@ -102,7 +118,8 @@ private:
         Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];
         cell.cover += static_cast<uint32_t>(cover);
         cell.area += static_cast<uint32_t>(area);
-        m_touched[size_t(row) * m_touchedWords + (size_t(column) >> 6)] |= uint64_t(1) << (column & 63);
+        if (m_marking)
+            m_touched[size_t(row) * m_touchedWords + (size_t(column) >> 6)] |= uint64_t(1) << (column & 63);
     }
 
     // The band's cells, cell row after cell row; all of them zero between
@@ -112,6 +129,12 @@ private:
     // cells per cell row.
     uint64_t* m_touched = nullptr;
     size_t m_touchedWords = 0;
+    // Whether the current band marks the cells it touches: a band after
+    // one whose cells were mostly touched is swept cell by cell, where
+    // the marks would cost more than they save.
+    bool m_marking = true;
+    // The cells the band's sweep found touched (or, unmarked, not zero).
+    size_t m_bandTouched = 0;
     // The pixel row being swept as differences from one pixel's sum of
     // cell values to the next (one more than the width), so that a run of
     // equal cells costs the same whatever its length; [m_firstStep,
@@ -119,6 +142,8 @@ private:
     int64_t* m_steps = nullptr;
     int32_t m_firstStep = 0;
     int32_t m_lastStep = -1;
+    int32_t m_pendingPixel = 0;
+    int64_t m_pendingSum = 0;
     // The pool's memory the cells lie in; null for cells of their own.
     void* m_slot = nullptr;
     size_t m_columns = 0;

@@ -427,7 +427,10 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
     int drawn = 0;
     for (const Region& region : regions) {
         const IntRect& area = region.area;
-        for (int trial = 0; trial < 12; ++trial) {
+        // The last two trials are dense: long segments crossing each other
+        // touch most cells of every band.
+        for (int trial = 0; trial < 14; ++trial) {
+            const bool dense = trial >= 12;
             // Points reach a little past every side, so that outlines are cut
             // at the region's edges and wind many times within it.
             const double marginX = area.width() * 0.3 + 2, marginY = area.height() * 0.3 + 2;
@@ -436,10 +439,10 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
                              uniform(area.top - marginY, area.bottom + marginY)};
             };
             Ref<PathData> path = new PathData();
-            const int subpaths = 1 + trial % 4;
+            const int subpaths = dense ? 1 : 1 + trial % 4;
             for (int subpath = 0; subpath < subpaths; ++subpath) {
                 path->moveTo(point());
-                for (int i = 0; i < 3 + trial * 3; ++i) {
+                for (int i = 0; i < (dense ? 300 : 3 + trial * 3); ++i) {
                     if (i % 3 == 2)
                         path->curveTo(point(), point(), point());
                     else
