@@ -72,19 +72,6 @@ struct CellRasterTestAccess {
     }
 };
 
-// The rasteriser's memory is the process's own here.
-void* binderAllocate(size_t size)
-{
-    if (void* block = std::malloc(size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void binderFree(void* block) noexcept
-{
-    std::free(block);
-}
-
 namespace {
 
 struct Picture {

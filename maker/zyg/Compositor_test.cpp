@@ -6,26 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 #include <vector>
 
 namespace zyg {
-
-// The library's memory is the process's own here.
-void* binderAllocate(size_t size)
-{
-    if (void* block = std::malloc(size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void binderFree(void* block) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -52,21 +37,20 @@ struct Format {
     PixelFormat pixels;
 };
 
+PixelFormat fourBytes(int alpha, int red, int green, int blue)
+{
+    PixelFormat format;
+    format.bytesPerPixel = 4;
+    format.alpha = alpha;
+    format.red = red;
+    format.green = green;
+    format.blue = blue;
+    return format;
+}
+
 std::vector<Format> formats()
 {
-    PixelFormat bgra;
-    bgra.bytesPerPixel = 4;
-    bgra.blue = 0;
-    bgra.green = 1;
-    bgra.red = 2;
-    bgra.alpha = 3;
-    PixelFormat argb;
-    argb.bytesPerPixel = 4;
-    argb.alpha = 0;
-    argb.red = 1;
-    argb.green = 2;
-    argb.blue = 3;
-    return {{"BGRA", bgra}, {"ARGB", argb}};
+    return {{"BGRA", fourBytes(3, 2, 1, 0)}, {"ARGB", fourBytes(0, 1, 2, 3)}};
 }
 
 // Every pixel alpha against every coverage (a column's coverage meets each
