@@ -15,7 +15,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxCurveDepth = 24;
 // The most pieces one piece of curve is cut into evenly.
 constexpr int kMaxEvenPieces = 16;
-// Paths of fewer verbs are left to cairo.
+// Paths of fewer verbs are left to cairo: they cross themselves too
+// little to slow its scan conversion, and a small shape's sixteen cells
+// per pixel, though swept only where touched, take about one and a half
+// times cairo's work to fill and twice its work to stroke (a stroke
+// becomes a closed piece per segment and per join).
 constexpr size_t kCellRasterMinVerbs = 64;
 // The most pieces an arc of a full turn is drawn with.
 constexpr int kMaxArcPieces = 1024;
