@@ -54,8 +54,10 @@ public:
     uint32_t getSearchPosition() const { return m_searchPosition; }
 
 private:
-    // Slots of the first array.
-    static const uint32_t kFirstCapacity = 20;
+    // Slots of the first array. Most lists hold one or two entries (a use
+    // instance's directory, an element drawn in one instance), and there
+    // are as many lists as instances: a few slots, grown as the rest.
+    static const uint32_t kFirstCapacity = 4;
 
     // Whether this list holds the entry as a child of its directory (or
     // else among its element's entries), and where the entry keeps its
