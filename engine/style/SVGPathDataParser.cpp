@@ -60,6 +60,22 @@ void growToFit(T*& array, uint32_t count, uint32_t& capacity, uint32_t needed, u
     capacity = grownTo;
 }
 
+// Gives the array back down to `count` items where that frees room; a
+// shrink that cannot be had keeps the array as it is.
+template <typename T>
+void shrinkToCount(T*& array, uint32_t count, uint32_t& capacity)
+{
+    if (!array || count == 0 || count >= capacity)
+        return;
+    const std::size_t needed = sizeof(T) * count;
+    if (mallocBlockSize(array) - needed < 16)
+        return;
+    if (void* shrunk = svg_realloc(array, needed)) {
+        array = static_cast<T*>(shrunk);
+        capacity = count;
+    }
+}
+
 } // namespace
 
 SVGPathDataParser::SVGPathDataParser(const XPString& text)
@@ -105,6 +121,10 @@ bool SVGPathDataParser::ParsePathData(unsigned long* opCount, PathOp** ops,
                                       unsigned long* floatCount, float** floats)
 {
     const bool ok = parseToEnd();
+    // The arrays grow in steps and then live as long as their element: a
+    // document of many short paths would keep every step's spare room.
+    shrinkToCount(m_ops, m_opCount, m_opCapacity);
+    shrinkToCount(m_data, m_dataCount, m_dataCapacity);
     *opCount = m_opCount;
     *ops = m_ops;
     *floatCount = m_dataCount;

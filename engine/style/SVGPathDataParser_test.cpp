@@ -209,6 +209,30 @@ TEST(SVGPathDataParser, LongPathsGrowTheArrays)
     EXPECT_EQ(expected, parsed.data.size());
 }
 
+// The arrays outlive the parse with their element: a document of many
+// short paths must not keep each array's spare growth room.
+TEST(SVGPathDataParser, HandedOutArraysKeepNoSpareRoom)
+{
+    for (int curves : {4, 20, 301}) {
+        std::string text = "M1 2";
+        for (int i = 0; i < curves; ++i)
+            text += " C1 2 3 4 5 6";
+        text += " Z";
+        SVGPathDataParser parser{XPString(text.c_str())};
+        unsigned long opCount = 0, floatCount = 0;
+        PathOp* ops = nullptr;
+        float* floats = nullptr;
+        ASSERT_TRUE(parser.ParsePathData(&opCount, &ops, &floatCount, &floats));
+        ASSERT_EQ(unsigned(curves) + 3, opCount);
+        ASSERT_EQ(2 + 6 * unsigned(curves), floatCount);
+        EXPECT_LT(mallocBlockSize(ops), opCount * sizeof(PathOp) + 16) << curves;
+        EXPECT_LT(mallocBlockSize(floats), floatCount * sizeof(float) + 16) << curves;
+        EXPECT_EQ(6.0f, floats[floatCount - 1]);
+        svg_free(ops);
+        svg_free(floats);
+    }
+}
+
 TEST(SVGPathDataParser, NumbersReadTheSameInACommaLocale)
 {
     CommaLocale locale;
