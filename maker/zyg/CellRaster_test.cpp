@@ -349,6 +349,64 @@ TEST(CellRaster, StrokesJoinAcrossBands)
     }
 }
 
+// Long winding strokes over many bands of eight rows, drawn with the runs
+// of straight segments that bands pass over and without: the pictures
+// must be the same bytes. The paths repeat points (steps without length),
+// take steps far smaller than a pixel, close, move and curve between runs,
+// under pens that turn and stretch.
+TEST(CellRaster, PassingOverRunsOutOfReachDrawsTheSamePicture)
+{
+    std::mt19937 random(17);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const IntRect region{0, 0, 3000, 240};
+    const Matrix pens[] = {Matrix(), {2, 0.5, -0.3, 1.5, 7, -3}, {0.1, 0, 0, 0.1, 0, 0}};
+    int drawn = 0;
+    for (int trial = 0; trial < 9; ++trial) {
+        Ref<PathData> path = new PathData();
+        Point at{uniform(0, 3000), uniform(-20, 260)};
+        path->moveTo(at);
+        for (int i = 0; i < 3000; ++i) {
+            const int kind = int(uniform(0, 100));
+            if (kind < 3) {
+                path->closePath();
+            } else if (kind < 5) {
+                at = {uniform(0, 3000), uniform(-20, 260)};
+                path->moveTo(at);
+            } else if (kind < 7) {
+                const Point end{at.x + uniform(-40, 40), at.y + uniform(-40, 40)};
+                path->curveTo({at.x + uniform(-40, 40), at.y}, {end.x, end.y + uniform(-40, 40)}, end);
+                at = end;
+            } else {
+                // Some steps repeat the point or move it by far less than
+                // a pixel; the walk wanders out of the region and back.
+                const double size = kind < 15 ? 0.0 : kind < 25 ? 1e-9 : 12.0;
+                at = {std::clamp(at.x + uniform(-size, size), -50.0, 3050.0),
+                      std::clamp(at.y + uniform(-size, size), -50.0, 290.0)};
+                path->lineTo(at);
+            }
+        }
+        StrokeStyle style;
+        style.width = float(trial % 3 == 0 ? 0.5 : trial % 3 == 1 ? 3 : 9);
+        style.join = trial % 3 == 0 ? kJoinMiter : trial % 3 == 1 ? kJoinRound : kJoinBevel;
+        style.cap = trial % 2 ? kCapRound : kCapSquare;
+        const StrokePen pen(style, pens[trial % 3]);
+        const LineRuns runs(*path);
+        ASSERT_FALSE(runs.runs().empty());
+        Picture passing(region), walking(region);
+        ASSERT_TRUE(CellRaster::render(passing.mask(), false, 1, [&](CellRaster& raster) {
+            addStrokeOutline(raster, *path, pen, &runs);
+        }));
+        ASSERT_TRUE(CellRaster::render(walking.mask(), false, 1, [&](CellRaster& raster) {
+            addStrokeOutline(raster, *path, pen);
+        }));
+        EXPECT_TRUE(passing.bytes == walking.bytes) << "trial " << trial;
+        drawn += std::count_if(passing.bytes.begin(), passing.bytes.end(), [](uint8_t byte) { return byte != 0; }) > 1000;
+    }
+    EXPECT_EQ(drawn, 9);
+}
+
 TEST(CellRaster, CoverageScaleLightensEveryPixel)
 {
     Picture picture({0, 0, 4, 4});

@@ -100,9 +100,36 @@ class Stroker {
 public:
     Stroker(CellRaster& raster, const StrokePen& pen) : m_raster(raster), m_pen(pen), m_band(raster.band()) {}
 
-    void stroke(const PathData& path)
+    void stroke(const PathData& path, const LineRuns* runs)
     {
-        visitVerbs(path, [&](PathData::Verb verb, const Point* p) {
+        const LineRuns::Run* run = runs ? runs->runs().data() : nullptr;
+        const LineRuns::Run* lastRun = run ? run + runs->runs().size() : nullptr;
+        // A pixel more than the pen's reach, so that no rounding of the
+        // sums lets a run pass for out of reach when one of its pieces,
+        // grown by the reach, would still touch the band.
+        const Box reachable = m_band.grownBy(m_pen.reach.x + 1, m_pen.reach.y + 1);
+        const Point* p = path.points().data();
+        const auto& verbs = path.verbs();
+        for (size_t i = 0; i < verbs.size();) {
+            if (run != lastRun && run->firstVerb == i) {
+                const LineRuns::Run& here = *run++;
+                if (misses(here.box, reachable)) {
+                    passOver(p, here.count);
+                    p += here.count;
+                    i += here.count;
+                    continue;
+                }
+            }
+            const PathData::Verb verb = verbs[i++];
+            visit(verb, p);
+            p += verb == PathData::Verb::cubic ? 3 : verb == PathData::Verb::close ? 0 : 1;
+        }
+        endSubpath(false);
+    }
+
+private:
+    void visit(PathData::Verb verb, const Point* p)
+    {
             switch (verb) {
             case PathData::Verb::move:
                 endSubpath(false);
@@ -130,11 +157,43 @@ public:
                 m_lastPen = m_startPen;
                 break;
             }
-        });
-        endSubpath(false);
     }
 
-private:
+    // The state lineTo leaves after the count points (finite), none of
+    // whose pieces reach the band: the pen point of the last point that
+    // moved it and that step, and the subpath's first step if it had none.
+    // A point moves the pen point only where it lies elsewhere in the
+    // pen's space than the point before it, so the last such step is found
+    // from the end.
+    void passOver(const Point* points, size_t count)
+    {
+        m_inSubpath = true;
+        if (!m_hasSegment) {
+            for (size_t i = 0; i < count && !m_hasSegment; ++i) {
+                const Point toPen = m_pen.toPen.apply(points[i]);
+                const Point step = {toPen.x - m_lastPen.x, toPen.y - m_lastPen.y};
+                if (hasLength(step)) {
+                    m_firstStep = step;
+                    m_hasSegment = true;
+                }
+            }
+        }
+        m_last = points[count - 1];
+        if (!m_hasSegment)
+            return;
+        Point after = m_pen.toPen.apply(points[count - 1]);
+        for (size_t i = count; i-- > 0;) {
+            const Point before = i > 0 ? m_pen.toPen.apply(points[i - 1]) : m_lastPen;
+            const Point step = {after.x - before.x, after.y - before.y};
+            if (hasLength(step)) {
+                m_step = step;
+                m_lastPen = m_pen.toPen.apply(points[i]);
+                return;
+            }
+            after = before;
+        }
+    }
+
     // A line to device point to; within a curve the joins are round. The
     // whole path is stroked again for every band: a segment, join or cap
     // away from the band costs no more than telling so (its direction,
@@ -397,9 +456,45 @@ StrokePen::StrokePen(const StrokeStyle& style, const Matrix& matrix)
     deviceRadius = half * std::hypot(matrix.reachX(), matrix.reachY());
 }
 
-void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen)
+LineRuns::LineRuns(const PathData& path)
 {
-    Stroker(raster, pen).stroke(path);
+    // Long enough that passing over a run saves its points' work, short
+    // enough that its box stays small along a winding path.
+    constexpr size_t kRunLines = 32;
+    const auto& verbs = path.verbs();
+    const Point* points = path.points().data();
+    size_t point = 0;
+    for (size_t i = 0; i < verbs.size();) {
+        // A run starts where the current point is the last point given:
+        // after a move, a line or a curve, not after a close.
+        const bool startsHere = i > 0 && verbs[i] == PathData::Verb::line && verbs[i - 1] != PathData::Verb::close;
+        size_t count = 0;
+        if (startsHere) {
+            while (count < kRunLines && i + count < verbs.size() && verbs[i + count] == PathData::Verb::line)
+                ++count;
+        }
+        if (count < kRunLines) {
+            const PathData::Verb verb = verbs[i++];
+            point += verb == PathData::Verb::cubic ? 3 : verb == PathData::Verb::close ? 0 : 1;
+            continue;
+        }
+        Box box = Box::none();
+        bool finite = true;
+        for (size_t k = 0; k <= count; ++k) {
+            const Point at = points[point - 1 + k];
+            finite = finite && std::isfinite(at.x) && std::isfinite(at.y);
+            box.add(at);
+        }
+        if (finite)
+            m_runs.push_back({i, count, point, box});
+        i += count;
+        point += count;
+    }
+}
+
+void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen, const LineRuns* runs)
+{
+    Stroker(raster, pen).stroke(path, runs);
     if (pen.cap == kCapSquare) {
         visitZeroLengthSquares(path, 2 * pen.half, pen.toDevice, [&](const Point (&corners)[4]) {
             Stroker::addDevicePolygon(raster, corners, 4);

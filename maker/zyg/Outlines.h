@@ -40,9 +40,34 @@ struct StrokePen {
     double deviceRadius;
 };
 
+// Runs of straight segments of a path with the device box each run's
+// points (and the point it starts from) lie in. A long path is stroked
+// again for every band; a run whose box the pen cannot reach from a band
+// is passed over there at the cost of its last few points.
+class LineRuns {
+public:
+    explicit LineRuns(const PathData& path);
+
+    struct Run {
+        // The run's first verb, its count of line verbs and the index of
+        // its first point.
+        size_t firstVerb;
+        size_t count;
+        size_t firstPoint;
+        Box box;
+    };
+    const BinderVector<Run>& runs() const { return m_runs; }
+
+private:
+    BinderVector<Run> m_runs;
+};
+
 // Adds the stroke's outline to the band's cells; squares are added for
-// subpaths without length when the pen has square caps.
-void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen);
+// subpaths without length when the pen has square caps. With runs (made
+// from the same path), runs out of the pen's reach of the band are passed
+// over; the outline in the band is the same.
+void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen,
+                      const LineRuns* runs = nullptr);
 
 } // namespace zyg
 

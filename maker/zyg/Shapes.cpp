@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -130,8 +131,16 @@ private:
     {
         if (m_antialias && !m_dashes.dashed && drawsFasterWithCells(*m_path) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
-            return CellRaster::render(mask, false, m_dashes.coverage,
-                                      [&](CellRaster& raster) { addStrokeOutline(raster, *m_path, pen); });
+            // Without memory for the runs every band strokes the whole path.
+            std::unique_ptr<LineRuns> runs;
+            try {
+                runs = std::make_unique<LineRuns>(*m_path);
+            } catch (const std::bad_alloc&) {
+                runs.reset();
+            }
+            return CellRaster::render(mask, false, m_dashes.coverage, [&](CellRaster& raster) {
+                addStrokeOutline(raster, *m_path, pen, runs.get());
+            });
         }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
