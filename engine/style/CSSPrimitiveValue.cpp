@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "CSSAtoms.h"
 #include "CSSFunctionValues.h"
@@ -132,8 +134,20 @@ CSSPrimitiveValue::CSSPrimitiveValue(unsigned short unit, float red, float green
     : m_owner(owner), m_text(text)
 {
     m_payload.object = nullptr;
-    if (unit == CSS_RGBCOLOR)
+    if (unit != CSS_RGBCOLOR)
+        return;
+    const float numbers[3] = {red, green, blue};
+    bool bytes = true;
+    for (int i = 0; i < 3; ++i) {
+        bytes = bytes && numbers[i] >= 0 && numbers[i] <= 255 && numbers[i] == float(int(numbers[i]));
+        m_rgb[i] = bytes ? uint8_t(numbers[i]) : 0;
+    }
+    if (bytes) {
+        m_unitType = unit;
+        m_rgbWaiting = true;
+    } else {
         setFunctionObject(unit, new CSSRGBColor(red, green, blue), text);
+    }
 }
 
 CSSPrimitiveValue::CSSPrimitiveValue(unsigned short unit, const XPString& identifier,
@@ -205,7 +219,10 @@ CSSPrimitiveValue::CSSPrimitiveValue(const CSSPrimitiveValue& other, CSSValue* o
 {
     m_payload.object = nullptr;
     const unsigned short unit = other.m_unitType;
-    if (isNumberUnit(unit)) {
+    if (other.m_rgbWaiting) {
+        std::memcpy(m_rgb, other.m_rgb, sizeof m_rgb);
+        m_rgbWaiting = true;
+    } else if (isNumberUnit(unit)) {
         m_payload.number = other.m_payload.number;
     } else if (isStringUnit(unit)) {
         m_payload.string = other.m_payload.string ? CSSNewString(*other.m_payload.string) : nullptr;
@@ -265,6 +282,7 @@ void CSSPrimitiveValue::setFunctionObject(unsigned short unit, CSSObject* object
 {
     m_unitType = unit;
     m_payload.object = object;
+    m_rgbWaiting = false;
     m_text = text;
 }
 
@@ -275,6 +293,7 @@ void CSSPrimitiveValue::clearCurrentValue()
     else if (isObjectUnit(m_unitType))
         delete m_payload.object;
     m_payload.object = nullptr;
+    m_rgbWaiting = false;
     m_unitType = CSS_UNKNOWN;
 }
 
@@ -324,7 +343,24 @@ CSSRect* CSSPrimitiveValue::getRectValue() const
 
 CSSRGBColor* CSSPrimitiveValue::getRGBColorValue() const
 {
+    if (m_unitType == CSS_RGBCOLOR && m_rgbWaiting) {
+        auto* color = new (std::nothrow) CSSRGBColor(m_rgb[0], m_rgb[1], m_rgb[2]);
+        if (!color)
+            return nullptr;
+        m_payload.object = color;
+        m_rgbWaiting = false;
+    }
     return static_cast<CSSRGBColor*>(objectFor(CSS_RGBCOLOR));
+}
+
+bool CSSPrimitiveValue::peekRGBNumbers(float& red, float& green, float& blue) const
+{
+    if (m_unitType != CSS_RGBCOLOR || !m_rgbWaiting)
+        return false;
+    red = m_rgb[0];
+    green = m_rgb[1];
+    blue = m_rgb[2];
+    return true;
 }
 
 CSSUnicodeRange* CSSPrimitiveValue::getUnicodeRangeValue() const

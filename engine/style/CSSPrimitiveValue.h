@@ -89,7 +89,12 @@ public:
 
     CSSCounter* getCounterValue() const;
     CSSRect* getRectValue() const;
+    // Made on first request for a colour read from a hash text; null when
+    // memory runs out then.
     CSSRGBColor* getRGBColorValue() const;
+    // The three numbers of a colour that has not made its object yet;
+    // false for every other value.
+    bool peekRGBNumbers(float& red, float& green, float& blue) const;
     CSSUnicodeRange* getUnicodeRangeValue() const;
     CSSValue* getFormatParameters() const;
     CSSValue* getLocalParameters() const;
@@ -101,13 +106,20 @@ private:
     CSSObject* objectFor(unsigned short unit) const;
 
     CSSValue* m_owner;
-    union {
+    // Written by getRGBColorValue when it makes a waiting colour's object.
+    mutable union {
         float number;
         XPString* string;
         CSSObject* object;
     } m_payload;
     XPString m_text;
     uint16_t m_unitType = CSS_UNKNOWN;
+    // A colour from a hash text ("#8090dd") keeps its bytes here, in room
+    // the value has anyway, until someone asks for its object: a document
+    // gives thousands of elements a fill and a stroke, and hardly any of
+    // them is ever asked for, while each object costs a block.
+    uint8_t m_rgb[3] = {0, 0, 0};
+    mutable bool m_rgbWaiting = false;
 };
 
 #endif // CSS_PRIMITIVE_VALUE_H

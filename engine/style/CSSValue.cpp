@@ -208,6 +208,11 @@ CSSRGBColor* CSSValue::getRGBColorValue() const
     return isPrimitiveValue() ? m_primitive->getRGBColorValue() : nullptr;
 }
 
+bool CSSValue::peekRGBNumbers(float& red, float& green, float& blue) const
+{
+    return isPrimitiveValue() && m_primitive && m_primitive->peekRGBNumbers(red, green, blue);
+}
+
 CSSUnicodeRange* CSSValue::getUnicodeRangeValue() const
 {
     return isPrimitiveValue() ? m_primitive->getUnicodeRangeValue() : nullptr;

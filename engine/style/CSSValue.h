@@ -80,6 +80,8 @@ public:
     CSSCounter* getCounterValue() const;
     CSSRect* getRectValue() const;
     CSSRGBColor* getRGBColorValue() const;
+    // The numbers of a primitive colour that has made no object yet.
+    bool peekRGBNumbers(float& red, float& green, float& blue) const;
     CSSUnicodeRange* getUnicodeRangeValue() const;
     CSSValue* getFormatParameters() const;
     CSSValue* getLocalParameters() const;

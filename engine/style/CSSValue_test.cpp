@@ -246,3 +246,43 @@ TEST(CSSValueTest, SetCSSTextAbsorbsTheParsedValue)
     EXPECT_EQ(value.getValueList()->getOwner(), &value);
     EXPECT_EQ(str(value.getCSSText()), "x");
 }
+
+// A colour read from a hash text holds its bytes until its object is asked
+// for; copies, the object made late and a later change must all see the
+// same colour, and a change must not leave the old one readable.
+TEST(CSSValueTest, HashColoursMakeTheirObjectOnlyWhenAsked)
+{
+    CSSValue value(CSS_RGBCOLOR, 128.0f, 144.0f, 221.0f, XPString("#8090dd"));
+    float r = 0, g = 0, b = 0;
+    ASSERT_TRUE(value.peekRGBNumbers(r, g, b));
+    EXPECT_EQ(128.0f, r);
+    EXPECT_EQ(144.0f, g);
+    EXPECT_EQ(221.0f, b);
+    EXPECT_EQ("#8090dd", str(value.getCSSText()));
+
+    const CSSValue copy(value);
+    ASSERT_TRUE(copy.peekRGBNumbers(r, g, b));
+    EXPECT_EQ(221.0f, b);
+
+    CSSRGBColor* color = value.getRGBColorValue();
+    ASSERT_NE(nullptr, color);
+    EXPECT_EQ(color, value.getRGBColorValue());
+    EXPECT_FALSE(value.peekRGBNumbers(r, g, b));
+    EXPECT_FLOAT_EQ(144.0f, color->getGreen()->getFloatValue(CSS_NUMBER));
+    EXPECT_EQ("#8090dd", str(value.getCSSText()));
+    // The copy made its object apart from the original's.
+    ASSERT_NE(nullptr, copy.getRGBColorValue());
+    EXPECT_NE(color, copy.getRGBColorValue());
+    EXPECT_FLOAT_EQ(128.0f, copy.getRGBColorValue()->getRed()->getFloatValue(CSS_NUMBER));
+
+    CSSValue changed(CSS_RGBCOLOR, 1.0f, 2.0f, 3.0f, XPString("#010203"));
+    changed.getPrimitiveValue()->setFloatValue(CSS_NUMBER, 7);
+    EXPECT_FALSE(changed.peekRGBNumbers(r, g, b));
+    EXPECT_EQ(nullptr, changed.getRGBColorValue());
+
+    // Numbers that are not bytes make their object at once, as before.
+    CSSValue fraction(CSS_RGBCOLOR, 12.5f, 0.0f, 0.0f, XPString("rgb(12.5,0,0)"));
+    EXPECT_FALSE(fraction.peekRGBNumbers(r, g, b));
+    ASSERT_NE(nullptr, fraction.getRGBColorValue());
+    EXPECT_FLOAT_EQ(12.5f, fraction.getRGBColorValue()->getRed()->getFloatValue(CSS_NUMBER));
+}

@@ -92,7 +92,10 @@ bool SVGElementImpl::getSVGRGBAQuadFromCSSValue(const CSSValue& value, SVGRGBAQu
         float red = 0;
         float green = 0;
         float blue = 0;
-        getRGBFloatsFromCSSRGBColor(item->getRGBColorValue(), &red, &green, &blue);
+        // Bytes still waiting in the value are the numbers the colour
+        // object would give: reading them makes no object.
+        if (!item->peekRGBNumbers(red, green, blue))
+            getRGBFloatsFromCSSRGBColor(item->getRGBColorValue(), &red, &green, &blue);
         *out = SVGRGBAQuad{roundedComponent(red), roundedComponent(green), roundedComponent(blue),
                            255};
         return true;
@@ -130,7 +133,10 @@ bool SVGElementImpl::getSVGColorFromCSSValue(const CSSValue& value, SVGColor* ou
         float red = 0;
         float green = 0;
         float blue = 0;
-        getRGBFloatsFromCSSRGBColor(item->getRGBColorValue(), &red, &green, &blue);
+        // Bytes still waiting in the value are the numbers the colour
+        // object would give: reading them makes no object.
+        if (!item->peekRGBNumbers(red, green, blue))
+            getRGBFloatsFromCSSRGBColor(item->getRGBColorValue(), &red, &green, &blue);
         out->setRGB(roundedComponent(red), roundedComponent(green), roundedComponent(blue));
         break;
     }
