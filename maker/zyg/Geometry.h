@@ -5,6 +5,7 @@
 
 #include "MakerInterfaces.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace zyg {
@@ -45,6 +46,17 @@ struct Matrix {
     double reachX() const;
     double reachY() const;
 };
+
+// floor's answer without a call into the maths library, which the
+// x86-64 baseline makes of std::floor (samplers floor twice a pixel):
+// values this large are whole already, and NaN stays NaN.
+inline double floorOf(double value)
+{
+    if (!(std::fabs(value) < 0x1p52))
+        return std::floor(value);
+    const double truncated = double(static_cast<int64_t>(value));
+    return truncated > value ? truncated - 1 : truncated;
+}
 
 struct Box {
     double left, top, right, bottom;

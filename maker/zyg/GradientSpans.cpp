@@ -89,16 +89,6 @@ StopColor stopColorAt(const BinderVector<StopColor>& stops, float t)
 }
 
 // Where t lands on the table (0 to size - 1) after extending.
-// floor's answer without its call (two a pixel for reflected gradients):
-// values this large are whole already, and NaN stays NaN.
-inline double floorOf(double value)
-{
-    if (!(std::fabs(value) < 0x1p52))
-        return std::floor(value);
-    const double truncated = double(static_cast<int64_t>(value));
-    return truncated > value ? truncated - 1 : truncated;
-}
-
 inline int32_t tableIndex(double t, ZygExtendType extend, int32_t last)
 {
     if (extend == kZygExtendRepeat) {

@@ -79,7 +79,7 @@ void visitVerbs(const PathData& path, Visit&& visit)
     const Point* p = path.points().data();
     for (PathData::Verb verb : path.verbs()) {
         visit(verb, p);
-        p += verb == PathData::Verb::cubic ? 3 : verb == PathData::Verb::close ? 0 : 1;
+        p += PathData::pointsOf(verb);
     }
 }
 
@@ -122,7 +122,7 @@ public:
             }
             const PathData::Verb verb = verbs[i++];
             visit(verb, p);
-            p += verb == PathData::Verb::cubic ? 3 : verb == PathData::Verb::close ? 0 : 1;
+            p += PathData::pointsOf(verb);
         }
         endSubpath(false);
     }
@@ -130,33 +130,33 @@ public:
 private:
     void visit(PathData::Verb verb, const Point* p)
     {
-            switch (verb) {
-            case PathData::Verb::move:
-                endSubpath(false);
-                m_start = m_last = *p;
-                m_startPen = m_lastPen = m_pen.toPen.apply(*p);
-                break;
-            case PathData::Verb::line:
-                lineTo(*p, false);
-                break;
-            case PathData::Verb::cubic: {
-                const Point from = m_last;
-                bool first = true;
-                flattenCubic(from, p[0], p[1], p[2], m_band.grownBy(m_pen.reach.x, m_pen.reach.y),
-                             [&](Point, Point to) {
-                                 lineTo(to, !first);
-                                 first = false;
-                             });
-                break;
-            }
-            case PathData::Verb::close:
-                lineTo(m_start, false);
-                endSubpath(true);
-                // What follows starts another subpath where this one started.
-                m_last = m_start;
-                m_lastPen = m_startPen;
-                break;
-            }
+        switch (verb) {
+        case PathData::Verb::move:
+            endSubpath(false);
+            m_start = m_last = *p;
+            m_startPen = m_lastPen = m_pen.toPen.apply(*p);
+            break;
+        case PathData::Verb::line:
+            lineTo(*p, false);
+            break;
+        case PathData::Verb::cubic: {
+            const Point from = m_last;
+            bool first = true;
+            flattenCubic(from, p[0], p[1], p[2], m_band.grownBy(m_pen.reach.x, m_pen.reach.y),
+                         [&](Point, Point to) {
+                             lineTo(to, !first);
+                             first = false;
+                         });
+            break;
+        }
+        case PathData::Verb::close:
+            lineTo(m_start, false);
+            endSubpath(true);
+            // What follows starts another subpath where this one started.
+            m_last = m_start;
+            m_lastPen = m_startPen;
+            break;
+        }
     }
 
     // The state lineTo leaves after the count points (finite), none of
@@ -475,7 +475,7 @@ LineRuns::LineRuns(const PathData& path)
         }
         if (count < kRunLines) {
             const PathData::Verb verb = verbs[i++];
-            point += verb == PathData::Verb::cubic ? 3 : verb == PathData::Verb::close ? 0 : 1;
+            point += PathData::pointsOf(verb);
             continue;
         }
         Box box = Box::none();
@@ -486,7 +486,7 @@ LineRuns::LineRuns(const PathData& path)
             box.add(at);
         }
         if (finite)
-            m_runs.push_back({i, count, point, box});
+            m_runs.push_back({i, count, box});
         i += count;
         point += count;
     }

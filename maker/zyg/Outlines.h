@@ -49,11 +49,9 @@ public:
     explicit LineRuns(const PathData& path);
 
     struct Run {
-        // The run's first verb, its count of line verbs and the index of
-        // its first point.
+        // The run's first verb and its count of line verbs.
         size_t firstVerb;
         size_t count;
-        size_t firstPoint;
         Box box;
     };
     const BinderVector<Run>& runs() const { return m_runs; }

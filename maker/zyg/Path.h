@@ -65,6 +65,7 @@ public:
     // The verbs and, in their order, the points they take (move, line: 1;
     // cubic: 3; close: none).
     const BinderVector<Verb>& verbs() const { return m_verbs; }
+    static size_t pointsOf(Verb verb) { return verb == Verb::cubic ? 3 : verb == Verb::close ? 0 : 1; }
     const BinderVector<Point>& points() const { return m_points; }
 
 private:

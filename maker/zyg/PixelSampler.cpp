@@ -20,11 +20,7 @@ int64_t indexOf(double coordinate)
 {
     if (std::isnan(coordinate))
         return -1;
-    // Truncated, then one less below zero: floor's answer without its call
-    // (the sampler finds two indices a sample).
-    const double held = std::clamp(coordinate, -1e15, 1e15);
-    const int64_t truncated = static_cast<int64_t>(held);
-    return double(truncated) > held ? truncated - 1 : truncated;
+    return static_cast<int64_t>(floorOf(std::clamp(coordinate, -1e15, 1e15)));
 }
 
 // lround's answer held within 0 to 255 (NaN gives 0, as lround's
@@ -158,10 +154,8 @@ uint32_t PixelSampler::pixelAt(int32_t i, int32_t j)
 {
     if (!wrap(i, m_pixels.width()) || !wrap(j, m_pixels.height()))
         return 0;
-    if (m_pixels.holdsSpans())
-        return m_pixels.spanRow(j)[i];
-    if (convertAll())
-        return m_converted[size_t(j) * m_pixels.width() + i];
+    if (const uint32_t* row = randomRow(j))
+        return row[i];
     uint32_t pixel = 0;
     m_pixels.read(i, j, 1, &pixel);
     return pixel;
@@ -193,14 +187,15 @@ uint32_t PixelSampler::nearest(double u, double v)
 
 namespace {
 
-// The four corners (top left, top right, bottom left, bottom right) weighted
-// by nearness, mixed with their colours premultiplied.
-// How much each corner weighs, in that order, for a point fx and fy past
-// the top left one.
+// How much each corner weighs (top left, top right, bottom left, bottom
+// right) for a point fx and fy past the top left one.
 std::array<double, 4> cornerWeights(double fx, double fy)
 {
     return {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
 }
+
+// The four corners, in that order, weighted by nearness, mixed with their
+// colours premultiplied.
 
 uint32_t mixCorners(const uint32_t (&corners)[4], double fx, double fy, const ChannelOrder& order)
 {

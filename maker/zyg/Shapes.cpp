@@ -136,7 +136,6 @@ private:
             try {
                 runs = std::make_unique<LineRuns>(*m_path);
             } catch (const std::bad_alloc&) {
-                runs.reset();
             }
             return CellRaster::render(mask, false, m_dashes.coverage, [&](CellRaster& raster) {
                 addStrokeOutline(raster, *m_path, pen, runs.get());

@@ -8,7 +8,6 @@
 #include "PixelFormats.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace zyg {
 
