@@ -459,7 +459,73 @@ void compositeGeneric(const Destination& destination, const Blending& blending, 
     }
 }
 
+// The alpha a colour keeps under an alpha of alpha16 / 65536, rounded
+// once.
+inline uint32_t colorAlphaUnder(uint32_t color, uint32_t alphaShift, uint32_t alpha16)
+{
+    return (((color >> alphaShift) & 0xFFu) * alpha16 + 32768) >> 16;
+}
+
+// Each span pixel's effective alpha: its coverage, times the opacity's
+// where there is one, times its colour's alpha under alpha16 (at most
+// 65536). Eight pixels at a time in 16-bit lanes, with the same
+// roundings as one at a time: a colour's alpha times alpha16 is its high
+// half plus one where the low half reaches a half.
+void spanAlphas(const uint32_t* colors, const uint8_t* coverage, const uint8_t* opacity, int32_t count,
+                uint32_t alphaShift, uint32_t alpha16, uint8_t* alphas)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const __m128i shift = _mm_cvtsi32_si128(int(alphaShift));
+    const bool whole = alpha16 >= 65536;
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(whole ? 0 : alpha16));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_and_si128(
+            _mm_srl_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i)), shift), byteMask);
+        const __m128i high = _mm_and_si128(
+            _mm_srl_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i + 4)), shift), byteMask);
+        __m128i colorAlpha = _mm_packs_epi32(low, high);
+        if (!whole)
+            colorAlpha = _mm_add_epi16(_mm_mulhi_epu16(colorAlpha, factor),
+                                       _mm_srli_epi16(_mm_mullo_epi16(colorAlpha, factor), 15));
+        __m128i covered = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + i)), zero);
+        if (opacity) {
+            const __m128i opacities =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacity + i)), zero);
+            covered = div255x8(_mm_mullo_epi16(covered, opacities));
+        }
+        const __m128i result = div255x8(_mm_mullo_epi16(covered, colorAlpha));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(alphas + i), _mm_packus_epi16(result, zero));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t covered = opacity ? div255(coverage[i] * uint32_t(opacity[i])) : coverage[i];
+        alphas[i] = static_cast<uint8_t>(div255(covered * colorAlphaUnder(colors[i], alphaShift, alpha16)));
+    }
+}
+
+// A group's own alpha after span pixels of alphas landed on it.
+void addOwnAlpha(uint8_t* own, const uint8_t* alphas, int32_t count)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        const __m128i mine = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(own + i)), zero);
+        const __m128i added = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alphas + i)), zero);
+        const __m128i result =
+            _mm_sub_epi16(_mm_add_epi16(mine, added), div255x8(_mm_mullo_epi16(mine, added)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(own + i), _mm_packus_epi16(result, zero));
+    }
+#endif
+    for (; i < count; ++i)
+        own[i] = static_cast<uint8_t>(own[i] + alphas[i] - div255(own[i] * uint32_t(alphas[i])));
+}
+
 } // namespace
+
 
 void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, float alpha)
 {
@@ -519,15 +585,12 @@ void compositeSpan(const Destination& destination, const Blending& blending, int
     // The alpha in 16 fractional bits: a colour's alpha times it rounds
     // once, to the byte it makes.
     const uint32_t alpha16 = uint32_t(std::lround(double(alpha) * 65536.0));
+    const uint32_t alphaShift = 8 * uint32_t(order.alpha);
     uint8_t alphas[kChunk];
     for (int32_t start = 0; start < count; start += kChunk) {
         const int32_t n = std::min(kChunk, count - start);
-        for (int32_t i = 0; i < n; ++i) {
-            const uint32_t covered = opacity ? div255(coverage[start + i] * uint32_t(opacity[start + i]))
-                                             : coverage[start + i];
-            const uint32_t colorAlpha = (uint32_t(order.alphaOf(colors[start + i])) * alpha16 + 32768) >> 16;
-            alphas[i] = static_cast<uint8_t>(covered ? div255(covered * colorAlpha) : 0);
-        }
+        spanAlphas(colors + start, coverage + start, opacity ? opacity + start : nullptr, n, alphaShift, alpha16,
+                   alphas);
         uint8_t* pixels = target.at(x + start, y);
 #if defined(__SSE2__)
         if (target.format.bytesPerPixel == 4)
@@ -535,10 +598,8 @@ void compositeSpan(const Destination& destination, const Blending& blending, int
         else
 #endif
             blendSpanRow(pixels, colors + start, alphas, n, target.format);
-        if (own) {
-            for (int32_t i = 0; i < n; ++i)
-                own[start + i] = static_cast<uint8_t>(own[start + i] + alphas[i] - div255(own[start + i] * alphas[i]));
-        }
+        if (own)
+            addOwnAlpha(own + start, alphas, n);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -158,6 +159,53 @@ TEST(Compositor, SpanOverEveryPixelAlphaBlendsLikeOnePixelAtATime)
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A span's effective alpha (coverage, times an opacity where there is
+// one, times the colour's alpha under the group's alpha), worked out
+// several pixels at a time, rounds as one pixel at a time: over clear
+// pixels it is the alpha they get, and a group that keeps its own alpha
+// adds it there too. Rows longer than a chunk, ending off the vector
+// width.
+TEST(Compositor, SpanAlphaUnderOpacityAndGroupAlphaRoundsLikeOnePixelAtATime)
+{
+    constexpr int kWidth = 517;
+    for (const Format& format : formats()) {
+        for (bool withOpacity : {false, true}) {
+            for (float alpha : {1.0f, 0.8f, 0.37f, 0.0f}) {
+                SCOPED_TRACE(std::string(format.name) + (withOpacity ? " opacity" : "") + " alpha " +
+                             std::to_string(alpha));
+                std::vector<uint8_t> bytes(size_t(kWidth) * 4, 0);
+                const Target target{bytes.data(), kWidth * 4, {0, 0, kWidth, 1}, format.pixels};
+                Destination destination = Destination::over(target);
+                std::mt19937 random(5);
+                std::vector<uint8_t> own(kWidth), ownBefore(kWidth), coverage(kWidth), opacity(kWidth);
+                std::vector<uint32_t> colours(kWidth);
+                for (int x = 0; x < kWidth; ++x) {
+                    own[x] = ownBefore[x] = static_cast<uint8_t>(random());
+                    coverage[x] = x % 5 ? static_cast<uint8_t>(random()) : 255;
+                    opacity[x] = static_cast<uint8_t>(random());
+                    colours[x] = destination.order.pack(static_cast<uint8_t>(random()), 1, 2,
+                                                        x % 7 ? static_cast<uint8_t>(x) : 255);
+                }
+                destination.ownAlpha = own.data();
+                destination.ownAlphaStride = kWidth;
+                compositeSpan(destination, Blending{}, 0, 0, kWidth, colours.data(), coverage.data(),
+                              withOpacity ? opacity.data() : nullptr, alpha);
+                const uint32_t alpha16 = uint32_t(std::llround(double(alpha) * 65536.0));
+                int wrong = 0;
+                for (int x = 0; x < kWidth; ++x) {
+                    const uint32_t covered = withOpacity ? (coverage[x] * uint32_t(opacity[x]) + 127) / 255
+                                                         : coverage[x];
+                    const uint32_t colourAlpha = (destination.order.alphaOf(colours[x]) * alpha16 + 32768) >> 16;
+                    const uint32_t a = (covered * colourAlpha + 127) / 255;
+                    wrong += bytes[size_t(x) * 4 + format.pixels.alpha] != a;
+                    wrong += own[x] != ownBefore[x] + a - (ownBefore[x] * a + 127) / 255;
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
     }
 }
 

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zyg {
 
 namespace {
@@ -61,11 +65,43 @@ bool makePixels(TransparencyGroup& group, const Target& over, const IntRect& reg
         return false;
     }
     group.target = {static_cast<uint8_t*>(image->pixels.data()), image->rowBytes, region, format};
-    std::memset(group.target.pixels, 0, size_t(image->rowBytes) * size_t(region.height()));
     return true;
 }
 
-// A group that is not isolated starts from the pixels it is drawn over.
+// An isolated group starts clear.
+void clearPixels(const Target& target)
+{
+    std::memset(target.pixels, 0, size_t(target.rowBytes) * size_t(target.bounds.height()));
+}
+
+// Four-byte colour pixels moved into another four-byte colour layout
+// whose every byte is a channel, by shifts that are the same for every
+// pixel (which the compiler does several pixels at once); opaque where
+// the pixels have no alpha.
+bool reorderRow(const PixelFormat& from, const PixelFormat& to, const uint8_t* source, uint8_t* target,
+                int32_t count)
+{
+    if (from.bytesPerPixel != 4 || to.bytesPerPixel != 4 || from.isGray() || to.isGray() || !to.hasAlpha() ||
+        to.padding >= 0)
+        return false;
+    const uint32_t red = 8u * uint32_t(from.red), green = 8u * uint32_t(from.green), blue = 8u * uint32_t(from.blue);
+    const bool opaque = !from.hasAlpha();
+    const uint32_t alpha = opaque ? 0 : 8u * uint32_t(from.alpha);
+    const uint32_t toRed = 8u * uint32_t(to.red), toGreen = 8u * uint32_t(to.green), toBlue = 8u * uint32_t(to.blue),
+                   toAlpha = 8u * uint32_t(to.alpha);
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t value;
+        std::memcpy(&value, source + size_t(i) * 4, 4);
+        const uint32_t alphaByte = opaque ? 0xFFu : (value >> alpha) & 0xFFu;
+        const uint32_t moved = ((value >> red) & 0xFFu) << toRed | ((value >> green) & 0xFFu) << toGreen |
+                               ((value >> blue) & 0xFFu) << toBlue | alphaByte << toAlpha;
+        std::memcpy(target + size_t(i) * 4, &moved, 4);
+    }
+    return true;
+}
+
+// A group that is not isolated starts from the pixels it is drawn over
+// (the bytes at the ends of its rows cleared).
 void copyBackdrop(TransparencyGroup& group, const Target& over)
 {
     const IntRect& region = group.target.bounds;
@@ -74,12 +110,16 @@ void copyBackdrop(TransparencyGroup& group, const Target& over)
     const bool sameLayout = from.bytesPerPixel == to.bytesPerPixel && from.hasAlpha() && to.hasAlpha() &&
                             !from.isGray() && !to.isGray() && from.red == to.red && from.green == to.green &&
                             from.blue == to.blue && from.alpha == to.alpha;
+    const size_t pixelBytes = size_t(region.width()) * to.bytesPerPixel;
     for (int32_t y = region.top; y < region.bottom; ++y) {
+        uint8_t* row = group.target.at(region.left, y);
+        std::memset(row + pixelBytes, 0, group.target.rowBytes - pixelBytes);
         if (sameLayout) {
-            std::memcpy(group.target.at(region.left, y), over.at(region.left, y),
-                        size_t(region.width()) * from.bytesPerPixel);
+            std::memcpy(row, over.at(region.left, y), pixelBytes);
             continue;
         }
+        if (reorderRow(from, to, over.at(region.left, y), row, region.width()))
+            continue;
         for (int32_t x = region.left; x < region.right; ++x) {
             uint8_t rgba[4];
             readRgba(over, x, y, rgba);
@@ -99,20 +139,31 @@ void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, i
 {
     const IntRect& region = group.target.bounds;
     const ChannelOrder& order = under.order;
+    const uint32_t alphaShift = 8 * uint32_t(order.alpha);
     const uint8_t* own = group.ownAlpha.data() + size_t(y - region.top) * size_t(region.width());
+    // Pixels the group covers in part first: they need the backdrop.
     for (int32_t i = 0; i < region.width(); ++i) {
-        if (!own[i]) {
-            colors[i] = 0;
-            continue;
+#if defined(__SSE2__)
+        // Sixteen pixels covered wholly or not at all are passed at once.
+        if ((i & 15) == 0 && i + 16 <= region.width()) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + i));
+            const __m128i whole = _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_setzero_si128()),
+                                               _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(-1)));
+            if (_mm_movemask_epi8(whole) == 0xFFFF) {
+                i += 15;
+                continue;
+            }
         }
+#endif
+        if (uint8_t(own[i] - 1) >= 254)
+            continue;
         uint8_t backdrop[4];
         readRgba(under.target, region.left + i, y, backdrop);
-        // Where the group covers all it is drawn over, or there was nothing
-        // under it, its pixel is its own colour: the backdrop counts for
-        // nothing (the factor below is 0) and the colour comes back as it
-        // went in.
-        if (own[i] == 255 || backdrop[3] == 0) {
-            colors[i] = (colors[i] & ~(0xFFu << (8 * order.alpha))) | uint32_t(own[i]) << (8 * order.alpha);
+        // Where there was nothing under the group its pixel is its own
+        // colour: the backdrop counts for nothing (the factor below is 0)
+        // and the colour comes back as it went in.
+        if (backdrop[3] == 0) {
+            colors[i] = (colors[i] & ~(0xFFu << alphaShift)) | uint32_t(own[i]) << alphaShift;
             continue;
         }
         const float ownAlpha = own[i] / 255.0f;
@@ -123,6 +174,30 @@ void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, i
             return toByte(value + (value - backdrop[index] / 255.0f) * factor);
         };
         colors[i] = order.pack(channel(order.red, 0), channel(order.green, 1), channel(order.blue, 2), own[i]);
+    }
+    // Where the group covers all it is drawn over, its pixel is its own
+    // colour, opaque; where it covers nothing, nothing.
+    const uint32_t opaque = 0xFFu << alphaShift;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i opaque4 = _mm_set1_epi32(int(opaque));
+    for (; i + 4 <= region.width(); i += 4) {
+        uint32_t four;
+        std::memcpy(&four, own + i, 4);
+        const __m128i owns = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
+        const __m128i color = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i));
+        const __m128i raised = _mm_or_si128(color, _mm_and_si128(_mm_cmpeq_epi32(owns, full), opaque4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colors + i),
+                         _mm_andnot_si128(_mm_cmpeq_epi32(owns, zero), raised));
+    }
+#endif
+    for (; i < region.width(); ++i) {
+        if (own[i] == 255)
+            colors[i] |= opaque;
+        else if (own[i] == 0)
+            colors[i] = 0;
     }
 }
 
@@ -192,7 +267,9 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
                 group->passedThrough = true;
                 return outOfMemoryError();
             }
-            if (!group->isolated)
+            if (group->isolated)
+                clearPixels(group->target);
+            else
                 copyBackdrop(*group, under.target);
         }
         GState& state = data->state;
