@@ -6,6 +6,7 @@
 #include "CellRaster.h"
 #include "Coverage.h"
 #include "Outlines.h"
+#include "ZeroLengthCaps.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,27 @@ TEST(CellRaster, FillsAgreeWithCairo)
     }
 }
 
-TEST(CellRaster, StrokesAgreeWithCairo)
+struct StrokeCase {
+    const char* name;
+    Ref<PathData> path;
+    float width;
+    int32_t cap, join;
+    float miterLimit;
+    Matrix matrix;
+
+    StrokeStyle style() const
+    {
+        StrokeStyle style;
+        style.width = width;
+        style.cap = cap;
+        style.join = join;
+        style.miterLimit = miterLimit;
+        return style;
+    }
+};
+
+// Strokes of every cap and join within a 64-pixel square.
+std::vector<StrokeCase> strokeCases()
 {
     const auto zigzag = pathOf({{{6, 40}, {20, 8}, {30, 44}, {38, 30}, {58, 36}}}, false);
     const auto triangle = pathOf({{{8, 8}, {56, 12}, {30, 54}}}, true);
@@ -264,17 +285,9 @@ TEST(CellRaster, StrokesAgreeWithCairo)
     dots->lineTo({20, 20});
     dots->moveTo({44.5, 40.5});
     dots->closePath();
-    struct Case {
-        const char* name;
-        Ref<PathData> path;
-        float width;
-        int32_t cap, join;
-        float miterLimit;
-        Matrix matrix;
-    };
     const Matrix identity;
     const Matrix squashed = {3 * std::cos(0.4), 3 * std::sin(0.4), -std::sin(0.4), std::cos(0.4), 0, 0};
-    const Case cases[] = {
+    return {
         {"miter joins, butt caps", zigzag, 4, kCapButt, kJoinMiter, 10, identity},
         {"miters over the limit", zigzag, 4, kCapButt, kJoinMiter, 1.5f, identity},
         {"round joins and caps", zigzag, 5, kCapRound, kJoinRound, 10, identity},
@@ -285,17 +298,67 @@ TEST(CellRaster, StrokesAgreeWithCairo)
         {"pen stretched and turned", zigzag, 1.5f, kCapRound, kJoinRound, 10, squashed},
         {"round dots", dots, 6, kCapRound, kJoinMiter, 10, identity},
     };
+}
+
+TEST(CellRaster, StrokesAgreeWithCairo)
+{
     const IntRect region{0, 0, 64, 64};
-    for (const Case& c : cases) {
-        StrokeStyle style;
-        style.width = c.width;
-        style.cap = c.cap;
-        style.join = c.join;
-        style.miterLimit = c.miterLimit;
-        const Difference difference = compare(strokeOf(region, *c.path, style, c.matrix),
-                                              cairoStrokeOf(region, *c.path, style, c.matrix));
+    for (const StrokeCase& c : strokeCases()) {
+        const Difference difference = compare(strokeOf(region, *c.path, c.style(), c.matrix),
+                                              cairoStrokeOf(region, *c.path, c.style(), c.matrix));
         EXPECT_LE(difference.largest, 64) << c.name;
         EXPECT_TRUE(difference.agrees(region)) << c.name << ": " << difference.over32 << " pixels off";
+    }
+}
+
+// The measured bounds of a long stroke come from the cells' outline: they
+// must hold every pixel the cells draw, and be as tight as cairo's
+// measure of its own outline, give or take the pixel where the two
+// outlines round differently (tighter under a turned pen).
+TEST(CellRaster, StrokeOutlineBoundsHoldTheDrawnPixels)
+{
+    const IntRect region{-32, -32, 96, 96};
+    std::vector<StrokeCase> cases = strokeCases();
+    // Cairo draws no square dots of subpaths without length; the cells do.
+    Ref<PathData> dots = new PathData();
+    dots->moveTo({20, 20});
+    dots->lineTo({20, 20});
+    dots->moveTo({44.5, 40.5});
+    dots->closePath();
+    dots->moveTo({30, 30});
+    dots->lineTo({40, 30});
+    cases.push_back({"square dots", dots, 6, kCapSquare, kJoinMiter, 10, Matrix()});
+    for (const StrokeCase& c : cases) {
+        const IntRect bounds = pixelsTouched(strokeOutlineBounds(*c.path, StrokePen(c.style(), c.matrix)));
+        const Picture picture = strokeOf(region, *c.path, c.style(), c.matrix);
+        for (int32_t y = region.top; y < region.bottom; ++y) {
+            for (int32_t x = region.left; x < region.right; ++x) {
+                if (picture.at(x, y) != 0) {
+                    ASSERT_TRUE(bounds.contains({x, y, x + 1, y + 1})) << c.name << " at " << x << ", " << y;
+                }
+            }
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        CairoContext context(cairo_create(surface));
+        cairo_surface_destroy(surface);
+        c.path->appendTo(context.get(), 0, 0);
+        const cairo_matrix_t pen = {c.matrix.a, c.matrix.b, c.matrix.c, c.matrix.d, c.matrix.e, c.matrix.f};
+        cairo_set_matrix(context.get(), &pen);
+        c.style().applyTo(context.get(), c.matrix);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_stroke_extents(context.get(), &x1, &y1, &x2, &y2);
+        Box measured = Box::none();
+        for (Point corner : {Point{x1, y1}, Point{x2, y1}, Point{x1, y2}, Point{x2, y2}})
+            measured.add(c.matrix.apply(corner));
+        if (c.cap == kCapSquare)
+            measured.add(zeroLengthSquaresBounds(*c.path, c.width, c.matrix));
+        const IntRect theirs = pixelsTouched(measured);
+        const auto grown = [](const IntRect& r) { return IntRect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}; };
+        EXPECT_TRUE(grown(theirs).contains(bounds)) << c.name;
+        // Under a turn cairo's box is its own measure's corners turned.
+        if (c.matrix.b == 0 && c.matrix.c == 0) {
+            EXPECT_TRUE(grown(bounds).contains(theirs)) << c.name;
+        }
     }
 }
 

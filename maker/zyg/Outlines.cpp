@@ -93,12 +93,51 @@ double dot(Point a, Point b)
     return a.x * b.x + a.y * b.y;
 }
 
+// A closed piece in device space, turned to the one way all pieces take;
+// a piece without area adds nothing.
+template <class Sink>
+void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
+{
+    double area = 0;
+    for (size_t i = 0; i < count; ++i)
+        area += cross(corners[i], corners[(i + 1) % count]);
+    if (area > 0) {
+        for (size_t i = 0; i < count; ++i)
+            sink.addLine(corners[i], corners[(i + 1) % count]);
+    } else if (area < 0) {
+        for (size_t i = count; i-- > 0;)
+            sink.addLine(corners[(i + 1) % count], corners[i]);
+    }
+}
+
+// Takes the outline's segments where the raster would and keeps only the
+// box they lie in: the bounds of what the cells draw, without cells.
+class OutlineBox {
+public:
+    // Everything is near: no piece is passed over.
+    const Box& band() const { return m_everywhere; }
+    // The raster leaves out segments with an end beyond any number.
+    void addLine(Point a, Point b)
+    {
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+            return;
+        m_box.add(a);
+        m_box.add(b);
+    }
+    const Box& box() const { return m_box; }
+
+private:
+    Box m_everywhere{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    Box m_box = Box::none();
+};
+
 // Builds the stroke's closed pieces in the pen's space and hands them to
-// the raster in device space, all turning the same way so that overlaps
-// count once.
+// the sink (a band's cells, or a box) in device space, all turning the
+// same way so that overlaps count once.
+template <class Sink>
 class Stroker {
 public:
-    Stroker(CellRaster& raster, const StrokePen& pen) : m_raster(raster), m_pen(pen), m_band(raster.band()) {}
+    Stroker(Sink& raster, const StrokePen& pen) : m_raster(raster), m_pen(pen), m_band(raster.band()) {}
 
     void stroke(const PathData& path, const LineRuns* runs)
     {
@@ -375,25 +414,7 @@ private:
         addDevicePolygon(m_raster, m_device.data(), m_device.size());
     }
 
-public:
-    // A closed piece in device space, turned to the one way all pieces
-    // take; a piece without area adds nothing.
-    static void addDevicePolygon(CellRaster& raster, const Point* corners, size_t count)
-    {
-        double area = 0;
-        for (size_t i = 0; i < count; ++i)
-            area += cross(corners[i], corners[(i + 1) % count]);
-        if (area > 0) {
-            for (size_t i = 0; i < count; ++i)
-                raster.addLine(corners[i], corners[(i + 1) % count]);
-        } else if (area < 0) {
-            for (size_t i = count; i-- > 0;)
-                raster.addLine(corners[(i + 1) % count], corners[i]);
-        }
-    }
-
-private:
-    CellRaster& m_raster;
+    Sink& m_raster;
     const StrokePen& m_pen;
     Box m_band;
     Point m_start, m_last, m_startPen, m_lastPen;
@@ -492,14 +513,30 @@ LineRuns::LineRuns(const PathData& path)
     }
 }
 
+namespace {
+
+template <class Sink>
+void strokeInto(Sink& sink, const PathData& path, const StrokePen& pen, const LineRuns* runs)
+{
+    Stroker<Sink>(sink, pen).stroke(path, runs);
+    if (pen.cap == kCapSquare) {
+        visitZeroLengthSquares(path, 2 * pen.half, pen.toDevice,
+                               [&](const Point (&corners)[4]) { addDevicePolygon(sink, corners, 4); });
+    }
+}
+
+} // namespace
+
 void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen, const LineRuns* runs)
 {
-    Stroker(raster, pen).stroke(path, runs);
-    if (pen.cap == kCapSquare) {
-        visitZeroLengthSquares(path, 2 * pen.half, pen.toDevice, [&](const Point (&corners)[4]) {
-            Stroker::addDevicePolygon(raster, corners, 4);
-        });
-    }
+    strokeInto(raster, path, pen, runs);
+}
+
+Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
+{
+    OutlineBox box;
+    strokeInto(box, path, pen, nullptr);
+    return box.box();
 }
 
 } // namespace zyg

@@ -66,6 +66,9 @@ private:
 // over; the outline in the band is the same.
 void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen,
                       const LineRuns* runs = nullptr);
+// The device box of the whole outline addStrokeOutline adds (no points
+// when it adds none).
+Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);
 
 } // namespace zyg
 

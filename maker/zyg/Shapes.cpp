@@ -69,7 +69,7 @@ class StrokeShape final : public Shape {
 public:
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                 const DashPlan& dashes, bool measured)
-        : Shape({strokeBounds(*path, style, matrix, dashes, measured), {},
+        : Shape({strokeBounds(*path, style, matrix, antialias, dashes, measured), {},
                  sizeof(*this) + path->bytes() + style.dashes.size() * sizeof(float), 0}),
           m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
     {
@@ -84,9 +84,17 @@ private:
     // unmeasured.
     static constexpr double kMostSlack = 2;
 
-    // Where the pen can reach from the path, narrowed to what cairo
-    // measures (exact for matrices that keep axes, wider under rotation).
-    static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
+    // Whether the stroke is drawn with libZyg's own cells (where the mask's
+    // region fits them) rather than by cairo.
+    static bool drawsWithCells(const PathData& path, bool antialias, const DashPlan& dashes)
+    {
+        return antialias && !dashes.dashed && drawsFasterWithCells(path);
+    }
+
+    // Where the pen can reach from the path, narrowed to the outline that
+    // draws it: the cells' own, or what cairo measures (exact for matrices
+    // that keep axes, wider under rotation).
+    static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                                 const DashPlan& dashes, bool tight)
     {
         const Point reach = style.reachUnder(matrix);
@@ -100,6 +108,10 @@ private:
         if (!tight &&
             std::max(reach.x - halfWidth * matrix.reachX(), reach.y - halfWidth * matrix.reachY()) <= kMostSlack)
             return around;
+        // Cairo's stroker on a long path costs several times the cells'
+        // outline, and builds every edge in memory to measure them.
+        if (drawsWithCells(path, antialias, dashes))
+            return around.intersect(pixelsTouched(strokeOutlineBounds(path, StrokePen(style, matrix))));
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
         cairo_surface_destroy(surface);
@@ -129,7 +141,7 @@ private:
 
     bool draw(const Mask& mask) const override
     {
-        if (m_antialias && !m_dashes.dashed && drawsFasterWithCells(*m_path) && CellRaster::canRender(mask.region)) {
+        if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
             // Without memory for the runs every band strokes the whole path.
             std::unique_ptr<LineRuns> runs;
