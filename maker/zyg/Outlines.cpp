@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace zyg {
@@ -98,15 +101,16 @@ double dot(Point a, Point b)
 template <class Sink>
 void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
 {
+    const auto next = [count](size_t i) { return i + 1 == count ? 0 : i + 1; };
     double area = 0;
     for (size_t i = 0; i < count; ++i)
-        area += cross(corners[i], corners[(i + 1) % count]);
+        area += cross(corners[i], corners[next(i)]);
     if (area > 0) {
         for (size_t i = 0; i < count; ++i)
-            sink.addLine(corners[i], corners[(i + 1) % count]);
+            sink.addLine(corners[i], corners[next(i)]);
     } else if (area < 0) {
         for (size_t i = count; i-- > 0;)
-            sink.addLine(corners[(i + 1) % count], corners[i]);
+            sink.addLine(corners[next(i)], corners[i]);
     }
 }
 
@@ -114,17 +118,33 @@ void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
 // box they lie in: the bounds of what the cells draw, without cells.
 class OutlineBox {
 public:
-    // Everything is near: no piece is passed over.
+    // Every piece is near.
     const Box& band() const { return m_everywhere; }
     // The raster leaves out segments with an end beyond any number.
     void addLine(Point a, Point b)
     {
         if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
             return;
-        m_box.add(a);
-        m_box.add(b);
+        add(a);
+        add(b);
     }
     const Box& box() const { return m_box; }
+    // Whether the box so far holds all of other: pieces within it add
+    // nothing.
+    bool holds(const Box& other) const
+    {
+        return other.left >= m_box.left && other.right <= m_box.right && other.top >= m_box.top &&
+               other.bottom <= m_box.bottom;
+    }
+
+private:
+    void add(Point p)
+    {
+        m_box.left = std::min(m_box.left, p.x);
+        m_box.top = std::min(m_box.top, p.y);
+        m_box.right = std::max(m_box.right, p.x);
+        m_box.bottom = std::max(m_box.bottom, p.y);
+    }
 
 private:
     Box m_everywhere{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
@@ -152,7 +172,7 @@ public:
         for (size_t i = 0; i < verbs.size();) {
             if (run != lastRun && run->firstVerb == i) {
                 const LineRuns::Run& here = *run++;
-                if (misses(here.box, reachable)) {
+                if (addsNothing(here.box, reachable)) {
                     passOver(p, here.count);
                     p += here.count;
                     i += here.count;
@@ -167,6 +187,17 @@ public:
     }
 
 private:
+    // Whether a run's pieces, all within the pen's reach of its box, leave
+    // the sink as it is: a band they cannot reach, or a box that already
+    // holds them.
+    bool addsNothing(const Box& runBox, const Box& reachable) const
+    {
+        if constexpr (std::is_same_v<Sink, OutlineBox>)
+            return m_raster.holds(runBox.grownBy(m_pen.reach.x + 1, m_pen.reach.y + 1));
+        else
+            return misses(runBox, reachable);
+    }
+
     void visit(PathData::Verb verb, const Point* p)
     {
         switch (verb) {
@@ -225,7 +256,7 @@ private:
             const Point before = i > 0 ? m_pen.toPen.apply(points[i - 1]) : m_lastPen;
             const Point step = {after.x - before.x, after.y - before.y};
             if (hasLength(step)) {
-                m_step = step;
+                m_step = Heading(step);
                 m_lastPen = m_pen.toPen.apply(points[i]);
                 return;
             }
@@ -246,13 +277,14 @@ private:
             m_last = to;
             return;
         }
+        Heading heading(step);
         if (!m_hasSegment)
             m_firstStep = step;
         else if (near(m_last))
-            join(m_lastPen, m_last, directionOf(m_step), directionOf(step), withinCurve ? kJoinRound : m_pen.join);
-        segment(m_lastPen, toPen, m_last, to, step);
+            join(m_lastPen, m_last, m_step.direction(), heading.direction(), withinCurve ? kJoinRound : m_pen.join);
+        segment(m_lastPen, toPen, m_last, to, heading);
         m_hasSegment = true;
-        m_step = step;
+        m_step = heading;
         m_last = to;
         m_lastPen = toPen;
     }
@@ -272,15 +304,36 @@ private:
         return {step.x / length, step.y / length};
     }
 
+    // A step with its direction, found when first asked for: a join and
+    // the segments on either side of it share it.
+    class Heading {
+    public:
+        Heading() = default;
+        explicit Heading(Point step) : m_step(step) {}
+        Point direction()
+        {
+            if (!m_known) {
+                m_direction = directionOf(m_step);
+                m_known = true;
+            }
+            return m_direction;
+        }
+
+    private:
+        Point m_step;
+        Point m_direction;
+        bool m_known = false;
+    };
+
     void endSubpath(bool closed)
     {
         if (m_inSubpath) {
             if (m_hasSegment && closed) {
-                join(m_startPen, m_start, directionOf(m_step), directionOf(m_firstStep), m_pen.join);
+                join(m_startPen, m_start, m_step.direction(), directionOf(m_firstStep), m_pen.join);
             } else if (m_hasSegment) {
                 const Point first = directionOf(m_firstStep);
                 cap(m_startPen, m_start, {-first.x, -first.y});
-                cap(m_lastPen, m_last, directionOf(m_step));
+                cap(m_lastPen, m_last, m_step.direction());
             } else if (m_pen.cap == kCapRound) {
                 roundDot(m_startPen, m_start);
             }
@@ -297,14 +350,14 @@ private:
 
     Point normal(Point direction) const { return {-direction.y * m_pen.half, direction.x * m_pen.half}; }
 
-    void segment(Point from, Point to, Point fromDevice, Point toDevice, Point step)
+    void segment(Point from, Point to, Point fromDevice, Point toDevice, Heading& heading)
     {
         Box box = Box::none();
         box.add(fromDevice);
         box.add(toDevice);
         if (misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
             return;
-        const Point n = normal(directionOf(step));
+        const Point n = normal(heading.direction());
         const Point corners[4] = {{from.x + n.x, from.y + n.y},
                                   {to.x + n.x, to.y + n.y},
                                   {to.x - n.x, to.y - n.y},
@@ -408,6 +461,16 @@ private:
     // A closed piece given in the pen's space.
     void polygon(const Point* corners, size_t count)
     {
+        // Segments, joins and caps of straight lines have at most four
+        // corners; only arcs need the vector.
+        constexpr size_t kFewCorners = 4;
+        if (count <= kFewCorners) {
+            Point device[kFewCorners];
+            for (size_t i = 0; i < count; ++i)
+                device[i] = m_pen.toDevice.apply(corners[i]);
+            addDevicePolygon(m_raster, device, count);
+            return;
+        }
         m_device.clear();
         for (size_t i = 0; i < count; ++i)
             m_device.push_back(m_pen.toDevice.apply(corners[i]));
@@ -420,7 +483,8 @@ private:
     Point m_start, m_last, m_startPen, m_lastPen;
     // The pen-space steps of the subpath's last and first segments with
     // length.
-    Point m_step, m_firstStep;
+    Heading m_step;
+    Point m_firstStep;
     // Whether the subpath has a line, curve or close (a lone move draws
     // nothing).
     bool m_inSubpath = false;
@@ -535,7 +599,14 @@ void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen&
 Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
 {
     OutlineBox box;
-    strokeInto(box, path, pen, nullptr);
+    // Most runs of a long path lie within the box its first pieces make:
+    // they are passed over. Without memory for them every run is walked.
+    std::unique_ptr<LineRuns> runs;
+    try {
+        runs = std::make_unique<LineRuns>(path);
+    } catch (const std::bad_alloc&) {
+    }
+    strokeInto(box, path, pen, runs.get());
     return box.box();
 }
 
