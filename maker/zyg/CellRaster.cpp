@@ -98,6 +98,16 @@ private:
     int64_t m_rest;
 };
 
+// std::lround's answer for a value from 0 to the fixed-point range, without
+// a call into the maths library for every end of every segment: a
+// double's fraction is exact, so comparing it with a half rounds halves
+// up as lround does.
+inline int32_t roundedFixed(double value)
+{
+    const int32_t whole = static_cast<int32_t>(value);
+    return whole + (value - whole >= 0.5 ? 1 : 0);
+}
+
 } // namespace
 
 bool CellRaster::canRender(const IntRect& region)
@@ -459,7 +469,7 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
     // counts as a vertical segment on the left edge. Right of the band it
     // changes nothing.
     // Widths count in cell columns, heights in cell rows.
-    const auto fixed = [](double value) { return static_cast<int32_t>(std::lround(value * kOne)); };
+    const auto fixed = [](double value) { return roundedFixed(value * kOne); };
     const auto add = [&](double xa, double ya, double xb, double yb) {
         // Cuts of segments spanning most of the double range can lose their
         // place altogether.

@@ -220,6 +220,12 @@ TEST(CellRaster, ExactCoverageOfSimpleFills)
     // Opposite windings cancel under non-zero as well.
     const auto hole = pathOf({{{1, 1}, {5, 1}, {5, 3}, {1, 3}}, {{1, 1}, {1, 3}, {5, 3}, {5, 1}}}, true);
     EXPECT_EQ(fillOf(region, *hole, false).at(2, 2), 0);
+    // Edges are placed to the nearest 1/1024 of a pixel, halves away from
+    // zero: three of them cover a pixel to 1, two to 0.
+    for (const auto& [edge, expected] : {std::pair<double, int>{2 + 2.5 / 1024, 1}, {2 + 2.49 / 1024, 0}}) {
+        const auto sliver = pathOf({{{1, 0}, {edge, 0}, {edge, 4}, {1, 4}}}, true);
+        EXPECT_EQ(fillOf(region, *sliver, false).at(2, 1), expected) << edge;
+    }
 }
 
 TEST(CellRaster, FillsAgreeWithCairo)
