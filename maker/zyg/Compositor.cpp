@@ -1,6 +1,7 @@
 #include "Compositor.h"
 
 #include "ByteMath.h"
+#include "WideBlending.h"
 
 #include <algorithm>
 #include <cmath>
@@ -534,6 +535,11 @@ void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, f
         return;
     const IntRect& region = coverage.region;
     const size_t rowBytes = size_t(region.width()) * target.format.bytesPerPixel;
+#if defined(__SSE2__)
+    const bool eightWide = TranslucentBlend4::serves(target.format) && wideBlendingAvailable();
+    uint32_t paint = 0;
+    std::memcpy(&paint, source.bytes, 4);
+#endif
     for (int32_t y = region.top; y < region.bottom; ++y) {
         uint8_t* pixels = target.at(region.left, y);
         const uint8_t* covered = coverage.row(y);
@@ -546,7 +552,10 @@ void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, f
                 _mm_prefetch(next + offset, _MM_HINT_T0);
         }
         if (target.format.bytesPerPixel == 4) {
-            blendRow4(pixels, covered, region.width(), source, target.format);
+            if (eightWide)
+                blendSolidRow8(pixels, covered, region.width(), paint, source.alpha, target.format);
+            else
+                blendRow4(pixels, covered, region.width(), source, target.format);
             continue;
         }
 #endif

@@ -1,7 +1,8 @@
-// Painting a colour or a span over translucent pixels gives, four pixels at
-// a time, exactly what straight-alpha blending gives one pixel at a time:
-// every paint alpha against every pixel alpha, in two byte orders.
+// Painting a colour or a span over translucent pixels gives, eight or four
+// pixels at a time, exactly what straight-alpha blending gives one pixel at
+// a time: every paint alpha against every pixel alpha, in two byte orders.
 #include "Compositor.h"
+#include "WideBlending.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,22 @@ std::vector<Format> formats()
     return {{"BGRA", fourBytes(3, 2, 1, 0)}, {"ARGB", fourBytes(0, 1, 2, 3)}};
 }
 
-// Every pixel alpha against every coverage (a column's coverage meets each
-// alpha down the column, neighbours differ), colours
-// drawn at random.
+// How the alphas and coverage are laid out.
+enum class Layout {
+    // Every pixel alpha against every coverage (a column's coverage meets
+    // each alpha down the column, neighbours differ).
+    everyAlpha,
+    // Runs of eight pixels that are all clear, all opaque or of differing
+    // alphas, under runs of no, full, differing or every other pixel's
+    // coverage, every kind of run meeting every other down the picture.
+    runs,
+};
+
+// Pixels with colours drawn at random and alphas and coverage laid out.
 class TranslucentPixels {
 public:
-    explicit TranslucentPixels(const PixelFormat& format, uint32_t seed) : m_format(format), m_bytes(kSide * kSide * 4)
+    TranslucentPixels(const PixelFormat& format, uint32_t seed, Layout layout = Layout::everyAlpha)
+        : m_format(format), m_bytes(kSide * kSide * 4)
     {
         std::mt19937 random(seed);
         for (int y = 0; y < kSide; ++y) {
@@ -67,20 +78,26 @@ public:
                 uint8_t* pixel = at(x, y);
                 for (int channel : {format.red, format.green, format.blue})
                     pixel[channel] = static_cast<uint8_t>(random());
-                pixel[format.alpha] = static_cast<uint8_t>(x + y);
+                const int kind = layout == Layout::runs ? (x / 8 + y) % 3 : 2;
+                pixel[format.alpha] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(x + y);
             }
         }
-        for (int x = 0; x < kSide; ++x)
-            m_coverage[x] = static_cast<uint8_t>(x);
+        for (int x = 0; x < kSide; ++x) {
+            const int kind = layout == Layout::runs ? x / 8 % 4 : 2;
+            const bool uncovered = kind == 0 || (kind == 3 && x % 2);
+            m_coverage[x] = uncovered ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(x);
+        }
     }
 
     static constexpr int kSide = 256;
 
     Target target() { return {m_bytes.data(), kSide * 4, {0, 0, kSide, kSide}, m_format}; }
-    // One coverage row repeated down the picture.
-    Mask coverage() { return {{0, 0, kSide, kSide}, 0, m_coverage}; }
+    // One coverage row repeated down the picture, over its first width
+    // columns.
+    Mask coverage(int width = kSide) { return {{0, 0, width, kSide}, 0, m_coverage}; }
     uint8_t* at(int x, int y) { return m_bytes.data() + (size_t(y) * kSide + size_t(x)) * 4; }
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    uint8_t coverageAt(int x) const { return m_coverage[x]; }
 
 private:
     PixelFormat m_format;
@@ -88,35 +105,59 @@ private:
     uint8_t m_coverage[kSide];
 };
 
+// Turns the eight-pixel blending on or off for one scope.
+class WideBlendingAllowed {
+public:
+    explicit WideBlendingAllowed(bool allowed) { allowWideBlending(allowed); }
+    WideBlendingAllowed(const WideBlendingAllowed&) = delete;
+    WideBlendingAllowed& operator=(const WideBlendingAllowed&) = delete;
+    ~WideBlendingAllowed() { allowWideBlending(true); }
+};
+
+// Eight pixels at a time where the processor allows it, and four at a time
+// with it turned off; rows whose width is no multiple of eight end in a
+// shorter group, and the pixels beyond stay as they were.
 TEST(Compositor, SolidPaintOverEveryPixelAlphaBlendsLikeOnePixelAtATime)
 {
-    for (const Format& format : formats()) {
-        for (float alpha : {1.0f, 0.4f}) {
-            SCOPED_TRACE(std::string(format.name) + " alpha " + std::to_string(alpha));
-            TranslucentPixels pixels(format.pixels, 7);
-            const TranslucentPixels before = pixels;
-            const Rgba colour{200 / 255.0f, 13 / 255.0f, 1.0f, 1.0f};
-            paintSolid(pixels.target(), pixels.coverage(), colour, alpha);
-            const uint32_t paintAlpha = uint32_t(std::lround(alpha * 255));
-            const uint32_t paint[3] = {200, 13, 255};
-            int wrong = 0;
-            for (int y = 0; y < TranslucentPixels::kSide; ++y) {
-                for (int x = 0; x < TranslucentPixels::kSide; ++x) {
-                    const uint8_t* was = before.bytes().data() + (size_t(y) * TranslucentPixels::kSide + x) * 4;
-                    const uint8_t* now = pixels.at(x, y);
-                    const uint32_t a = (uint32_t(x) * paintAlpha + 127) / 255;
-                    if (!a) {
-                        wrong += std::memcmp(was, now, 4) != 0;
-                        continue;
+    for (bool wide : {true, false}) {
+        const WideBlendingAllowed allowed(wide);
+        for (Layout layout : {Layout::everyAlpha, Layout::runs}) {
+            for (const Format& format : formats()) {
+                for (float alpha : {1.0f, 0.4f}) {
+                    const int width = layout == Layout::runs ? TranslucentPixels::kSide - 3 : TranslucentPixels::kSide;
+                    SCOPED_TRACE(std::string(format.name) + " alpha " + std::to_string(alpha) +
+                                 (layout == Layout::runs ? " runs" : " every alpha") +
+                                 (wide && wideBlendingAvailable() ? " eight wide" : ""));
+                    TranslucentPixels pixels(format.pixels, 7, layout);
+                    const TranslucentPixels before = pixels;
+                    const Rgba colour{200 / 255.0f, 13 / 255.0f, 1.0f, 1.0f};
+                    paintSolid(pixels.target(), pixels.coverage(width), colour, alpha);
+                    const uint32_t paintAlpha = uint32_t(std::lround(alpha * 255));
+                    const uint32_t paint[3] = {200, 13, 255};
+                    int wrong = 0;
+                    for (int y = 0; y < TranslucentPixels::kSide; ++y) {
+                        for (int x = 0; x < TranslucentPixels::kSide; ++x) {
+                            const uint8_t* was =
+                                before.bytes().data() + (size_t(y) * TranslucentPixels::kSide + x) * 4;
+                            const uint8_t* now = pixels.at(x, y);
+                            const uint32_t a =
+                                x < width ? (uint32_t(pixels.coverageAt(x)) * paintAlpha + 127) / 255 : 0;
+                            if (!a) {
+                                wrong += std::memcmp(was, now, 4) != 0;
+                                continue;
+                            }
+                            const int channels[3] = {format.pixels.red, format.pixels.green, format.pixels.blue};
+                            for (int i = 0; i < 3; ++i) {
+                                const Blended expected =
+                                    blendOnePixel(paint[i], a, was[channels[i]], was[format.pixels.alpha]);
+                                wrong += now[channels[i]] != expected.colour ||
+                                         now[format.pixels.alpha] != expected.alpha;
+                            }
+                        }
                     }
-                    const int channels[3] = {format.pixels.red, format.pixels.green, format.pixels.blue};
-                    for (int i = 0; i < 3; ++i) {
-                        const Blended expected = blendOnePixel(paint[i], a, was[channels[i]], was[format.pixels.alpha]);
-                        wrong += now[channels[i]] != expected.colour || now[format.pixels.alpha] != expected.alpha;
-                    }
+                    EXPECT_EQ(wrong, 0);
                 }
             }
-            EXPECT_EQ(wrong, 0);
         }
     }
 }

@@ -1,0 +1,196 @@
+#include "WideBlending.h"
+
+#include <atomic>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZYG_WIDE_BLENDING 1
+#include <immintrin.h>
+#endif
+
+namespace zyg {
+
+namespace {
+
+std::atomic<bool> s_allowed{true};
+
+#if defined(ZYG_WIDE_BLENDING)
+
+// Only these functions use the wider instructions; the rest of the library
+// keeps to what every x86-64 processor has.
+#define ZYG_AVX2 __attribute__((target("avx2")))
+
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+ZYG_AVX2 inline __m128i div255x8(__m128i value)
+{
+    value = _mm_add_epi16(value, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(value, _mm_srli_epi16(value, 8)), 8);
+}
+
+ZYG_AVX2 inline __m256i div255x16(__m256i value)
+{
+    value = _mm256_add_epi16(value, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(value, _mm256_srli_epi16(value, 8)), 8);
+}
+
+ZYG_AVX2 inline __m256 byteAt(__m256i pixels, int offset)
+{
+    return _mm256_cvtepi32_ps(
+        _mm256_and_si256(_mm256_srl_epi32(pixels, _mm_cvtsi32_si128(8 * offset)), _mm256_set1_epi32(0xFF)));
+}
+
+ZYG_AVX2 inline __m256i placed(__m256i bytes, int offset)
+{
+    return _mm256_sll_epi32(bytes, _mm_cvtsi32_si128(8 * offset));
+}
+
+// Eight opaque pixels moved towards the paint, each by its alpha (one
+// 32-bit lane a pixel), in 16-bit lanes.
+ZYG_AVX2 inline __m256i mixOpaque(__m256i destination, __m256i paint, __m256i alphas)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    // The unpacks work within each half: the low one takes pixels 0, 1 and
+    // 4, 5, the high one 2, 3 and 6, 7, and their alphas are spread to
+    // match, each over its pixel's four bytes.
+    const __m256i pairs = _mm256_or_si256(alphas, _mm256_slli_epi32(alphas, 16));
+    const __m256i alphaLow = _mm256_unpacklo_epi32(pairs, pairs);
+    const __m256i alphaHigh = _mm256_unpackhi_epi32(pairs, pairs);
+    const __m256i low = div255x16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(destination, zero), _mm256_sub_epi16(full, alphaLow)),
+                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(paint, zero), alphaLow)));
+    const __m256i high = div255x16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(destination, zero), _mm256_sub_epi16(full, alphaHigh)),
+                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(paint, zero), alphaHigh)));
+    return _mm256_packus_epi16(low, high);
+}
+
+// What stays the same along a row.
+struct EightWide {
+    __m256i alphaMask;
+    __m256i opaquePaint;
+    __m128i paintAlpha;
+    int channels[3];
+    __m256 paintChannels[3];
+    int alphaOffset;
+    bool paintOpaque;
+};
+
+// Eight pixels under their eight coverage bytes.
+ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWide& row)
+{
+    if (!covered8)
+        return;
+    if (covered8 == ~uint64_t(0) && row.paintOpaque) {
+        _mm256_storeu_si256(eight, row.opaquePaint);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i destination = _mm256_loadu_si256(eight);
+    const __m128i covered = _mm_cvtepu8_epi16(_mm_cvtsi64_si128(static_cast<long long>(covered8)));
+    const __m256i alphas = _mm256_cvtepu16_epi32(div255x8(_mm_mullo_epi16(covered, row.paintAlpha)));
+    // A pixel whose alpha rounds to 0 is left as it was.
+    const __m256i unpainted = _mm256_cmpeq_epi32(alphas, zero);
+    if (_mm256_testz_si256(destination, row.alphaMask)) {
+        // Over clear pixels the paint lands as it is, with its alpha.
+        const __m256i painted =
+            _mm256_or_si256(_mm256_andnot_si256(row.alphaMask, row.opaquePaint), placed(alphas, row.alphaOffset));
+        _mm256_storeu_si256(eight, _mm256_blendv_epi8(painted, destination, unpainted));
+        return;
+    }
+    const __m256i destinationAlpha = _mm256_and_si256(destination, row.alphaMask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(destinationAlpha, row.alphaMask)) == -1) {
+        _mm256_storeu_si256(eight, mixOpaque(destination, row.opaquePaint, alphas));
+        return;
+    }
+    // Straight alpha over translucent pixels: the colours weighted by what
+    // each contributes, divided by the alpha they make together.
+    const __m256 full = _mm256_set1_ps(255.0f);
+    const __m256 a = _mm256_cvtepi32_ps(alphas);
+    const __m256 behind = _mm256_mul_ps(byteAt(destination, row.alphaOffset), _mm256_sub_ps(full, a));
+    const __m256 total = _mm256_add_ps(_mm256_mul_ps(a, full), behind);
+    // Where nothing is painted the total may be 0; those lanes are not kept.
+    const __m256 divisor = _mm256_max_ps(total, _mm256_set1_ps(1.0f));
+    const __m256 half = _mm256_cvtepi32_ps(_mm256_srli_epi32(_mm256_cvttps_epi32(total), 1));
+    const __m256 paintWeight = _mm256_mul_ps(a, full);
+    __m256i result = placed(_mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(total, _mm256_set1_ps(127.0f)), full)),
+                            row.alphaOffset);
+    for (int i = 0; i < 3; ++i) {
+        const __m256 numerator =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(row.paintChannels[i], paintWeight),
+                                        _mm256_mul_ps(byteAt(destination, row.channels[i]), behind)),
+                          half);
+        result =
+            _mm256_or_si256(result, placed(_mm256_cvttps_epi32(_mm256_div_ps(numerator, divisor)), row.channels[i]));
+    }
+    _mm256_storeu_si256(eight, _mm256_blendv_epi8(result, destination, unpainted));
+}
+
+ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint,
+                         uint32_t paintAlpha, const PixelFormat& format)
+{
+    EightWide row;
+    row.alphaMask = _mm256_set1_epi32(int(0xFFu << (8 * format.alpha)));
+    row.opaquePaint = _mm256_or_si256(_mm256_set1_epi32(int(paint)), row.alphaMask);
+    row.paintAlpha = _mm_set1_epi16(int16_t(paintAlpha));
+    row.channels[0] = format.red;
+    row.channels[1] = format.green;
+    row.channels[2] = format.blue;
+    for (int i = 0; i < 3; ++i)
+        row.paintChannels[i] = byteAt(row.opaquePaint, row.channels[i]);
+    row.alphaOffset = format.alpha;
+    row.paintOpaque = paintAlpha == 255;
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t covered8 = 0;
+        std::memcpy(&covered8, coverage + x, 8);
+        blendGroup(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), covered8, row);
+    }
+    // The last few pixels are blended as a group of eight in a copy, the
+    // rest of it uncovered, so that only theirs are written back.
+    const size_t rest = size_t(count - x);
+    if (rest == 0)
+        return;
+    uint64_t covered8 = 0;
+    std::memcpy(&covered8, coverage + x, rest);
+    if (!covered8)
+        return;
+    alignas(32) uint8_t group[32] = {};
+    std::memcpy(group, pixels + 4 * size_t(x), 4 * rest);
+    blendGroup(reinterpret_cast<__m256i*>(group), covered8, row);
+    std::memcpy(pixels + 4 * size_t(x), group, 4 * rest);
+}
+
+#endif
+
+} // namespace
+
+bool wideBlendingAvailable()
+{
+#if defined(ZYG_WIDE_BLENDING)
+    static const bool s_processorHasIt = processorHasAvx2();
+    return s_processorHasIt && s_allowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+void allowWideBlending(bool allowed)
+{
+    s_allowed.store(allowed, std::memory_order_relaxed);
+}
+
+void blendSolidRow8(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint, uint32_t paintAlpha,
+                    const PixelFormat& format)
+{
+#if defined(ZYG_WIDE_BLENDING)
+    blendEight(pixels, coverage, count, paint, paintAlpha, format);
+#endif
+}
+
+} // namespace zyg
