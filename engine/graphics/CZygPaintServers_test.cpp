@@ -5,6 +5,8 @@
 #include "BrixClientStreams.h"
 #include "ZygRasterTestSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -144,6 +146,70 @@ TEST_F(CZygPaintServersTest, TranslucentStopsInterpolateColourAndOpacityApart)
         calls.fillRect(0, 0, 100, 1);
         // Half way: half of each stop's colour, whatever their opacities.
         expectNear(pixels.pixel(50, 0), c.middle, 3);
+    }
+}
+
+// Every entry of a gradient's colour table, in two byte orders: the
+// gradient starts half a pixel in and runs 255 pixels, so pixel x shows
+// entry x of 256 (t = x / 255), over clear pixels exactly as made. Each
+// is its stops mixed at t (the first stop's midpoint bending the mix) and
+// rounded to bytes.
+TEST_F(CZygPaintServersTest, EveryTableEntryIsItsStopsMixedAndRounded)
+{
+    struct Stop {
+        float offset, midpoint;
+        std::array<float, 4> argb;
+    };
+    const Stop stops[] = {
+        {0.1f, 0.3f, {1, 0.2f, 0.9f, 0.6f}},
+        {0.5f, 0.5f, {0.6f, 0.8f, 0.1f, 0.3f}},
+        {0.5f, 0.5f, {0.9f, 0.05f, 0.7f, 0.95f}},
+        {0.85f, 0.5f, {1, 1, 0.5f, 0}},
+    };
+    const auto byteOf = [](float value) {
+        return int(double(std::clamp(value, 0.0f, 1.0f) * 255.0f) + 0.5);
+    };
+    for (const PixelLayout& layout : {kARGB, kBGRA}) {
+        SCOPED_TRACE(layout.name);
+        HostPixels pixels(layout, 256, 1, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        ZygGradient* made = CZygUtils::ZygGradientNew(kZygGradientAxial, 4, kZygExtendPad);
+        const CZygColorSpace space = argbSpace();
+        uint16_t index = 0;
+        for (const Stop& stop : stops)
+            ASSERT_TRUE(
+                CZygUtils::ZygGradientSetColorStop(made, index++, stop.offset, stop.midpoint, space, stop.argb.data()));
+        const CZygPaint paint(CZygNewPaint::NewGradientServer(made, nullptr, 0.5f, 0, 255, 0, 0, 0, 0, false));
+        CZygUtils::ZygGradientRelease(made);
+        install(calls, paint);
+        calls.fillRect(0, 0, 256, 1);
+        int wrong = 0;
+        for (int x = 0; x < 256; ++x) {
+            const float t = float(x) / 255.0f;
+            std::array<float, 4> argb = stops[0].argb;
+            if (t > stops[0].offset) {
+                argb = stops[3].argb;
+                for (int k = 1; k < 4; ++k) {
+                    if (t > stops[k].offset)
+                        continue;
+                    const Stop& from = stops[k - 1];
+                    const Stop& to = stops[k];
+                    float u = to.offset > from.offset ? (t - from.offset) / (to.offset - from.offset) : 1.0f;
+                    if (from.midpoint != 0.5f)
+                        u = std::pow(u, std::log(0.5f) / std::log(from.midpoint));
+                    for (int c = 0; c < 4; ++c)
+                        argb[size_t(c)] = from.argb[size_t(c)] + (to.argb[size_t(c)] - from.argb[size_t(c)]) * u;
+                    break;
+                }
+            }
+            const std::vector<uint8_t> pixel = pixels.pixel(x, 0);
+            const bool blueFirst = layout.layout == kZygLayoutBlueFirst;
+            const int order[4] = {blueFirst ? 3 : 0, blueFirst ? 2 : 1, blueFirst ? 1 : 2, blueFirst ? 0 : 3};
+            for (int c = 0; c < 4; ++c)
+                wrong += pixel[size_t(order[c])] != byteOf(argb[size_t(c)]);
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zyg {
 
 namespace {
@@ -113,6 +117,10 @@ public:
         // About a table entry for each device pixel along the gradient.
         const int32_t size = deviceLength <= 256 ? 256 : deviceLength <= 1024 ? 1024 : 4096;
         m_table.resize(size_t(size));
+#if defined(__SSE2__)
+        if (!paint.linearRGB && fillTable(stops, order))
+            return;
+#endif
         for (int32_t i = 0; i < size; ++i) {
             const StopColor color = stops.empty() ? StopColor{} : stopColorAt(stops, float(i) / float(size - 1));
             float rgb[3] = {color.red, color.green, color.blue};
@@ -124,6 +132,75 @@ public:
     }
 
 protected:
+#if defined(__SSE2__)
+    // The table of stored colours, as stopColorAt and toByte work each
+    // entry out, four channels at a time and walking the stops once. Each
+    // stop's channels lie in the order of the pixel's bytes, so that the
+    // four bytes made are the pixel as they stand. False for an order
+    // whose offsets are not the four bytes of a pixel.
+    bool fillTable(const BinderVector<StopColor>& stops, const ChannelOrder& order)
+    {
+        const int offsets[4] = {order.red, order.green, order.blue, order.alpha};
+        int seen = 0;
+        for (int offset : offsets)
+            seen |= offset >= 0 && offset < 4 ? 1 << offset : 0;
+        if (seen != 15)
+            return false;
+        struct Channels {
+            float byOffset[4];
+        };
+        BinderVector<Channels> channels(stops.size());
+        for (size_t k = 0; k < stops.size(); ++k) {
+            const float values[4] = {stops[k].red, stops[k].green, stops[k].blue, stops[k].alpha};
+            for (int c = 0; c < 4; ++c)
+                channels[k].byOffset[offsets[c]] = values[c];
+        }
+        const auto channelsOf = [&](size_t k) { return _mm_loadu_ps(channels[k].byOffset); };
+        const int32_t last = int32_t(m_table.size()) - 1;
+        size_t next = 1;
+        for (int32_t i = 0; i <= last; ++i) {
+            const float t = float(i) / float(last);
+            __m128 color = _mm_setzero_ps();
+            if (!stops.empty() && t <= stops.front().offset) {
+                color = channelsOf(0);
+            } else if (!stops.empty()) {
+                while (next < stops.size() && t > stops[next].offset)
+                    ++next;
+                if (next == stops.size()) {
+                    color = channelsOf(stops.size() - 1);
+                } else {
+                    const StopColor& previous = stops[next - 1];
+                    const StopColor& following = stops[next];
+                    float u = following.offset > previous.offset
+                                  ? (t - previous.offset) / (following.offset - previous.offset)
+                                  : 1.0f;
+                    const float midpoint = previous.midpoint;
+                    if (midpoint > 0 && midpoint < 1 && midpoint != 0.5f)
+                        u = std::pow(u, std::log(0.5f) / std::log(midpoint));
+                    const __m128 from = channelsOf(next - 1);
+                    color = _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(channelsOf(next), from), _mm_set1_ps(u)));
+                }
+            }
+            const __m128i words = toBytes4(color);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
+            m_table[size_t(i)] = uint32_t(_mm_cvtsi128_si32(bytes));
+        }
+        return true;
+    }
+
+    // toByte of four values: maxps gives its second operand for NaN, so
+    // NaN becomes 0 as there; the half is added in double as there too.
+    static __m128i toBytes4(__m128 values)
+    {
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(values, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+        const __m128 scaled = _mm_mul_ps(clamped, _mm_set1_ps(255.0f));
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(scaled), half));
+        const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(scaled, scaled)), half));
+        return _mm_unpacklo_epi64(low, high);
+    }
+#endif
+
     uint32_t colorAt(double t) const { return m_table[size_t(tableIndex(t, m_extend, int32_t(m_table.size()) - 1))]; }
 
     ZygExtendType m_extend;
