@@ -65,6 +65,7 @@ CellPool& cellPool()
 // division per line.
 class Crossings {
 public:
+    Crossings() = default;
     Crossings(int32_t start, int64_t numerator, int64_t step, int64_t denominator) : m_denominator(denominator)
     {
         const int64_t first = floorDivide(numerator, denominator);
@@ -91,11 +92,11 @@ private:
         return quotient * b > a ? quotient - 1 : quotient;
     }
 
-    int64_t m_denominator;
-    int32_t m_value;
-    int64_t m_remainder;
-    int64_t m_lift;
-    int64_t m_rest;
+    int64_t m_denominator = 1;
+    int32_t m_value = 0;
+    int64_t m_remainder = 0;
+    int64_t m_lift = 0;
+    int64_t m_rest = 0;
 };
 
 // std::lround's answer for a value from 0 to the fixed-point range, without
@@ -505,14 +506,12 @@ void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     y1 = std::clamp(y1, 0, limit);
     if (y0 == y1)
         return;
-    // A point on a cell's edge lies in the cell the segment moves into at
-    // its start and in the cell it comes from at its end.
     const bool downwards = y1 > y0;
-    int32_t row = downwards ? y0 / kOne : (y0 - 1) / kOne;
-    const int32_t lastRow = downwards ? (y1 - 1) / kOne : y1 / kOne;
-    const int64_t dx = int64_t(x1) - x0;
-    const int64_t dy = int64_t(y1) - y0;
-    if (dx == 0) {
+    if (x0 == x1) {
+        // A point on a cell's edge lies in the cell the segment moves into
+        // at its start and in the cell it comes from at its end.
+        int32_t row = downwards ? y0 / kOne : (y0 - 1) / kOne;
+        const int32_t lastRow = downwards ? (y1 - 1) / kOne : y1 / kOne;
         const int32_t column = x0 / kOne;
         const int64_t twiceInside = 2 * (x0 - column * kOne);
         int32_t ya = y0;
@@ -524,51 +523,93 @@ void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
             ya = yb;
         }
     }
-    const bool rightwards = dx > 0;
+    // Each direction walks without testing its signs at every cell.
+    if (downwards) {
+        if (x1 > x0)
+            walkLine<true, true>(x0, y0, x1, y1);
+        else
+            walkLine<true, false>(x0, y0, x1, y1);
+    } else {
+        if (x1 > x0)
+            walkLine<false, true>(x0, y0, x1, y1);
+        else
+            walkLine<false, false>(x0, y0, x1, y1);
+    }
+}
+
+template <bool downwards, bool rightwards>
+void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    constexpr int32_t rowStep = downwards ? 1 : -1;
+    constexpr int32_t columnStep = rightwards ? 1 : -1;
+    // A point on a cell's edge lies in the cell the segment moves into at
+    // its start and in the cell it comes from at its end.
+    int32_t row = downwards ? y0 / kOne : (y0 - 1) / kOne;
+    const int32_t lastRow = downwards ? (y1 - 1) / kOne : y1 / kOne;
     int32_t column = rightwards ? x0 / kOne : (x0 - 1) / kOne;
     const int32_t lastColumn = rightwards ? (x1 - 1) / kOne : x1 / kOne;
+    const int64_t dx = int64_t(x1) - x0;
+    const int64_t dy = int64_t(y1) - y0;
     // Where the segment meets the next row edge (its x) and the next column
-    // edge (its y), each rounded down.
-    Crossings rowEdge = downwards ? Crossings(x0, dx * ((row + 1) * kOne - y0), dx * kOne, dy)
-                                  : Crossings(x0, dx * (y0 - row * kOne), dx * kOne, -dy);
-    Crossings columnEdge = rightwards ? Crossings(y0, dy * ((column + 1) * kOne - x0), dy * kOne, dx)
-                                      : Crossings(y0, dy * (x0 - column * kOne), dy * kOne, -dx);
+    // edge (its y), each rounded down; each found (two divisions) only
+    // where the segment crosses such an edge at all.
+    Crossings rowEdge, columnEdge;
+    if (row != lastRow) {
+        rowEdge = downwards ? Crossings(x0, dx * ((row + 1) * kOne - y0), dx * kOne, dy)
+                            : Crossings(x0, dx * (y0 - row * kOne), dx * kOne, -dy);
+    }
+    if (column != lastColumn) {
+        columnEdge = rightwards ? Crossings(y0, dy * ((column + 1) * kOne - x0), dy * kOne, dx)
+                                : Crossings(y0, dy * (x0 - column * kOne), dy * kOne, -dx);
+    }
     int32_t xa = x0, ya = y0;
-    for (;;) {
-        const int32_t left = column * kOne;
-        int32_t xb, yb;
-        bool nextRow;
-        if (row == lastRow && column == lastColumn) {
-            addToCell(row, column, y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
-            return;
-        }
-        if (row == lastRow) {
-            nextRow = false;
-        } else if (column == lastColumn) {
-            nextRow = true;
-        } else {
-            // The row edge comes first when the segment meets it within
-            // the column; rounding down keeps that test exact.
-            const int32_t x = rowEdge.value();
-            nextRow = rightwards ? x < left + kOne : x >= left;
-        }
-        if (nextRow) {
-            xb = rowEdge.value();
-            yb = downwards ? (row + 1) * kOne : row * kOne;
-            rowEdge.next();
-        } else {
-            xb = rightwards ? left + kOne : left;
-            yb = columnEdge.value();
-            columnEdge.next();
-        }
-        addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
-        if (nextRow)
-            row += downwards ? 1 : -1;
-        else
-            column += rightwards ? 1 : -1;
+    // The current cell row and its touched bits, moved along with the row.
+    Cell* cells = m_cells + size_t(row) * m_columns;
+    uint64_t* touched = m_touched + size_t(row) * m_touchedWords;
+    const bool marking = m_marking;
+    const auto add = [&](int32_t cover, int64_t area) {
+        Cell& cell = cells[column];
+        cell.cover += static_cast<uint32_t>(cover);
+        cell.area += static_cast<uint32_t>(area);
+        if (marking)
+            touched[size_t(column) >> 6] |= uint64_t(1) << (column & 63);
+    };
+    const auto crossRow = [&](int32_t left) {
+        const int32_t xb = rowEdge.value();
+        const int32_t yb = downwards ? (row + 1) * kOne : row * kOne;
+        rowEdge.next();
+        add(yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+        row += rowStep;
+        cells += downwards ? ptrdiff_t(m_columns) : -ptrdiff_t(m_columns);
+        touched += downwards ? ptrdiff_t(m_touchedWords) : -ptrdiff_t(m_touchedWords);
         xa = xb;
         ya = yb;
+    };
+    const auto crossColumn = [&](int32_t left) {
+        const int32_t xb = rightwards ? left + kOne : left;
+        const int32_t yb = columnEdge.value();
+        columnEdge.next();
+        add(yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+        column += columnStep;
+        xa = xb;
+        ya = yb;
+    };
+    while (row != lastRow && column != lastColumn) {
+        const int32_t left = column * kOne;
+        // The row edge comes first when the segment meets it within the
+        // column; rounding down keeps that test exact.
+        const int32_t x = rowEdge.value();
+        if (rightwards ? x < left + kOne : x >= left)
+            crossRow(left);
+        else
+            crossColumn(left);
     }
+    while (column != lastColumn)
+        crossColumn(column * kOne);
+    while (row != lastRow)
+        crossRow(column * kOne);
+    const int32_t left = column * kOne;
+    add(y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
 }
 
 } // namespace zyg

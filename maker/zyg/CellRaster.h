@@ -113,6 +113,9 @@ private:
     // with no division per cell.
     void addClippedLine(double x0, double y0, double x1, double y1);
     void addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // A segment that is not vertical, walked in the given directions.
+    template <bool downwards, bool rightwards>
+    void walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void addToCell(int32_t row, int32_t column, int32_t cover, int64_t area)
     {
         Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -41,6 +42,106 @@ struct CellRasterTestAccess {
         }
         raster.finishRegion();
         return true;
+    }
+
+    // Adds random segments in 24.8 cell units (many on or beside cell
+    // edges, some reaching past the band's top and bottom) to one band of
+    // a raster's cells and to another band through a plain walk that finds
+    // every crossing by its own division; true when the cells and their
+    // touched bits come out the same.
+    static bool segmentsMatchPlainWalk(uint32_t seed, int segments)
+    {
+        const Mask region{{0, 0, 40, 9}, 0, nullptr};
+        CellRaster raster, plain;
+        if (!raster.startRegion(region) || !plain.startRegion(region))
+            return false;
+        raster.startBand(0, 9);
+        plain.startBand(0, 9);
+        std::mt19937 random(seed);
+        const int32_t width = 40 * 4 * 256, height = 9 * 4 * 256;
+        const auto coordinate = [&](int32_t low, int32_t high) {
+            const int32_t value = low + int32_t(random() % uint32_t(high - low + 1));
+            switch (random() % 3) {
+            case 0:
+                return std::clamp(value / 256 * 256, low, high);
+            case 1:
+                return std::clamp(value / 256 * 256 + int32_t(random() % 3) - 1, low, high);
+            default:
+                return value;
+            }
+        };
+        for (int i = 0; i < segments; ++i) {
+            const int32_t x0 = coordinate(0, width), y0 = coordinate(-300, height + 300);
+            const bool shortOne = random() % 2 != 0;
+            const int32_t x1 = random() % 10 == 0 ? x0
+                               : shortOne       ? coordinate(std::max(0, x0 - 700), std::min(width, x0 + 700))
+                                                : coordinate(0, width);
+            const int32_t y1 = shortOne ? coordinate(y0 - 700, y0 + 700) : coordinate(-300, height + 300);
+            raster.addFixedLine(x0, y0, x1, y1);
+            plainWalk(plain, x0, y0, x1, y1);
+            // Half the segments go to bands that mark what they touch.
+            if (i % 1000 == 999)
+                raster.m_marking = plain.m_marking = !raster.m_marking;
+        }
+        const size_t cellRows = size_t(raster.m_bandRows) * 4;
+        const bool same =
+            std::memcmp(raster.m_cells, plain.m_cells, cellRows * raster.m_columns * sizeof(CellRaster::Cell)) == 0 &&
+            std::memcmp(raster.m_touched, plain.m_touched, cellRows * raster.m_touchedWords * sizeof(uint64_t)) == 0;
+        raster.clearBand();
+        plain.clearBand();
+        raster.finishRegion();
+        plain.finishRegion();
+        return same;
+    }
+
+    static int64_t floorDivide(int64_t a, int64_t b)
+    {
+        const int64_t quotient = a / b;
+        return a % b != 0 && (a < 0) != (b < 0) ? quotient - 1 : quotient;
+    }
+
+    static void plainWalk(CellRaster& raster, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        constexpr int32_t kOne = 256;
+        const int32_t limit = raster.m_bandRows * 4 * kOne;
+        y0 = std::clamp(y0, 0, limit);
+        y1 = std::clamp(y1, 0, limit);
+        if (y0 == y1)
+            return;
+        const bool down = y1 > y0, right = x1 > x0;
+        const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+        int32_t row = down ? y0 / kOne : (y0 - 1) / kOne;
+        const int32_t lastRow = down ? (y1 - 1) / kOne : y1 / kOne;
+        int32_t column = dx == 0 ? x0 / kOne : right ? x0 / kOne : (x0 - 1) / kOne;
+        const int32_t lastColumn = dx == 0 ? column : right ? (x1 - 1) / kOne : x1 / kOne;
+        int32_t xa = x0, ya = y0;
+        for (;;) {
+            const int32_t left = column * kOne;
+            if (row == lastRow && column == lastColumn) {
+                raster.addToCell(row, column, y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
+                return;
+            }
+            // Where the segment meets the row's far edge, rounded down.
+            const int32_t rowEdgeY = down ? (row + 1) * kOne : row * kOne;
+            const int32_t rowEdgeX = dx == 0 ? x0 : int32_t(x0 + floorDivide(dx * (rowEdgeY - y0), dy));
+            const bool nextRow = row != lastRow && (column == lastColumn ||
+                                                    (right ? rowEdgeX < left + kOne : rowEdgeX >= left));
+            int32_t xb, yb;
+            if (nextRow) {
+                xb = rowEdgeX;
+                yb = rowEdgeY;
+            } else {
+                xb = right ? left + kOne : left;
+                yb = int32_t(y0 + floorDivide(dy * (xb - x0), dx));
+            }
+            raster.addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+            if (nextRow)
+                row += down ? 1 : -1;
+            else
+                column += right ? 1 : -1;
+            xa = xb;
+            ya = yb;
+        }
     }
 
     static void sweepEveryCell(const CellRaster& raster, const Mask& mask, bool evenOdd, double scale)
@@ -226,6 +327,14 @@ TEST(CellRaster, ExactCoverageOfSimpleFills)
         const auto sliver = pathOf({{{1, 0}, {edge, 0}, {edge, 4}, {1, 4}}}, true);
         EXPECT_EQ(fillOf(region, *sliver, false).at(2, 1), expected) << edge;
     }
+}
+
+// The cells a segment walks through and what it adds to each are exact:
+// the walk that steps from crossing to crossing without dividing must
+// give the same sums as finding each crossing anew.
+TEST(CellRaster, SegmentsAddTheSameAsAPlainWalk)
+{
+    EXPECT_TRUE(CellRasterTestAccess::segmentsMatchPlainWalk(5, 50000));
 }
 
 TEST(CellRaster, FillsAgreeWithCairo)
