@@ -451,6 +451,15 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
 {
     const double rows = m_bandRows;
     const double width = m_width;
+    const auto fixed = [](double value) { return roundedFixed(value * kOne); };
+    // Most segments lie wholly inside the band: nothing to cut or clamp
+    // (one along its right edge changes nothing, as below).
+    if (x0 >= 0 && x0 <= width && x1 >= 0 && x1 <= width && (x0 < width || x1 < width) && y0 >= 0 && y0 <= rows &&
+        y1 >= 0 && y1 <= rows) {
+        if (y0 != y1)
+            addFixedLine(fixed(x0 * kSubcolumns), fixed(y0 * kSubrows), fixed(x1 * kSubcolumns), fixed(y1 * kSubrows));
+        return;
+    }
     if (!(y0 != y1) || (y0 <= 0 && y1 <= 0) || (y0 >= rows && y1 >= rows) || (x0 >= width && x1 >= width))
         return;
     // Only the part within the band's rows counts.
@@ -470,7 +479,6 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
     // counts as a vertical segment on the left edge. Right of the band it
     // changes nothing.
     // Widths count in cell columns, heights in cell rows.
-    const auto fixed = [](double value) { return roundedFixed(value * kOne); };
     const auto add = [&](double xa, double ya, double xb, double yb) {
         // Cuts of segments spanning most of the double range can lose their
         // place altogether.
