@@ -3,6 +3,7 @@
 #include "CellRaster.h"
 #include "Outlines.h"
 #include "StrokeDashes.h"
+#include "TurnedStrokeBox.h"
 #include "ZeroLengthCaps.h"
 
 #include <algorithm>
@@ -112,6 +113,10 @@ private:
         // outline, and builds every edge in memory to measure them.
         if (drawsWithCells(path, antialias, dashes))
             return around.intersect(pixelsTouched(strokeOutlineBounds(path, StrokePen(style, matrix))));
+        // Under a turned pen the measured box often reaches past the pen's
+        // reach on every side anyway; the ends of the segments show when.
+        if (!dashes.dashed && turnedStrokeBoxCovers(path, matrix, around))
+            return around;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
         cairo_surface_destroy(surface);
