@@ -491,4 +491,28 @@ TEST_F(CZygCompositingTest, ALinearisationFunctionCompositesInLinearLightOrShape
     }
 }
 
+// Functions alike share their tables, functions that differ in one
+// number keep their own: gammas in turn, each a function of its own, the
+// first made again after the second.
+TEST_F(CZygCompositingTest, EachLinearisationFunctionShapesByItsOwnNumbers)
+{
+    const float c0 = 0, c1 = 1;
+    for (float exponent : {1.8f, 2.6f, 1.8f, 1.0f}) {
+        SCOPED_TRACE(exponent);
+        const ZygInterpFunction_t record = {&c0, &c1, exponent};
+        const CZygFunction gamma(CZygNewFunction::NewInterpFunction(1, &kUnit, 1, &kUnit, &record));
+        ASSERT_TRUE(gamma.isValid());
+        HostPixels pixels = opaque(255, 255, 255);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.m.SetLinearizationFunction(calls.object, gamma.getObject());
+        calls.m.PortOptions(calls.object, 1, 0x2002);
+        calls.color(0, 0, 0);
+        calls.fillRect(50.5f, 10, 90, 40);
+        // Black covering half a pixel, the coverage shaped by the gamma.
+        const int edge = 255 - int(std::lround(std::pow(0.5, double(exponent)) * 255));
+        expectRgb(pixels, 50, 20, {edge, edge, edge}, 3);
+    }
+}
+
 } // namespace

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace zyg {
 
@@ -294,22 +297,111 @@ bool evaluate(const ZygFunction* function, const float* inputs, float* outputs)
     return true;
 }
 
+namespace {
+
+// Every port (one for each mask and group drawn) makes linearisation
+// functions of its own, most of them alike: the tables of the last few
+// functions are kept by what they were made from and shared. Tables
+// depend on the samples alone; an interpolation function's samples
+// depend on its numbers alone, so one like a kept one is not sampled.
+class KeptLinearizations {
+public:
+    Ref<Linearization> tablesFor(const ZygFunction* function, const FunctionData& data)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        const bool interpolation = data.type == kInterpolationFunction;
+        for (size_t k = 0; k < m_kept.size(); ++k) {
+            if (interpolation && m_kept[k].interpolation && sameNumbers(m_kept[k].numbers, data))
+                return use(k);
+        }
+        Kept made;
+        for (int i = 0; i < 256; ++i) {
+            const float x = float(i) / 255.0f;
+            evaluate(function, &x, &made.samples[i]);
+        }
+        for (size_t k = 0; k < m_kept.size(); ++k) {
+            if (std::memcmp(m_kept[k].samples, made.samples, sizeof(made.samples)) == 0)
+                return use(k);
+        }
+        made.tables = new Linearization(made.samples);
+        made.interpolation = interpolation;
+        made.numbers = numbersOf(data);
+        if (m_kept.size() == kKept)
+            m_kept.pop_back();
+        m_kept.insert(m_kept.begin(), std::move(made));
+        return m_kept.front().tables;
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_kept.clear();
+        m_kept.shrink_to_fit();
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+
+    // What an interpolation function of one input and one output is.
+    struct Numbers {
+        _t_ZygBounds domain;
+        _t_ZygBounds range;
+        bool hasRange;
+        float c0, c1, exponent;
+    };
+    struct Kept {
+        float samples[256];
+        bool interpolation = false;
+        Numbers numbers{};
+        Ref<Linearization> tables;
+    };
+
+    static Numbers numbersOf(const FunctionData& data)
+    {
+        return {data.domain[0], data.range[0], data.hasRange, data.c0[0], data.c1[0], data.exponent};
+    }
+    static bool sameNumbers(const Numbers& kept, const FunctionData& data)
+    {
+        const Numbers now = numbersOf(data);
+        return kept.domain.min == now.domain.min && kept.domain.max == now.domain.max &&
+               kept.hasRange == now.hasRange &&
+               (!now.hasRange || (kept.range.min == now.range.min && kept.range.max == now.range.max)) &&
+               kept.c0 == now.c0 && kept.c1 == now.c1 && kept.exponent == now.exponent;
+    }
+    // The most recent first.
+    Ref<Linearization> use(size_t k)
+    {
+        std::rotate(m_kept.begin(), m_kept.begin() + std::ptrdiff_t(k), m_kept.begin() + std::ptrdiff_t(k) + 1);
+        return m_kept.front().tables;
+    }
+
+    std::mutex m_lock;
+    std::vector<Kept> m_kept;
+};
+
+// Never destroyed: the engine may stop the library from its own exit-time
+// destructor, after the statics made since have been destroyed.
+KeptLinearizations& keptLinearizations()
+{
+    static auto* s_kept = new KeptLinearizations();
+    return *s_kept;
+}
+
+} // namespace
+
 const Linearization* linearizationOf(const ZygFunction* function)
 {
     FunctionData* data = s_functions.instance(function);
     if (!data || data->inputs != 1 || data->outputs != 1)
         return nullptr;
-    if (!data->linearization) {
-        unlessOutOfMemory([&] {
-            float samples[256];
-            for (int i = 0; i < 256; ++i) {
-                const float x = float(i) / 255.0f;
-                evaluate(function, &x, &samples[i]);
-            }
-            data->linearization = new Linearization(samples);
-        });
-    }
+    if (!data->linearization)
+        unlessOutOfMemory([&] { data->linearization = keptLinearizations().tablesFor(function, *data); });
     return data->linearization.get();
+}
+
+void releaseKeptLinearizations()
+{
+    keptLinearizations().release();
 }
 
 // f(x) = c0 + x^n (c1 - c0) of one input; c0 and c1 hold one value per

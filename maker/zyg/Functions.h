@@ -22,6 +22,8 @@ bool evaluate(const ZygFunction* function, const float* inputs, float* outputs);
 // function. Null for a function that is not one input to one output, or
 // without memory.
 const Linearization* linearizationOf(const ZygFunction* function);
+// Gives back the tables kept for functions alike (the library's stop).
+void releaseKeptLinearizations();
 
 } // namespace zyg
 

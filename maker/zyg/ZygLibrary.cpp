@@ -2,6 +2,7 @@
 // (registering every procedure of its 29 interfaces) and stop it.
 #include "Binder.h"
 #include "CellRaster.h"
+#include "Functions.h"
 #include "ProfileTransforms.h"
 #include "Coverage.h"
 #include "DrawablePorts.h"
@@ -79,6 +80,7 @@ ZYG_EXPORT void ZygTerminate(void)
     releaseAllGradients();
     releaseAllRuns();
     releaseScratchMemory();
+    releaseKeptLinearizations();
     CellRaster::releaseMemory();
     releaseColorTransforms();
     closeDrawableDisplay();
