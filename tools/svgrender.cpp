@@ -414,6 +414,9 @@ public:
         return m_count;
     }
     bool failed() const { return std::ferror(m_file) != 0; }
+    // Gives back the block once the document is parsed: the pages a large
+    // file filled would otherwise stay with the process while it draws.
+    void release() { m_block.reset(); }
     const char* data() const { return m_block.get(); }
     int count() const { return static_cast<int>(m_count); }
 
@@ -450,6 +453,7 @@ int render(const char* in, const char* out, int width, int height)
         if (!parsed || !document.parse(input.data(), 0, true))
             return fail(kBadDocument, host.parseError.empty() ? std::string("not an XML document")
                                                               : host.parseError);
+        input.release();
         if (!document.getDrawDocumentElement())
             return fail(kBadDocument, "the root element is not svg");
 
