@@ -322,6 +322,53 @@ TEST_F(CZygPaintServersTest, AMaskAsAlphaServerHalvesAFillInsideAndHidesItOutsid
     EXPECT_EQ(pixels.pixel(5, 5), bytesOf({255, 255, 255, 255}));
 }
 
+// An alpha server's value at a pixel is its luminance times its alpha:
+// every gray byte as it is, and colours of every alpha, along a row whose
+// length is no multiple of eight; a white fill over clear pixels takes
+// the value as its alpha.
+TEST_F(CZygPaintServersTest, AnAlphaServerIsItsLuminanceTimesItsAlpha)
+{
+    constexpr int kWidth = 259;
+    std::vector<uint8_t> gray(kWidth), colours(size_t(kWidth) * 4);
+    std::srand(11);
+    for (int x = 0; x < kWidth; ++x)
+        gray[size_t(x)] = uint8_t(x);
+    for (uint8_t& byte : colours)
+        byte = uint8_t(std::rand());
+    const auto luminance = [&](int x) {
+        const uint8_t* bgra = &colours[size_t(x) * 4];
+        const int weighted = (54 * bgra[2] + 183 * bgra[1] + 19 * bgra[0] + 128) >> 8;
+        return (weighted * bgra[3] + 127) / 255;
+    };
+    struct Case {
+        const char* name;
+        CZygImage image;
+        std::function<int(int)> expected;
+    };
+    const Case cases[] = {
+        {"gray", imageOf(imageRecord(0, 0, kWidth, 1, gray.data(), kWidth, kZygFamilyGray, 8)),
+         [](int x) { return x & 0xFF; }},
+        {"colours", imageOf(imageRecord(0, 0, kWidth, 1, colours.data(), kWidth * 4,
+                                        kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutBlueFirst, 32)),
+         luminance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CZygPaint server(CZygNewPaint::NewImageServer(c.image, nullptr, 0));
+        ASSERT_TRUE(server.isValid());
+        HostPixels pixels(kBGRA, kWidth, 1, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.m.SetAlphaServer(calls.object, server.getObject(), nullptr, 0);
+        calls.color(1, 1, 1);
+        calls.fillRect(0, 0, kWidth, 1);
+        int wrong = 0;
+        for (int x = 0; x < kWidth; ++x)
+            wrong += pixels.pixel(x, 0)[3] != c.expected(x);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(CZygPaintServersTest, AnIntermediateImageDrawnAtIdentityKeepsItsPixelsExactly)
 {
     // Pixels of every alpha at device (20, 30), drawn the way the engine

@@ -179,6 +179,15 @@ void ImagePixels::readSamples(int32_t i, int32_t j, int32_t count, uint32_t* out
         }
         return;
     }
+    // Bytes of gray with nothing to decode or key out (a mask's
+    // luminance): each byte in the three colour places, alpha opaque.
+    if (m_kind == Kind::gray && m_bits == 8 && !m_hasDecode && !m_hasKey) {
+        const uint8_t* gray = row + i;
+        const uint32_t opaque = 0xFFu << (8 * m_order.alpha);
+        for (int32_t k = 0; k < count; ++k)
+            out[k] = uint32_t(gray[k]) * 0x01010101u | opaque;
+        return;
+    }
     const auto decode = [&](int sample, uint8_t value) { return m_hasDecode ? m_decode[sample][value] : value; };
     for (int32_t k = 0; k < count; ++k) {
         const int32_t column = i + k;

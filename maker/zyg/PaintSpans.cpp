@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zyg {
 
 namespace {
@@ -92,10 +96,35 @@ const uint8_t* AlphaServerRows::row(int32_t x, int32_t y, int32_t count)
     if (!m_source)
         return nullptr;
     m_source->row(x, y, count, m_colors.data());
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t color = m_colors[size_t(i)];
+    const uint32_t* colors = m_colors.data();
+    uint8_t* values = m_values.data();
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time in 16-bit lanes: the weighted sum stays below
+    // 2^16, and so does the gray times alpha.
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const auto channel = [&](__m128i low, __m128i high, int shift) {
+        return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, shift), byteMask),
+                               _mm_and_si128(_mm_srli_epi32(high, shift), byteMask));
+    };
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i + 4));
+        const __m128i weighted = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(channel(low, high, 0), _mm_set1_epi16(54)),
+                          _mm_mullo_epi16(channel(low, high, 8), _mm_set1_epi16(183))),
+            _mm_add_epi16(_mm_mullo_epi16(channel(low, high, 16), _mm_set1_epi16(19)), _mm_set1_epi16(128)));
+        const __m128i gray = _mm_srli_epi16(weighted, 8);
+        const __m128i product = _mm_mullo_epi16(gray, channel(low, high, 24));
+        const __m128i rounded = _mm_add_epi16(product, _mm_set1_epi16(128));
+        const __m128i divided = _mm_srli_epi16(_mm_add_epi16(rounded, _mm_srli_epi16(rounded, 8)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + i), _mm_packus_epi16(divided, divided));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t color = colors[i];
         const uint32_t gray = (54 * (color & 0xFF) + 183 * ((color >> 8) & 0xFF) + 19 * ((color >> 16) & 0xFF) + 128) >> 8;
-        m_values[size_t(i)] = static_cast<uint8_t>(div255(gray * (color >> 24)));
+        values[i] = static_cast<uint8_t>(div255(gray * (color >> 24)));
     }
     return m_values.data();
 }
