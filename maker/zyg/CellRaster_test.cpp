@@ -443,6 +443,18 @@ TEST(CellRaster, StrokeOutlineBoundsHoldTheDrawnPixels)
     dots->moveTo({30, 30});
     dots->lineTo({40, 30});
     cases.push_back({"square dots", dots, 6, kCapSquare, kJoinMiter, 10, Matrix()});
+    // Curves inside the box of those before them, then one reaching out.
+    Ref<PathData> spiral = new PathData();
+    spiral->moveTo({52, 32});
+    for (double radius = 20; radius > 2; radius -= 1.5) {
+        const double k = 0.5522847498 * radius;
+        spiral->curveTo({32 + radius, 32 + k}, {32 + k, 32 + radius}, {32, 32 + radius});
+        spiral->curveTo({32 - k, 32 + radius}, {32 - radius, 32 + k}, {32 - radius, 32});
+        spiral->curveTo({32 - radius, 32 - k}, {32 - k, 32 - radius}, {32, 32 - radius});
+        spiral->curveTo({32 + k, 32 - radius}, {32 + radius, 32 - k}, {32 + radius, 32});
+    }
+    spiral->curveTo({40, 60}, {70, 75}, {59.5, 80.25});
+    cases.push_back({"curves within curves", spiral, 2.5f, kCapSquare, kJoinMiter, 4, Matrix()});
     for (const StrokeCase& c : cases) {
         const IntRect bounds = pixelsTouched(strokeOutlineBounds(*c.path, StrokePen(c.style(), c.matrix)));
         const Picture picture = strokeOf(region, *c.path, c.style(), c.matrix);

@@ -38,16 +38,16 @@ bool misses(const Box& box, const Box& band)
 }
 
 // Calls add(from, to) for line pieces within kFlatness of the cubic. Pieces
-// whose control points lie wholly outside the band count as their chords:
-// what lies left of the band matters only by where it starts and ends, and
-// the rest not at all.
-template <class Add>
-void flattenCubic(Point p0, Point p1, Point p2, Point p3, const Box& band, Add&& add, int depth = 0)
+// whose control points' box asChord accepts count as their chords: where
+// they lie wholly outside the band, what lies left of it matters only by
+// where it starts and ends, and the rest not at all.
+template <class AsChord, class Add>
+void flattenCubic(Point p0, Point p1, Point p2, Point p3, const AsChord& asChord, Add&& add, int depth = 0)
 {
     Box hull = Box::none();
     for (Point p : {p0, p1, p2, p3})
         hull.add(p);
-    if (misses(hull, band)) {
+    if (asChord(hull)) {
         add(p0, p3);
         return;
     }
@@ -59,8 +59,8 @@ void flattenCubic(Point p0, Point p1, Point p2, Point p3, const Box& band, Add&&
     if (squared > double(kMaxEvenPieces) * kMaxEvenPieces && depth < kMaxCurveDepth) {
         const Point a = lerp(p0, p1, 0.5), b = lerp(p1, p2, 0.5), c = lerp(p2, p3, 0.5);
         const Point ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), mid = lerp(ab, bc, 0.5);
-        flattenCubic(p0, a, ab, mid, band, add, depth + 1);
-        flattenCubic(mid, bc, c, p3, band, add, depth + 1);
+        flattenCubic(p0, a, ab, mid, asChord, add, depth + 1);
+        flattenCubic(mid, bc, c, p3, asChord, add, depth + 1);
         return;
     }
     const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(squared))), 1, kMaxEvenPieces);
@@ -187,15 +187,17 @@ public:
     }
 
 private:
-    // Whether a run's pieces, all within the pen's reach of its box, leave
-    // the sink as it is: a band they cannot reach, or a box that already
-    // holds them.
-    bool addsNothing(const Box& runBox, const Box& reachable) const
+    // Whether the pieces of a run or a piece of curve, all within the
+    // pen's reach of box, leave the sink as it is: a band they cannot
+    // reach (reachable grown by that reach), or a box that already holds
+    // them. A piece of curve that adds nothing is taken as its chord,
+    // whose joins and caps lie within the same reach of its ends.
+    bool addsNothing(const Box& box, const Box& reachable) const
     {
         if constexpr (std::is_same_v<Sink, OutlineBox>)
-            return m_raster.holds(runBox.grownBy(m_pen.reach.x + 1, m_pen.reach.y + 1));
+            return m_raster.holds(box.grownBy(m_pen.reach.x + 1, m_pen.reach.y + 1));
         else
-            return misses(runBox, reachable);
+            return misses(box, reachable);
     }
 
     void visit(PathData::Verb verb, const Point* p)
@@ -212,7 +214,8 @@ private:
         case PathData::Verb::cubic: {
             const Point from = m_last;
             bool first = true;
-            flattenCubic(from, p[0], p[1], p[2], m_band.grownBy(m_pen.reach.x, m_pen.reach.y),
+            const Box nearBand = m_band.grownBy(m_pen.reach.x, m_pen.reach.y);
+            flattenCubic(from, p[0], p[1], p[2], [&](const Box& hull) { return addsNothing(hull, nearBand); },
                          [&](Point, Point to) {
                              lineTo(to, !first);
                              first = false;
@@ -516,7 +519,7 @@ void addFillOutline(CellRaster& raster, const PathData& path)
             last = *p;
             break;
         case PathData::Verb::cubic:
-            flattenCubic(last, p[0], p[1], p[2], band, add);
+            flattenCubic(last, p[0], p[1], p[2], [&](const Box& hull) { return misses(hull, band); }, add);
             last = p[2];
             break;
         case PathData::Verb::close:
