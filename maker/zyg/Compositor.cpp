@@ -595,6 +595,9 @@ void compositeSpan(const Destination& destination, const Blending& blending, int
     // once, to the byte it makes.
     const uint32_t alpha16 = uint32_t(std::lround(double(alpha) * 65536.0));
     const uint32_t alphaShift = 8 * uint32_t(order.alpha);
+#if defined(__SSE2__)
+    const bool eightWide = TranslucentBlend4::serves(target.format) && wideBlendingAvailable();
+#endif
     uint8_t alphas[kChunk];
     for (int32_t start = 0; start < count; start += kChunk) {
         const int32_t n = std::min(kChunk, count - start);
@@ -602,7 +605,9 @@ void compositeSpan(const Destination& destination, const Blending& blending, int
                    alphas);
         uint8_t* pixels = target.at(x + start, y);
 #if defined(__SSE2__)
-        if (target.format.bytesPerPixel == 4)
+        if (eightWide)
+            blendSpanRow8(pixels, colors + start, alphas, n, target.format);
+        else if (target.format.bytesPerPixel == 4)
             blendSpanRow4(pixels, colors + start, alphas, n, target.format);
         else
 #endif

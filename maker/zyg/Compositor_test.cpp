@@ -162,44 +162,57 @@ TEST(Compositor, SolidPaintOverEveryPixelAlphaBlendsLikeOnePixelAtATime)
     }
 }
 
+// The same for spans: eight pixels at a time and four, over every pixel
+// alpha and over runs of clear, opaque and differing pixels, rows ending
+// off the group width.
 TEST(Compositor, SpanOverEveryPixelAlphaBlendsLikeOnePixelAtATime)
 {
-    for (const Format& format : formats()) {
-        SCOPED_TRACE(format.name);
-        TranslucentPixels pixels(format.pixels, 11);
-        const TranslucentPixels before = pixels;
-        const Destination destination = Destination::over(pixels.target());
-        std::mt19937 random(3);
-        std::vector<uint32_t> colours(TranslucentPixels::kSide);
-        uint8_t coverage[TranslucentPixels::kSide];
-        int wrong = 0;
-        for (int y = 0; y < TranslucentPixels::kSide; ++y) {
-            for (int x = 0; x < TranslucentPixels::kSide; ++x) {
-                // Every effective alpha along the row: opaque colours under
-                // coverage x, and some translucent colours fully covered.
-                const uint8_t colourAlpha = x % 3 ? 255 : static_cast<uint8_t>(random());
-                colours[x] = destination.order.pack(static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
-                                                    static_cast<uint8_t>(random()), colourAlpha);
-                coverage[x] = x % 3 ? static_cast<uint8_t>(x) : 255;
-            }
-            compositeSpan(destination, Blending{}, 0, y, TranslucentPixels::kSide, colours.data(), coverage, nullptr,
-                          1.0f);
-            for (int x = 0; x < TranslucentPixels::kSide; ++x) {
-                const uint8_t* was = before.bytes().data() + (size_t(y) * TranslucentPixels::kSide + x) * 4;
-                const uint8_t* now = pixels.at(x, y);
-                const uint32_t a = (uint32_t(coverage[x]) * destination.order.alphaOf(colours[x]) + 127) / 255;
-                if (!a) {
-                    wrong += std::memcmp(was, now, 4) != 0;
-                    continue;
+    for (bool wide : {true, false}) {
+        const WideBlendingAllowed allowed(wide);
+        for (Layout layout : {Layout::everyAlpha, Layout::runs}) {
+            for (const Format& format : formats()) {
+                const int width = layout == Layout::runs ? TranslucentPixels::kSide - 3 : TranslucentPixels::kSide;
+                SCOPED_TRACE(std::string(format.name) + (layout == Layout::runs ? " runs" : " every alpha") +
+                             (wide && wideBlendingAvailable() ? " eight wide" : ""));
+                TranslucentPixels pixels(format.pixels, 11, layout);
+                const TranslucentPixels before = pixels;
+                const Destination destination = Destination::over(pixels.target());
+                std::mt19937 random(3);
+                std::vector<uint32_t> colours(TranslucentPixels::kSide);
+                uint8_t coverage[TranslucentPixels::kSide];
+                int wrong = 0;
+                for (int y = 0; y < TranslucentPixels::kSide; ++y) {
+                    for (int x = 0; x < TranslucentPixels::kSide; ++x) {
+                        // Every effective alpha along the row: opaque colours
+                        // under the layout's coverage, and some translucent
+                        // colours fully covered.
+                        const uint8_t colourAlpha = x % 3 ? 255 : static_cast<uint8_t>(random());
+                        colours[x] = destination.order.pack(static_cast<uint8_t>(random()),
+                                                            static_cast<uint8_t>(random()),
+                                                            static_cast<uint8_t>(random()), colourAlpha);
+                        coverage[x] = x % 3 ? pixels.coverageAt(x) : 255;
+                    }
+                    compositeSpan(destination, Blending{}, 0, y, width, colours.data(), coverage, nullptr, 1.0f);
+                    for (int x = 0; x < TranslucentPixels::kSide; ++x) {
+                        const uint8_t* was = before.bytes().data() + (size_t(y) * TranslucentPixels::kSide + x) * 4;
+                        const uint8_t* now = pixels.at(x, y);
+                        const uint32_t a =
+                            x < width ? (uint32_t(coverage[x]) * destination.order.alphaOf(colours[x]) + 127) / 255
+                                      : 0;
+                        if (!a) {
+                            wrong += std::memcmp(was, now, 4) != 0;
+                            continue;
+                        }
+                        for (int channel : {format.pixels.red, format.pixels.green, format.pixels.blue}) {
+                            const Blended expected = blendOnePixel(destination.order.byte(colours[x], channel), a,
+                                                                   was[channel], was[format.pixels.alpha]);
+                            wrong += now[channel] != expected.colour || now[format.pixels.alpha] != expected.alpha;
+                        }
+                    }
                 }
-                for (int channel : {format.pixels.red, format.pixels.green, format.pixels.blue}) {
-                    const Blended expected = blendOnePixel(destination.order.byte(colours[x], channel), a,
-                                                           was[channel], was[format.pixels.alpha]);
-                    wrong += now[channel] != expected.colour || now[format.pixels.alpha] != expected.alpha;
-                }
+                EXPECT_EQ(wrong, 0);
             }
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -70,14 +70,48 @@ ZYG_AVX2 inline __m256i mixOpaque(__m256i destination, __m256i paint, __m256i al
     return _mm256_packus_epi16(low, high);
 }
 
+// Where a pixel's bytes lie.
+struct Layout {
+    int channels[3];
+    int alphaOffset;
+};
+
+// Straight alpha over translucent pixels: the colours weighted by what
+// each contributes, divided by the alpha they make together. Lanes whose
+// alpha is 0 come out undefined; the callers keep their pixels.
+ZYG_AVX2 inline __m256i overTranslucent(__m256i destination, __m256i paint, __m256i alphas, const Layout& layout)
+{
+    const __m256 full = _mm256_set1_ps(255.0f);
+    const __m256 a = _mm256_cvtepi32_ps(alphas);
+    const __m256 behind = _mm256_mul_ps(byteAt(destination, layout.alphaOffset), _mm256_sub_ps(full, a));
+    const __m256 total = _mm256_add_ps(_mm256_mul_ps(a, full), behind);
+    // Where nothing is painted the total may be 0; those lanes are not kept.
+    const __m256 divisor = _mm256_max_ps(total, _mm256_set1_ps(1.0f));
+    const __m256 half = _mm256_cvtepi32_ps(_mm256_srli_epi32(_mm256_cvttps_epi32(total), 1));
+    const __m256 paintWeight = _mm256_mul_ps(a, full);
+    __m256i result = placed(_mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(total, _mm256_set1_ps(127.0f)), full)),
+                            layout.alphaOffset);
+    for (int channel : layout.channels) {
+        const __m256 numerator = _mm256_add_ps(
+            _mm256_add_ps(_mm256_mul_ps(byteAt(paint, channel), paintWeight),
+                          _mm256_mul_ps(byteAt(destination, channel), behind)),
+            half);
+        result = _mm256_or_si256(result, placed(_mm256_cvttps_epi32(_mm256_div_ps(numerator, divisor)), channel));
+    }
+    return result;
+}
+
+Layout layoutOf(const PixelFormat& format)
+{
+    return {{format.red, format.green, format.blue}, format.alpha};
+}
+
 // What stays the same along a row.
 struct EightWide {
     __m256i alphaMask;
     __m256i opaquePaint;
     __m128i paintAlpha;
-    int channels[3];
-    __m256 paintChannels[3];
-    int alphaOffset;
+    Layout layout;
     bool paintOpaque;
 };
 
@@ -99,7 +133,7 @@ ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWi
     if (_mm256_testz_si256(destination, row.alphaMask)) {
         // Over clear pixels the paint lands as it is, with its alpha.
         const __m256i painted =
-            _mm256_or_si256(_mm256_andnot_si256(row.alphaMask, row.opaquePaint), placed(alphas, row.alphaOffset));
+            _mm256_or_si256(_mm256_andnot_si256(row.alphaMask, row.opaquePaint), placed(alphas, row.layout.alphaOffset));
         _mm256_storeu_si256(eight, _mm256_blendv_epi8(painted, destination, unpainted));
         return;
     }
@@ -108,27 +142,8 @@ ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWi
         _mm256_storeu_si256(eight, mixOpaque(destination, row.opaquePaint, alphas));
         return;
     }
-    // Straight alpha over translucent pixels: the colours weighted by what
-    // each contributes, divided by the alpha they make together.
-    const __m256 full = _mm256_set1_ps(255.0f);
-    const __m256 a = _mm256_cvtepi32_ps(alphas);
-    const __m256 behind = _mm256_mul_ps(byteAt(destination, row.alphaOffset), _mm256_sub_ps(full, a));
-    const __m256 total = _mm256_add_ps(_mm256_mul_ps(a, full), behind);
-    // Where nothing is painted the total may be 0; those lanes are not kept.
-    const __m256 divisor = _mm256_max_ps(total, _mm256_set1_ps(1.0f));
-    const __m256 half = _mm256_cvtepi32_ps(_mm256_srli_epi32(_mm256_cvttps_epi32(total), 1));
-    const __m256 paintWeight = _mm256_mul_ps(a, full);
-    __m256i result = placed(_mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(total, _mm256_set1_ps(127.0f)), full)),
-                            row.alphaOffset);
-    for (int i = 0; i < 3; ++i) {
-        const __m256 numerator =
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(row.paintChannels[i], paintWeight),
-                                        _mm256_mul_ps(byteAt(destination, row.channels[i]), behind)),
-                          half);
-        result =
-            _mm256_or_si256(result, placed(_mm256_cvttps_epi32(_mm256_div_ps(numerator, divisor)), row.channels[i]));
-    }
-    _mm256_storeu_si256(eight, _mm256_blendv_epi8(result, destination, unpainted));
+    _mm256_storeu_si256(eight, _mm256_blendv_epi8(overTranslucent(destination, row.opaquePaint, alphas, row.layout),
+                                                   destination, unpainted));
 }
 
 ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint,
@@ -138,12 +153,7 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count
     row.alphaMask = _mm256_set1_epi32(int(0xFFu << (8 * format.alpha)));
     row.opaquePaint = _mm256_or_si256(_mm256_set1_epi32(int(paint)), row.alphaMask);
     row.paintAlpha = _mm_set1_epi16(int16_t(paintAlpha));
-    row.channels[0] = format.red;
-    row.channels[1] = format.green;
-    row.channels[2] = format.blue;
-    for (int i = 0; i < 3; ++i)
-        row.paintChannels[i] = byteAt(row.opaquePaint, row.channels[i]);
-    row.alphaOffset = format.alpha;
+    row.layout = layoutOf(format);
     row.paintOpaque = paintAlpha == 255;
     int32_t x = 0;
     for (; x + 8 <= count; x += 8) {
@@ -166,6 +176,61 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count
     std::memcpy(pixels + 4 * size_t(x), group, 4 * rest);
 }
 
+
+// Eight span pixels, each at its effective alpha (their bytes in alphas8);
+// the colours' own alpha bytes are not used.
+ZYG_AVX2 inline void blendSpanGroup(__m256i* eight, const uint32_t* colors, uint64_t alphas8, __m256i alphaMask,
+                                    const Layout& layout)
+{
+    if (!alphas8)
+        return;
+    const __m256i paint = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colors));
+    if (alphas8 == ~uint64_t(0)) {
+        _mm256_storeu_si256(eight, paint);
+        return;
+    }
+    const __m256i destination = _mm256_loadu_si256(eight);
+    const __m256i alphas = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(alphas8)));
+    const __m256i unpainted = _mm256_cmpeq_epi32(alphas, _mm256_setzero_si256());
+    __m256i result;
+    if (_mm256_testz_si256(destination, alphaMask)) {
+        // Over clear pixels a span pixel lands as it is, with its alpha.
+        result = _mm256_or_si256(_mm256_andnot_si256(alphaMask, paint), placed(alphas, layout.alphaOffset));
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(destination, alphaMask), alphaMask)) == -1) {
+        result = mixOpaque(destination, _mm256_or_si256(paint, alphaMask), alphas);
+    } else {
+        result = overTranslucent(destination, paint, alphas, layout);
+    }
+    _mm256_storeu_si256(eight, _mm256_blendv_epi8(result, destination, unpainted));
+}
+
+ZYG_AVX2 void blendSpanEight(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas, int32_t count,
+                             const PixelFormat& format)
+{
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFFu << (8 * format.alpha)));
+    const Layout layout = layoutOf(format);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t alphas8 = 0;
+        std::memcpy(&alphas8, alphas + x, 8);
+        blendSpanGroup(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), colors + x, alphas8, alphaMask, layout);
+    }
+    // The last few pixels as a group of eight in copies, the rest of it
+    // unpainted, so that only theirs are written back.
+    const size_t rest = size_t(count - x);
+    if (rest == 0)
+        return;
+    uint64_t alphas8 = 0;
+    std::memcpy(&alphas8, alphas + x, rest);
+    if (!alphas8)
+        return;
+    alignas(32) uint8_t group[32] = {};
+    alignas(32) uint32_t groupColors[8] = {};
+    std::memcpy(group, pixels + 4 * size_t(x), 4 * rest);
+    std::memcpy(groupColors, colors + x, 4 * rest);
+    blendSpanGroup(reinterpret_cast<__m256i*>(group), groupColors, alphas8, alphaMask, layout);
+    std::memcpy(pixels + 4 * size_t(x), group, 4 * rest);
+}
 #endif
 
 } // namespace
@@ -190,6 +255,14 @@ void blendSolidRow8(uint8_t* pixels, const uint8_t* coverage, int32_t count, uin
 {
 #if defined(ZYG_WIDE_BLENDING)
     blendEight(pixels, coverage, count, paint, paintAlpha, format);
+#endif
+}
+
+void blendSpanRow8(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas, int32_t count,
+                   const PixelFormat& format)
+{
+#if defined(ZYG_WIDE_BLENDING)
+    blendSpanEight(pixels, colors, alphas, count, format);
 #endif
 }
 

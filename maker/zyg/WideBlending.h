@@ -28,6 +28,10 @@ void allowWideBlending(bool allowed);
 // (no gray). Only to be called where wideBlendingAvailable().
 void blendSolidRow8(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint, uint32_t paintAlpha,
                     const PixelFormat& format);
+// The same for span pixels, each colour (in the pixels' byte order) at its
+// own effective alpha (0 leaves a pixel as it is).
+void blendSpanRow8(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas, int32_t count,
+                   const PixelFormat& format);
 
 } // namespace zyg
 
