@@ -21,14 +21,13 @@
 // so that it never holds half a picture; an interrupt or termination
 // during the write removes the temporary file. OUT may not be IN itself.
 #include <dlfcn.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +49,7 @@
 #include "SVGVelmarFunctionTable.h"
 #include "SVGZygPort.h"
 #include "SVGZygPortStatics.h"
+#include "StripCompressedPng.h"
 #include "XPUString.h"
 
 namespace {
@@ -58,8 +58,6 @@ enum ExitStatus { kDone = 0, kBadArguments = 1, kBadDocument = 2, kOutputFailed 
 
 const long kMaxSide = 32767;
 const long long kMaxPixels = 64LL * 1024 * 1024;
-// The size of each IDAT chunk of the written picture.
-const png_size_t kCompressedPiece = 256 * 1024;
 // The status-line priority of parse errors.
 const unsigned long kParseErrorPriority = 2;
 
@@ -225,40 +223,7 @@ public:
         return CZygRasterPort(CZygNewRasterPort::NewImagePort(image));
     }
 
-    bool writePNG(std::FILE* file) const
-    {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (!png)
-            return false;
-        png_infop info = png_create_info_struct(png);
-        // libpng reports a failure by jumping back here; nothing between
-        // holds more than the two structures.
-        if (!info || setjmp(png_jmpbuf(png))) {
-            png_destroy_write_struct(&png, info ? &info : nullptr);
-            return false;
-        }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(m_width), png_uint_32(m_height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-        // Quick compression: the picture is the point, not the file size.
-        // Differences from the pixel to the left compressed as runs take
-        // about half the time of the library's quick setting on drawn
-        // pictures, and make smaller files.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-        png_set_compression_strategy(png, Z_RLE);
-        // Compressed bytes leave in large pieces: the library's 8 KiB
-        // default cost about a sixth of the writing in calls, checksums and
-        // chunk headers.
-        png_set_compression_buffer_size(png, kCompressedPiece);
-        png_write_info(png, info);
-        const size_t rowBytes = size_t(m_width) * 4;
-        for (int y = 0; y < m_height; ++y)
-            png_write_row(png, m_bytes.get() + size_t(y) * rowBytes);
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        return true;
-    }
+    bool writePNG(std::FILE* file) const { return writeStripCompressedPng(file, m_bytes.get(), m_width, m_height); }
 
 private:
     struct UnmapBytes {
