@@ -1,7 +1,9 @@
 #include "WideBlending.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZYG_WIDE_BLENDING 1
@@ -118,8 +120,6 @@ struct EightWide {
 // Eight pixels under their eight coverage bytes.
 ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWide& row)
 {
-    if (!covered8)
-        return;
     if (covered8 == ~uint64_t(0) && row.paintOpaque) {
         _mm256_storeu_si256(eight, row.opaquePaint);
         return;
@@ -146,6 +146,34 @@ ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWi
                                                    destination, unpainted));
 }
 
+// Calls group(eight, x, bytes8, last) for each group of eight pixels of
+// the row whose eight bytes (coverage or alphas, 0 for none) are not all
+// 0; the last few pixels go as a group of eight in a copy, the rest of it
+// 0, so that only theirs are written back (last, std::true_type, says
+// so). x is the group's first pixel.
+template <class Group>
+ZYG_AVX2 inline void forEachEight(uint8_t* pixels, const uint8_t* bytes, int32_t count, Group&& group)
+{
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t bytes8 = 0;
+        std::memcpy(&bytes8, bytes + x, 8);
+        if (bytes8)
+            group(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), x, bytes8, std::false_type());
+    }
+    const size_t rest = size_t(count - x);
+    if (rest == 0)
+        return;
+    uint64_t bytes8 = 0;
+    std::memcpy(&bytes8, bytes + x, rest);
+    if (!bytes8)
+        return;
+    alignas(32) uint8_t copy[32] = {};
+    std::memcpy(copy, pixels + 4 * size_t(x), 4 * rest);
+    group(reinterpret_cast<__m256i*>(copy), x, bytes8, std::true_type());
+    std::memcpy(pixels + 4 * size_t(x), copy, 4 * rest);
+}
+
 ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint,
                          uint32_t paintAlpha, const PixelFormat& format)
 {
@@ -155,35 +183,15 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count
     row.paintAlpha = _mm_set1_epi16(int16_t(paintAlpha));
     row.layout = layoutOf(format);
     row.paintOpaque = paintAlpha == 255;
-    int32_t x = 0;
-    for (; x + 8 <= count; x += 8) {
-        uint64_t covered8 = 0;
-        std::memcpy(&covered8, coverage + x, 8);
-        blendGroup(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), covered8, row);
-    }
-    // The last few pixels are blended as a group of eight in a copy, the
-    // rest of it uncovered, so that only theirs are written back.
-    const size_t rest = size_t(count - x);
-    if (rest == 0)
-        return;
-    uint64_t covered8 = 0;
-    std::memcpy(&covered8, coverage + x, rest);
-    if (!covered8)
-        return;
-    alignas(32) uint8_t group[32] = {};
-    std::memcpy(group, pixels + 4 * size_t(x), 4 * rest);
-    blendGroup(reinterpret_cast<__m256i*>(group), covered8, row);
-    std::memcpy(pixels + 4 * size_t(x), group, 4 * rest);
+    forEachEight(pixels, coverage, count,
+                 [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 { blendGroup(eight, covered8, row); });
 }
-
 
 // Eight span pixels, each at its effective alpha (their bytes in alphas8);
 // the colours' own alpha bytes are not used.
 ZYG_AVX2 inline void blendSpanGroup(__m256i* eight, const uint32_t* colors, uint64_t alphas8, __m256i alphaMask,
                                     const Layout& layout)
 {
-    if (!alphas8)
-        return;
     const __m256i paint = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colors));
     if (alphas8 == ~uint64_t(0)) {
         _mm256_storeu_si256(eight, paint);
@@ -209,27 +217,17 @@ ZYG_AVX2 void blendSpanEight(uint8_t* pixels, const uint32_t* colors, const uint
 {
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFFu << (8 * format.alpha)));
     const Layout layout = layoutOf(format);
-    int32_t x = 0;
-    for (; x + 8 <= count; x += 8) {
-        uint64_t alphas8 = 0;
-        std::memcpy(&alphas8, alphas + x, 8);
-        blendSpanGroup(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), colors + x, alphas8, alphaMask, layout);
-    }
-    // The last few pixels as a group of eight in copies, the rest of it
-    // unpainted, so that only theirs are written back.
-    const size_t rest = size_t(count - x);
-    if (rest == 0)
-        return;
-    uint64_t alphas8 = 0;
-    std::memcpy(&alphas8, alphas + x, rest);
-    if (!alphas8)
-        return;
-    alignas(32) uint8_t group[32] = {};
-    alignas(32) uint32_t groupColors[8] = {};
-    std::memcpy(group, pixels + 4 * size_t(x), 4 * rest);
-    std::memcpy(groupColors, colors + x, 4 * rest);
-    blendSpanGroup(reinterpret_cast<__m256i*>(group), groupColors, alphas8, alphaMask, layout);
-    std::memcpy(pixels + 4 * size_t(x), group, 4 * rest);
+    forEachEight(pixels, alphas, count, [&](__m256i* eight, int32_t x, uint64_t alphas8, auto last) ZYG_AVX2 {
+        if constexpr (decltype(last)::value) {
+            // The last group's colours from a copy as well, the rest of it
+            // clear, not from past the row's end.
+            alignas(32) uint32_t lastColors[8] = {};
+            std::copy(colors + x, colors + count, lastColors);
+            blendSpanGroup(eight, lastColors, alphas8, alphaMask, layout);
+        } else {
+            blendSpanGroup(eight, colors + x, alphas8, alphaMask, layout);
+        }
+    });
 }
 #endif
 
