@@ -138,25 +138,12 @@ void copyBackdrop(TransparencyGroup& group, const Target& over)
 void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, int32_t y, uint32_t* colors)
 {
     const IntRect& region = group.target.bounds;
+    const int32_t width = region.width();
     const ChannelOrder& order = under.order;
     const uint32_t alphaShift = 8 * uint32_t(order.alpha);
-    const uint8_t* own = group.ownAlpha.data() + size_t(y - region.top) * size_t(region.width());
-    // Pixels the group covers in part first: they need the backdrop.
-    for (int32_t i = 0; i < region.width(); ++i) {
-#if defined(__SSE2__)
-        // Sixteen pixels covered wholly or not at all are passed at once.
-        if ((i & 15) == 0 && i + 16 <= region.width()) {
-            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + i));
-            const __m128i whole = _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_setzero_si128()),
-                                               _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(-1)));
-            if (_mm_movemask_epi8(whole) == 0xFFFF) {
-                i += 15;
-                continue;
-            }
-        }
-#endif
-        if (uint8_t(own[i] - 1) >= 254)
-            continue;
+    const uint8_t* own = group.ownAlpha.data() + size_t(y - region.top) * size_t(width);
+    // A pixel the group covers in part needs the backdrop.
+    const auto takeOut = [&](int32_t i) {
         uint8_t backdrop[4];
         readRgba(under.target, region.left + i, y, backdrop);
         // Where there was nothing under the group its pixel is its own
@@ -164,7 +151,7 @@ void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, i
         // and the colour comes back as it went in.
         if (backdrop[3] == 0) {
             colors[i] = (colors[i] & ~(0xFFu << alphaShift)) | uint32_t(own[i]) << alphaShift;
-            continue;
+            return;
         }
         const float ownAlpha = own[i] / 255.0f;
         const float backdropAlpha = backdrop[3] / 255.0f;
@@ -174,16 +161,32 @@ void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, i
             return toByte(value + (value - backdrop[index] / 255.0f) * factor);
         };
         colors[i] = order.pack(channel(order.red, 0), channel(order.green, 1), channel(order.blue, 2), own[i]);
+    };
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: those covered in part are found by a mask
+    // (most of a group's pixels are covered wholly or not at all).
+    for (; i + 16 <= width; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + i));
+        const __m128i whole = _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_setzero_si128()),
+                                           _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(-1)));
+        for (uint32_t partial = ~uint32_t(_mm_movemask_epi8(whole)) & 0xFFFFu; partial; partial &= partial - 1)
+            takeOut(i + __builtin_ctz(partial));
+    }
+#endif
+    for (; i < width; ++i) {
+        if (uint8_t(own[i] - 1) < 254)
+            takeOut(i);
     }
     // Where the group covers all it is drawn over, its pixel is its own
     // colour, opaque; where it covers nothing, nothing.
     const uint32_t opaque = 0xFFu << alphaShift;
-    int32_t i = 0;
+    i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi32(255);
     const __m128i opaque4 = _mm_set1_epi32(int(opaque));
-    for (; i + 4 <= region.width(); i += 4) {
+    for (; i + 4 <= width; i += 4) {
         uint32_t four;
         std::memcpy(&four, own + i, 4);
         const __m128i owns = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
@@ -193,7 +196,7 @@ void takeOutBackdrop(const TransparencyGroup& group, const Destination& under, i
                          _mm_andnot_si128(_mm_cmpeq_epi32(owns, zero), raised));
     }
 #endif
-    for (; i < region.width(); ++i) {
+    for (; i < width; ++i) {
         if (own[i] == 255)
             colors[i] |= opaque;
         else if (own[i] == 0)
