@@ -5,6 +5,7 @@
 
 #include "MakerInterfaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -56,6 +57,15 @@ inline double floorOf(double value)
         return std::floor(value);
     const double truncated = double(static_cast<int64_t>(value));
     return truncated > value ? truncated - 1 : truncated;
+}
+
+// A coordinate as a whole pixel index, far values held within range (and
+// NaN outside).
+inline int64_t pixelIndexOf(double coordinate)
+{
+    if (std::isnan(coordinate))
+        return -1;
+    return static_cast<int64_t>(floorOf(std::clamp(coordinate, -1e15, 1e15)));
 }
 
 struct Box {

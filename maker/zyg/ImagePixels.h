@@ -32,6 +32,8 @@ public:
     {
         return reinterpret_cast<const uint32_t*>(m_pixels + size_t(j) * m_rowBytes);
     }
+    // Bytes from one row of pixels that holdsSpans to the next.
+    uint32_t rowBytes() const { return m_rowBytes; }
     // count pixels of row j from column i (all within the image).
     void read(int32_t i, int32_t j, int32_t count, uint32_t* out) const;
 

@@ -14,15 +14,6 @@ constexpr int64_t kMaxConverted = int64_t(1) << 24;
 // Rows wider than this are not kept for sampling along rows.
 constexpr int32_t kMaxKeptRow = int32_t(1) << 16;
 
-// A coordinate as a whole pixel index, far values held within range (and
-// NaN outside).
-int64_t indexOf(double coordinate)
-{
-    if (std::isnan(coordinate))
-        return -1;
-    return static_cast<int64_t>(floorOf(std::clamp(coordinate, -1e15, 1e15)));
-}
-
 // lround's answer held within 0 to 255 (NaN gives 0, as lround's
 // out-of-range answer clamped does), without its call: the sampler rounds
 // four values a pixel.
@@ -180,7 +171,7 @@ int32_t PixelSampler::cornerIndex(int64_t index, int32_t size) const
 uint32_t PixelSampler::nearest(double u, double v)
 {
     int32_t i = 0, j = 0;
-    if (!nearestIndex(indexOf(u), m_pixels.width(), i) || !nearestIndex(indexOf(v), m_pixels.height(), j))
+    if (!nearestIndex(pixelIndexOf(u), m_pixels.width(), i) || !nearestIndex(pixelIndexOf(v), m_pixels.height(), j))
         return 0;
     return pixelAt(i, j);
 }
@@ -234,7 +225,7 @@ bool PixelSampler::cornersAround(double u, double v, uint32_t (&corners)[4], dou
         return false;
     u -= 0.5;
     v -= 0.5;
-    const int64_t i = indexOf(u), j = indexOf(v);
+    const int64_t i = pixelIndexOf(u), j = pixelIndexOf(v);
     const int32_t width = m_pixels.width(), height = m_pixels.height();
     int32_t left, right, top, bottom;
     m_columnCorners.find(*this, i, width, left, right);
@@ -282,6 +273,22 @@ const uint32_t* PixelSampler::randomRow(int32_t j)
     return convertAll() ? m_converted.data() + size_t(j) * m_pixels.width() : nullptr;
 }
 
+bool PixelSampler::spanGrid(SpanGrid& grid)
+{
+    grid.width = m_pixels.width();
+    grid.height = m_pixels.height();
+    if (m_pixels.holdsSpans()) {
+        grid.pixels = reinterpret_cast<const uint8_t*>(m_pixels.spanRow(0));
+        grid.rowBytes = m_pixels.rowBytes();
+        return true;
+    }
+    if (!convertAll())
+        return false;
+    grid.pixels = reinterpret_cast<const uint8_t*>(m_converted.data());
+    grid.rowBytes = size_t(m_pixels.width()) * 4;
+    return true;
+}
+
 // The four pixels around (u, v) weighted by nearness.
 uint32_t PixelSampler::interpolated(double u, double v)
 {
@@ -294,7 +301,7 @@ bool PixelSampler::nearestAlongRow(double u, double v, int32_t count, uint32_t* 
 {
     const int32_t width = m_pixels.width();
     int32_t j = 0;
-    if (!nearestIndex(indexOf(v), m_pixels.height(), j)) {
+    if (!nearestIndex(pixelIndexOf(v), m_pixels.height(), j)) {
         std::fill(out, out + count, 0u);
         return true;
     }
@@ -304,7 +311,7 @@ bool PixelSampler::nearestAlongRow(double u, double v, int32_t count, uint32_t* 
     const double step = m_toPixels.a;
     for (int32_t k = 0; k < count; ++k, u += step) {
         int32_t i = 0;
-        out[k] = nearestIndex(indexOf(u), width, i) ? row[i] : 0;
+        out[k] = nearestIndex(pixelIndexOf(u), width, i) ? row[i] : 0;
     }
     return true;
 }
@@ -317,7 +324,7 @@ bool PixelSampler::interpolatedAlongRow(double u, double v, int32_t count, uint3
         return true;
     }
     const double shiftedV = v - 0.5;
-    const int64_t j = indexOf(shiftedV);
+    const int64_t j = pixelIndexOf(shiftedV);
     const int32_t topIndex = cornerIndex(j, height), bottomIndex = cornerIndex(j + 1, height);
     // Both rows first: reading the second may replace a kept row, never the
     // one just read.
@@ -333,7 +340,7 @@ bool PixelSampler::interpolatedAlongRow(double u, double v, int32_t count, uint3
             continue;
         }
         const double shiftedU = u - 0.5;
-        const int64_t i = indexOf(shiftedU);
+        const int64_t i = pixelIndexOf(shiftedU);
         const int32_t left = cornerIndex(i, width), right = cornerIndex(i + 1, width);
         const uint32_t corners[4] = {top[left], top[right], bottom[left], bottom[right]};
         out[k] = mixCorners(corners, fractionOf(shiftedU, i), fy, m_order);
@@ -355,6 +362,10 @@ void PixelSampler::addRow(int32_t x, int32_t y, int32_t count, float* sums)
     const Matrix& m = m_toPixels;
     double u = m.a * (x + 0.5) + m.c * (y + 0.5) + m.e;
     double v = m.b * (x + 0.5) + m.d * (y + 0.5) + m.f;
+    SpanGrid grid;
+    if (m_smooth && m_edges == SampleEdges::repeat && m_stepAlongRepeats && spanGrid(grid) &&
+        addRepeatedSmoothRow(grid, m_order, u, v, m.a, m.b, count, sums))
+        return;
     for (int32_t k = 0; k < count; ++k, u += m.a, v += m.b) {
         float* sum = sums + size_t(k) * 4;
         if (!m_smooth) {

@@ -9,6 +9,7 @@
 #include "BinderMemory.h"
 #include "Geometry.h"
 #include "ImagePixels.h"
+#include "RepeatedSmoothRows.h"
 
 #include <cstdint>
 
@@ -23,6 +24,10 @@ enum class SampleEdges {
 
 class PixelSampler : public SpanSource {
 public:
+    // Lets the tests hold the samples stepped along rows of repeated pixels
+    // to the same sums as samples found one by one.
+    friend struct PixelSamplerTestAccess;
+
     // The pixels are read in order, as spans are written.
     PixelSampler(const ImagePixels& pixels, const Matrix& deviceToPixels, SampleEdges edges, bool smooth,
                  const ChannelOrder& order);
@@ -68,6 +73,9 @@ private:
         int64_t m_index = INT64_MIN;
         int32_t m_first = 0;
     };
+    // All the pixels as span pixels for reading at random; false when the
+    // pixels are too many to convert.
+    bool spanGrid(SpanGrid& grid);
     // Row j (within the pixels) as span pixels for reading at random: in
     // place or converted; null when the pixels are too many to convert.
     const uint32_t* randomRow(int32_t j);
@@ -87,6 +95,9 @@ private:
     SampleEdges m_edges;
     bool m_smooth;
     bool m_whole = false;
+    // Smooth samples of repeated pixels stepped along rows (false: each
+    // found alone, as for other edges).
+    bool m_stepAlongRepeats = true;
     int32_t m_dx = 0;
     int32_t m_dy = 0;
     // Pixels that are not spans already, converted once for sampling at
