@@ -121,12 +121,6 @@ void blendSpanRow(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas
 }
 
 #if defined(__SSE2__)
-inline __m128i div255x8(__m128i value)
-{
-    value = _mm_add_epi16(value, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(value, _mm_srli_epi16(value, 8)), 8);
-}
-
 // Four opaque (or alpha-less) pixels moved towards four source pixels,
 // each by its alpha (four 16-bit words in the low half of alphas).
 inline __m128i mix4(__m128i destination, __m128i source, __m128i alphas)
@@ -526,7 +520,6 @@ void addOwnAlpha(uint8_t* own, const uint8_t* alphas, int32_t count)
 }
 
 } // namespace
-
 
 void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, float alpha)
 {

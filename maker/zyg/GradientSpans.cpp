@@ -70,6 +70,17 @@ BinderVector<StopColor> stopColors(const PaintData& paint, const ProfileData* de
     return stops;
 }
 
+// How far t (between the two stops' offsets) lies from previous to next,
+// 0 to 1, bent so that previous's midpoint is where the colour is halfway.
+float mixFactor(const StopColor& previous, const StopColor& next, float t)
+{
+    float u = next.offset > previous.offset ? (t - previous.offset) / (next.offset - previous.offset) : 1.0f;
+    const float midpoint = previous.midpoint;
+    if (midpoint > 0 && midpoint < 1 && midpoint != 0.5f)
+        u = std::pow(u, std::log(0.5f) / std::log(midpoint));
+    return u;
+}
+
 // The colour at t (0 to 1) between the stops.
 StopColor stopColorAt(const BinderVector<StopColor>& stops, float t)
 {
@@ -80,11 +91,7 @@ StopColor stopColorAt(const BinderVector<StopColor>& stops, float t)
         if (t > next.offset)
             continue;
         const StopColor& previous = stops[i - 1];
-        float u = next.offset > previous.offset ? (t - previous.offset) / (next.offset - previous.offset) : 1.0f;
-        // The midpoint is where the colour is halfway.
-        const float midpoint = previous.midpoint;
-        if (midpoint > 0 && midpoint < 1 && midpoint != 0.5f)
-            u = std::pow(u, std::log(0.5f) / std::log(midpoint));
+        const float u = mixFactor(previous, next, t);
         const auto mix = [u](float a, float b) { return a + (b - a) * u; };
         return {t, 0.5f, mix(previous.red, next.red), mix(previous.green, next.green), mix(previous.blue, next.blue),
                 mix(previous.alpha, next.alpha)};
@@ -169,14 +176,7 @@ protected:
                 if (next == stops.size()) {
                     color = channelsOf(stops.size() - 1);
                 } else {
-                    const StopColor& previous = stops[next - 1];
-                    const StopColor& following = stops[next];
-                    float u = following.offset > previous.offset
-                                  ? (t - previous.offset) / (following.offset - previous.offset)
-                                  : 1.0f;
-                    const float midpoint = previous.midpoint;
-                    if (midpoint > 0 && midpoint < 1 && midpoint != 0.5f)
-                        u = std::pow(u, std::log(0.5f) / std::log(midpoint));
+                    const float u = mixFactor(stops[next - 1], stops[next], t);
                     const __m128 from = channelsOf(next - 1);
                     color = _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(channelsOf(next), from), _mm_set1_ps(u)));
                 }

@@ -7,10 +7,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zyg {
 
 namespace {
@@ -115,9 +111,7 @@ const uint8_t* AlphaServerRows::row(int32_t x, int32_t y, int32_t count)
                           _mm_mullo_epi16(channel(low, high, 8), _mm_set1_epi16(183))),
             _mm_add_epi16(_mm_mullo_epi16(channel(low, high, 16), _mm_set1_epi16(19)), _mm_set1_epi16(128)));
         const __m128i gray = _mm_srli_epi16(weighted, 8);
-        const __m128i product = _mm_mullo_epi16(gray, channel(low, high, 24));
-        const __m128i rounded = _mm_add_epi16(product, _mm_set1_epi16(128));
-        const __m128i divided = _mm_srli_epi16(_mm_add_epi16(rounded, _mm_srli_epi16(rounded, 8)), 8);
+        const __m128i divided = div255x8(_mm_mullo_epi16(gray, channel(low, high, 24)));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(values + i), _mm_packus_epi16(divided, divided));
     }
 #endif

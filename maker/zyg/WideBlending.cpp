@@ -1,5 +1,7 @@
 #include "WideBlending.h"
 
+#include "ByteMath.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -26,12 +28,6 @@ bool processorHasAvx2()
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
-}
-
-ZYG_AVX2 inline __m128i div255x8(__m128i value)
-{
-    value = _mm_add_epi16(value, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(value, _mm_srli_epi16(value, 8)), 8);
 }
 
 ZYG_AVX2 inline __m256i div255x16(__m256i value)
