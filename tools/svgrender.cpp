@@ -122,6 +122,16 @@ public:
     }
 
     SVGDocument* getDocument() override { return document; }
+    // The render cache keeps each element's drawn runs so that a window can
+    // repaint a part without drawing it again; a picture drawn once never
+    // reads them back, and keeping them cost the use fan-out a quarter of
+    // its memory and time.
+    XPString getPreferenceString(const XPString& section, const XPString& key) const override
+    {
+        if (section == "DebugPreferences" && key == "EnableCaching")
+            return XPString("no");
+        return SVGContextAdapter::getPreferenceString(section, key);
+    }
     // Text finds its fonts through the font engine's context, made when
     // text first asks: building the font catalogue costs every document
     // without text a good part of its start.
