@@ -193,6 +193,11 @@ std::string libraryDirectory()
     return slash == std::string::npos ? std::string() : self.substr(0, slash) + "/../lib/";
 }
 
+// libZyg's own switch for drawing a port's plain fills and strokes on its
+// helper threads; null when the library has none.
+using AllowBackgroundPainting = void (*)(ZygPort*, int32_t);
+AllowBackgroundPainting g_allowBackgroundPainting = nullptr;
+
 // Starts the maker's libraries; false when they cannot run.
 bool startMakerLibraries()
 {
@@ -206,6 +211,9 @@ bool startMakerLibraries()
     libraries.fontane = open(MAKER_FONTANE_LIBRARY);
     libraries.pim = open(MAKER_PIM_LIBRARY);
     SVGZygPortStatics::registerVelmarFunctions(SVGResolveVelmarFunctions(libraries));
+    if (libraries.zyg)
+        g_allowBackgroundPainting =
+            reinterpret_cast<AllowBackgroundPainting>(dlsym(libraries.zyg, "ZygAllowBackgroundPainting"));
     return SVGZygPortStatics::InitZygAndFontane();
 }
 
@@ -230,7 +238,13 @@ public:
         record.colorSpace = uint16_t(kZygFamilyRGB | kZygImageRecordAlpha | kZygLayoutRedFirst);
         record.bitsPerPixel = 32;
         const CZygImage image(CZygNewImage::NewImageImageRec(&record, CZygColorProfile(), CZygOPI()));
-        return CZygRasterPort(CZygNewRasterPort::NewImagePort(image));
+        CZygRasterPort port(CZygNewRasterPort::NewImagePort(image));
+        // The bytes are read only once the port is gone (the engine reads
+        // them before through the library), so plain fills and strokes may
+        // be drawn in the background.
+        if (g_allowBackgroundPainting && port.isValid())
+            g_allowBackgroundPainting(port.getObject(), 1);
+        return port;
     }
 
     bool writePNG(std::FILE* file) const { return writeStripCompressedPng(file, m_bytes.get(), m_width, m_height); }

@@ -156,10 +156,18 @@ void SVGZygPort::describeImage(const CZygImage& image, uint16_t format)
     _t_VLMInt32Rect bounds = {};
     m.GetBounds(image.getObject(), &bounds);
     ConvertVLMInt32RectToSVGInt16Rect(&m_imageRecord.bounds, &bounds);
+    m_recordImage = image;
     m_imageRecord.baseAddress = m.PeekBaseAddr(image.getObject());
     m_imageRecord.rowBytes = int32_t(m.GetByteWidth(image.getObject()));
     m_imageRecord.format = format;
     m_imageRecord.bitsPerPixel = int16_t(m.GetBitsPerPixel(image.getObject()));
+}
+
+_SVGImageRecord* SVGZygPort::getImageRecord() const
+{
+    if (m_imageRecord.baseAddress && m_recordImage.isValid())
+        m_imageRecord.baseAddress = m_recordImage.getMethods()->PeekBaseAddr(m_recordImage.getObject());
+    return &m_imageRecord;
 }
 
 void SVGZygPort::startOverOwnImage(const SVGInt16Rect& rect, bool withAlpha, bool gray,
@@ -189,6 +197,7 @@ void SVGZygPort::startOverOwnImage(const SVGInt16Rect& rect, bool withAlpha, boo
     m_imagePort = CZygRasterPort(CZygNewRasterPort::NewImagePort(m_ownImage));
     if (!m_imagePort.isValid()) {
         m_ownImage = CZygImage();
+        m_recordImage = CZygImage();
         m_imageRecord = _SVGImageRecord();
         return;
     }

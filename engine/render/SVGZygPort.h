@@ -218,7 +218,9 @@ public:
     void getSize(short* width, short* height) const override;
     SVGInt16Point getOrigin() const override { return m_origin; }
     SVGInt16Rect getClipRect() const override { return m_clipRect; }
-    _SVGImageRecord* getImageRecord() const override { return &m_imageRecord; }
+    // Asking the graphics manager for the pixels' address again also has it
+    // finish what it may still be drawing into them.
+    _SVGImageRecord* getImageRecord() const override;
     void setOrigin(const SVGInt16Point& origin) override;
     // A scale that is not a finite number above 0 is ignored.
     void setScale(float scale) override;
@@ -381,6 +383,8 @@ private:
     float m_scale = 1.0f;
     CZygImage m_ownImage;
     mutable _SVGImageRecord m_imageRecord;
+    // The image m_imageRecord describes.
+    CZygImage m_recordImage;
     SVGInt16Rect m_savedRegionRect;
     IOffscreenPort* m_savedRegion = nullptr;
     bool m_drawingPattern;

@@ -183,8 +183,9 @@ SVGZygPort* SVGZygPort::newIntermediateImage(const SVGInt16Rect& rect, ePortType
     // The bytes go back when the image does, whichever way it is ended.
     sub->m_heldFrom = &budget;
     sub->m_heldBytes = bytes;
-    if (const size_t pixelBytes = imageBytes(sub->m_imageRecord))
-        std::memset(sub->m_imageRecord.baseAddress, 0, pixelBytes);
+    const _SVGImageRecord& pixels = *sub->getImageRecord();
+    if (const size_t pixelBytes = imageBytes(pixels))
+        std::memset(pixels.baseAddress, 0, pixelBytes);
     return sub;
 }
 
@@ -242,7 +243,7 @@ _SVGImageRecord* SVGZygPort::endMask(SVGPort* child)
     _SVGImageRecord* mask = nullptr;
     if (surface() && source && source->m_ownImage.isValid()) {
         GRestore();
-        mask = luminanceOf(source->m_imageRecord);
+        mask = luminanceOf(*source->getImageRecord());
     }
     if (child)
         child->setParentLinks(nullptr, nullptr);

@@ -28,12 +28,12 @@ ScratchPool& pool()
     return *s_pool;
 }
 
+} // namespace
+
 uint32_t maskStride(int32_t width)
 {
     return static_cast<uint32_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A8, width));
 }
-
-} // namespace
 
 void Mask::clear() const
 {

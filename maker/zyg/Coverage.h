@@ -18,6 +18,9 @@ namespace zyg {
 // The most bytes one mask may take; larger regions are drawn in bands.
 constexpr size_t kMaxMaskBytes = size_t(4) << 20;
 
+// The bytes of one row of a mask this many pixels wide.
+uint32_t maskStride(int32_t width);
+
 // A view of coverage bytes for a device region.
 struct Mask {
     IntRect region;

@@ -1,6 +1,7 @@
 // What ports draw and answer about coverage: fills, strokes, images,
 // clips, coverage runs, their bounds and the hit tests. Display-list ports
 // record their fills, strokes, images and clips.
+#include "BackgroundPainting.h"
 #include "Images.h"
 #include "PortAccess.h"
 #include "Runs.h"
@@ -35,6 +36,9 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
         return badParameterError();
     return notedOn(*data, orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        if (paintInBackground(*data, shape))
+            return static_cast<BrixError*>(nullptr);
+        settlePixels();
         return paintShape(*data, *shape);
     }));
 }

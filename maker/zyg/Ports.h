@@ -7,6 +7,7 @@
 #include "DrawablePorts.h"
 #include "Paints.h"
 #include "PixelFormats.h"
+#include "SettledPixels.h"
 #include "Shapes.h"
 #include "TransparencyGroups.h"
 
@@ -56,6 +57,10 @@ private:
 // (over no pixels).
 struct ImagePortData {
     ImagePortData(ZygImage* target, const Target& pixels) : image(target), target(pixels) {}
+    // What is still drawn in the background reaches the pixels first.
+    ~ImagePortData() { settlePixels(); }
+    ImagePortData(const ImagePortData&) = delete;
+    ImagePortData& operator=(const ImagePortData&) = delete;
 
     bool antialias() const { return (options & kAntialias) != 0; }
     bool textAntialias() const { return (options & kTextAntialias) != 0; }
@@ -101,6 +106,9 @@ struct ImagePortData {
     bool outOfMemory = false;
     // What a port over a window or pixmap shows its pixels on.
     PortDrawable drawable;
+    // Whether plain solid fills and strokes may be drawn in the background
+    // (BackgroundPainting.h).
+    bool paintsInBackground = false;
 };
 
 extern ObjectKind<ZygPort, ImagePortData> gImagePorts;

@@ -10,7 +10,9 @@
 #define ZYG_PROCEDURES_H
 
 #include "Binder.h"
+#include "SettledPixels.h"
 
+#include <string_view>
 #include <type_traits>
 
 namespace zyg {
@@ -61,6 +63,44 @@ void* procedureFor(Find find)
         return reinterpret_cast<void*>(&Unavailable<Procedure>::call);
 }
 
+// Procedures that neither read nor change pixels, nor hand out anything
+// that would: building paths, setting state and clips, asking for state,
+// making runs and constant paints, and the fills and strokes themselves
+// (which settle what they must). Every other procedure first puts down
+// the paintings still in hand (BackgroundPainting.h).
+constexpr bool leavesPixelsAlone(std::string_view name)
+{
+    constexpr std::string_view kNames[] = {
+        "GetPortType", "GetBrixError", "PortOptions", "SetFlat", "SetSmoothness", "NewPath", "MoveTo", "RMoveTo",
+        "LineTo", "CurveTo", "CurveToV", "ClosePath", "HintedMoveTo", "HintedLineTo", "HintedCurveTo", "Rect",
+        "Clip", "EOClip", "StrokePathClip", "SetAlpha", "SetAlphaServer", "RemoveAlphaServer", "SetOverPrint",
+        "SetBlendingMode", "GSave", "GRestore", "Translate", "Scale", "Concat", "Rotate", "SetLineWidth",
+        "SetLineDash", "SetLineCap", "SetLineJoin", "SetMiterLimit", "SetStrokeAdjust", "SetColorServer", "Fill",
+        "EOFill", "Stroke", "IsRasterPort", "CurrentGStateLevel", "GRestoreAll", "InitClip", "RunClip",
+        "CurrentFillRun", "CurrentStrokeRun", "CurrentClipRun", "CurrentFillRunBounds", "CurrentStrokeRunBounds",
+        "CurrentClipRunBounds", "InFill", "InEOFill", "InStroke", "MapPoint", "InverseMapPoint", "ClipClass",
+        "ClipClassDev", "IsGStatePort", "GetMatrix", "GetVLMMatrix", "GetStrokeParams", "IteratePathSegs",
+        "SetMatrix", "GetColorServer", "GetAlphaServer", "IntersectRuns", "UnionRuns", "TranslateRun",
+        "GetRunBounds", "GetRunSize", "ReleaseRun", "NewConstantServer"};
+    for (std::string_view known : kNames)
+        if (known == name)
+            return true;
+    return false;
+}
+
+// A procedure that settles the pixels before doing its work.
+template <auto kProcedure>
+struct Settling;
+
+template <class Result, class... Args, Result (*kProcedure)(Args...)>
+struct Settling<kProcedure> {
+    static Result call(Args... args)
+    {
+        settlePixels();
+        return kProcedure(args...);
+    }
+};
+
 template <class Procedure>
 bool isUnavailable(const void* procedure)
 {
@@ -76,7 +116,10 @@ bool isUnavailable(const void* procedure)
     _t_BrixFTabRegEntry{#Name, #TypeName,                                                                  \
                         zyg::procedureFor<TypeName##Ptr, Implementation>(                                  \
                             [](auto tag) -> decltype(&decltype(tag)::type::Name) {                         \
-                                return &decltype(tag)::type::Name;                                         \
+                                if constexpr (zyg::leavesPixelsAlone(#Name))                               \
+                                    return &decltype(tag)::type::Name;                                     \
+                                else                                                                       \
+                                    return &zyg::Settling<&decltype(tag)::type::Name>::call;               \
                             })},
 
 #endif // ZYG_PROCEDURES_H

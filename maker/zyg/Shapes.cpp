@@ -46,6 +46,9 @@ public:
     {
     }
 
+public:
+    bool drawsOnAnyThread() const override { return !(m_antialias && drawsFasterWithCells(*m_path)); }
+
 private:
     bool draw(const Mask& mask) const override
     {
@@ -144,6 +147,14 @@ private:
         return style.cap == kCapSquare && dashes.startsOn;
     }
 
+public:
+    bool drawsOnAnyThread() const override
+    {
+        return !drawsWithCells(*m_path, m_antialias, m_dashes) && !m_dashes.dashed &&
+               !drawsSquareDots(m_style, m_dashes);
+    }
+
+private:
     bool draw(const Mask& mask) const override
     {
         if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {

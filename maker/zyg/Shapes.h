@@ -33,6 +33,10 @@ public:
     // Writes the shape's coverage of every pixel of mask's region; false
     // when it could not (no memory), leaving the mask undefined.
     bool render(const Mask& mask) const;
+    // Whether render may run on any thread while the shape's owner goes on:
+    // it then reads only the shape's own geometry and calls only cairo,
+    // taking none of the library's shared memory.
+    virtual bool drawsOnAnyThread() const { return false; }
 
 protected:
     struct Measures {

@@ -1,5 +1,6 @@
 // The two exported entry points: start the graphics manager on the binder
 // (registering every procedure of its 29 interfaces) and stop it.
+#include "BackgroundPainting.h"
 #include "Binder.h"
 #include "CellRaster.h"
 #include "Functions.h"
@@ -76,6 +77,7 @@ ZYG_EXPORT void ZygTerminate(void)
     if (!s_started)
         return;
     s_started = false;
+    stopBackgroundPainting();
     unregisterSuites();
     releaseAllGradients();
     releaseAllRuns();
@@ -88,3 +90,13 @@ ZYG_EXPORT void ZygTerminate(void)
     ObjectKindBase::stopAll();
 }
 static_assert(std::is_same_v<decltype(&ZygTerminate), ZygTerminatePtr>, "ZygTerminate prototype");
+
+// Lets the port's fills and strokes of a plain solid colour be drawn in the
+// background (nonzero) or not (0); off for every new port. Not one of the
+// graphics manager's interfaces: a program of this build that reads the
+// port's pixels only after the port is gone, or through the library's
+// procedures, turns it on.
+ZYG_EXPORT void ZygAllowBackgroundPainting(ZygPort* port, int32_t allowed)
+{
+    zyg::allowBackgroundPainting(port, allowed != 0);
+}

@@ -1,0 +1,129 @@
+// Our libZyg's fills and strokes drawn in the background, on a port that
+// asked for it: the pixels come out byte for byte as drawn at once, in the
+// order asked for, among drawings that are not taken in hand (larger
+// shapes, gradients, images of the port itself) and changing clips, and
+// they are all there whenever a procedure hands the pixels out or the port
+// goes.
+#include "ZygRasterTestSupport.h"
+
+#include <dlfcn.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace graphicstest;
+
+class CZygBackgroundPaintingTest : public StartedZygTest {
+protected:
+    // libZyg's own switch for a port.
+    static void paintInBackground(const CZygRasterPort& port)
+    {
+        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
+        void* zyg = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(zyg, nullptr) << dlerror();
+        const auto allow = reinterpret_cast<void (*)(ZygPort*, int32_t)>(dlsym(zyg, "ZygAllowBackgroundPainting"));
+        dlclose(zyg);
+        ASSERT_NE(allow, nullptr);
+        allow(port.getObject(), 1);
+    }
+
+    // A fixed scene of a few thousand drawings: small translucent fills and
+    // strokes (most of them taken in hand), among them clips set and
+    // restored, group alphas, shapes too large to take in hand, a gradient,
+    // and the port's own image drawn back onto it.
+    static void drawScene(const CZygRasterPort& port)
+    {
+        PortCalls calls(port);
+        calls.antialias(true);
+        std::mt19937 random(20261216);
+        std::uniform_real_distribution<float> unit(0, 1);
+        const auto coordinate = [&] { return unit(random) * 300 - 10; };
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 97 == 0) {
+                calls.m.GSave(calls.object);
+                calls.polygon({{coordinate(), coordinate()}, {coordinate(), coordinate()}, {coordinate(), coordinate()}});
+                calls.clip();
+            }
+            if (i % 97 == 60)
+                calls.m.GRestore(calls.object);
+            calls.color(unit(random), unit(random), unit(random), 0.2f + 0.8f * unit(random));
+            calls.m.SetAlpha(calls.object, i % 5 == 0 ? 0.5f : 1.0f, 0);
+            const float x = coordinate(), y = coordinate(), size = 2 + unit(random) * (i % 50 == 0 ? 400 : 40);
+            calls.polygon({{x, y}, {x + size, y + size / 3}, {x + size / 2, y + size}});
+            if (i % 3 == 0) {
+                calls.m.SetLineWidth(calls.object, 0.5f + unit(random) * 4);
+                calls.stroke();
+            } else {
+                calls.fill();
+            }
+            if (i % 700 == 350)
+                drawGradient(calls);
+            if (i % 1000 == 500)
+                drawOwnImage(calls);
+        }
+        calls.m.SetAlpha(calls.object, 1, 0);
+    }
+
+    static void drawGradient(PortCalls& calls)
+    {
+        const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, true, true));
+        ZygGradient* gradient = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
+        const float first[] = {1, 1, 0.5f, 0}, last[] = {0.5f, 0, 0, 1};
+        CZygUtils::ZygGradientSetColorStop(gradient, 0, 0, 0.5f, space, first);
+        CZygUtils::ZygGradientSetColorStop(gradient, 1, 1, 0.5f, space, last);
+        const CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, nullptr, 0, 0, 300, 0, 0, 0, 0, false));
+        CZygUtils::ZygGradientRelease(gradient);
+        calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
+        calls.rect(20, 200, 280, 240);
+        calls.fill();
+    }
+
+    // Reading the port's pixels as an image must see what is drawn so far.
+    static void drawOwnImage(PortCalls& calls)
+    {
+        const CZygImage image(calls.raster.GetImage(calls.object, 0, nullptr, nullptr));
+        calls.m.GSave(calls.object);
+        calls.m.Translate(calls.object, 37, 11);
+        calls.m.SetAlpha(calls.object, 0.5f, 0);
+        BrixCallHandleError(calls.m.Image(calls.object, image.getObject(), nullptr, 0));
+        calls.m.GRestore(calls.object);
+    }
+};
+
+TEST_F(CZygBackgroundPaintingTest, PixelsAreTheSameAsDrawnAtOnce)
+{
+    for (const PixelLayout* layout : {&kRGBA, &kBGRX}) {
+        SCOPED_TRACE(layout->name);
+        HostPixels atOnce(*layout, 300, 300, 0);
+        drawScene(atOnce.port());
+        HostPixels background(*layout, 300, 300, 0);
+        {
+            const CZygRasterPort port = background.port();
+            paintInBackground(port);
+            drawScene(port);
+        }
+        EXPECT_TRUE(background.bytes() == atOnce.bytes());
+        EXPECT_TRUE(background.paddingIntact());
+    }
+}
+
+// Pixels handed out by a procedure (the port's image) hold everything drawn
+// before, while the port lives on.
+TEST_F(CZygBackgroundPaintingTest, PixelsHandedOutHoldEverythingDrawn)
+{
+    HostPixels atOnce(kRGBA, 300, 300, 0);
+    drawScene(atOnce.port());
+    HostPixels background(kRGBA, 300, 300, 0);
+    const CZygRasterPort port = background.port();
+    paintInBackground(port);
+    drawScene(port);
+    PortCalls calls(port);
+    const CZygImage image(calls.raster.GetImage(calls.object, 0, nullptr, nullptr));
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getMethods()->PeekBaseAddr(image.getObject()), background.bytes().data());
+    EXPECT_TRUE(background.bytes() == atOnce.bytes());
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+#include "BackgroundPainting.h"
+
+#include "Compositor.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace zyg {
+
+namespace {
+
+// How many paintings may be in hand at once, and the most bytes of coverage
+// kept for them: enough to keep the helpers busy on small shapes without
+// holding much memory.
+constexpr uint32_t kMostInHand = 64;
+constexpr size_t kMostHeldBytes = size_t(4) << 20;
+// A shape over more pixels than this is drawn at once: its coverage alone
+// keeps a thread busy, and holding it costs memory.
+constexpr size_t kMostBytesOfOne = size_t(256) << 10;
+constexpr unsigned kMostHelpers = 6;
+// How long a thread looks for work (or for a coverage) before it sleeps, in
+// pause instructions: waking a sleeping thread costs far more than drawing a
+// small shape, and the next shape is usually a few microseconds away.
+constexpr int kSpins = 4000;
+
+struct Painting {
+    enum State { waiting, drawn, failed };
+
+    ImagePortData* port = nullptr;
+    Ref<Shape> shape;
+    Ref<Shape> clip;
+    IntRect region;
+    Rgba color;
+    float alpha = 1;
+    uint32_t stride = 0;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+    alignas(64) std::atomic<int> state{waiting};
+
+    Mask mask() const { return {region, stride, bytes.get()}; }
+    bool isDone() const { return state.load(std::memory_order_acquire) != waiting; }
+    void draw() { state.store(shape->render(mask()) ? drawn : failed, std::memory_order_seq_cst); }
+};
+
+// The paintings form a ring: the thread that paints (the owner) writes one,
+// counts it submitted, and later puts it down; a helper or the owner claims
+// the next submitted one by counting it taken, and marks it drawn.
+class BackgroundPainter {
+public:
+    bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region)
+    {
+        const std::lock_guard<std::mutex> owner(m_owner);
+        if (!startHelpers())
+            return false;
+        const uint32_t stride = maskStride(region.width());
+        const size_t bytes = size_t(stride) * size_t(region.height());
+        if (bytes == 0 || bytes > kMostBytesOfOne)
+            return false;
+        const uint64_t submitted = m_submitted.load(std::memory_order_relaxed);
+        // Room for one more: the oldest is put down first.
+        if (submitted - m_settled == kMostInHand)
+            putDownOldest();
+        Painting& painting = m_paintings[submitted % kMostInHand];
+        if (painting.capacity < bytes && !makeRoom(painting, bytes))
+            return false;
+        painting.port = &port;
+        painting.shape = shape;
+        painting.clip = port.state.clip;
+        painting.region = region;
+        painting.color = port.state.color;
+        painting.alpha = port.state.alpha;
+        painting.stride = stride;
+        painting.state.store(Painting::waiting, std::memory_order_relaxed);
+        gSettleBackgroundPainting = &settleBackgroundPainting;
+        gPaintingInHand.store(true, std::memory_order_relaxed);
+        m_submitted.store(submitted + 1, std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
+            const std::lock_guard<std::mutex> queue(m_queue);
+            m_work.notify_one();
+        }
+        // What the helpers have drawn meanwhile goes down now, so the
+        // pixels lag little behind.
+        while (m_settled != submitted + 1 && m_paintings[m_settled % kMostInHand].isDone())
+            putDownOldest();
+        return true;
+    }
+
+    void settle()
+    {
+        const std::lock_guard<std::mutex> owner(m_owner);
+        while (m_settled != m_submitted.load(std::memory_order_relaxed))
+            putDownOldest();
+        gPaintingInHand.store(false, std::memory_order_release);
+    }
+
+    void stop()
+    {
+        settle();
+        const std::lock_guard<std::mutex> owner(m_owner);
+        stopHelpers();
+        for (Painting& painting : m_paintings) {
+            painting.bytes.reset();
+            painting.capacity = 0;
+        }
+        m_heldBytes = 0;
+    }
+
+private:
+    // Coverage bytes for the painting; when the kept bytes would pass their
+    // limit, everything in hand goes down first and the kept bytes with it.
+    bool makeRoom(Painting& painting, size_t bytes)
+    {
+        if (m_heldBytes - painting.capacity + bytes > kMostHeldBytes) {
+            while (m_settled != m_submitted.load(std::memory_order_relaxed))
+                putDownOldest();
+            for (Painting& kept : m_paintings) {
+                kept.bytes.reset();
+                kept.capacity = 0;
+            }
+            m_heldBytes = 0;
+        }
+        m_heldBytes -= painting.capacity;
+        painting.bytes.reset(new (std::nothrow) uint8_t[bytes]);
+        painting.capacity = painting.bytes ? bytes : 0;
+        m_heldBytes += painting.capacity;
+        return painting.bytes != nullptr;
+    }
+
+    // Claims the painting at index when nobody has yet.
+    bool claim(uint64_t index)
+    {
+        uint64_t taken = m_taken.load(std::memory_order_relaxed);
+        return taken == index && m_taken.compare_exchange_strong(taken, index + 1, std::memory_order_acq_rel);
+    }
+
+    // Waits for the oldest painting's coverage (drawing it here when no
+    // helper has started it) and puts its colour down.
+    void putDownOldest()
+    {
+        Painting& painting = m_paintings[m_settled % kMostInHand];
+        if (claim(m_settled))
+            painting.draw();
+        else
+            waitUntilDone(painting);
+        ImagePortData& port = *painting.port;
+        if (painting.state.load(std::memory_order_acquire) == Painting::failed)
+            port.outOfMemory = true;
+        else
+            putDown(port, painting);
+        painting.shape = nullptr;
+        painting.clip = nullptr;
+        painting.port = nullptr;
+        ++m_settled;
+        if (m_settled == m_submitted.load(std::memory_order_relaxed))
+            gPaintingInHand.store(false, std::memory_order_release);
+    }
+
+    void waitUntilDone(const Painting& painting)
+    {
+        for (int spin = 0; spin < kSpins; ++spin) {
+            if (painting.isDone())
+                return;
+            _mm_pause();
+        }
+        std::unique_lock<std::mutex> queue(m_queue);
+        m_ownerWaiting.store(true, std::memory_order_seq_cst);
+        m_drawn.wait(queue, [&] { return painting.isDone(); });
+        m_ownerWaiting.store(false, std::memory_order_relaxed);
+    }
+
+    // As painting a plain solid colour at once does, with the coverage the
+    // helper drew.
+    static void putDown(ImagePortData& port, const Painting& painting)
+    {
+        const Mask coverage = painting.mask();
+        if (painting.clip && !painting.clip->coversAll(painting.region)) {
+            std::optional<ScratchMask> scratch;
+            Mask clipped;
+            if (!port.clipCoverage.coverage(painting.clip, port.target.bounds, painting.region, scratch, clipped)) {
+                port.outOfMemory = true;
+                return;
+            }
+            coverage.intersectWith(clipped);
+        }
+        paintSolid(port.target, coverage, painting.color, painting.alpha);
+        showOnDrawable(port, painting.region);
+    }
+
+    void helperLoop()
+    {
+        int idle = 0;
+        for (;;) {
+            const uint64_t taken = m_taken.load(std::memory_order_relaxed);
+            if (taken != m_submitted.load(std::memory_order_acquire)) {
+                if (claim(taken)) {
+                    Painting& painting = m_paintings[taken % kMostInHand];
+                    painting.draw();
+                    if (m_ownerWaiting.load(std::memory_order_seq_cst)) {
+                        const std::lock_guard<std::mutex> queue(m_queue);
+                        m_drawn.notify_one();
+                    }
+                }
+                idle = 0;
+                continue;
+            }
+            if (m_stopping.load(std::memory_order_relaxed))
+                return;
+            if (++idle < kSpins) {
+                _mm_pause();
+                continue;
+            }
+            std::unique_lock<std::mutex> queue(m_queue);
+            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+            m_work.wait(queue, [&] {
+                return m_stopping.load(std::memory_order_relaxed) ||
+                       m_taken.load(std::memory_order_relaxed) != m_submitted.load(std::memory_order_seq_cst);
+            });
+            m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+            idle = 0;
+        }
+    }
+
+    bool startHelpers()
+    {
+        if (!m_helpers.empty())
+            return true;
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = std::min(kMostHelpers, cores > 1 ? cores - 1 : 0u);
+        try {
+            for (unsigned i = 0; i < count; ++i)
+                m_helpers.emplace_back([this] { helperLoop(); });
+        } catch (const std::exception&) {
+            // Fewer helpers (or none) will do.
+        }
+        return !m_helpers.empty();
+    }
+
+    void stopHelpers()
+    {
+        {
+            const std::lock_guard<std::mutex> queue(m_queue);
+            m_stopping.store(true);
+            m_work.notify_all();
+        }
+        for (std::thread& helper : m_helpers)
+            helper.join();
+        m_helpers.clear();
+        m_stopping.store(false);
+    }
+
+    // Held by whoever takes, settles or puts down paintings.
+    std::mutex m_owner;
+    // For sleeping and waking only; the counts are atomic.
+    std::mutex m_queue;
+    std::condition_variable m_work;
+    std::condition_variable m_drawn;
+    Painting m_paintings[kMostInHand];
+    // Paintings ever submitted, claimed for drawing, and put down (this one
+    // only by the owner).
+    // Each count on a cache line of its own: the owner writes one, the
+    // helpers the other.
+    alignas(64) std::atomic<uint64_t> m_submitted{0};
+    alignas(64) std::atomic<uint64_t> m_taken{0};
+    alignas(64) uint64_t m_settled = 0;
+    std::atomic<int> m_sleepers{0};
+    std::atomic<bool> m_ownerWaiting{false};
+    std::atomic<bool> m_stopping{false};
+    size_t m_heldBytes = 0;
+    std::vector<std::thread> m_helpers;
+};
+
+// Never destroyed: helpers are joined at the library's stop, and a thread
+// must not outlive the object it runs in.
+BackgroundPainter& painter()
+{
+    static auto* s_painter = new BackgroundPainter();
+    return *s_painter;
+}
+
+} // namespace
+
+void settleBackgroundPainting()
+{
+    painter().settle();
+}
+
+void allowBackgroundPainting(ZygPort* port, bool allowed)
+{
+    settlePixels();
+    if (ImagePortData* data = gImagePorts.instance(port))
+        data->paintsInBackground = allowed;
+}
+
+bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape)
+{
+    const GState& state = port.state;
+    if (!port.paintsInBackground || !state.solid || state.xorMode || state.alphaServer.get() || !(state.alpha > 0) ||
+        !(state.color.alpha > 0) || port.innermostGroup() || !port.blending().isPlain() ||
+        port.coverageShaping() || !shape->drawsOnAnyThread())
+        return false;
+    IntRect region = shape->bounds().intersect(port.target.bounds);
+    if (state.clip)
+        region = region.intersect(state.clip->bounds());
+    if (region.isEmpty())
+        return false;
+    return painter().take(port, shape, region);
+}
+
+void stopBackgroundPainting()
+{
+    painter().stop();
+}
+
+} // namespace zyg

@@ -1,0 +1,36 @@
+// Plain solid fills and strokes drawn in the background: the coverage of
+// each is worked out by helper threads while the caller goes on building
+// the next shapes, and the colours are put down by the calling thread in
+// the order they were asked for. Pixels are settled (everything asked for
+// is on them) before any procedure of the library other than building
+// paths, setting state and painting runs, and before a port goes.
+//
+// Only a program that reads a port's pixels after the port is gone, or
+// through the library's procedures, may turn this on for the port; it is
+// off unless asked for.
+#ifndef ZYG_BACKGROUND_PAINTING_H
+#define ZYG_BACKGROUND_PAINTING_H
+
+#include "Ports.h"
+#include "SettledPixels.h"
+
+namespace zyg {
+
+// Turns painting in the background on or off for an image port (settling
+// first); nothing for any other object.
+void allowBackgroundPainting(ZygPort* port, bool allowed);
+
+// Takes a fill or stroke of the port's current solid colour in hand when
+// it can be drawn in the background; false when the caller must paint it
+// now (after settling).
+bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape);
+
+// Puts down every painting still in hand.
+void settleBackgroundPainting();
+
+// Settles and stops the helper threads (at the library's stop).
+void stopBackgroundPainting();
+
+} // namespace zyg
+
+#endif // ZYG_BACKGROUND_PAINTING_H

@@ -1,0 +1,8 @@
+#include "SettledPixels.h"
+
+namespace zyg {
+
+std::atomic<bool> gPaintingInHand{false};
+void (*gSettleBackgroundPainting)() = nullptr;
+
+} // namespace zyg
