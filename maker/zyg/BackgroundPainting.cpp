@@ -57,7 +57,7 @@ public:
     bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region)
     {
         const std::lock_guard<std::mutex> owner(m_owner);
-        if (!startHelpers())
+        if (m_stopped || !startHelpers())
             return false;
         const uint32_t stride = maskStride(region.width());
         const size_t bytes = size_t(stride) * size_t(region.height());
@@ -100,10 +100,19 @@ public:
         gPaintingInHand.store(false, std::memory_order_release);
     }
 
+    // After the library's stop no helper starts again until it starts anew:
+    // a port still held is then drawn on at once.
+    void restart()
+    {
+        const std::lock_guard<std::mutex> owner(m_owner);
+        m_stopped = false;
+    }
+
     void stop()
     {
         settle();
         const std::lock_guard<std::mutex> owner(m_owner);
+        m_stopped = true;
         stopHelpers();
         for (Painting& painting : m_paintings) {
             painting.bytes.reset();
@@ -273,6 +282,7 @@ private:
     std::atomic<bool> m_ownerWaiting{false};
     std::atomic<bool> m_stopping{false};
     size_t m_heldBytes = 0;
+    bool m_stopped = false;
     std::vector<std::thread> m_helpers;
 };
 
@@ -311,6 +321,11 @@ bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape)
     if (region.isEmpty())
         return false;
     return painter().take(port, shape, region);
+}
+
+void startBackgroundPainting()
+{
+    painter().restart();
 }
 
 void stopBackgroundPainting()

@@ -28,7 +28,9 @@ bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape);
 // Puts down every painting still in hand.
 void settleBackgroundPainting();
 
-// Settles and stops the helper threads (at the library's stop).
+// At the library's start and stop: the helper threads are stopped (after
+// settling) and none starts again before the next start.
+void startBackgroundPainting();
 void stopBackgroundPainting();
 
 } // namespace zyg

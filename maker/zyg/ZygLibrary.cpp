@@ -64,6 +64,7 @@ ZYG_EXPORT int32_t ZygInitialize(BrixGetProcAddressPtr lookup)
         ObjectKindBase::stopAll();
         return 0;
     }
+    startBackgroundPainting();
     s_started = true;
     return 1;
 }
