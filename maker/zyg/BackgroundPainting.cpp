@@ -46,7 +46,15 @@ struct Painting {
 
     Mask mask() const { return {region, stride, bytes.get()}; }
     bool isDone() const { return state.load(std::memory_order_acquire) != waiting; }
-    void draw() { state.store(shape->render(mask()) ? drawn : failed, std::memory_order_seq_cst); }
+    void draw()
+    {
+        bool done = false;
+        try {
+            done = shape->render(mask());
+        } catch (const std::bad_alloc&) {
+        }
+        state.store(done ? drawn : failed, std::memory_order_seq_cst);
+    }
 };
 
 // The paintings form a ring: the thread that paints (the owner) writes one,

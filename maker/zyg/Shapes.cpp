@@ -150,8 +150,7 @@ private:
 public:
     bool drawsOnAnyThread() const override
     {
-        return !drawsWithCells(*m_path, m_antialias, m_dashes) && !m_dashes.dashed &&
-               !drawsSquareDots(m_style, m_dashes);
+        return !drawsWithCells(*m_path, m_antialias, m_dashes) && !drawsSquareDots(m_style, m_dashes);
     }
 
 private:

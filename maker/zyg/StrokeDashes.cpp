@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zyg {
 
@@ -95,7 +96,9 @@ void applyDashes(cairo_t* context, const StrokeStyle& style, const DashPlan& pla
         cairo_set_source_rgba(context, 0, 0, 0, plan.coverage);
         return;
     }
-    BinderVector<double> lengths(patternSize(style.dashes));
+    // Plain memory: strokes may be drawn on helper threads, which do not
+    // take the binder's.
+    std::vector<double> lengths(patternSize(style.dashes));
     for (size_t i = 0; i < lengths.size(); ++i)
         lengths[i] = entry(style.dashes, i);
     cairo_set_dash(context, lengths.data(), static_cast<int>(lengths.size()),
