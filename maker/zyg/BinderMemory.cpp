@@ -12,6 +12,16 @@ void* binderAllocate(size_t size)
     return block;
 }
 
+void* binderReallocate(void* block, size_t size)
+{
+    void* moved = size <= std::numeric_limits<uint32_t>::max() && gBinder.bound
+                      ? gBinder.memory.Realloc(block, static_cast<uint32_t>(size))
+                      : nullptr;
+    if (!moved)
+        throw std::bad_alloc();
+    return moved;
+}
+
 void binderFree(void* block) noexcept
 {
     if (block && gBinder.bound)

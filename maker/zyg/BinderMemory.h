@@ -23,6 +23,10 @@ namespace zyg {
 // A block of binder memory; throws when there is none.
 void* binderAllocate(size_t size);
 void binderFree(void* block) noexcept;
+// The block grown or shrunk to size bytes, its contents kept up to the
+// smaller size (a null block: a new one); throws when there is no memory,
+// the block then left as it was.
+void* binderReallocate(void* block, size_t size);
 
 template <class T>
 struct BinderAllocator {

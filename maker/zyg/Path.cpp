@@ -95,10 +95,10 @@ void PathData::append(Verb verb, std::initializer_list<Point> points)
             m_verbs.reserve(8);
             m_points.reserve(16);
         }
-        m_points.insert(m_points.end(), points);
+        m_points.append(points);
         m_verbs.push_back(verb);
     } catch (...) {
-        m_points.resize(count);
+        m_points.shrinkTo(count);
         throw;
     }
 }

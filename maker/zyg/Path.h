@@ -7,6 +7,7 @@
 
 #include "BinderMemory.h"
 #include "Geometry.h"
+#include "GrowingArray.h"
 
 #include <cairo.h>
 #include <initializer_list>
@@ -64,9 +65,9 @@ public:
     size_t bytes() const;
     // The verbs and, in their order, the points they take (move, line: 1;
     // cubic: 3; close: none).
-    const BinderVector<Verb>& verbs() const { return m_verbs; }
+    const GrowingArray<Verb>& verbs() const { return m_verbs; }
     static size_t pointsOf(Verb verb) { return verb == Verb::cubic ? 3 : verb == Verb::close ? 0 : 1; }
-    const BinderVector<Point>& points() const { return m_points; }
+    const GrowingArray<Point>& points() const { return m_points; }
 
 private:
     // One drawn segment: a line (a closing line too) or a cubic.
@@ -86,8 +87,8 @@ private:
     // verb without its points would have the path read past its points.
     void append(Verb verb, std::initializer_list<Point> points);
 
-    BinderVector<Verb> m_verbs;
-    BinderVector<Point> m_points;
+    GrowingArray<Verb> m_verbs;
+    GrowingArray<Point> m_points;
     Point m_current;
     Point m_subpathStart;
     bool m_hasCurrentPoint = false;

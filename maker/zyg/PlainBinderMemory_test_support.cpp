@@ -14,6 +14,13 @@ void* binderAllocate(size_t size)
     throw std::bad_alloc();
 }
 
+void* binderReallocate(void* block, size_t size)
+{
+    if (void* moved = std::realloc(block, size ? size : 1))
+        return moved;
+    throw std::bad_alloc();
+}
+
 void binderFree(void* block) noexcept
 {
     std::free(block);

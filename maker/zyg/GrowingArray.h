@@ -1,0 +1,92 @@
+// An array of plain values in binder memory that grows by reallocating:
+// a long path's points then grow in place (the C library moves a large
+// block by remapping its pages) instead of being copied into fresh memory,
+// and faulted in again, at every doubling.
+#ifndef ZYG_GROWING_ARRAY_H
+#define ZYG_GROWING_ARRAY_H
+
+#include "BinderMemory.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
+
+namespace zyg {
+
+template <class T>
+class GrowingArray {
+    static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
+
+public:
+    GrowingArray() = default;
+    GrowingArray(const GrowingArray& other)
+    {
+        if (other.m_size == 0)
+            return;
+        m_data = static_cast<T*>(binderAllocate(other.m_size * sizeof(T)));
+        std::memcpy(static_cast<void*>(m_data), other.m_data, other.m_size * sizeof(T));
+        m_size = m_capacity = other.m_size;
+    }
+    GrowingArray& operator=(const GrowingArray&) = delete;
+    ~GrowingArray() { binderFree(m_data); }
+
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    bool empty() const { return m_size == 0; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T& back() { return m_data[m_size - 1]; }
+    const T& back() const { return m_data[m_size - 1]; }
+
+    // Room for count values; throws (keeping what is there) without memory.
+    void reserve(size_t count)
+    {
+        if (count <= m_capacity)
+            return;
+        if (count > kMostValues)
+            throw std::bad_alloc();
+        m_data = static_cast<T*>(binderReallocate(m_data, count * sizeof(T)));
+        m_capacity = count;
+    }
+    void push_back(const T& value)
+    {
+        makeRoom(1);
+        m_data[m_size++] = value;
+    }
+    void append(std::initializer_list<T> values)
+    {
+        makeRoom(values.size());
+        for (const T& value : values)
+            m_data[m_size++] = value;
+    }
+    // Drops the values from count on.
+    void shrinkTo(size_t count)
+    {
+        if (count < m_size)
+            m_size = count;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    static constexpr size_t kMostValues = size_t(UINT32_MAX) / sizeof(T);
+
+    void makeRoom(size_t more)
+    {
+        if (m_capacity - m_size >= more)
+            return;
+        const size_t needed = m_size + more;
+        reserve(needed > kMostValues / 2 ? needed : std::max(needed, m_capacity * 2));
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+} // namespace zyg
+
+#endif // ZYG_GROWING_ARRAY_H
