@@ -26,9 +26,11 @@ constexpr size_t kMostHeldBytes = size_t(4) << 20;
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 constexpr unsigned kMostHelpers = 6;
 // How long a thread looks for work (or for a coverage) before it sleeps, in
-// pause instructions: waking a sleeping thread costs far more than drawing a
-// small shape, and the next shape is usually a few microseconds away.
-constexpr int kSpins = 4000;
+// pause instructions (about a millisecond): waking a sleeping thread costs
+// far more than drawing a small shape, and the next shape is usually a few
+// microseconds away; under a virtual machine shorter spins made the small
+// shapes' file take half as long again.
+constexpr int kSpins = 20000;
 
 struct Painting {
     enum State { waiting, drawn, failed };

@@ -33,7 +33,7 @@ constexpr size_t kDenseFraction = 4;
 
 // At most this many threads draw the bands of one region, each with cells
 // of its own.
-constexpr unsigned kMostBandThreads = 7;
+constexpr unsigned kMostBandThreads = 4;
 // Regions of fewer bands are drawn on the calling thread alone: starting
 // threads costs more than a few bands take.
 constexpr int32_t kLeastThreadedBands = 3;
