@@ -69,12 +69,8 @@ protected:
     static void drawGradient(PortCalls& calls)
     {
         const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, true, true));
-        ZygGradient* gradient = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
         const float first[] = {1, 1, 0.5f, 0}, last[] = {0.5f, 0, 0, 1};
-        CZygUtils::ZygGradientSetColorStop(gradient, 0, 0, 0.5f, space, first);
-        CZygUtils::ZygGradientSetColorStop(gradient, 1, 1, 0.5f, space, last);
-        const CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, nullptr, 0, 0, 300, 0, 0, 0, 0, false));
-        CZygUtils::ZygGradientRelease(gradient);
+        const CZygPaint paint = axialGradient(space, first, last, 300);
         calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
         calls.rect(20, 200, 280, 240);
         calls.fill();

@@ -231,12 +231,8 @@ TEST_F(CZygCalibratedColorTest, ImagesTablesAndGradientStopsOverProfilesFollowTh
     }
 
     const CZygColorSpace space = calibrated(sRGB, true);
-    ZygGradient* gradient = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
     const float gray[] = {1, 0.5f, 0.5f, 0.5f};
-    CZygUtils::ZygGradientSetColorStop(gradient, 0, 0, 0.5f, space, gray);
-    CZygUtils::ZygGradientSetColorStop(gradient, 1, 1, 0.5f, space, gray);
-    const CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, nullptr, 0, 0, 4, 0, 0, 0, 0, false));
-    CZygUtils::ZygGradientRelease(gradient);
+    const CZygPaint paint = axialGradient(space, gray, gray, 4);
     calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
     calls.fillRect(0, 0, 4, 4);
     EXPECT_TRUE(near(pixels.pixel(2, 2)[0], 55, 2));
