@@ -21,8 +21,8 @@ namespace {
 // holding much memory.
 constexpr uint32_t kMostInHand = 64;
 constexpr size_t kMostHeldBytes = size_t(4) << 20;
-// A shape over more pixels than this is drawn at once: its coverage alone
-// keeps a thread busy, and holding it costs memory.
+// A shape whose coverage takes more bytes than this is drawn at once: it
+// alone keeps a thread busy, and holding it costs memory.
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 constexpr unsigned kMostHelpers = 6;
 // How long a thread looks for work (or for a coverage) before it sleeps, in
