@@ -83,7 +83,15 @@ unsigned char arithmeticByte(long double k1, long double k2, long double k3, lon
         return 0;
     if (v >= 255)
         return 255;
-    return static_cast<unsigned char>(v + 0.5L);
+    // floor(v + 1/2) without converting an extended value to an integer,
+    // which swaps the FPU's rounding mode in and out for every byte: adding
+    // and taking away 2^63 rounds to a whole number, one too many when it
+    // rounded up; a whole number converts exactly through double.
+    const long double half = v + 0.5L;
+    long double whole = (half + 0x1p63L) - 0x1p63L;
+    if (whole > half)
+        whole -= 1;
+    return static_cast<unsigned char>(static_cast<double>(whole));
 }
 
 } // namespace
