@@ -135,13 +135,7 @@ TEST_F(CZygPaintServersTest, TranslucentStopsInterpolateColourAndOpacityApart)
         HostPixels pixels(kARGB, 100, 1, 0);
         const CZygRasterPort port = pixels.port();
         PortCalls calls(port);
-        ZygGradient* fading = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
-        const CZygColorSpace space = argbSpace();
-        CZygUtils::ZygGradientSetColorStop(fading, 0, 0, 0.5f, space, c.first.data());
-        CZygUtils::ZygGradientSetColorStop(fading, 1, 1, 0.5f, space, c.last.data());
-        const CZygPaint paint(
-            CZygNewPaint::NewGradientServer(fading, nullptr, 0, 0, 100, 0, 0, 0, 0, c.linearRGB));
-        CZygUtils::ZygGradientRelease(fading);
+        const CZygPaint paint = axialGradient(argbSpace(), c.first.data(), c.last.data(), 100, c.linearRGB);
         install(calls, paint);
         calls.fillRect(0, 0, 100, 1);
         // Half way: half of each stop's colour, whatever their opacities.

@@ -178,13 +178,15 @@ public:
 };
 
 // A paint of two stops from x = 0 to x = length (padded beyond), each
-// stop's components in space, alpha first as the engine gives them.
-inline CZygPaint axialGradient(const CZygColorSpace& space, const float* first, const float* last, float length)
+// stop's components in space, alpha first as the engine gives them, mixed
+// in linear light when asked.
+inline CZygPaint axialGradient(const CZygColorSpace& space, const float* first, const float* last, float length,
+                               bool linearRGB = false)
 {
     ZygGradient* gradient = CZygUtils::ZygGradientNew(kZygGradientAxial, 2, kZygExtendPad);
     CZygUtils::ZygGradientSetColorStop(gradient, 0, 0, 0.5f, space, first);
     CZygUtils::ZygGradientSetColorStop(gradient, 1, 1, 0.5f, space, last);
-    CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, nullptr, 0, 0, length, 0, 0, 0, 0, false));
+    CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, nullptr, 0, 0, length, 0, 0, 0, 0, linearRGB));
     CZygUtils::ZygGradientRelease(gradient);
     return paint;
 }

@@ -66,12 +66,12 @@ class BackgroundPainter {
 public:
     bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region)
     {
-        const std::lock_guard<std::mutex> owner(m_owner);
-        if (m_stopped || !startHelpers())
-            return false;
         const uint32_t stride = maskStride(region.width());
         const size_t bytes = size_t(stride) * size_t(region.height());
         if (bytes == 0 || bytes > kMostBytesOfOne)
+            return false;
+        const std::lock_guard<std::mutex> owner(m_owner);
+        if (m_stopped || !startHelpers())
             return false;
         const uint64_t submitted = m_submitted.load(std::memory_order_relaxed);
         // Room for one more: the oldest is put down first.
@@ -105,9 +105,7 @@ public:
     void settle()
     {
         const std::lock_guard<std::mutex> owner(m_owner);
-        while (m_settled != m_submitted.load(std::memory_order_relaxed))
-            putDownOldest();
-        gPaintingInHand.store(false, std::memory_order_release);
+        putDownAll();
     }
 
     // After the library's stop no helper starts again until it starts anew:
@@ -137,8 +135,7 @@ private:
     bool makeRoom(Painting& painting, size_t bytes)
     {
         if (m_heldBytes - painting.capacity + bytes > kMostHeldBytes) {
-            while (m_settled != m_submitted.load(std::memory_order_relaxed))
-                putDownOldest();
+            putDownAll();
             for (Painting& kept : m_paintings) {
                 kept.bytes.reset();
                 kept.capacity = 0;
@@ -157,6 +154,12 @@ private:
     {
         uint64_t taken = m_taken.load(std::memory_order_relaxed);
         return taken == index && m_taken.compare_exchange_strong(taken, index + 1, std::memory_order_acq_rel);
+    }
+
+    void putDownAll()
+    {
+        while (m_settled != m_submitted.load(std::memory_order_relaxed))
+            putDownOldest();
     }
 
     // Waits for the oldest painting's coverage (drawing it here when no
@@ -282,9 +285,7 @@ private:
     std::condition_variable m_drawn;
     Painting m_paintings[kMostInHand];
     // Paintings ever submitted, claimed for drawing, and put down (this one
-    // only by the owner).
-    // Each count on a cache line of its own: the owner writes one, the
-    // helpers the other.
+    // only by the owner), each count on a cache line of its own.
     alignas(64) std::atomic<uint64_t> m_submitted{0};
     alignas(64) std::atomic<uint64_t> m_taken{0};
     alignas(64) uint64_t m_settled = 0;

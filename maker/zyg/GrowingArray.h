@@ -7,8 +7,11 @@
 
 #include "BinderMemory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <type_traits>
 
 namespace zyg {

@@ -46,13 +46,16 @@ public:
     {
     }
 
-public:
-    bool drawsOnAnyThread() const override { return !(m_antialias && drawsFasterWithCells(*m_path)); }
+    bool drawsOnAnyThread() const override { return !drawsWithCells(); }
 
 private:
+    // Whether the fill is drawn with libZyg's own cells (where the mask's
+    // region fits them) rather than by cairo.
+    bool drawsWithCells() const { return m_antialias && drawsFasterWithCells(*m_path); }
+
     bool draw(const Mask& mask) const override
     {
-        if (m_antialias && drawsFasterWithCells(*m_path) && CellRaster::canRender(mask.region))
+        if (drawsWithCells() && CellRaster::canRender(mask.region))
             return CellRaster::render(mask, m_evenOdd, 1,
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
         CairoContext context = coverageContext(mask, m_antialias);
