@@ -64,7 +64,7 @@ bool XMLTokenizerFeed::flush()
 
 bool XMLTokenizerFeed::handOverHeld(bool isFinal)
 {
-    std::string held;
+    HeldBytes held;
     held.swap(m_held);
     const std::size_t length = held.size();
     void* buffer = length > 0 && length <= kLargestPiece ? XML_GetBuffer(m_parser, static_cast<int>(length))
@@ -75,7 +75,7 @@ bool XMLTokenizerFeed::handOverHeld(bool isFinal)
     // there ourselves lets our copy go before it scans them, so a long
     // comment is not held here as well while the tokenizer copies it out.
     std::memcpy(buffer, held.data(), length);
-    std::string().swap(held);
+    HeldBytes().swap(held);
     if (XML_ParseBuffer(m_parser, static_cast<int>(length), isFinal ? 1 : 0) != XML_STATUS_OK)
         return false;
     m_fed += length;
@@ -115,7 +115,7 @@ void XMLTokenizerFeed::detach()
 {
     m_parser = nullptr;
     m_buffer = nullptr;
-    std::string().swap(m_held);
+    HeldBytes().swap(m_held);
     m_holdUntil = 0;
 }
 

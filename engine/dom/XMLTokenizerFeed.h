@@ -20,6 +20,8 @@
 
 #include <expat.h>
 
+#include "LargeBlocks.h"
+
 class XMLTokenizerFeed {
 public:
     explicit XMLTokenizerFeed(XML_Parser parser) : m_parser(parser) {}
@@ -59,8 +61,10 @@ private:
     XML_Parser m_parser;
     // Bytes given to the tokenizer so far.
     uint64_t m_fed = 0;
+    using HeldBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+
     // Bytes kept back, and how many to gather before they go.
-    std::string m_held;
+    HeldBytes m_held;
     std::size_t m_holdUntil = 0;
     // The block getBuffer handed out last.
     void* m_buffer = nullptr;

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "XMLCallbackRecord.h"
+#include "LargeBlocks.h"
 #include "XMLEncoding.h"
 #include "XPCharacterData.h"
 #include "XPComment.h"
@@ -26,6 +28,10 @@ XMLDocumentHandler::~XMLDocumentHandler() = default;
 XMLEncoding::~XMLEncoding() = default;
 
 namespace {
+
+// The tokenizer's buffer and its pools grow to the size of the longest
+// token, a long path's data included.
+const XML_Memory_Handling_Suite kTokenizerMemory = {largeBlockAllocate, largeBlockReallocate, largeBlockRelease};
 
 char* copyOrNull(const XPString& text)
 {
@@ -88,7 +94,7 @@ XPParser::XPParser(XPDocument* document, const XPString& encoding)
     // until the last allocation is done.
     std::unique_ptr<char[]> encodingCopy(m_encoding);
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
-        XML_ParserCreate(m_encoding), &XML_ParserFree);
+        XML_ParserCreate_MM(m_encoding, &kTokenizerMemory, nullptr), &XML_ParserFree);
     if (!parser)
         throw XMLParserException();
     std::unique_ptr<XMLCallbackRecord> record(new XMLCallbackRecord(parser.get(), this));
@@ -627,6 +633,12 @@ void XPParser::startElement(const char* prefix, const char* name, const char** a
         if (!m_currentNode)
             XPCheckErr::ThrowDOMException(HIERARCHY_REQUEST_ERR);
         m_currentNode->insertXPBefore(element, nullptr);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out while the element took in its attributes (a long
+        // path's data, say): the document fails as out of memory, as when
+        // the element could not be made at all, not as one with an error.
+        setAbortParsingError(kParserErrorNoElement);
+        return;
     } catch (...) {
         // The element stays detached; the document's chain keeps it.
         setAbortParsingError(kParserErrorUnboundPrefix);

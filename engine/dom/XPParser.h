@@ -35,6 +35,8 @@ class XPNamespaceCollection;
 class XPNode;
 
 enum XPParserError : int32_t {
+    // Memory ran out making or filling an element (reported with the
+    // tokenizer's own out-of-memory code).
     kParserErrorNoElement = 1,
     kParserErrorUnboundPrefix = 2,
     kParserErrorUnexpectedDocType = 23,

@@ -26,6 +26,14 @@ using domtest::str;
 
 const char* const kSVG = "http://www.w3.org/2000/svg";
 
+// An element that runs out of memory as it enters the document, as one
+// taking in a long attribute may.
+class HungryElement : public XPElement {
+public:
+    using XPElement::XPElement;
+    void OnInsertionInDocument() override { throw std::bad_alloc(); }
+};
+
 // Records the end hooks it is given; refuses to build "broken" elements by
 // throwing, the way a failing element constructor would.
 class RecordingFactory : public XPElementFactory {
@@ -42,6 +50,8 @@ public:
             delete attributes;
             return nullptr;
         }
+        if (localName.compare("hungry") == 0)
+            return new HungryElement(getDocument(), localName, attributes, localName, prefix, ns, 0);
         return XPElementFactory::createElement(localName, attributes, prefix, ns);
     }
     void endElement(XPElement* element) override
@@ -292,6 +302,13 @@ TEST(XMLParser, FactoryFailuresAreRecorded)
     EXPECT_FALSE(nothing.ok);
     EXPECT_EQ(1, nothing.parser->getErrorCode());
     EXPECT_EQ("[svg(64)]", nothing.tree());
+
+    // Memory running out as the element enters the tree is that same
+    // error (the tokenizer's out of memory), not one of the document.
+    Parsed hungry("<svg><hungry/><after/></svg>");
+    EXPECT_FALSE(hungry.ok);
+    EXPECT_EQ(1, hungry.parser->getErrorCode());
+    EXPECT_STREQ("$$$/Error/XML_ERROR_NO_MEMORY=out of memory", XPParser::errorMessageKey(1));
 
     // One that throws loses the element, and the parse says so.
     Parsed thrown("<svg><broken><x/></broken><after/></svg>");

@@ -48,14 +48,12 @@ void growToFit(T*& array, uint32_t count, uint32_t& capacity, uint32_t needed, u
     do {
         grownTo = grownCapacity(grownTo, first, step, stepLimit);
     } while (grownTo != 0 && grownTo - count < needed);
+    // A long path's arrays grow where they lie when the allocator can.
     T* grown = grownTo && grownTo <= SIZE_MAX / sizeof(T)
-                   ? static_cast<T*>(svg_malloc(sizeof(T) * grownTo))
+                   ? static_cast<T*>(svg_realloc(array, sizeof(T) * grownTo))
                    : nullptr;
     if (!grown)
         throw kOutOfMemory;
-    if (count)
-        std::memcpy(grown, array, sizeof(T) * count);
-    svg_free(array);
     array = grown;
     capacity = grownTo;
 }

@@ -1,6 +1,7 @@
 // Errors, string atoms, memory blocks and shared buffers.
 #include "BrixTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,30 @@ TEST_F(BrixValuesTest, MemoryBlocksKnowTheirSizeAndForeignPointersAreIgnored)
     EXPECT_EQ(m_memory.Realloc(&local, 8), nullptr);
     // Left allocated on purpose: the stop gives it back.
     (void)empty;
+}
+
+TEST_F(BrixValuesTest, BlocksKeepTheirBytesAsTheyGrowAndShrinkAcrossMegabytes)
+{
+    // Small to large (a mapping of its own from 2 MiB), larger within and
+    // beyond its room, back to small, and up again: every step keeps the
+    // bytes that fit and reports the new size.
+    const uint32_t sizes[] = {1000, 3u << 20, 3500000, 9u << 20, 5000, 4u << 20};
+    uint32_t kept = 0;
+    unsigned char* block = nullptr;
+    for (uint32_t size : sizes) {
+        auto* grown = static_cast<unsigned char*>(m_memory.Realloc(block, size));
+        ASSERT_NE(grown, nullptr) << size;
+        EXPECT_EQ(m_memory.GetBlockSize(grown), size);
+        const uint32_t checked = std::min(kept, size);
+        for (uint32_t i = 0; i < checked; i += 4093)
+            ASSERT_EQ(grown[i], uint8_t(i * 7)) << "byte " << i << " after growing to " << size;
+        for (uint32_t i = 0; i < size; ++i)
+            grown[i] = uint8_t(i * 7);
+        block = grown;
+        kept = size;
+    }
+    m_memory.Free(block);
+    EXPECT_EQ(m_memory.GetBlockSize(block), 0u);
 }
 
 TEST_F(BrixValuesTest, ManyBlocksFreedInAnyOrderStayKnownUntilFreed)

@@ -1,6 +1,10 @@
 #include "MemoryBlocks.h"
 
+#include "common/HugePageBlocks.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace brix {
@@ -9,11 +13,36 @@ namespace {
 
 constexpr size_t kFirstSlots = size_t(1) << 14;
 
+size_t pageBytes()
+{
+    return maker::pageRounded(1);
+}
+
 }  // namespace
 
 MemoryBlocks::~MemoryBlocks()
 {
     for (const Slot& slot : m_slots)
+        freeBlock(slot);
+}
+
+void* MemoryBlocks::makeBlock(uint32_t size, size_t room, uint32_t* mappedPages)
+{
+    *mappedPages = 0;
+    if (size < maker::kHugePageBytes)
+        return std::malloc(size ? size : 1);
+    const size_t length = maker::pageRounded(std::max<size_t>(size, room));
+    void* block = maker::mapHugePageBlock(length, size);
+    if (block)
+        *mappedPages = uint32_t(length / pageBytes());
+    return block;
+}
+
+void MemoryBlocks::freeBlock(const Slot& slot)
+{
+    if (slot.mappedPages)
+        maker::unmapHugePageBlock(const_cast<void*>(slot.block), size_t(slot.mappedPages) * pageBytes());
+    else
         std::free(const_cast<void*>(slot.block));
 }
 
@@ -51,18 +80,18 @@ bool MemoryBlocks::makeRoom()
     old.swap(m_slots);
     for (const Slot& slot : old) {
         if (slot.block)
-            insert(slot.block, slot.size);
+            insert(slot.block, slot.size, slot.mappedPages);
     }
     return true;
 }
 
-void MemoryBlocks::insert(const void* block, uint32_t size)
+void MemoryBlocks::insert(const void* block, uint32_t size, uint32_t mappedPages)
 {
     const size_t mask = m_slots.size() - 1;
     size_t slot = home(block);
     while (m_slots[slot].block)
         slot = (slot + 1) & mask;
-    m_slots[slot] = {block, size};
+    m_slots[slot] = {block, size, mappedPages};
     ++m_count;
 }
 
@@ -90,10 +119,11 @@ void* MemoryBlocks::allocate(uint32_t size)
         return nullptr;
     // A zero-size request still gets a block of its own, so that it can be
     // told apart from failure.
-    void* block = std::malloc(size ? size : 1);
+    uint32_t mappedPages;
+    void* block = makeBlock(size, size, &mappedPages);
     if (!block)
         return nullptr;
-    insert(block, size);
+    insert(block, size, mappedPages);
     return block;
 }
 
@@ -104,13 +134,28 @@ void* MemoryBlocks::reallocate(void* block, uint32_t size)
     const size_t found = find(block);
     if (found == kNotFound)
         return nullptr;
-    void* moved = std::realloc(block, size ? size : 1);
-    if (!moved)
-        return nullptr;
+    const Slot old = m_slots[found];
+    void* moved;
+    uint32_t mappedPages = 0;
+    if (old.mappedPages && size <= size_t(old.mappedPages) * pageBytes()) {
+        maker::adviseHugePages(block, old.size, size);
+        moved = block;
+        mappedPages = old.mappedPages;
+    } else if (!old.mappedPages && size < maker::kHugePageBytes) {
+        moved = std::realloc(block, size ? size : 1);
+        if (!moved)
+            return nullptr;
+    } else {
+        moved = makeBlock(size, size_t(size) + size / 2, &mappedPages);
+        if (!moved)
+            return nullptr;
+        std::memcpy(moved, block, std::min(old.size, size));
+        freeBlock(old);
+    }
     // The old entry's place makes room for the new one, so the moved block
     // is always known afterwards.
     erase(found);
-    insert(moved, size);
+    insert(moved, size, mappedPages);
     return moved;
 }
 
@@ -119,8 +164,9 @@ void MemoryBlocks::free(void* block)
     const size_t found = find(block);
     if (found == kNotFound)
         return;
+    const Slot slot = m_slots[found];
     erase(found);
-    std::free(block);
+    freeBlock(slot);
 }
 
 uint32_t MemoryBlocks::size(const void* block) const

@@ -8,6 +8,11 @@
 // quarters full): a drawing makes and frees blocks by the hundred thousand, and a
 // table that took memory of its own for each block would double the work
 // of every allocation.
+//
+// Blocks of 2 MiB and more come from huge-page mappings of their own
+// (HugePageBlocks.h); one that grows past its mapping moves to a new one
+// with room for half as much again, so that a path built point by point
+// is copied a few times rather than at every step.
 #ifndef BRIX_MEMORY_BLOCKS_H
 #define BRIX_MEMORY_BLOCKS_H
 
@@ -36,6 +41,8 @@ private:
     struct Slot {
         const void* block = nullptr;
         uint32_t size = 0;
+        // Pages of the block's own mapping; 0 for a block from malloc.
+        uint32_t mappedPages = 0;
     };
     static constexpr size_t kNotFound = SIZE_MAX;
 
@@ -44,7 +51,11 @@ private:
     // Room for one more block; false when the table cannot grow.
     bool makeRoom();
     // Enters a block not yet known; there is room.
-    void insert(const void* block, uint32_t size);
+    void insert(const void* block, uint32_t size, uint32_t mappedPages);
+    // A new block of `size` bytes with room for `room`: mapped from 2 MiB
+    // up, from malloc below. Null when there is no memory.
+    static void* makeBlock(uint32_t size, size_t room, uint32_t* mappedPages);
+    static void freeBlock(const Slot& slot);
     void erase(size_t slot);
 
     std::vector<Slot> m_slots;

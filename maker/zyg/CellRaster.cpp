@@ -1,5 +1,7 @@
 #include "CellRaster.h"
 
+#include "common/HugePageBlocks.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -38,13 +40,41 @@ constexpr unsigned kMostBandThreads = 4;
 // threads costs more than a few bands take.
 constexpr int32_t kLeastThreadedBands = 3;
 
+}  // namespace
+
+// Cleared memory for cells, mapped fresh: the system hands it out cleared,
+// so it needs no clearing of its own, and filling it costs a page fault
+// per huge page rather than per small one.
+CellMemory::~CellMemory()
+{
+    release();
+}
+
+bool CellMemory::make(size_t bytes)
+{
+    release();
+    const size_t length = maker::pageRounded(bytes);
+    m_bytes = static_cast<unsigned char*>(maker::mapHugePageBlock(length, length));
+    m_length = m_bytes ? length : 0;
+    return m_bytes != nullptr;
+}
+
+void CellMemory::release()
+{
+    if (m_bytes)
+        maker::unmapHugePageBlock(m_bytes, m_length);
+    m_bytes = nullptr;
+    m_length = 0;
+}
+
+namespace {
+
 // Cell memory kept from one render to the next, one slot for each thread
 // that may draw bands at once; drawings do not nest, but a render that
 // finds every slot taken makes cells of its own.
 struct CellPool {
     struct Slot {
-        std::unique_ptr<unsigned char[]> bytes;
-        size_t size = 0;
+        CellMemory memory;
         bool inUse = false;
     };
     std::mutex lock;
@@ -147,23 +177,17 @@ bool CellRaster::startRegion(const Mask& mask)
         }
     }
     if (!slot) {
-        memory = new (std::nothrow) unsigned char[bytes]();
-        if (!memory)
+        if (!m_ownMemory.make(bytes))
             return false;
+        memory = m_ownMemory.bytes();
     } else {
-        if (slot->size < bytes) {
-            slot->bytes.reset();
-            slot->size = 0;
-            // Cells are kept cleared between renders, so new memory starts so.
-            slot->bytes.reset(new (std::nothrow) unsigned char[bytes]());
-            if (!slot->bytes) {
-                const std::lock_guard<std::mutex> hold(pool.lock);
-                slot->inUse = false;
-                return false;
-            }
-            slot->size = bytes;
+        // Cells are kept cleared between renders, so new memory starts so.
+        if (slot->memory.size() < bytes && !slot->memory.make(bytes)) {
+            const std::lock_guard<std::mutex> hold(pool.lock);
+            slot->inUse = false;
+            return false;
         }
-        memory = slot->bytes.get();
+        memory = slot->memory.bytes();
     }
     m_slot = slot;
     m_cells = reinterpret_cast<Cell*>(memory);
@@ -180,7 +204,7 @@ void CellRaster::finishRegion()
         const std::lock_guard<std::mutex> hold(pool.lock);
         static_cast<CellPool::Slot*>(m_slot)->inUse = false;
     } else {
-        delete[] reinterpret_cast<unsigned char*>(m_cells);
+        m_ownMemory.release();
     }
     m_slot = nullptr;
     m_cells = nullptr;
@@ -193,10 +217,8 @@ void CellRaster::releaseMemory()
     CellPool& pool = cellPool();
     const std::lock_guard<std::mutex> hold(pool.lock);
     for (CellPool::Slot& slot : pool.slots) {
-        if (!slot.inUse) {
-            slot.bytes.reset();
-            slot.size = 0;
-        }
+        if (!slot.inUse)
+            slot.memory.release();
     }
 }
 

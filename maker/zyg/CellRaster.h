@@ -29,6 +29,26 @@
 
 namespace zyg {
 
+// A block of cleared cell memory; whoever uses it leaves it cleared.
+class CellMemory {
+public:
+    CellMemory() = default;
+    CellMemory(const CellMemory&) = delete;
+    CellMemory& operator=(const CellMemory&) = delete;
+    ~CellMemory();
+
+    // Replaces the block with a cleared one of at least `bytes`; false
+    // (and no block) when there is no memory.
+    bool make(size_t bytes);
+    void release();
+    unsigned char* bytes() const { return m_bytes; }
+    size_t size() const { return m_length; }
+
+private:
+    unsigned char* m_bytes = nullptr;
+    size_t m_length = 0;
+};
+
 class CellRaster {
 public:
     // Produce is called as produce(raster) once for each band and adds the
@@ -147,8 +167,10 @@ private:
     int32_t m_lastStep = -1;
     int32_t m_pendingPixel = 0;
     int64_t m_pendingSum = 0;
-    // The pool's memory the cells lie in; null for cells of their own.
+    // The pool's memory the cells lie in; null for cells of their own,
+    // which lie in m_ownMemory.
     void* m_slot = nullptr;
+    CellMemory m_ownMemory;
     size_t m_columns = 0;
     int32_t m_width = 0;
     int32_t m_maxRows = 0;

@@ -7,7 +7,7 @@ uint64_t hugePageLength(uint64_t bytes)
     return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
 }
 
-void* mapHugePageAligned(uint64_t length)
+void* mapHugePageAligned(uint64_t length, uint64_t advised)
 {
     // A huge page more than needed, so that an aligned start lies inside;
     // the ends beyond it go back at once.
@@ -22,10 +22,18 @@ void* mapHugePageAligned(uint64_t length)
     const uintptr_t end = start + length + kHugePageBytes;
     if (end > aligned + length)
         munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void*>(aligned), size_t(length), MADV_HUGEPAGE);
-#endif
+    adviseHugePages(reinterpret_cast<void*>(aligned), 0, advised < length ? advised : length);
     return reinterpret_cast<void*>(aligned);
+}
+
+void adviseHugePages(void* block, uint64_t from, uint64_t to)
+{
+    from = from / kHugePageBytes * kHugePageBytes;
+    to = to / kHugePageBytes * kHugePageBytes;
+#ifdef MADV_HUGEPAGE
+    if (to > from)
+        madvise(static_cast<char*>(block) + from, size_t(to - from), MADV_HUGEPAGE);
+#endif
 }
 
 void unmapHugePageAligned(void* block, uint64_t length)

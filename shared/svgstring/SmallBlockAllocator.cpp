@@ -2,6 +2,7 @@
 
 #include "AddressPoisoning.h"
 #include "HugePageMapping.h"
+#include "LargeBlocks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -72,12 +73,12 @@ unsigned char* sizeWordOf(const void* p)
 
 void* SmallBlockAllocator::systemAllocate(std::size_t n) noexcept
 {
-    return std::malloc(n);
+    return largeBlockAllocate(n);
 }
 
 void SmallBlockAllocator::systemRelease(void* p) noexcept
 {
-    std::free(p);
+    largeBlockRelease(p);
 }
 
 void* SmallBlockAllocator::allocate(std::size_t n) noexcept
@@ -182,6 +183,23 @@ void* SmallBlockAllocator::allocateLarge(std::size_t units) noexcept
     return caller;
 }
 
+void* SmallBlockAllocator::reallocateLarge(void* p, std::size_t units) noexcept
+{
+    // The system side may grow the block where it lies (a mapping with
+    // room, or malloc's own reallocation) instead of copying it.
+    unsigned char* raw = static_cast<unsigned char*>(p) - kLargeBlockPrefix;
+    AddressPoisoning::unpoison(raw, kLargeBlockPrefix);
+    auto* moved = static_cast<unsigned char*>(largeBlockReallocate(raw, kLargeBlockPrefix + usableBytes(units)));
+    if (moved == nullptr) {
+        AddressPoisoning::poison(raw, kLargeBlockPrefix);
+        return nullptr;
+    }
+    AddressPoisoning::poison(moved, kLargeBlockPrefix);
+    unsigned char* caller = moved + kLargeBlockPrefix;
+    storeMeta<Word>(sizeWordOf(caller), usableBytes(units));
+    return caller;
+}
+
 void SmallBlockAllocator::release(void* p) noexcept
 {
     if (p == nullptr || m_chunksReleased) {
@@ -230,6 +248,10 @@ void* SmallBlockAllocator::reallocate(void* p, std::size_t n) noexcept
     if (p != nullptr && m_chunksReleased) {
         // The old block may be gone with its chunk: nothing can be copied.
         return nullptr;
+    }
+    if (p != nullptr && m_chunksFromSlabs && blockSize(p) > kLargestSmallRequest && n <= kLargestRequest
+        && unitsFor(n) > kClassCount) {
+        return reallocateLarge(p, unitsFor(n));
     }
     void* fresh = allocate(n);
     if (fresh == nullptr || p == nullptr) {

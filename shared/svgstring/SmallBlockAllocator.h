@@ -30,7 +30,9 @@
 //   one per 4 KiB. Slabs go back only with the chunks.
 // - Large block: 16u + 8 bytes from the system: 8 bytes of padding, the
 //   size word, then 16u - 8 usable bytes, so its caller bytes are 16-byte
-//   aligned like those of small blocks.
+//   aligned like those of small blocks. Without a system allocator of its
+//   own, large blocks come from LargeBlocks.h (mappings of their own from
+//   2 MiB up, malloc below).
 //
 // Under AddressSanitizer the allocator poisons everything the caller does
 // not own (size words, free blocks, uncarved chunk space, chunk headers),
@@ -65,7 +67,7 @@ public:
     }
     static constexpr std::size_t usableBytes(std::size_t units) { return units * kUnitBytes - kSizeWordBytes; }
 
-    // Chunks from slabs, large blocks from the C library's malloc and free.
+    // Chunks from slabs, large blocks through LargeBlocks.h.
     constexpr SmallBlockAllocator() noexcept = default;
     // Chunks and large blocks come from these instead (their blocks must
     // be 16-byte aligned).
@@ -83,9 +85,10 @@ public:
     // count * size zeroed bytes; null when the product overflows or the
     // allocation fails.
     void* allocateZeroed(std::size_t count, std::size_t size) noexcept;
-    // A new block of n bytes holding min(n, old usable size) bytes of p,
-    // which is then freed. n == 0 frees p and answers null. When the new
-    // block cannot be had the answer is null and p is kept.
+    // A block of n bytes holding min(n, old usable size) bytes of p, which
+    // is then freed (a large block may stay where it is). n == 0 frees p
+    // and answers null. When the new block cannot be had the answer is null
+    // and p is kept.
     void* reallocate(void* p, std::size_t n) noexcept;
     // A copy of s with its NUL; null for a null s or a failed allocation.
     char* duplicate(const char* s) noexcept;
@@ -105,6 +108,9 @@ private:
 
     void* allocateSmall(std::size_t units) noexcept;
     void* allocateLarge(std::size_t units) noexcept;
+    // A large block of p grown or shrunk to a large block of `units`
+    // through LargeBlocks.h (the allocator without a system of its own).
+    void* reallocateLarge(void* p, std::size_t units) noexcept;
     bool startChunk() noexcept;
     // The next chunk's bytes from the newest slab, mapping a new one when
     // it has no room; null when the system has none.

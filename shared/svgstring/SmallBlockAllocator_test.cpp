@@ -294,6 +294,32 @@ TEST(SmallBlockAllocatorSlabTest, ChunksFillHugePagesWithoutOverlapping)
     EXPECT_EQ(allocator.chunkCount(), 0u);
 }
 
+TEST(SmallBlockAllocatorSlabTest, LargeBlocksGrowAndShrinkKeepingTheirBytes)
+{
+    // Without a system allocator of its own, a large block may grow where
+    // it lies: whichever way, the bytes that fit stay, the size is the new
+    // one, and a block shrunk into the small classes is an ordinary one.
+    SmallBlockAllocator allocator;
+    const std::size_t sizes[] = {3000, 3u << 20, (3u << 20) + 100000, 9u << 20, 40000, 500, 5u << 20};
+    unsigned char* block = static_cast<unsigned char*>(allocator.allocate(16));
+    ASSERT_NE(block, nullptr);
+    std::size_t kept = 0;
+    for (std::size_t size : sizes) {
+        auto* moved = static_cast<unsigned char*>(allocator.reallocate(block, size));
+        ASSERT_NE(moved, nullptr) << size;
+        ASSERT_EQ(address(moved) % 16, 0u);
+        EXPECT_GE(SmallBlockAllocator::blockSize(moved), size);
+        for (std::size_t i = 0; i < std::min(kept, size); i += 4093)
+            ASSERT_EQ(moved[i], static_cast<unsigned char>(i % 251)) << "byte " << i << " at size " << size;
+        for (std::size_t i = 0; i < size; ++i)
+            moved[i] = static_cast<unsigned char>(i % 251);
+        block = moved;
+        kept = size;
+    }
+    allocator.release(block);
+    allocator.releaseChunks();
+}
+
 // Under AddressSanitizer only what the caller owns is addressable.
 TEST_F(SmallBlockAllocatorTest, PoolMemoryTheCallerDoesNotOwnIsPoisoned)
 {

@@ -1,0 +1,60 @@
+// Memory for blocks that may grow to megabytes: the tokenizer's buffers, a
+// long attribute's text, the arrays of a long path. A block of
+// kLargeBlockBytes or more gets a mapping of its own that starts on a
+// huge-page boundary and is asked for huge pages: filling it then costs a
+// page fault per 2 MiB instead of one per 4 KiB, and on a document of a few
+// megabytes those faults took a third of the parse. Smaller blocks come
+// from malloc.
+//
+// The three functions behave as malloc, realloc and free: blocks are
+// 16-byte aligned, a reallocation keeps the contents up to the smaller
+// size, null means that memory ran out (the old block then stays). They
+// are thread-safe, and a block from one may only go back through them.
+#ifndef LARGE_BLOCKS_H
+#define LARGE_BLOCKS_H
+
+#include <cstddef>
+#include <new>
+
+// The smallest request that gets a mapping: with the block's header it
+// fills at least one whole huge page.
+extern const std::size_t kLargeBlockBytes;
+
+void* largeBlockAllocate(std::size_t bytes) noexcept;
+void* largeBlockReallocate(void* block, std::size_t bytes) noexcept;
+void largeBlockRelease(void* block) noexcept;
+
+// The same memory for standard containers.
+template <typename T>
+struct LargeBlockAllocator {
+    using value_type = T;
+
+    LargeBlockAllocator() noexcept = default;
+    template <typename U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        void* block = count <= static_cast<std::size_t>(-1) / sizeof(T) ? largeBlockAllocate(count * sizeof(T))
+                                                                        : nullptr;
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { largeBlockRelease(block); }
+
+    template <typename U>
+    bool operator==(const LargeBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <typename U>
+    bool operator!=(const LargeBlockAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
+
+#endif // LARGE_BLOCKS_H

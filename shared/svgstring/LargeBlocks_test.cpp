@@ -1,0 +1,77 @@
+#include "LargeBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+void fill(unsigned char* bytes, std::size_t count, unsigned seed)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 31 + seed);
+}
+
+bool holds(const unsigned char* bytes, std::size_t count, unsigned seed)
+{
+    for (std::size_t i = 0; i < count; i += 509) {
+        if (bytes[i] != static_cast<unsigned char>(i * 31 + seed))
+            return false;
+    }
+    return count == 0 || bytes[count - 1] == static_cast<unsigned char>((count - 1) * 31 + seed);
+}
+
+TEST(LargeBlocksTest, ReallocationKeepsTheBytesAcrossEveryKindOfBlock)
+{
+    // Small (malloc), large (a mapping of its own), large within the room
+    // a growing block is given, beyond it, shrunk while mapped, back to
+    // small and up again.
+    const std::size_t sizes[] = {0,
+                                 100,
+                                 kLargeBlockBytes - 1,
+                                 kLargeBlockBytes,
+                                 kLargeBlockBytes + 300000,
+                                 3 * kLargeBlockBytes,
+                                 4 * kLargeBlockBytes,
+                                 5000,
+                                 70000,
+                                 2 * kLargeBlockBytes + 17};
+    unsigned char* block = nullptr;
+    std::size_t kept = 0;
+    unsigned seed = 0;
+    for (std::size_t size : sizes) {
+        auto* moved = static_cast<unsigned char*>(largeBlockReallocate(block, size));
+        ASSERT_NE(moved, nullptr) << size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(moved) % 16, 0u) << size;
+        EXPECT_TRUE(holds(moved, std::min(kept, size), seed)) << "after reallocating to " << size;
+        fill(moved, size, ++seed);
+        block = moved;
+        kept = size;
+    }
+    largeBlockRelease(block);
+    largeBlockRelease(nullptr);
+}
+
+TEST(LargeBlocksTest, RefusedRequestsLeaveTheBlockAsItWas)
+{
+    auto* block = static_cast<unsigned char*>(largeBlockAllocate(kLargeBlockBytes + 1));
+    ASSERT_NE(block, nullptr);
+    fill(block, kLargeBlockBytes + 1, 5);
+    EXPECT_EQ(largeBlockReallocate(block, SIZE_MAX - 8), nullptr);
+    EXPECT_EQ(largeBlockAllocate(SIZE_MAX / 2), nullptr);
+    EXPECT_TRUE(holds(block, kLargeBlockBytes + 1, 5));
+    largeBlockRelease(block);
+}
+
+TEST(LargeBlocksTest, ContainersGrowThroughTheSameMemory)
+{
+    std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>> text;
+    for (int i = 0; i < 300000; ++i)
+        text.append("0123456789", 10);
+    EXPECT_EQ(text.size(), 3000000u);
+    EXPECT_EQ(text.compare(2999990, 10, "0123456789"), 0);
+}
+
+} // namespace
