@@ -106,6 +106,10 @@ TEST(SVGInt16Rect, RoundsOutwardFromFloatRectangle)
 {
     expectRect(SVGInt16Rect(SVGRectangle{0.5f, 0.5f, 1, 1}), 0, 0, 2, 2);
     expectRect(SVGInt16Rect(SVGRectangle{-1.5f, 2, 3, 0.25f}), -2, 2, 2, 3);
+    // The far edge is the ceiling of the exact sum, also where the sum in
+    // double rounds down to a whole number.
+    const float tiny = std::ldexp(1.0f, -50);
+    expectRect(SVGInt16Rect(SVGRectangle{1000, -1000, tiny, tiny}), 1000, -1000, 1001, -999);
     EXPECT_EQ(SVGInt16Rect(SVGRectangle{0, 0, 0, 5}), SVGInt16Rect::emptyRect);
     EXPECT_EQ(SVGInt16Rect(SVGRectangle{0, 0, 5, -1}), SVGInt16Rect::emptyRect);
 }

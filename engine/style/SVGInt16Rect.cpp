@@ -9,13 +9,30 @@ namespace {
 
 // Converting an out-of-range float to int16_t is undefined; device
 // coordinates clamp to the ends of the range instead.
-int16_t saturateToInt16(long double v)
+int16_t saturateToInt16(double v)
 {
-    if (v <= -32768.0L)
+    if (v <= -32768.0)
         return -32768;
-    if (v >= 32767.0L)
+    if (v >= 32767.0)
         return 32767;
     return static_cast<int16_t>(v);
+}
+
+// The ceiling of the exact sum of two floats. Their sum in double is exact
+// but for its rounding error, which can move the ceiling only where the
+// rounded sum is a whole number: the error (Knuth's two-sum) then tells
+// whether the exact sum lies above it. Extended precision would do the
+// same, at the price of switching the FPU's rounding mode for each floor
+// and ceiling.
+double ceilingOfSum(float a, float b)
+{
+    const double sum = double(a) + double(b);
+    const double ceiling = std::ceil(sum);
+    if (ceiling != sum)
+        return ceiling;
+    const double bPart = sum - double(a);
+    const double error = (double(a) - (sum - bPart)) + (double(b) - bPart);
+    return error > 0 ? ceiling + 1 : ceiling;
 }
 
 // Sixteen-bit wrap-around as the device coordinates always did.
@@ -31,12 +48,10 @@ SVGInt16Rect::SVGInt16Rect(const SVGRectangle& r)
 {
     if (r.width <= 0 || r.height <= 0)
         return;
-    const long double x = r.x;
-    const long double y = r.y;
-    const long double l = std::floor(x);
-    const long double t = std::floor(y);
-    const long double rt = std::ceil(x + r.width);
-    const long double b = std::ceil(y + r.height);
+    const double l = std::floor(double(r.x));
+    const double t = std::floor(double(r.y));
+    const double rt = ceilingOfSum(r.x, r.width);
+    const double b = ceilingOfSum(r.y, r.height);
     if (std::isnan(l) || std::isnan(t) || std::isnan(rt) || std::isnan(b))
         return;
     SVGInt16Rect result(saturateToInt16(l), saturateToInt16(t), saturateToInt16(rt),

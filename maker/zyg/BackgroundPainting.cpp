@@ -90,8 +90,14 @@ public:
         painting.state.store(Painting::waiting, std::memory_order_relaxed);
         gSettleBackgroundPainting = &settleBackgroundPainting;
         gPaintingInHand.store(true, std::memory_order_relaxed);
-        m_submitted.store(submitted + 1, std::memory_order_seq_cst);
-        if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
+        // A release store, not a full fence: spinning helpers keep the
+        // count's line shared, and a fenced store would wait for every one
+        // of them to let go of it, at each shape. A helper falling asleep
+        // just as this store is still on its way misses the call, and the
+        // painting is then drawn by another helper or by this thread when
+        // it puts it down.
+        m_submitted.store(submitted + 1, std::memory_order_release);
+        if (m_sleepers.load(std::memory_order_relaxed) > 0) {
             const std::lock_guard<std::mutex> queue(m_queue);
             m_work.notify_one();
         }

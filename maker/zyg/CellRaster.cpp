@@ -34,8 +34,11 @@ constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
 constexpr size_t kDenseFraction = 4;
 
 // At most this many threads draw the bands of one region, each with cells
-// of its own.
+// of its own; a path of at least kLongPathSegments segments keeps more of
+// them busy enough to pay for their cells' memory.
 constexpr unsigned kMostBandThreads = 4;
+constexpr unsigned kMostBandThreadsOfLongPath = 7;
+constexpr size_t kLongPathSegments = 100000;
 // Regions of fewer bands are drawn on the calling thread alone: starting
 // threads costs more than a few bands take.
 constexpr int32_t kLeastThreadedBands = 3;
@@ -78,7 +81,7 @@ struct CellPool {
         bool inUse = false;
     };
     std::mutex lock;
-    Slot slots[kMostBandThreads];
+    Slot slots[kMostBandThreadsOfLongPath];
 };
 
 // Never destroyed: the engine may stop the library from its own exit-time
@@ -222,7 +225,8 @@ void CellRaster::releaseMemory()
     }
 }
 
-bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context)
+bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
+                             void* context)
 {
     CellRaster raster;
     if (!raster.startRegion(mask))
@@ -232,8 +236,9 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, Produ
     std::atomic<bool> failed{false};
     std::vector<std::thread> helpers;
     if (bands >= kLeastThreadedBands) {
-        const unsigned threads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kMostBandThreads,
-                                           static_cast<unsigned>(bands)});
+        const unsigned most = segments >= kLongPathSegments ? kMostBandThreadsOfLongPath : kMostBandThreads;
+        const unsigned threads =
+            std::min({std::max(std::thread::hardware_concurrency(), 1u), most, static_cast<unsigned>(bands)});
         try {
             helpers.reserve(threads - 1);
             for (unsigned i = 1; i < threads; ++i) {

@@ -53,10 +53,12 @@ class CellRaster {
 public:
     // Produce is called as produce(raster) once for each band and adds the
     // outline's segments with addLine. A coverage scale below 1 makes every
-    // pixel that much lighter. False when there was no memory for the
-    // cells (the mask is then undefined).
+    // pixel that much lighter. `segments` (the path's verbs) tells how much
+    // work each band holds, and so how many threads pay for their cells.
+    // False when there was no memory for the cells (the mask is then
+    // undefined).
     template <class Produce>
-    static bool render(const Mask& mask, bool evenOdd, double scale, Produce&& produce);
+    static bool render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce);
     // Whether a row of the region fits the cells' memory.
     static bool canRender(const IntRect& region);
 
@@ -92,7 +94,8 @@ private:
     // cells of its own), the picture the same whatever their number.
     // Produce may be called from any of them at once.
     using ProduceBand = void (*)(void* context, CellRaster& raster);
-    static bool renderBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context);
+    static bool renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
+                            void* context);
     // Draws bands until there are none left (taking the next from
     // nextBand) or one fails.
     void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
@@ -181,11 +184,12 @@ private:
 };
 
 template <class Produce>
-bool CellRaster::render(const Mask& mask, bool evenOdd, double scale, Produce&& produce)
+bool CellRaster::render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce)
 {
     using Callable = std::remove_reference_t<Produce>;
     return renderBands(
-        mask, evenOdd, scale, [](void* context, CellRaster& raster) { (*static_cast<Callable*>(context))(raster); },
+        mask, evenOdd, scale, segments,
+        [](void* context, CellRaster& raster) { (*static_cast<Callable*>(context))(raster); },
         const_cast<void*>(static_cast<const void*>(&produce)));
 }
 

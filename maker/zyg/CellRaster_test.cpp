@@ -243,7 +243,7 @@ Ref<PathData> pathOf(const std::vector<std::vector<Point>>& subpaths, bool close
 Picture fillOf(const IntRect& region, const PathData& path, bool evenOdd)
 {
     Picture picture(region);
-    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, 0, [&](CellRaster& raster) {
         addFillOutline(raster, path);
     }));
     return picture;
@@ -263,7 +263,7 @@ Picture strokeOf(const IntRect& region, const PathData& path, const StrokeStyle&
 {
     Picture picture(region);
     const StrokePen pen(style, matrix);
-    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0, [&](CellRaster& raster) {
         addStrokeOutline(raster, path, pen);
     }));
     return picture;
@@ -585,10 +585,10 @@ TEST(CellRaster, PassingOverRunsOutOfReachDrawsTheSamePicture)
         const LineRuns runs(*path);
         ASSERT_FALSE(runs.runs().empty());
         Picture passing(region), walking(region);
-        ASSERT_TRUE(CellRaster::render(passing.mask(), false, 1, [&](CellRaster& raster) {
+        ASSERT_TRUE(CellRaster::render(passing.mask(), false, 1, 0, [&](CellRaster& raster) {
             addStrokeOutline(raster, *path, pen, &runs);
         }));
-        ASSERT_TRUE(CellRaster::render(walking.mask(), false, 1, [&](CellRaster& raster) {
+        ASSERT_TRUE(CellRaster::render(walking.mask(), false, 1, 0, [&](CellRaster& raster) {
             addStrokeOutline(raster, *path, pen);
         }));
         EXPECT_TRUE(passing.bytes == walking.bytes) << "trial " << trial;
@@ -601,7 +601,7 @@ TEST(CellRaster, CoverageScaleLightensEveryPixel)
 {
     Picture picture({0, 0, 4, 4});
     const auto square = pathOf({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, true);
-    ASSERT_TRUE(CellRaster::render(picture.mask(), false, 0.25, [&](CellRaster& raster) {
+    ASSERT_TRUE(CellRaster::render(picture.mask(), false, 0.25, 0, [&](CellRaster& raster) {
         addFillOutline(raster, *square);
     }));
     EXPECT_EQ(picture.at(1, 1), 64);
@@ -617,19 +617,19 @@ TEST(CellRaster, HostileOutlinesFinish)
         path->curveTo({4000000, -4000000}, {-4000000, 4000000}, {i % 2 ? 4000000.0 : -4000000.0, 4000000});
     path->closePath();
     Picture picture({0, 0, 64, 64});
-    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0, [&](CellRaster& raster) {
         addFillOutline(raster, *path);
     }));
     StrokeStyle style;
     style.width = 1e6f;
     style.join = kJoinRound;
-    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0, [&](CellRaster& raster) {
         addStrokeOutline(raster, *path, StrokePen(style, Matrix()));
     }));
     // A pen under a matrix that nearly loses its inverse.
     const Matrix nearlyFlat = {1e-150, 0, 0, 1e-150, 0, 0};
     ASSERT_TRUE(nearlyFlat.isInvertible());
-    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0, [&](CellRaster& raster) {
         addStrokeOutline(raster, *pathOf({{{1, 1}, {60, 7}, {3, 50}}}, false), StrokePen(StrokeStyle(), nearlyFlat));
     }));
     EXPECT_FALSE(CellRaster::canRender({0, 0, 1 << 20, 1}));
@@ -638,8 +638,8 @@ TEST(CellRaster, HostileOutlinesFinish)
 // Random fills and strokes of every rule, scale and shape of region, each
 // drawn by the sweep that skips untouched cells and by the one that
 // visits them all; the pictures must be the same bytes. The wide and tall
-// regions have enough bands to be drawn on several threads, the reference
-// on one.
+// regions have enough bands to be drawn on several threads (as many as a
+// long path takes, or fewer), the reference on one.
 TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
 {
     std::mt19937 random(71);
@@ -697,7 +697,10 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
             };
             for (const auto& outline : outlines) {
                 Picture skipping(area), visiting(area);
-                ASSERT_TRUE(CellRaster::render(skipping.mask(), evenOdd, scale, outline));
+                // Half the trials claim a path long enough for the most
+                // band threads: their number never shows in the picture.
+                const size_t segments = trial % 4 < 2 ? 0 : size_t(1) << 20;
+                ASSERT_TRUE(CellRaster::render(skipping.mask(), evenOdd, scale, segments, outline));
                 ASSERT_TRUE(CellRasterTestAccess::renderVisitingEveryCell(visiting.mask(), evenOdd, scale, outline));
                 size_t firstDifference = 0;
                 while (firstDifference < skipping.bytes.size() &&

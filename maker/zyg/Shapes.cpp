@@ -56,7 +56,7 @@ private:
     bool draw(const Mask& mask) const override
     {
         if (drawsWithCells() && CellRaster::canRender(mask.region))
-            return CellRaster::render(mask, m_evenOdd, 1,
+            return CellRaster::render(mask, m_evenOdd, 1, m_path->verbs().size(),
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
@@ -167,7 +167,7 @@ private:
                 runs = std::make_unique<LineRuns>(*m_path);
             } catch (const std::bad_alloc&) {
             }
-            return CellRaster::render(mask, false, m_dashes.coverage, [&](CellRaster& raster) {
+            return CellRaster::render(mask, false, m_dashes.coverage, m_path->verbs().size(), [&](CellRaster& raster) {
                 addStrokeOutline(raster, *m_path, pen, runs.get());
             });
         }
