@@ -24,6 +24,11 @@ constexpr size_t kMostHeldBytes = size_t(4) << 20;
 // A shape whose coverage takes more bytes than this is drawn at once: it
 // alone keeps a thread busy, and holding it costs memory.
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
+// Two helpers start, and one more joins whenever the owner finds the ring
+// full: on a file of small shapes two keep up, and more would only fight
+// over the paintings (each claim pulls the count's line away from the
+// others and from the owner).
+constexpr unsigned kFirstHelpers = 2;
 constexpr unsigned kMostHelpers = 6;
 // How long a thread looks for work (or for a coverage) before it sleeps, in
 // pause instructions (about a millisecond): waking a sleeping thread costs
@@ -74,9 +79,12 @@ public:
         if (m_stopped || !startHelpers())
             return false;
         const uint64_t submitted = m_submitted.load(std::memory_order_relaxed);
-        // Room for one more: the oldest is put down first.
-        if (submitted - m_settled == kMostInHand)
+        // Room for one more: the oldest is put down first, and with the
+        // ring full the helpers are behind: one more joins them.
+        if (submitted - m_settled == kMostInHand) {
+            addHelper();
             putDownOldest();
+        }
         Painting& painting = m_paintings[submitted % kMostInHand];
         if (painting.capacity < bytes && !makeRoom(painting, bytes))
             return false;
@@ -257,17 +265,21 @@ private:
 
     bool startHelpers()
     {
-        if (!m_helpers.empty())
-            return true;
+        for (unsigned i = unsigned(m_helpers.size()); i < kFirstHelpers; ++i)
+            addHelper();
+        return !m_helpers.empty();
+    }
+
+    void addHelper()
+    {
         const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned count = std::min(kMostHelpers, cores > 1 ? cores - 1 : 0u);
+        if (m_stopped || m_helpers.size() >= std::min(kMostHelpers, cores > 1 ? cores - 1 : 0u))
+            return;
         try {
-            for (unsigned i = 0; i < count; ++i)
-                m_helpers.emplace_back([this] { helperLoop(); });
+            m_helpers.emplace_back([this] { helperLoop(); });
         } catch (const std::exception&) {
             // Fewer helpers (or none) will do.
         }
-        return !m_helpers.empty();
     }
 
     void stopHelpers()

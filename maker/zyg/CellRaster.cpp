@@ -73,15 +73,17 @@ void CellMemory::release()
 namespace {
 
 // Cell memory kept from one render to the next, one slot for each thread
-// that may draw bands at once; drawings do not nest, but a render that
-// finds every slot taken makes cells of its own.
+// that may draw the bands of most paths at once; drawings do not nest, but
+// a render that finds every slot taken (a long path's further threads)
+// makes cells of its own, so that one long path leaves no more memory
+// behind than any other.
 struct CellPool {
     struct Slot {
         CellMemory memory;
         bool inUse = false;
     };
     std::mutex lock;
-    Slot slots[kMostBandThreadsOfLongPath];
+    Slot slots[kMostBandThreads];
 };
 
 // Never destroyed: the engine may stop the library from its own exit-time
