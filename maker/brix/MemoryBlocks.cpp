@@ -29,7 +29,7 @@ MemoryBlocks::~MemoryBlocks()
 void* MemoryBlocks::makeBlock(uint32_t size, size_t room, uint32_t* mappedPages)
 {
     *mappedPages = 0;
-    if (size < maker::kHugePageBytes)
+    if (size < maker::kHugePageBytes || !maker::kMapsHugePageBlocks)
         return std::malloc(size ? size : 1);
     const size_t length = maker::pageRounded(std::max<size_t>(size, room));
     void* block = maker::mapHugePageBlock(length, size);
@@ -141,7 +141,7 @@ void* MemoryBlocks::reallocate(void* block, uint32_t size)
         maker::adviseHugePages(block, old.size, size);
         moved = block;
         mappedPages = old.mappedPages;
-    } else if (!old.mappedPages && size < maker::kHugePageBytes) {
+    } else if (!old.mappedPages && (size < maker::kHugePageBytes || !maker::kMapsHugePageBlocks)) {
         moved = std::realloc(block, size ? size : 1);
         if (!moved)
             return nullptr;

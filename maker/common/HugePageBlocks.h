@@ -12,6 +12,15 @@ namespace maker {
 
 constexpr size_t kHugePageBytes = size_t(2) << 20;
 
+// Whether blocks are mapped here at all: under the address sanitizer they
+// stay with malloc, where its leak and overflow checks see them.
+constexpr bool kMapsHugePageBlocks =
+#if defined(__SANITIZE_ADDRESS__)
+    false;
+#else
+    true;
+#endif
+
 // `bytes` rounded up to whole pages.
 size_t pageRounded(size_t bytes);
 

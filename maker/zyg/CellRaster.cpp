@@ -3,6 +3,7 @@
 #include "common/HugePageBlocks.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -57,15 +58,18 @@ bool CellMemory::make(size_t bytes)
 {
     release();
     const size_t length = maker::pageRounded(bytes);
-    m_bytes = static_cast<unsigned char*>(maker::mapHugePageBlock(length, length));
+    m_bytes = static_cast<unsigned char*>(maker::kMapsHugePageBlocks ? maker::mapHugePageBlock(length, length)
+                                                                     : std::calloc(length, 1));
     m_length = m_bytes ? length : 0;
     return m_bytes != nullptr;
 }
 
 void CellMemory::release()
 {
-    if (m_bytes)
+    if (m_bytes && maker::kMapsHugePageBlocks)
         maker::unmapHugePageBlock(m_bytes, m_length);
+    else
+        std::free(m_bytes);
     m_bytes = nullptr;
     m_length = 0;
 }

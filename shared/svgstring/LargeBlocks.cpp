@@ -51,7 +51,13 @@ void* allocateWithRoom(std::size_t bytes, std::size_t room) noexcept
 
 } // namespace
 
+#if defined(XP_SYSTEM_ALLOCATOR) || defined(__SANITIZE_ADDRESS__)
+// Builds that serve every block from the system allocator keep these there
+// too, where the leak and address checkers see them.
+const std::size_t kLargeBlockBytes = SIZE_MAX;
+#else
 const std::size_t kLargeBlockBytes = kHugePageBytes - sizeof(Header);
+#endif
 
 void* largeBlockAllocate(std::size_t bytes) noexcept
 {

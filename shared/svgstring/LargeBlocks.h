@@ -17,7 +17,8 @@
 #include <new>
 
 // The smallest request that gets a mapping: with the block's header it
-// fills at least one whole huge page.
+// fills at least one whole huge page. Builds for the address and leak
+// checkers map none (the value is then SIZE_MAX).
 extern const std::size_t kLargeBlockBytes;
 
 void* largeBlockAllocate(std::size_t bytes) noexcept;

@@ -8,6 +8,10 @@
 
 namespace {
 
+// About the size from which blocks get mappings of their own (builds for the
+// address checker keep every block with malloc; the contents must not care).
+constexpr std::size_t kHuge = std::size_t(2) << 20;
+
 void fill(unsigned char* bytes, std::size_t count, unsigned seed)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -30,14 +34,14 @@ TEST(LargeBlocksTest, ReallocationKeepsTheBytesAcrossEveryKindOfBlock)
     // small and up again.
     const std::size_t sizes[] = {0,
                                  100,
-                                 kLargeBlockBytes - 1,
-                                 kLargeBlockBytes,
-                                 kLargeBlockBytes + 300000,
-                                 3 * kLargeBlockBytes,
-                                 4 * kLargeBlockBytes,
+                                 kHuge - 17,
+                                 kHuge - 16,
+                                 kHuge + 300000,
+                                 3 * kHuge,
+                                 4 * kHuge,
                                  5000,
                                  70000,
-                                 2 * kLargeBlockBytes + 17};
+                                 2 * kHuge + 17};
     unsigned char* block = nullptr;
     std::size_t kept = 0;
     unsigned seed = 0;
@@ -56,12 +60,12 @@ TEST(LargeBlocksTest, ReallocationKeepsTheBytesAcrossEveryKindOfBlock)
 
 TEST(LargeBlocksTest, RefusedRequestsLeaveTheBlockAsItWas)
 {
-    auto* block = static_cast<unsigned char*>(largeBlockAllocate(kLargeBlockBytes + 1));
+    auto* block = static_cast<unsigned char*>(largeBlockAllocate(kHuge + 1));
     ASSERT_NE(block, nullptr);
-    fill(block, kLargeBlockBytes + 1, 5);
+    fill(block, kHuge + 1, 5);
     EXPECT_EQ(largeBlockReallocate(block, SIZE_MAX - 8), nullptr);
     EXPECT_EQ(largeBlockAllocate(SIZE_MAX / 2), nullptr);
-    EXPECT_TRUE(holds(block, kLargeBlockBytes + 1, 5));
+    EXPECT_TRUE(holds(block, kHuge + 1, 5));
     largeBlockRelease(block);
 }
 
