@@ -58,11 +58,11 @@ private:
     // than the piece just given.
     void watchForLongToken(std::size_t pieceLength);
 
+    using HeldBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
+
     XML_Parser m_parser;
     // Bytes given to the tokenizer so far.
     uint64_t m_fed = 0;
-    using HeldBytes = std::basic_string<char, std::char_traits<char>, LargeBlockAllocator<char>>;
-
     // Bytes kept back, and how many to gather before they go.
     HeldBytes m_held;
     std::size_t m_holdUntil = 0;

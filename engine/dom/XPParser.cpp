@@ -6,8 +6,8 @@
 #include <new>
 #include <type_traits>
 
-#include "XMLCallbackRecord.h"
 #include "LargeBlocks.h"
+#include "XMLCallbackRecord.h"
 #include "XMLEncoding.h"
 #include "XPCharacterData.h"
 #include "XPComment.h"

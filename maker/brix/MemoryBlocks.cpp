@@ -13,11 +13,6 @@ namespace {
 
 constexpr size_t kFirstSlots = size_t(1) << 14;
 
-size_t pageBytes()
-{
-    return maker::pageRounded(1);
-}
-
 }  // namespace
 
 MemoryBlocks::~MemoryBlocks()
@@ -34,14 +29,14 @@ void* MemoryBlocks::makeBlock(uint32_t size, size_t room, uint32_t* mappedPages)
     const size_t length = maker::pageRounded(std::max<size_t>(size, room));
     void* block = maker::mapHugePageBlock(length, size);
     if (block)
-        *mappedPages = uint32_t(length / pageBytes());
+        *mappedPages = uint32_t(length / maker::pageBytes());
     return block;
 }
 
 void MemoryBlocks::freeBlock(const Slot& slot)
 {
     if (slot.mappedPages)
-        maker::unmapHugePageBlock(const_cast<void*>(slot.block), size_t(slot.mappedPages) * pageBytes());
+        maker::unmapHugePageBlock(const_cast<void*>(slot.block), size_t(slot.mappedPages) * maker::pageBytes());
     else
         std::free(const_cast<void*>(slot.block));
 }
@@ -137,7 +132,7 @@ void* MemoryBlocks::reallocate(void* block, uint32_t size)
     const Slot old = m_slots[found];
     void* moved;
     uint32_t mappedPages = 0;
-    if (old.mappedPages && size <= size_t(old.mappedPages) * pageBytes()) {
+    if (old.mappedPages && size <= size_t(old.mappedPages) * maker::pageBytes()) {
         maker::adviseHugePages(block, old.size, size);
         moved = block;
         mappedPages = old.mappedPages;

@@ -7,10 +7,15 @@
 
 namespace maker {
 
-size_t pageRounded(size_t bytes)
+size_t pageBytes()
 {
     static const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
+    return page;
+}
+
+size_t pageRounded(size_t bytes)
+{
+    return (bytes + pageBytes() - 1) / pageBytes() * pageBytes();
 }
 
 void* mapHugePageBlock(size_t length, size_t used)

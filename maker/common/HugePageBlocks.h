@@ -21,7 +21,8 @@ constexpr bool kMapsHugePageBlocks =
     true;
 #endif
 
-// `bytes` rounded up to whole pages.
+// The system's page size, and `bytes` rounded up to whole pages.
+size_t pageBytes();
 size_t pageRounded(size_t bytes);
 
 // `length` bytes (whole pages) of zeroed memory whose first `used` bytes

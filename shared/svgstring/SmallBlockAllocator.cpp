@@ -249,8 +249,8 @@ void* SmallBlockAllocator::reallocate(void* p, std::size_t n) noexcept
         // The old block may be gone with its chunk: nothing can be copied.
         return nullptr;
     }
-    if (p != nullptr && m_chunksFromSlabs && blockSize(p) > kLargestSmallRequest && n <= kLargestRequest
-        && unitsFor(n) > kClassCount) {
+    if (p != nullptr && m_chunksFromSlabs && blockSize(p) > kLargestSmallRequest && n > kLargestSmallRequest
+        && n <= kLargestRequest) {
         return reallocateLarge(p, unitsFor(n));
     }
     void* fresh = allocate(n);
