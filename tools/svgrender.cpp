@@ -35,6 +35,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CZygFactories.h"
@@ -416,6 +417,34 @@ private:
     size_t m_count = 0;
 };
 
+// Destroys the document on a thread of its own while the picture is
+// written: taking a large document apart costs about as much as
+// compressing its picture, and nothing of the engine runs on the writing
+// thread meanwhile. Joined before the host and the libraries go.
+class DocumentTeardown {
+public:
+    explicit DocumentTeardown(std::unique_ptr<SVGDrawDocument> document) : m_document(std::move(document))
+    {
+        try {
+            m_thread = std::thread([this] { m_document.reset(); });
+        } catch (const std::exception&) {
+            // Without a thread the document goes after the writing.
+        }
+    }
+    ~DocumentTeardown()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_document.reset();
+    }
+    DocumentTeardown(const DocumentTeardown&) = delete;
+    DocumentTeardown& operator=(const DocumentTeardown&) = delete;
+
+private:
+    std::unique_ptr<SVGDrawDocument> m_document;
+    std::thread m_thread;
+};
+
 int render(const char* in, const char* out, int width, int height)
 {
     InputBlocks input(in);
@@ -428,22 +457,22 @@ int render(const char* in, const char* out, int width, int height)
 
     RenderHost host(width, height, folderOf(in));
     Picture picture(width, height);
+    auto document = std::make_unique<SVGDrawDocument>(&host);
     {
-        SVGDrawDocument document(&host);
-        host.document = &document;
-        if (!document.createParser())
+        host.document = document.get();
+        if (!document->createParser())
             return fail(kOutputFailed, "no parser");
         bool parsed = true;
         do
-            parsed = document.parse(input.data(), input.count(), false);
+            parsed = document->parse(input.data(), input.count(), false);
         while (parsed && input.next() > 0);
         if (parsed && input.failed())
             return fail(kBadDocument, std::string("cannot read: ") + std::strerror(errno));
-        if (!parsed || !document.parse(input.data(), 0, true))
+        if (!parsed || !document->parse(input.data(), 0, true))
             return fail(kBadDocument, host.parseError.empty() ? std::string("not an XML document")
                                                               : host.parseError);
         input.release();
-        if (!document.getDrawDocumentElement())
+        if (!document->getDrawDocumentElement())
             return fail(kBadDocument, "the root element is not svg");
 
         SVGZygPort port(picture.port(), false, SVGPort::kPortTypeColor, 1.0f);
@@ -454,15 +483,16 @@ int render(const char* in, const char* out, int width, int height)
         // whether the drawing reports it or stops short with an exception.
         bool drawn = false;
         try {
-            document.doLayout(&port, nullptr, kAnimatedValues, 3);
-            document.draw(&port, kAnimatedValues);
-            drawn = !document.lastDrawingFailed();
+            document->doLayout(&port, nullptr, kAnimatedValues, 3);
+            document->draw(&port, kAnimatedValues);
+            drawn = !document->lastDrawingFailed();
         } catch (const std::bad_alloc&) {
         }
         host.document = nullptr;
         if (!drawn)
             return fail(kOutputFailed, "out of memory while drawing: nothing written");
     }
+    const DocumentTeardown teardown(std::move(document));
     return writeOutput(picture, out);
 }
 
