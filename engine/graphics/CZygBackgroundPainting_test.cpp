@@ -1,9 +1,10 @@
 // Our libZyg's fills and strokes drawn in the background, on a port that
 // asked for it: the pixels come out byte for byte as drawn at once, in the
-// order asked for, among drawings that are not taken in hand (larger
-// shapes, gradients, images of the port itself) and changing clips, and
-// they are all there whenever a procedure hands the pixels out or the port
-// goes.
+// order asked for, small gradients included (their paints let go of while
+// still in hand), among drawings that are not taken in hand (larger shapes,
+// gradients under a clip, images of the port itself) and changing clips,
+// and they are all there whenever a procedure hands the pixels out or the
+// port goes.
 #include "ZygRasterTestSupport.h"
 
 #include <dlfcn.h>
@@ -30,9 +31,9 @@ protected:
     }
 
     // A fixed scene of a few thousand drawings: small translucent fills and
-    // strokes (most of them taken in hand), among them clips set and
-    // restored, group alphas, shapes too large to take in hand, a gradient,
-    // and the port's own image drawn back onto it.
+    // strokes (most of them taken in hand), some of them in gradients, among
+    // them clips set and restored, group alphas, shapes too large to take in
+    // hand, a large gradient, and the port's own image drawn back onto it.
     static void drawScene(const CZygRasterPort& port)
     {
         PortCalls calls(port);
@@ -51,6 +52,10 @@ protected:
             calls.color(unit(random), unit(random), unit(random), 0.2f + 0.8f * unit(random));
             calls.m.SetAlpha(calls.object, i % 5 == 0 ? 0.5f : 1.0f, 0);
             const float x = coordinate(), y = coordinate(), size = 2 + unit(random) * (i % 50 == 0 ? 400 : 40);
+            if (i % 7 == 0) {
+                const CZygPaint paint = smallGradient(random, x, y, i / 7);
+                calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
+            }
             calls.polygon({{x, y}, {x + size, y + size / 3}, {x + size / 2, y + size}});
             if (i % 3 == 0) {
                 calls.m.SetLineWidth(calls.object, 0.5f + unit(random) * 4);
@@ -64,6 +69,27 @@ protected:
                 drawOwnImage(calls);
         }
         calls.m.SetAlpha(calls.object, 1, 0);
+    }
+
+    // A gradient paint of three translucent stops placed at (x, y), axial
+    // or radial (reflected past its circle, its focus off the centre), now
+    // and then mixed in linear light.
+    static CZygPaint smallGradient(std::mt19937& random, float x, float y, int kind)
+    {
+        const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, true, true));
+        std::uniform_real_distribution<float> unit(0, 1);
+        const bool radial = kind % 2 == 1;
+        ZygGradient* gradient = CZygUtils::ZygGradientNew(radial ? kZygGradientRadial : kZygGradientAxial, 3,
+                                                          radial ? kZygExtendReflect : kZygExtendPad);
+        for (uint16_t stop = 0; stop < 3; ++stop) {
+            const float components[] = {0.3f + 0.7f * unit(random), unit(random), unit(random), unit(random)};
+            CZygUtils::ZygGradientSetColorStop(gradient, stop, stop / 2.0f, 0.5f, space, components);
+        }
+        const _t_VLMMatrix placement = {1, 0, 0, 1, x, y};
+        CZygPaint paint(CZygNewPaint::NewGradientServer(gradient, &placement, 0, 0, 5 + 30 * unit(random),
+                                                        float(37 * kind), 0.3f, 45, 0, kind % 3 == 0));
+        CZygUtils::ZygGradientRelease(gradient);
+        return paint;
     }
 
     static void drawGradient(PortCalls& calls)

@@ -1,6 +1,8 @@
 #include "BackgroundPainting.h"
 
 #include "Compositor.h"
+#include "PaintSpans.h"
+#include "Paints.h"
 
 #include <immintrin.h>
 
@@ -17,8 +19,8 @@ namespace zyg {
 namespace {
 
 // How many paintings may be in hand at once, and the most bytes of coverage
-// kept for them: enough to keep the helpers busy on small shapes without
-// holding much memory.
+// and colours kept for them: enough to keep the helpers busy on small
+// shapes without holding much memory.
 constexpr uint32_t kMostInHand = 64;
 constexpr size_t kMostHeldBytes = size_t(4) << 20;
 // A shape whose coverage takes more bytes than this is drawn at once: it
@@ -44,14 +46,29 @@ struct Painting {
     Ref<Shape> shape;
     Ref<Shape> clip;
     IntRect region;
+    // A solid colour, or the spans of a paint whose rows any thread may
+    // ask for; the colours of each row's covered stretch are made with the
+    // coverage.
     Rgba color;
+    std::unique_ptr<SpanSource> source;
     float alpha = 1;
     uint32_t stride = 0;
     std::unique_ptr<uint8_t[]> bytes;
     size_t capacity = 0;
+    std::unique_ptr<uint32_t[]> colors;
+    size_t colorCapacity = 0;
     alignas(64) std::atomic<int> state{waiting};
 
     Mask mask() const { return {region, stride, bytes.get()}; }
+    void letGoOfBuffers()
+    {
+        bytes.reset();
+        capacity = 0;
+        colors.reset();
+        colorCapacity = 0;
+    }
+    // The colours of row y, from the region's left edge.
+    uint32_t* colorRow(int32_t y) const { return colors.get() + size_t(y - region.top) * size_t(region.width()); }
     bool isDone() const { return state.load(std::memory_order_acquire) != waiting; }
     void draw()
     {
@@ -60,7 +77,21 @@ struct Painting {
             done = shape->render(mask());
         } catch (const std::bad_alloc&) {
         }
+        if (done && source)
+            makeColors();
         state.store(done ? drawn : failed, std::memory_order_seq_cst);
+    }
+
+    // The spans of each row's covered stretch, asked for as painting the
+    // shape at once asks for them (the same start and length: a source
+    // steps along the row from its start).
+    void makeColors() const
+    {
+        const Mask coverage = mask();
+        int32_t first = 0, last = 0;
+        for (int32_t y = region.top; y < region.bottom; ++y)
+            if (coverage.coveredStretch(y, first, last))
+                source->row(region.left + first, y, last - first, colorRow(y) + first);
     }
 };
 
@@ -69,12 +100,14 @@ struct Painting {
 // the next submitted one by counting it taken, and marks it drawn.
 class BackgroundPainter {
 public:
-    bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region)
+    bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region,
+              std::unique_ptr<SpanSource>& source)
     {
         const uint32_t stride = maskStride(region.width());
         const size_t bytes = size_t(stride) * size_t(region.height());
         if (bytes == 0 || bytes > kMostBytesOfOne)
             return false;
+        const size_t colors = source ? size_t(region.width()) * size_t(region.height()) : 0;
         const std::lock_guard<std::mutex> owner(m_owner);
         if (m_stopped || !startHelpers())
             return false;
@@ -86,13 +119,14 @@ public:
             putDownOldest();
         }
         Painting& painting = m_paintings[submitted % kMostInHand];
-        if (painting.capacity < bytes && !makeRoom(painting, bytes))
+        if ((painting.capacity < bytes || painting.colorCapacity < colors) && !makeRoom(painting, bytes, colors))
             return false;
         painting.port = &port;
         painting.shape = shape;
         painting.clip = port.state.clip;
         painting.region = region;
         painting.color = port.state.color;
+        painting.source = std::move(source);
         painting.alpha = port.state.alpha;
         painting.stride = stride;
         painting.state.store(Painting::waiting, std::memory_order_relaxed);
@@ -136,31 +170,37 @@ public:
         const std::lock_guard<std::mutex> owner(m_owner);
         m_stopped = true;
         stopHelpers();
-        for (Painting& painting : m_paintings) {
-            painting.bytes.reset();
-            painting.capacity = 0;
-        }
+        for (Painting& painting : m_paintings)
+            painting.letGoOfBuffers();
         m_heldBytes = 0;
     }
 
 private:
-    // Coverage bytes for the painting; when the kept bytes would pass their
-    // limit, everything in hand goes down first and the kept bytes with it.
-    bool makeRoom(Painting& painting, size_t bytes)
+    // Coverage bytes and colours for the painting, each at least as many as
+    // it has; when the kept bytes would pass their limit, everything in
+    // hand goes down first and the kept bytes with it.
+    bool makeRoom(Painting& painting, size_t bytes, size_t colors)
     {
-        if (m_heldBytes - painting.capacity + bytes > kMostHeldBytes) {
+        bytes = std::max(bytes, painting.capacity);
+        colors = std::max(colors, painting.colorCapacity);
+        const size_t held = painting.capacity + painting.colorCapacity * sizeof(uint32_t);
+        if (m_heldBytes - held + bytes + colors * sizeof(uint32_t) > kMostHeldBytes) {
             putDownAll();
-            for (Painting& kept : m_paintings) {
-                kept.bytes.reset();
-                kept.capacity = 0;
-            }
+            for (Painting& kept : m_paintings)
+                kept.letGoOfBuffers();
             m_heldBytes = 0;
         }
-        m_heldBytes -= painting.capacity;
-        painting.bytes.reset(new (std::nothrow) uint8_t[bytes]);
-        painting.capacity = painting.bytes ? bytes : 0;
-        m_heldBytes += painting.capacity;
-        return painting.bytes != nullptr;
+        m_heldBytes -= painting.capacity + painting.colorCapacity * sizeof(uint32_t);
+        if (painting.capacity < bytes) {
+            painting.bytes.reset(new (std::nothrow) uint8_t[bytes]);
+            painting.capacity = painting.bytes ? bytes : 0;
+        }
+        if (painting.colorCapacity < colors) {
+            painting.colors.reset(new (std::nothrow) uint32_t[colors]);
+            painting.colorCapacity = painting.colors ? colors : 0;
+        }
+        m_heldBytes += painting.capacity + painting.colorCapacity * sizeof(uint32_t);
+        return painting.capacity >= bytes && painting.colorCapacity >= colors;
     }
 
     // Claims the painting at index when nobody has yet.
@@ -192,6 +232,7 @@ private:
             putDown(port, painting);
         painting.shape = nullptr;
         painting.clip = nullptr;
+        painting.source.reset();
         painting.port = nullptr;
         ++m_settled;
         if (m_settled == m_submitted.load(std::memory_order_relaxed))
@@ -211,11 +252,22 @@ private:
         m_ownerWaiting.store(false, std::memory_order_relaxed);
     }
 
-    // As painting a plain solid colour at once does, with the coverage the
-    // helper drew.
+    // As painting a plain solid colour or the spans at once does, with the
+    // coverage (and colours) the helper made.
     static void putDown(ImagePortData& port, const Painting& painting)
     {
         const Mask coverage = painting.mask();
+        if (painting.source) {
+            // Taken only where the clip covers the whole region.
+            const Destination destination = Destination::over(port.target);
+            int32_t first = 0, last = 0;
+            for (int32_t y = painting.region.top; y < painting.region.bottom; ++y)
+                if (coverage.coveredStretch(y, first, last))
+                    compositeSpan(destination, Blending{}, painting.region.left + first, y, last - first,
+                                  painting.colorRow(y) + first, coverage.row(y) + first, nullptr, painting.alpha);
+            showOnDrawable(port, painting.region);
+            return;
+        }
         if (painting.clip && !painting.clip->coversAll(painting.region)) {
             std::optional<ScratchMask> scratch;
             Mask clipped;
@@ -337,11 +389,33 @@ void allowBackgroundPainting(ZygPort* port, bool allowed)
         data->paintsInBackground = allowed;
 }
 
+namespace {
+
+// The spans of the port's paint when a helper may make them: a gradient's,
+// for a shape that does not cover its region whole (painting at once
+// gives such rows full coverage without rendering them) under a clip that
+// does.
+std::unique_ptr<SpanSource> backgroundSpans(const ImagePortData& port, const Shape& shape, const IntRect& region)
+{
+    const GState& state = port.state;
+    const PaintData* paint = gPaints.instance(state.paint.get());
+    if (!paint || paint->type != PaintType::gradient || shape.coversAll(region) ||
+        (state.clip && !state.clip->coversAll(region)))
+        return nullptr;
+    std::unique_ptr<SpanSource> source =
+        gradientSpans(*paint, state.matrix, Destination::over(port.target).order, port.destinationProfile());
+    if (!source || !source->rowsOnAnyThread())
+        return nullptr;
+    return source;
+}
+
+} // namespace
+
 bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape)
 {
     const GState& state = port.state;
-    if (!port.paintsInBackground || !state.solid || state.xorMode || state.alphaServer.get() || !(state.alpha > 0) ||
-        !(state.color.alpha > 0) || port.innermostGroup() || !port.blending().isPlain() ||
+    if (!port.paintsInBackground || state.xorMode || state.alphaServer.get() || !(state.alpha > 0) ||
+        (state.solid && !(state.color.alpha > 0)) || port.innermostGroup() || !port.blending().isPlain() ||
         port.coverageShaping() || !shape->drawsOnAnyThread())
         return false;
     IntRect region = shape->bounds().intersect(port.target.bounds);
@@ -349,7 +423,10 @@ bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape)
         region = region.intersect(state.clip->bounds());
     if (region.isEmpty())
         return false;
-    return painter().take(port, shape, region);
+    std::unique_ptr<SpanSource> source;
+    if (!state.solid && !(source = backgroundSpans(port, *shape, region)))
+        return false;
+    return painter().take(port, shape, region, source);
 }
 
 void startBackgroundPainting()

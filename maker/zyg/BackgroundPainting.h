@@ -1,9 +1,10 @@
-// Plain solid fills and strokes drawn in the background: the coverage of
-// each is worked out by helper threads while the caller goes on building
-// the next shapes, and the colours are put down by the calling thread in
-// the order they were asked for. Pixels are settled (everything asked for
-// is on them) before any procedure of the library other than building
-// paths, setting state and painting runs, and before a port goes.
+// Plain solid and gradient fills and strokes drawn in the background: the
+// coverage of each (and a gradient's colours) is worked out by helper
+// threads while the caller goes on building the next shapes, and the
+// colours are put down by the calling thread in the order they were asked
+// for. Pixels are settled (everything asked for is on them) before any
+// procedure of the library other than building paths, setting state and
+// painting runs, and before a port goes.
 //
 // Only a program that reads a port's pixels after the port is gone, or
 // through the library's procedures, may turn this on for the port; it is
@@ -20,9 +21,9 @@ namespace zyg {
 // first); nothing for any other object.
 void allowBackgroundPainting(ZygPort* port, bool allowed);
 
-// Takes a fill or stroke of the port's current solid colour in hand when
-// it can be drawn in the background; false when the caller must paint it
-// now (after settling).
+// Takes a fill or stroke of the port's current solid colour or gradient in
+// hand when it can be drawn in the background; false when the caller must
+// paint it now (after settling).
 bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape);
 
 // Puts down every painting still in hand.

@@ -39,6 +39,19 @@ struct Mask {
     void intersectWith(const Mask& other) const;
     // Coverage of either.
     void uniteWith(const Mask& other) const;
+    // The stretch [first, last) of row y from its first to its last covered
+    // byte, offsets in the region; false when nothing of the row is.
+    bool coveredStretch(int32_t y, int32_t& first, int32_t& last) const
+    {
+        const uint8_t* covered = row(y);
+        first = 0;
+        last = region.width();
+        while (first < last && !covered[first])
+            ++first;
+        while (last > first && !covered[last - 1])
+            --last;
+        return first != last;
+    }
 
 private:
     template <class Test>

@@ -138,6 +138,8 @@ public:
         }
     }
 
+    bool rowsOnAnyThread() const override { return true; }
+
 protected:
 #if defined(__SSE2__)
     // The table of stored colours, as stopColorAt and toByte work each

@@ -90,12 +90,8 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
         for (int32_t y = band.top; y < band.bottom; ++y) {
             // Only the covered stretch of the row is painted.
             const uint8_t* covered = coverage.mask().row(y);
-            int32_t first = 0, last = band.width();
-            while (first < last && !covered[first])
-                ++first;
-            while (last > first && !covered[last - 1])
-                --last;
-            if (first == last)
+            int32_t first = 0, last = 0;
+            if (!coverage.mask().coveredStretch(y, first, last))
                 continue;
             const int32_t x = band.left + first;
             const int32_t count = last - first;

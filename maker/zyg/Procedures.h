@@ -65,8 +65,9 @@ void* procedureFor(Find find)
 
 // Procedures that neither read nor change pixels, nor hand out anything
 // that would: building paths, setting state and clips, asking for state,
-// making runs and constant paints, and the fills and strokes themselves
-// (which settle what they must). Every other procedure first puts down
+// making runs, constant and gradient paints and the gradients they are made
+// from (a painting in hand keeps its own copy of what a gradient paints),
+// and the fills and strokes themselves (which settle what they must). Every other procedure first puts down
 // the paintings still in hand (BackgroundPainting.h).
 constexpr bool leavesPixelsAlone(std::string_view name)
 {
@@ -81,7 +82,9 @@ constexpr bool leavesPixelsAlone(std::string_view name)
         "CurrentClipRunBounds", "InFill", "InEOFill", "InStroke", "MapPoint", "InverseMapPoint", "ClipClass",
         "ClipClassDev", "IsGStatePort", "GetMatrix", "GetVLMMatrix", "GetStrokeParams", "IteratePathSegs",
         "SetMatrix", "GetColorServer", "GetAlphaServer", "IntersectRuns", "UnionRuns", "TranslateRun",
-        "GetRunBounds", "GetRunSize", "ReleaseRun", "NewConstantServer"};
+        "GetRunBounds", "GetRunSize", "ReleaseRun", "NewConstantServer", "NewGradientServer", "ZygGradientNew",
+        "ZygGradientSetColorStop", "ZygGradientAddRef", "ZygGradientRelease", "ZygGradientGetInfo",
+        "ZygGradientGetColorStop"};
     for (std::string_view known : kNames)
         if (known == name)
             return true;

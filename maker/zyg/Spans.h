@@ -49,6 +49,9 @@ public:
     virtual ~SpanSource() = default;
 
     virtual void row(int32_t x, int32_t y, int32_t count, uint32_t* out) = 0;
+    // Whether row only reads what the source was made with, so that
+    // another thread may ask for rows while the maker goes on.
+    virtual bool rowsOnAnyThread() const { return false; }
 };
 
 } // namespace zyg
