@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "CGaussianBlurLine.h"
 #include "FilterNumbers.h"
@@ -15,6 +18,43 @@ const int kAtomStdDeviation = 563;
 int32_t widened(int32_t value, int32_t by)
 {
     return saturatedInt32(static_cast<long double>(value) + by);
+}
+
+// A large blur's lines are shared among this many workers, each blurring
+// a stretch of neighbouring lines with memory of its own; every line comes
+// out the same whichever worker takes it. The count is fixed, not the
+// machine's, so that the memory a filter plans for is the same everywhere.
+const int kBlurWorkers = 4;
+// Below this many pixels a thread costs more than its share saves.
+const int64_t kLeastPixelsForWorkers = int64_t(1) << 16;
+// Set by tests; 0 chooses by size.
+int s_workersForTesting = 0;
+
+// Calls blurLines(worker, first, last) for `workers` stretches of the lines
+// [first, last), all but the first on threads of their own; a stretch whose
+// thread cannot start is blurred here after the others.
+template <class BlurLines>
+void shareLines(int workers, int first, int last, BlurLines blurLines)
+{
+    const int count = last - first;
+    const auto stretch = [&](int worker) {
+        blurLines(worker, first + int(int64_t(count) * worker / workers),
+                  first + int(int64_t(count) * (worker + 1) / workers));
+    };
+    std::vector<std::thread> threads;
+    std::vector<int> unstarted;
+    for (int worker = 1; worker < workers; ++worker) {
+        try {
+            threads.emplace_back(stretch, worker);
+        } catch (const std::system_error&) {
+            unstarted.push_back(worker);
+        }
+    }
+    stretch(0);
+    for (int worker : unstarted)
+        stretch(worker);
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace
@@ -50,6 +90,11 @@ bool SVGDrawfeGaussianBlurElement::deviceDeviations(double& x, double& y) const
     return true;
 }
 
+void SVGDrawfeGaussianBlurElement::setWorkersForTesting(int workers)
+{
+    s_workersForTesting = std::max(workers, 0);
+}
+
 unsigned char* SVGDrawfeGaussianBlurElement::generateOutput()
 {
     SVGDrawfeNode* input = getInput();
@@ -65,19 +110,22 @@ unsigned char* SVGDrawfeGaussianBlurElement::generateOutput()
     if (kernelLimit <= 0)
         return pixels;
 
+    const int workers = s_workersForTesting > 0                                           ? s_workersForTesting
+                        : int64_t(passWidth()) * passHeight() >= kLeastPixelsForWorkers ? kBlurWorkers
+                                                                                         : 1;
     CFilterMemory& memory = owningFilter()->memory();
-    auto* kernel = static_cast<float*>(memory.allocMem(sizeof(float) * size_t(kernelLimit)));
-    auto* lines = static_cast<int64_t*>(memory.allocMem(sizeof(int64_t) * 2 * size_t(longest)));
-    if (!kernel || !lines) {
+    auto* kernels = static_cast<float*>(memory.allocMem(sizeof(float) * size_t(kernelLimit) * size_t(workers)));
+    auto* lines = static_cast<int64_t*>(memory.allocMem(sizeof(int64_t) * 2 * size_t(longest) * size_t(workers)));
+    if (!kernels || !lines) {
         memory.deleteMem(lines);
-        memory.deleteMem(kernel);
+        memory.deleteMem(kernels);
         memory.deleteMem(pixels);
         return nullptr;
     }
     if (!memory.isPlanning())
-        blurArea(pixels, kernel, kernelLimit, lines, alphaOnly, x, y);
+        blurArea(pixels, kernels, kernelLimit, lines, workers, alphaOnly, x, y);
     memory.deleteMem(lines);
-    memory.deleteMem(kernel);
+    memory.deleteMem(kernels);
     if (!memory.isPlanning()) {
         int x1, y1, x2, y2;
         getSubRegionPixelArea(x1, y1, x2, y2);
@@ -86,9 +134,9 @@ unsigned char* SVGDrawfeGaussianBlurElement::generateOutput()
     return pixels;
 }
 
-void SVGDrawfeGaussianBlurElement::blurArea(unsigned char* pixels, float* kernel,
-                                            int32_t kernelLimit, int64_t* lines, int alphaOnly,
-                                            double x, double y)
+void SVGDrawfeGaussianBlurElement::blurArea(unsigned char* pixels, float* kernels,
+                                            int32_t kernelLimit, int64_t* lines, int workers,
+                                            int alphaOnly, double x, double y)
 {
     const int width = passWidth();
     const int height = passHeight();
@@ -105,24 +153,34 @@ void SVGDrawfeGaussianBlurElement::blurArea(unsigned char* pixels, float* kernel
         channels &= kAlpha;
 
     const ptrdiff_t row = ptrdiff_t(width) * 4;
-    CGaussianBlurLine line(kernel, kernelLimit, lines, std::max(width, height));
-    line.setDeviation(x);
-    for (int r = y1; r < y2; ++r) {
-        unsigned char* start = pixels + row * r + ptrdiff_t(x1) * 4;
-        for (int c = 0; c < 4; ++c) {
-            if (channels & (1 << c))
-                line.blur(start + c, 4, x2 - x1);
+    const int longest = std::max(width, height);
+    // Worker w's line blurred with deviation.
+    const auto lineOf = [&](int worker, double deviation) {
+        CGaussianBlurLine line(kernels + ptrdiff_t(worker) * kernelLimit, kernelLimit,
+                               lines + ptrdiff_t(worker) * 2 * longest, longest);
+        line.setDeviation(deviation);
+        return line;
+    };
+    shareLines(workers, y1, y2, [&](int worker, int first, int last) {
+        CGaussianBlurLine line = lineOf(worker, x);
+        for (int r = first; r < last; ++r) {
+            unsigned char* start = pixels + row * r + ptrdiff_t(x1) * 4;
+            for (int c = 0; c < 4; ++c) {
+                if (channels & (1 << c))
+                    line.blur(start + c, 4, x2 - x1);
+            }
         }
-    }
-    if (y != x)
-        line.setDeviation(y);
-    for (int column = x1; column < x2; ++column) {
-        unsigned char* start = pixels + row * y1 + ptrdiff_t(column) * 4;
-        for (int c = 0; c < 4; ++c) {
-            if (channels & (1 << c))
-                line.blur(start + c, row, y2 - y1);
+    });
+    shareLines(workers, x1, x2, [&](int worker, int first, int last) {
+        CGaussianBlurLine line = lineOf(worker, y);
+        for (int column = first; column < last; ++column) {
+            unsigned char* start = pixels + row * y1 + ptrdiff_t(column) * 4;
+            for (int c = 0; c < 4; ++c) {
+                if (channels & (1 << c))
+                    line.blur(start + c, row, y2 - y1);
+            }
         }
-    }
+    });
 }
 
 void SVGDrawfeGaussianBlurElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,

@@ -13,6 +13,10 @@ public:
     explicit SVGDrawfeGaussianBlurElement(const SVGElementArguments& arguments);
     SVGDrawfeGaussianBlurElement(const SVGDrawfeGaussianBlurElement& other) = default;
 
+    // For tests: how many workers share every blur's lines from now on; 0
+    // puts back the choice by the blur's size.
+    static void setWorkersForTesting(int workers);
+
     int getClass() const override { return 46; }
     XPNode* cloneNodeShallow() const override
     {
@@ -33,9 +37,12 @@ private:
     // which leaves its lines as they are. False when neither direction
     // blurs: the input is then the output, untouched.
     bool deviceDeviations(double& x, double& y) const;
-    // Blurs the pixel area's rows with x and its columns with y.
-    void blurArea(unsigned char* pixels, float* kernel, int32_t kernelLimit, int64_t* lines,
-                  int alphaOnly, double x, double y);
+    // Blurs the pixel area's rows with x and its columns with y, the lines
+    // of each direction shared among `workers` threads: worker w uses the
+    // kernel at kernels + w x kernelLimit and the two lines at lines + w x
+    // 2 x the longer side.
+    void blurArea(unsigned char* pixels, float* kernels, int32_t kernelLimit, int64_t* lines,
+                  int workers, int alphaOnly, double x, double y);
 };
 
 #endif // SVG_DRAW_FE_GAUSSIAN_BLUR_ELEMENT_H

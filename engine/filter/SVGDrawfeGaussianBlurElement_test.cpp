@@ -1,9 +1,11 @@
 // feGaussianBlur in documents: what leaves the input as it is, one
 // direction only, opaque centres, alpha-only inputs and unread channels,
-// a view that cuts the region, and deviations far beyond the view.
+// a view that cuts the region, deviations far beyond the view, and lines
+// shared among workers.
 #include <gtest/gtest.h>
 
 #include "FilterTestSupport.h"
+#include "SVGDrawfeGaussianBlurElement.h"
 
 namespace {
 
@@ -134,6 +136,28 @@ TEST_F(FilterDrawingTest, ABlurHalfOutOfViewMatchesTheSameBlurInView)
         // The blur reaches into the compared area.
         EXPECT_NE(whole.front(), whole.back());
     }
+}
+
+// However many workers share the lines (unevenly too), every line comes out
+// as one worker blurs it: kernels and boxes, one direction or both.
+TEST_F(FilterDrawingTest, WorkersSharingTheLinesBlurAsOneDoes)
+{
+    const std::string shapes = "<g filter='url(#f)'><rect x='20' y='30' width='50' height='20' fill='red'/>"
+                               "<circle cx='60' cy='60' r='25' fill='blue' fill-opacity='0.6'/></g>";
+    for (const char* deviation : {"1.5", "6", "40", "0 9", "3 25"}) {
+        std::vector<unsigned char> alone;
+        for (int workers : {1, 3, 4, 7}) {
+            SVGDrawfeGaussianBlurElement::setWorkersForTesting(workers);
+            drawDocument(blurThenProbe(std::string("stdDeviation='") + deviation + "'", shapes));
+            if (workers == 1)
+                alone = ProbeElement::s_seen;
+            else
+                EXPECT_TRUE(ProbeElement::s_seen == alone) << deviation << " with " << workers << " workers";
+        }
+        EXPECT_FALSE(alone.empty());
+        EXPECT_NE(ProbeElement::seenAt(20, 29), ProbeElement::seenAt(20, 31)) << deviation;
+    }
+    SVGDrawfeGaussianBlurElement::setWorkersForTesting(0);
 }
 
 TEST_F(FilterDrawingTest, HugeDeviationsStayWithinTheLinesAndBuffersOfTheView)
