@@ -161,26 +161,22 @@ void SVGDrawfeGaussianBlurElement::blurArea(unsigned char* pixels, float* kernel
         line.setDeviation(deviation);
         return line;
     };
-    shareLines(workers, y1, y2, [&](int worker, int first, int last) {
-        CGaussianBlurLine line = lineOf(worker, x);
-        for (int r = first; r < last; ++r) {
-            unsigned char* start = pixels + row * r + ptrdiff_t(x1) * 4;
-            for (int c = 0; c < 4; ++c) {
-                if (channels & (1 << c))
-                    line.blur(start + c, 4, x2 - x1);
+    // Blurs the lines [first, last) of one direction: line i starts at
+    // lineStart(i), its `length` pixels `step` bytes apart.
+    const auto blurLines = [&](double deviation, int first, int last, auto lineStart, ptrdiff_t step, int length) {
+        shareLines(workers, first, last, [&](int worker, int from, int to) {
+            CGaussianBlurLine line = lineOf(worker, deviation);
+            for (int i = from; i < to; ++i) {
+                unsigned char* start = lineStart(i);
+                for (int c = 0; c < 4; ++c) {
+                    if (channels & (1 << c))
+                        line.blur(start + c, step, length);
+                }
             }
-        }
-    });
-    shareLines(workers, x1, x2, [&](int worker, int first, int last) {
-        CGaussianBlurLine line = lineOf(worker, y);
-        for (int column = first; column < last; ++column) {
-            unsigned char* start = pixels + row * y1 + ptrdiff_t(column) * 4;
-            for (int c = 0; c < 4; ++c) {
-                if (channels & (1 << c))
-                    line.blur(start + c, row, y2 - y1);
-            }
-        }
-    });
+        });
+    };
+    blurLines(x, y1, y2, [&](int r) { return pixels + row * r + ptrdiff_t(x1) * 4; }, 4, x2 - x1);
+    blurLines(y, x1, x2, [&](int column) { return pixels + row * y1 + ptrdiff_t(column) * 4; }, row, y2 - y1);
 }
 
 void SVGDrawfeGaussianBlurElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
