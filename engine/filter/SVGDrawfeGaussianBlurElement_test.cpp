@@ -155,7 +155,8 @@ TEST_F(FilterDrawingTest, WorkersSharingTheLinesBlurAsOneDoes)
                 EXPECT_TRUE(ProbeElement::s_seen == alone) << deviation << " with " << workers << " workers";
         }
         EXPECT_FALSE(alone.empty());
-        EXPECT_NE(ProbeElement::seenAt(20, 29), ProbeElement::seenAt(20, 31)) << deviation;
+        // Every case blurs the columns: the rect's red reaches above its top.
+        EXPECT_GT(ProbeElement::seenAt(40, 28)[0], 0) << deviation;
     }
     SVGDrawfeGaussianBlurElement::setWorkersForTesting(0);
 }

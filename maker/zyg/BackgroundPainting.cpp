@@ -60,6 +60,7 @@ struct Painting {
     alignas(64) std::atomic<int> state{waiting};
 
     Mask mask() const { return {region, stride, bytes.get()}; }
+    size_t heldBytes() const { return capacity + colorCapacity * sizeof(uint32_t); }
     void letGoOfBuffers()
     {
         bytes.reset();
@@ -176,21 +177,20 @@ public:
     }
 
 private:
-    // Coverage bytes and colours for the painting, each at least as many as
-    // it has; when the kept bytes would pass their limit, everything in
-    // hand goes down first and the kept bytes with it.
+    // Coverage bytes and colours for the painting (a buffer already large
+    // enough is kept); when the kept bytes would pass their limit,
+    // everything in hand goes down first and the kept bytes with it.
     bool makeRoom(Painting& painting, size_t bytes, size_t colors)
     {
-        bytes = std::max(bytes, painting.capacity);
-        colors = std::max(colors, painting.colorCapacity);
-        const size_t held = painting.capacity + painting.colorCapacity * sizeof(uint32_t);
-        if (m_heldBytes - held + bytes + colors * sizeof(uint32_t) > kMostHeldBytes) {
+        const size_t grown = std::max(bytes, painting.capacity) +
+                             std::max(colors, painting.colorCapacity) * sizeof(uint32_t);
+        if (m_heldBytes - painting.heldBytes() + grown > kMostHeldBytes) {
             putDownAll();
             for (Painting& kept : m_paintings)
                 kept.letGoOfBuffers();
             m_heldBytes = 0;
         }
-        m_heldBytes -= painting.capacity + painting.colorCapacity * sizeof(uint32_t);
+        m_heldBytes -= painting.heldBytes();
         if (painting.capacity < bytes) {
             painting.bytes.reset(new (std::nothrow) uint8_t[bytes]);
             painting.capacity = painting.bytes ? bytes : 0;
@@ -199,7 +199,7 @@ private:
             painting.colors.reset(new (std::nothrow) uint32_t[colors]);
             painting.colorCapacity = painting.colors ? colors : 0;
         }
-        m_heldBytes += painting.capacity + painting.colorCapacity * sizeof(uint32_t);
+        m_heldBytes += painting.heldBytes();
         return painting.capacity >= bytes && painting.colorCapacity >= colors;
     }
 

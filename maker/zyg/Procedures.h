@@ -67,8 +67,9 @@ void* procedureFor(Find find)
 // that would: building paths, setting state and clips, asking for state,
 // making runs, constant and gradient paints and the gradients they are made
 // from (a painting in hand keeps its own copy of what a gradient paints),
-// and the fills and strokes themselves (which settle what they must). Every other procedure first puts down
-// the paintings still in hand (BackgroundPainting.h).
+// and the fills and strokes themselves (which settle what they must).
+// Every other procedure first puts down the paintings still in hand
+// (BackgroundPainting.h).
 constexpr bool leavesPixelsAlone(std::string_view name)
 {
     constexpr std::string_view kNames[] = {
