@@ -105,7 +105,8 @@ class CZygStrokeWorkTest : public StartedZygTest {};
 
 // The square from 50 to 250 has 800 pixels of path: dashing it walks at
 // most 8 segments (a dash or a gap) a pixel. Finer patterns stroke as a
-// solid line of their average coverage, and the bounds of many dashes come
+// solid line of their average coverage (whose bounds are worked out from
+// the path, not measured by cairo), and the bounds of many dashes come
 // from the rectangle the pen reaches instead of being measured.
 TEST_F(CZygStrokeWorkTest, DashSegmentsFollowThePathsLengthInPixels)
 {
@@ -119,9 +120,9 @@ TEST_F(CZygStrokeWorkTest, DashSegmentsFollowThePathsLengthInPixels)
         int gray;       // on the square's left side, or -1
     };
     const Case cases[] = {
-        {"10,000 entries of 1e-6", 10, std::vector<float>(10000, 1e-6f), 1, false, true, 128},
-        {"0.01 under a pen of 1000", 1000, {0.01f}, 1, false, true, 128},
-        {"a quarter on, under a pen of 1000", 1000, {0.001f, 0.003f}, 1, false, true, 64},
+        {"10,000 entries of 1e-6", 10, std::vector<float>(10000, 1e-6f), 1, false, false, 128},
+        {"0.01 under a pen of 1000", 1000, {0.01f}, 1, false, false, 128},
+        {"a quarter on, under a pen of 1000", 1000, {0.001f, 0.003f}, 1, false, false, 64},
         {"half a pixel under a pen of 1000", 1000, {0.5f, 0.5f}, 1, true, false, -1},
         {"20 and 10", 10, {20, 10}, 1, true, true, -1},
         {"0.01 zoomed 1000 times", 10, {0.01f}, 1000, true, true, -1},

@@ -45,6 +45,13 @@ int turningPoints(double p0, double p1, double p2, double p3, double (&t)[2])
     return count;
 }
 
+bool sameCorner(Point a, Point b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+} // namespace
+
 void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3)
 {
     box.add(p3);
@@ -54,13 +61,6 @@ void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3)
     for (int i = turningPoints(p0.y, p1.y, p2.y, p3.y, t); i-- > 0;)
         box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
 }
-
-bool sameCorner(Point a, Point b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-} // namespace
 
 PathData::PathData(const PathData& other)
     : Shared(), m_verbs(other.m_verbs), m_points(other.m_points), m_current(other.m_current),

@@ -14,6 +14,10 @@
 
 namespace zyg {
 
+// Adds where a cubic reaches to box: its end (not its start) and the
+// extremes of its coordinates between its ends.
+void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3);
+
 class PathData : public Shared {
 public:
     enum class Verb : uint8_t { move, line, cubic, close };

@@ -2,6 +2,7 @@
 
 #include "CellRaster.h"
 #include "Outlines.h"
+#include "SolidStrokeBox.h"
 #include "StrokeDashes.h"
 #include "TurnedStrokeBox.h"
 #include "ZeroLengthCaps.h"
@@ -99,7 +100,8 @@ private:
     }
 
     // Where the pen can reach from the path, narrowed to the outline that
-    // draws it: the cells' own, or what cairo measures (exact for matrices
+    // draws it: the cells' own, what the path shows of a solid stroke under
+    // a pen that keeps the axes, or what cairo measures (exact for matrices
     // that keep axes, wider under rotation).
     static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                                 const DashPlan& dashes, bool tight)
@@ -123,6 +125,14 @@ private:
         // reach on every side anyway; the ends of the segments show when.
         if (!dashes.dashed && turnedStrokeBoxCovers(path, matrix, around))
             return around;
+        // A solid stroke under a pen that keeps the axes is measured from
+        // the path itself, without running the stroker.
+        Box solid;
+        if (!dashes.dashed && solidStrokeBox(path, style, matrix, solid)) {
+            if (drawsSquareDots(style, dashes))
+                solid.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
+            return around.intersect(pixelsTouched(solid));
+        }
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
         cairo_surface_destroy(surface);
