@@ -55,11 +55,19 @@ bool sameCorner(Point a, Point b)
 void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3)
 {
     box.add(p3);
+    // The curve lies within the hull of its control points: along an axis
+    // where both handles lie between the ends, the ends are its extremes
+    // (the usual case: arcs of circles and ellipses, smooth joins).
+    const auto between = [](double v, double a, double b) { return a <= b ? a <= v && v <= b : b <= v && v <= a; };
     double t[2];
-    for (int i = turningPoints(p0.x, p1.x, p2.x, p3.x, t); i-- > 0;)
-        box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
-    for (int i = turningPoints(p0.y, p1.y, p2.y, p3.y, t); i-- > 0;)
-        box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
+    if (!between(p1.x, p0.x, p3.x) || !between(p2.x, p0.x, p3.x)) {
+        for (int i = turningPoints(p0.x, p1.x, p2.x, p3.x, t); i-- > 0;)
+            box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
+    }
+    if (!between(p1.y, p0.y, p3.y) || !between(p2.y, p0.y, p3.y)) {
+        for (int i = turningPoints(p0.y, p1.y, p2.y, p3.y, t); i-- > 0;)
+            box.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t[i]), cubicAt(p0.y, p1.y, p2.y, p3.y, t[i])});
+    }
 }
 
 PathData::PathData(const PathData& other)
