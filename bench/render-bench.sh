@@ -22,7 +22,8 @@
 # draws no text on a path (librsvg 2.54 draws none) makes the textpath
 # file's pictures disagree and its time a measure of less work.
 # Prints per file the median time of 3 runs with each program's start-up
-# (the median of 3 renders of an empty picture) taken off, the peak memory
+# (the median of 9 renders of an empty picture) taken off, the three
+# renderers taking turns run by run, the peak memory
 # of each, and the ratios ours / rsvg and resvg / rsvg; then the total
 # ratio over the files whose pictures agree with rsvg-convert's (at most
 # 0.5 % of pixels off by over 32 from the other's 3 x 3 neighbourhood).
@@ -80,46 +81,67 @@ filters) files=("${filter_files[@]}") ;;
 esac
 [ "${#ONLY[@]}" -gt 0 ] && files=("${ONLY[@]}")
 
-# measure OUT COMMAND...: the median seconds and the largest peak resident
-# kilobytes of RUNS runs, as "seconds kilobytes".
-measure() {
-  local out="$1"
-  shift
-  local times=()
-  local peak=0
-  for _ in $(seq "$RUNS"); do
-    rm -f "$out"
-    /usr/bin/time -f "%e %M" -o "$work/time" timeout "$TIMEOUT" "$@" >/dev/null 2>"$work/stderr" || {
-      if [ "$?" -eq 124 ]; then
-        echo "over 0"
-      else
-        echo "failed: $* ($(head -1 "$work/stderr"))" >&2
-        echo "NaN 0"
-      fi
-      return
-    }
-    read -r seconds kilobytes <"$work/time"
-    times+=("$seconds")
-    [ "$kilobytes" -gt "$peak" ] && peak="$kilobytes"
-  done
-  printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((RUNS + 1) / 2))p" | tr '\n' ' '
-  echo "$peak"
-}
-
-# The three renderers: render NAME WHO writes $work/NAME-WHO.png.
-render() {
+# once NAME WHO: one render by WHO into $work/NAME-WHO.png, as "seconds
+# kilobytes" (the wall time from the shell's microsecond clock, the peak
+# resident memory from time), "over 0" past TIMEOUT or "NaN 0" on failure.
+once() {
   local name="$1" who="$2"
   local svg="$work/$name.svg" png="$work/$name-$who.png" side="${side_of[$name]:-$SIZE}"
+  local command
   case "$who" in
-  ours) measure "$png" "$BUILD_DIR/bin/svgrender" "$svg" "$png" "$side" "$side" ;;
-  rsvg) measure "$png" rsvg-convert -w "$side" -h "$side" -o "$png" "$svg" ;;
-  resvg) measure "$png" node "$PWD/bench/resvg-render.js" "$RESVG_MODULES" "$svg" "$png" "$side" ;;
+  ours) command=("$BUILD_DIR/bin/svgrender" "$svg" "$png" "$side" "$side") ;;
+  rsvg) command=(rsvg-convert -w "$side" -h "$side" -o "$png" "$svg") ;;
+  resvg) command=(node "$PWD/bench/resvg-render.js" "$RESVG_MODULES" "$svg" "$png" "$side") ;;
   esac
+  rm -f "$png"
+  local start="$EPOCHREALTIME" status=0
+  /usr/bin/time -f "%M" -o "$work/time" timeout "$TIMEOUT" "${command[@]}" >/dev/null 2>"$work/stderr" || status=$?
+  local end="$EPOCHREALTIME"
+  if [ "$status" -eq 124 ]; then
+    echo "over 0"
+  elif [ "$status" -ne 0 ]; then
+    echo "failed: ${command[*]} ($(head -1 "$work/stderr"))" >&2
+    echo "NaN 0"
+  else
+    echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(tail -1 "$work/time")"
+  fi
+}
+
+# render NAME [ROUNDS]: ROUNDS (RUNS unless given) rounds in which each
+# renderer renders NAME once, the order turning from round to round, so
+# that a slow spell of the machine falls on all three alike; sets
+# result[WHO] to "median-seconds peak-kilobytes" (a renderer that ran over
+# or failed is not run again).
+declare -A result
+render() {
+  local name="$1" rounds="${2:-$RUNS}"
+  local renderers=(ours rsvg resvg)
+  local -A times=() peak=() stopped=()
+  local round i who seconds kilobytes
+  for round in $(seq "$rounds"); do
+    for i in 0 1 2; do
+      who="${renderers[$(((round + i) % 3))]}"
+      [ -n "${stopped[$who]:-}" ] && continue
+      read -r seconds kilobytes < <(once "$name" "$who")
+      if [ "$seconds" = over ] || [ "$seconds" = NaN ]; then
+        result[$who]="$seconds 0"
+        stopped[$who]=1
+        continue
+      fi
+      times[$who]="${times[$who]:-} $seconds"
+      [ "$kilobytes" -gt "${peak[$who]:-0}" ] && peak[$who]="$kilobytes"
+    done
+  done
+  for who in "${renderers[@]}"; do
+    [ -n "${stopped[$who]:-}" ] && continue
+    seconds=$(printf '%s\n' ${times[$who]} | sort -g | sed -n "$(((rounds + 1) / 2))p")
+    result[$who]="$seconds ${peak[$who]}"
+  done
 }
 # Seconds less start-up, never below 0.
 net() {
   [ "$1" = over ] && { echo over; return; }
-  awk -v t="$1" -v s="$2" 'BEGIN { d = t - s; if (d < 0) d = 0; printf "%.2f", d }'
+  awk -v t="$1" -v s="$2" 'BEGIN { d = t - s; if (d < 0) d = 0; printf "%.3f", d }'
 }
 ratio() {
   [ "$1" = over ] || [ "$2" = over ] && { echo "-"; return; }
@@ -128,9 +150,12 @@ ratio() {
 add() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
 megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
+# Start-up is taken off every time, so it is measured three times as
+# often: node's alone varies by tens of milliseconds from run to run.
 declare -A startup
+render empty $((3 * RUNS))
 for who in ours rsvg resvg; do
-  read -r seconds _ < <(render empty "$who")
+  read -r seconds _ <<<"${result[$who]}"
   startup[$who]="$seconds"
 done
 echo "start-up (s): ours ${startup[ours]}  rsvg ${startup[rsvg]}  resvg ${startup[resvg]}"
@@ -142,9 +167,10 @@ resvg_total=0
 left_out=()
 declare -A ours_of theirs_of
 for name in "${files[@]}"; do
-  read -r ours ours_kb < <(render "$name" ours)
-  read -r theirs theirs_kb < <(render "$name" rsvg)
-  read -r peer peer_kb < <(render "$name" resvg)
+  render "$name"
+  read -r ours ours_kb <<<"${result[ours]}"
+  read -r theirs theirs_kb <<<"${result[rsvg]}"
+  read -r peer peer_kb <<<"${result[resvg]}"
   ours=$(net "$ours" "${startup[ours]}")
   theirs=$(net "$theirs" "${startup[rsvg]}")
   peer=$(net "$peer" "${startup[resvg]}")
