@@ -7,6 +7,8 @@
 // join.
 #include "SolidStrokeBox.h"
 
+#include "MeasuredStroke_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -17,27 +19,6 @@
 
 namespace zyg {
 namespace {
-
-IntRect measuredPixels(const PathData& path, const StrokeStyle& style, const Matrix& matrix)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* context = cairo_create(surface);
-    cairo_surface_destroy(surface);
-    path.appendTo(context, 0, 0);
-    const cairo_matrix_t pen = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
-    cairo_set_matrix(context, &pen);
-    style.applyTo(context, matrix);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_stroke_extents(context, &x1, &y1, &x2, &y2);
-    const bool ok = cairo_status(context) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(context);
-    Box measured = Box::none();
-    if (ok && x1 < x2 && y1 < y2) {
-        for (Point corner : {Point{x1, y1}, Point{x2, y1}, Point{x1, y2}, Point{x2, y2}})
-            measured.add(matrix.apply(corner));
-    }
-    return pixelsTouched(measured);
-}
 
 // The pixels of the worked-out box, or none when it is not given.
 bool workedOutPixels(const PathData& path, const StrokeStyle& style, const Matrix& matrix, IntRect& pixels)
