@@ -384,10 +384,10 @@ private:
     bool m_hasVerb = false;
 };
 
-// The rasteriser reports its measure in the pen's space and the caller
-// maps it back: the device box makes that trip here, rounded at each step
-// as there (a pen that keeps the axes maps just the box's two corners).
-double throughPenSpace(double value, double scale, double shift)
+// A device coordinate in the pen's space as the rasteriser takes it there:
+// it inverts a matrix that keeps the axes into a scale and a shift of its
+// own, applied only where they change something.
+double inPenSpace(double value, double scale, double shift)
 {
     double inverseScale = 1;
     double inverseShift = -shift;
@@ -398,14 +398,18 @@ double throughPenSpace(double value, double scale, double shift)
     double pen = scale != 1 ? value * inverseScale : value;
     if (inverseShift != 0)
         pen += inverseShift;
-    return scale * pen + 0.0 + shift;
+    return pen;
 }
 
+// The rasteriser reports its measure in the pen's space and the caller
+// maps it back with the matrix: the device box makes that trip here,
+// rounded at each step as there (a pen that keeps the axes maps just the
+// box's two corners).
 Box throughPenSpace(const Box& box, const Matrix& matrix)
 {
     Box back = Box::none();
-    back.add(Point{throughPenSpace(box.left, matrix.a, matrix.e), throughPenSpace(box.top, matrix.d, matrix.f)});
-    back.add(Point{throughPenSpace(box.right, matrix.a, matrix.e), throughPenSpace(box.bottom, matrix.d, matrix.f)});
+    for (Point corner : {Point{box.left, box.top}, Point{box.right, box.bottom}})
+        back.add(matrix.apply({inPenSpace(corner.x, matrix.a, matrix.e), inPenSpace(corner.y, matrix.d, matrix.f)}));
     return back;
 }
 
