@@ -22,7 +22,7 @@
 # draws no text on a path (librsvg 2.54 draws none) makes the textpath
 # file's pictures disagree and its time a measure of less work.
 # Prints per file the median time of 3 runs with each program's start-up
-# (the median of 9 renders of an empty picture) taken off, the three
+# (the median of three times as many renders of an empty picture) taken off, the three
 # renderers taking turns run by run, the peak memory
 # of each, and the ratios ours / rsvg and resvg / rsvg; then the total
 # ratio over the files whose pictures agree with rsvg-convert's (at most
