@@ -173,19 +173,21 @@ bool writeStripCompressedPng(std::FILE* file, const uint8_t* rows, int width, in
                                          strip + 1 == strips);
         };
         // The first strip of the round on this thread, the others beside
-        // it; one whose thread cannot be started is compressed here too.
+        // it; those from the first whose thread cannot start on are
+        // compressed here too.
         std::vector<std::thread> helpers;
-        std::vector<int> here = {0};
-        for (int w = 1; w < round; ++w) {
-            try {
-                helpers.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                here.push_back(w);
-            } catch (const std::bad_alloc&) {
-                here.push_back(w);
-            }
+        int started = 1;
+        try {
+            // Room first: a thread that cannot start then leaves the
+            // others as they were, and nothing thrown leaves one unjoined.
+            helpers.reserve(size_t(round - 1));
+            for (; started < round; ++started)
+                helpers.emplace_back(work, started);
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
         }
-        for (int w : here)
+        work(0);
+        for (int w = started; w < round; ++w)
             work(w);
         for (std::thread& helper : helpers)
             helper.join();

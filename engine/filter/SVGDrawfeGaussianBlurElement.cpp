@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,8 +32,9 @@ const int64_t kLeastPixelsForWorkers = int64_t(1) << 16;
 int s_workersForTesting = 0;
 
 // Calls blurLines(worker, first, last) for `workers` stretches of the lines
-// [first, last), all but the first on threads of their own; a stretch whose
-// thread cannot start is blurred here after the others.
+// [first, last), all but the first on threads of their own. From the first
+// thread that cannot start (or find memory) on, the stretches are blurred
+// here; nothing is thrown, so no started thread is left unjoined.
 template <class BlurLines>
 void shareLines(int workers, int first, int last, BlurLines blurLines)
 {
@@ -42,16 +44,18 @@ void shareLines(int workers, int first, int last, BlurLines blurLines)
                   first + int(int64_t(count) * (worker + 1) / workers));
     };
     std::vector<std::thread> threads;
-    std::vector<int> unstarted;
-    for (int worker = 1; worker < workers; ++worker) {
-        try {
-            threads.emplace_back(stretch, worker);
-        } catch (const std::system_error&) {
-            unstarted.push_back(worker);
-        }
+    int started = 1;
+    try {
+        // Room first: a thread that cannot start then leaves the others
+        // as they were.
+        threads.reserve(size_t(workers - 1));
+        for (; started < workers; ++started)
+            threads.emplace_back(stretch, started);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
     stretch(0);
-    for (int worker : unstarted)
+    for (int worker = started; worker < workers; ++worker)
         stretch(worker);
     for (std::thread& thread : threads)
         thread.join();

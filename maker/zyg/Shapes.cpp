@@ -127,7 +127,7 @@ private:
             return around;
         // A solid stroke under a pen that keeps the axes is measured from
         // the path itself, without running the stroker.
-        Box solid;
+        Box solid = Box::none();
         if (!dashes.dashed && solidStrokeBox(path, style, matrix, solid)) {
             if (drawsSquareDots(style, dashes))
                 solid.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
