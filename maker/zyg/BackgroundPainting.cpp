@@ -96,9 +96,46 @@ struct Painting {
     }
 };
 
-// The paintings form a ring: the thread that paints (the owner) writes one,
-// counts it submitted, and later puts it down; a helper or the owner claims
-// the next submitted one by counting it taken, and marks it drawn.
+// The turn to put paintings down. It is taken by an exchange and given
+// back by a store, both sequentially consistent like the paintings' states:
+// a helper that marks a painting drawn and then finds the turn taken, and
+// the holder that gives the turn back and then looks at that painting,
+// cannot both miss each other.
+class Turn {
+public:
+    bool tryTake() { return !m_taken.exchange(true, std::memory_order_seq_cst); }
+    // The owner waits for the turn: a holder only puts down what is ready.
+    void take()
+    {
+        for (int spin = 0; m_taken.load(std::memory_order_relaxed) || !tryTake(); ++spin) {
+            if (spin < kSpins)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
+    }
+    void give() { m_taken.store(false, std::memory_order_seq_cst); }
+
+private:
+    std::atomic<bool> m_taken{false};
+};
+
+class TurnHeld {
+public:
+    explicit TurnHeld(Turn& turn) : m_turn(turn) { m_turn.take(); }
+    ~TurnHeld() { m_turn.give(); }
+    TurnHeld(const TurnHeld&) = delete;
+    TurnHeld& operator=(const TurnHeld&) = delete;
+
+private:
+    Turn& m_turn;
+};
+
+// The paintings form a ring: the thread that paints (the owner) writes one
+// and counts it submitted; a helper or the owner claims the next submitted
+// one by counting it taken, and marks it drawn; whoever holds the turn to
+// put down (a helper that has just drawn, or the owner) puts the drawn ones
+// down in order; later the owner lets go of them and reuses their place.
 class BackgroundPainter {
 public:
     bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region,
@@ -115,9 +152,9 @@ public:
         const uint64_t submitted = m_submitted.load(std::memory_order_relaxed);
         // Room for one more: the oldest is put down first, and with the
         // ring full the helpers are behind: one more joins them.
-        if (submitted - m_settled == kMostInHand) {
+        if (submitted - m_released == kMostInHand) {
             addHelper();
-            putDownOldest();
+            releaseOldest();
         }
         Painting& painting = m_paintings[submitted % kMostInHand];
         if ((painting.capacity < bytes || painting.colorCapacity < colors) && !makeRoom(painting, bytes, colors))
@@ -144,10 +181,16 @@ public:
             const std::lock_guard<std::mutex> queue(m_queue);
             m_work.notify_one();
         }
-        // What the helpers have drawn meanwhile goes down now, so the
-        // pixels lag little behind.
-        while (m_settled != submitted + 1 && m_paintings[m_settled % kMostInHand].isDone())
-            putDownOldest();
+        // The helpers put down what they draw; what they may not is put
+        // down here as soon as it is next, so the pixels lag little behind.
+        const uint64_t settled = m_settled.load(std::memory_order_acquire);
+        while (m_released != settled)
+            release(m_paintings[m_released++ % kMostInHand]);
+        const Painting& next = m_paintings[settled % kMostInHand];
+        if (settled != submitted + 1 && next.isDone() && !helperMayPutDown(next)) {
+            const TurnHeld turn(m_turn);
+            putDownReady(true);
+        }
         return true;
     }
 
@@ -212,31 +255,90 @@ private:
 
     void putDownAll()
     {
-        while (m_settled != m_submitted.load(std::memory_order_relaxed))
-            putDownOldest();
+        while (m_released != m_submitted.load(std::memory_order_relaxed))
+            releaseOldest();
+        gPaintingInHand.store(false, std::memory_order_release);
     }
 
-    // Waits for the oldest painting's coverage (drawing it here when no
-    // helper has started it) and puts its colour down.
-    void putDownOldest()
+    // The owner's side: waits until the oldest painting not yet let go of
+    // is down (drawing it here when no helper has started it, putting it
+    // down here when no helper has), then lets go of it.
+    void releaseOldest()
     {
-        Painting& painting = m_paintings[m_settled % kMostInHand];
-        if (claim(m_settled))
-            painting.draw();
-        else
-            waitUntilDone(painting);
-        ImagePortData& port = *painting.port;
-        if (painting.state.load(std::memory_order_acquire) == Painting::failed)
-            port.outOfMemory = true;
-        else
-            putDown(port, painting);
+        Painting& painting = m_paintings[m_released % kMostInHand];
+        if (m_settled.load(std::memory_order_acquire) == m_released) {
+            if (claim(m_released))
+                painting.draw();
+            else
+                waitUntilDone(painting);
+            const TurnHeld turn(m_turn);
+            putDownReady(true);
+        }
+        release(painting);
+        ++m_released;
+    }
+
+    // Drops what a painting that is down holds. References are counted
+    // without atomics, so only the owner lets go of them.
+    static void release(Painting& painting)
+    {
         painting.shape = nullptr;
         painting.clip = nullptr;
         painting.source.reset();
         painting.port = nullptr;
-        ++m_settled;
-        if (m_settled == m_submitted.load(std::memory_order_relaxed))
-            gPaintingInHand.store(false, std::memory_order_release);
+    }
+
+    // Whether a helper may put the drawn painting down: not when that
+    // needs more than the pixels (a port's window to show it on, the
+    // port's cache of clip coverage, its note of memory running out).
+    static bool helperMayPutDown(const Painting& painting)
+    {
+        return painting.state.load(std::memory_order_acquire) == Painting::drawn && !painting.port->drawable.id &&
+               (painting.source || !painting.clip || painting.clip->coversAll(painting.region));
+    }
+
+    // With the turn held: puts down, in order, the paintings that are
+    // drawn from the oldest not yet down on, stopping at one still being
+    // drawn or (on a helper) one only the owner may put down. Answers
+    // whether it stopped at one being drawn.
+    bool putDownReady(bool byOwner)
+    {
+        uint64_t settled = m_settled.load(std::memory_order_relaxed);
+        const uint64_t submitted = m_submitted.load(std::memory_order_acquire);
+        for (; settled != submitted; m_settled.store(++settled, std::memory_order_release)) {
+            Painting& painting = m_paintings[settled % kMostInHand];
+            if (!painting.isDone())
+                return true;
+            if (!byOwner && !helperMayPutDown(painting))
+                return false;
+            ImagePortData& port = *painting.port;
+            if (painting.state.load(std::memory_order_acquire) == Painting::failed)
+                port.outOfMemory = true;
+            else
+                putDown(port, painting);
+        }
+        return false;
+    }
+
+    // A helper's side, after drawing: puts down what is ready unless
+    // another thread has the turn. One that had it may have stopped at the
+    // painting just drawn here a moment before it was done, so whoever
+    // gives the turn back looks once more.
+    void putDownWhenFree()
+    {
+        for (;;) {
+            if (!m_turn.tryTake())
+                return;
+            const bool stoppedAtDrawing = putDownReady(false);
+            m_turn.give();
+            if (!stoppedAtDrawing)
+                return;
+            // Only the state is read: the painting may be down and its
+            // place taken again by now, and looking once more is harmless.
+            const uint64_t settled = m_settled.load(std::memory_order_seq_cst);
+            if (m_paintings[settled % kMostInHand].state.load(std::memory_order_seq_cst) == Painting::waiting)
+                return;
+        }
     }
 
     void waitUntilDone(const Painting& painting)
@@ -294,6 +396,7 @@ private:
                         const std::lock_guard<std::mutex> queue(m_queue);
                         m_drawn.notify_one();
                     }
+                    putDownWhenFree();
                 }
                 idle = 0;
                 continue;
@@ -347,18 +450,22 @@ private:
         m_stopping.store(false);
     }
 
-    // Held by whoever takes, settles or puts down paintings.
+    // Held by whoever takes or settles paintings.
     std::mutex m_owner;
+    // Held by whoever puts paintings down: helpers, or the owner.
+    Turn m_turn;
     // For sleeping and waking only; the counts are atomic.
     std::mutex m_queue;
     std::condition_variable m_work;
     std::condition_variable m_drawn;
     Painting m_paintings[kMostInHand];
-    // Paintings ever submitted, claimed for drawing, and put down (this one
-    // only by the owner), each count on a cache line of its own.
+    // Paintings ever submitted, claimed for drawing, put down (by whoever
+    // holds the turn) and let go of (only by the owner), each count
+    // the owner shares on a cache line of its own.
     alignas(64) std::atomic<uint64_t> m_submitted{0};
     alignas(64) std::atomic<uint64_t> m_taken{0};
-    alignas(64) uint64_t m_settled = 0;
+    alignas(64) std::atomic<uint64_t> m_settled{0};
+    uint64_t m_released = 0;
     std::atomic<int> m_sleepers{0};
     std::atomic<bool> m_ownerWaiting{false};
     std::atomic<bool> m_stopping{false};

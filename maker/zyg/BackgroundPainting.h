@@ -1,8 +1,9 @@
 // Plain solid and gradient fills and strokes drawn in the background: the
 // coverage of each (and a gradient's colours) is worked out by helper
 // threads while the caller goes on building the next shapes, and the
-// colours are put down by the calling thread in the order they were asked
-// for. Pixels are settled (everything asked for is on them) before any
+// colours are put down in the order they were asked for, by the helpers
+// (or by the calling thread where it must: a window to show them on, a
+// clip to cut them by, memory that ran out). Pixels are settled (everything asked for is on them) before any
 // procedure of the library other than building paths, setting state and
 // painting runs, and before a port goes.
 //
