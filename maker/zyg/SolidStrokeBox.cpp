@@ -248,7 +248,11 @@ private:
             if (!same(step, Point{}))
                 angles[count++] = std::atan2(step.y / m_d, step.x / m_a);
         }
-        std::sort(angles, angles + count);
+        // At most three: sorted by hand (std::sort's general code also
+        // makes some compilers warn about reading past so short an array).
+        for (int i = 1; i < count; ++i)
+            for (int j = i; j > 0 && angles[j] < angles[j - 1]; --j)
+                std::swap(angles[j], angles[j - 1]);
         // The narrowest arc holding them all leaves out the widest gap
         // between neighbours.
         int after = 0;
