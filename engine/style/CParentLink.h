@@ -11,6 +11,11 @@ struct CParentLink {
     // Rendering's own word; nothing here reads it.
     void* renderingData;
     const CParentLink* next;
+    // Set where the chain from here on only repeats the tree: each next
+    // link names the parent of the element before it. A walk may then go
+    // on along the parents instead (and so take the ends that walks along
+    // the parents remember).
+    bool followsTree = false;
 };
 
 #endif // C_PARENT_LINK_H

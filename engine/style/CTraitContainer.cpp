@@ -15,6 +15,58 @@ unsigned int CTraitContainer::m_uNextInheritedBitIndex = 0;
 
 namespace {
 
+// Where walks up the tree for inherited values ended. In a document nested
+// hundreds deep every element asks for dozens of inherited values, and
+// each walk would climb to the top: remembering where a walk from an
+// element a few plain steps up ended lets the walks of its descendants
+// stop there, which keeps deep trees linear. Shallow walks never look
+// here. An end is only taken while nothing that could move it has changed
+// since (SVGElementValues::m_uInheritanceChanges).
+class RememberedWalkEnds {
+public:
+    // Plain steps (parents, not links) a walk takes before it looks here.
+    static constexpr int kStepsBeforeLooking = 8;
+
+    bool find(const SVGTraitElement* from, const CTraitContainer* trait, ValuesBlockSelector block,
+              const SVGTraitElement*& end) const
+    {
+        const Entry& entry = m_entries[indexOf(from, trait, block)];
+        if (entry.from != from || entry.trait != trait || entry.block != block
+            || entry.changes != SVGElementValues::m_uInheritanceChanges)
+            return false;
+        end = entry.end;
+        return true;
+    }
+
+    void remember(const SVGTraitElement* from, const CTraitContainer* trait, ValuesBlockSelector block,
+                  const SVGTraitElement* end)
+    {
+        m_entries[indexOf(from, trait, block)] = {from, trait, end, SVGElementValues::m_uInheritanceChanges,
+                                                  block};
+    }
+
+private:
+    struct Entry {
+        const SVGTraitElement* from = nullptr;
+        const CTraitContainer* trait = nullptr;
+        const SVGTraitElement* end = nullptr;
+        uint64_t changes = 0;
+        ValuesBlockSelector block = kBaseValues;
+    };
+    static constexpr unsigned kIndexBits = 10;
+
+    static size_t indexOf(const SVGTraitElement* from, const CTraitContainer* trait, ValuesBlockSelector block)
+    {
+        const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(from))
+                             ^ (uint64_t(reinterpret_cast<uintptr_t>(trait)) << 7) ^ uint64_t(block);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kIndexBits));
+    }
+
+    Entry m_entries[size_t(1) << kIndexBits];
+};
+
+RememberedWalkEnds s_walkEnds;
+
 bool isAtomIndex(int atom)
 {
     return atom >= 0 && atom < SVGAtom::kAtomCount;
@@ -181,14 +233,27 @@ const void* CTraitContainer::getComputedTraitValue(const SVGTraitElement* elemen
 {
     // A loop, not a call per level: documents may nest very deeply.
     const SVGTraitElement* current = element;
+    const SVGTraitElement* rememberFrom = nullptr;
+    int plainSteps = 0;
     while (current && isInherited(current->getTraitList().getValuesBlock(block))) {
         if (link) {
             current = link->parent;
-            link = link->next;
-        } else {
-            current = current->getParentTraitElement();
+            link = link->followsTree ? nullptr : link->next;
+            continue;
+        }
+        current = current->getParentTraitElement();
+        if (current && ++plainSteps >= RememberedWalkEnds::kStepsBeforeLooking) {
+            const SVGTraitElement* end = nullptr;
+            if (s_walkEnds.find(current, this, block, end)) {
+                current = end;
+                break;
+            }
+            if (!rememberFrom)
+                rememberFrom = current;
         }
     }
+    if (rememberFrom)
+        s_walkEnds.remember(rememberFrom, this, block, current);
     if (foundOn)
         *foundOn = current;
     if (remainingLink)

@@ -234,6 +234,7 @@ private:
         if (!block || !m_inheritMask || isInherited(block) == inherited)
             return false;
         block->m_inheritFlags[m_inheritWordIndex] ^= m_inheritMask;
+        SVGElementValues::noteInheritanceChanged();
         return true;
     }
 

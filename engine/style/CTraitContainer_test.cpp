@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,128 @@ TEST_F(TraitContainerTest, InheritedValuesWalkTheParentChainOrTheLinks)
     EXPECT_EQ(1, floatAt(t.fill.getComputedTraitValue(nullptr, kBaseValues, true, false, nullptr,
                                                       &foundOn)));
     EXPECT_EQ(nullptr, foundOn);
+}
+
+// Where a walk along the parents ends, found the slow way.
+const SVGTraitElement* plainWalkEnd(const CTraitContainer& trait, const SVGTraitElement* from,
+                                    ValuesBlockSelector block)
+{
+    while (from && trait.isInherited(from->getTraitList().getValuesBlock(block)))
+        from = from->getParentTraitElement();
+    return from;
+}
+
+TEST_F(TraitContainerTest, RememberedWalkEndsFollowEveryChangeOfADeepTree)
+{
+    // Deep enough that walks remember where they end; every kind of change
+    // that moves an end, in a fixed random order, each followed by walks
+    // from every element of the tree compared with walks taken step by step.
+    std::vector<TraitElement*> nodes;
+    XPNode* parent = &document;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(element());
+        parent->appendChild(nodes.back());
+        parent = nodes.back();
+    }
+    TraitElement* root = nodes.front();
+    // Branches taken out of the tree and not put back, deleted at the end.
+    std::vector<TraitElement*> detached;
+    unsigned seed = 12345;
+    const auto next = [&seed](size_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return size_t((seed >> 8) % below);
+    };
+    for (int step = 0; step < 600; ++step) {
+        TraitElement* node = nodes[next(nodes.size())];
+        const float value = float(step);
+        switch (next(7)) {
+        case 0:
+            t.fill.setValueOpaque(node, kBaseValues, &value);
+            break;
+        case 1:
+            t.fill.setDefault(node, kBaseValues);
+            break;
+        case 2:
+            t.fill.setInherited(node->getTraitList().getValuesBlock(kBaseValues));
+            break;
+        case 3:
+            // Moved under another element outside its own branch.
+            if (node != root && node->getParentNode()) {
+                node->getParentNode()->removeChild(node);
+                TraitElement* to = nodes[next(nodes.size())];
+                bool inside = false;
+                for (const SVGTraitElement* up = to; up && !inside; up = up->getParentTraitElement())
+                    inside = up == node;
+                if (inside)
+                    detached.push_back(node);
+                else
+                    to->appendChild(node);
+            }
+            break;
+        case 4:
+            // A leaf goes and a new element takes its place, quite likely
+            // at the same address.
+            if (node != root && !node->getFirstChild() && node->getParentNode()) {
+                XPNode* above = node->getParentNode();
+                above->removeChild(node);
+                nodes.erase(std::find(nodes.begin(), nodes.end(), node));
+                detached.erase(std::remove(detached.begin(), detached.end(), node), detached.end());
+                delete node;
+                nodes.push_back(element());
+                above->appendChild(nodes.back());
+            }
+            break;
+        case 5:
+            node->getTraitList().prepareForAnimation(node);
+            t.fill.setValueOpaque(node, kAnimatedValues, &value);
+            break;
+        case 6:
+            node->getTraitList().endAnimation(node);
+            break;
+        }
+        for (TraitElement* from : nodes) {
+            for (ValuesBlockSelector block : {kBaseValues, kAnimatedValues}) {
+                const SVGTraitElement* foundOn = nullptr;
+                t.fill.getComputedTraitValue(from, block, true, false, nullptr, &foundOn);
+                ASSERT_EQ(plainWalkEnd(t.fill, from, block), foundOn) << "step " << step;
+            }
+        }
+    }
+    for (TraitElement* node : detached)
+        delete node;
+}
+
+TEST_F(TraitContainerTest, LinksThatFollowTheTreeWalkAsTheParentsDo)
+{
+    // Links naming each element's own parent, marked as following the
+    // tree, end where the parents end; one that names another element
+    // (an instance's use element) leads away from the tree.
+    std::vector<TraitElement*> nodes;
+    XPNode* parent = &document;
+    for (int i = 0; i < 30; ++i) {
+        nodes.push_back(element());
+        parent->appendChild(nodes.back());
+        parent = nodes.back();
+    }
+    const float top = 4, away = 6;
+    t.fill.setValueOpaque(nodes[0], kBaseValues, &top);
+    std::vector<CParentLink> links(nodes.size() - 1);
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        links[i] = {nodes[nodes.size() - 2 - i], nullptr, i + 2 < nodes.size() ? &links[i + 1] : nullptr, true};
+    const SVGTraitElement* foundOn = nullptr;
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(4, floatAt(t.fill.getComputedTraitValue(nodes.back(), kBaseValues, true, false, &links[0],
+                                                          &foundOn)));
+        EXPECT_EQ(nodes[0], foundOn);
+    }
+    TraitElement* use = element("use");
+    t.fill.setValueOpaque(use, kBaseValues, &away);
+    const CParentLink useLink{use, nullptr, nullptr, true};
+    const CParentLink instanceRoot{nodes[5], nullptr, &useLink, false};
+    EXPECT_EQ(6, floatAt(t.fill.getComputedTraitValue(nodes[6], kBaseValues, true, false, &instanceRoot,
+                                                      &foundOn)));
+    EXPECT_EQ(use, foundOn);
+    delete use;
 }
 
 TEST_F(TraitContainerTest, AClearBitWithoutAValueGivesTheDefaultNotTheParents)

@@ -129,6 +129,7 @@ CTraitList::CTraitList(const CTraitList& other, SVGTraitElement* element)
     m_baseValues = m_animatedValues = new (block) SVGElementValues();
     std::memcpy(m_baseValues->m_inheritFlags, other.m_baseValues->m_inheritFlags,
                 sizeof m_baseValues->m_inheritFlags);
+    SVGElementValues::noteInheritanceChanged();
     const CTraitContainer* from = m_classTraitList;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         char* value = valueIn(m_baseValues, m_slots[i].offset);
@@ -658,6 +659,7 @@ bool CTraitList::resetInheritBitsAtOnce(ValuesBlockSelector block,
             uint32_t& bits = values->m_inheritFlags[word];
             bits = (bits & ~summary.cleared[word]) | summary.set[word];
         }
+        SVGElementValues::noteInheritanceChanged();
     }
     return true;
 }
@@ -704,6 +706,7 @@ SVGElementValues* CTraitList::prepareForAnimation(SVGTraitElement* element)
         return m_baseValues;
     std::memcpy(animated->m_inheritFlags, m_baseValues->m_inheritFlags,
                 sizeof animated->m_inheritFlags);
+    SVGElementValues::noteInheritanceChanged();
     const CTraitContainer* from = m_classTraitList;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         char* value = valueIn(animated, m_slots[i].offset);

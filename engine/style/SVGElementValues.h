@@ -19,7 +19,8 @@ public:
     // and its bits with them).
     SVGElementValues();
     SVGElementValues(const SVGElementValues& other);
-    SVGElementValues& operator=(const SVGElementValues&) = default;
+    SVGElementValues& operator=(const SVGElementValues& other);
+    ~SVGElementValues();
 
     // Trait bit n lives in word n / 32 as mask 1 << (n % 32).
     uint32_t m_inheritFlags[kInheritWordCount];
@@ -41,6 +42,14 @@ public:
     // empty list.
     static CTraitContainer* BuildCSSPropertyTraitContainers();
     static CTraitContainer* BuildGlobalAttributeTraitContainerList();
+
+    // Counts the changes that may move where a walk up the tree for an
+    // inherited value ends: inherit bits written, blocks made or freed,
+    // elements given another parent or destroyed. Walks remember their
+    // ends only while it stands still. (The engine's documents are used
+    // on one thread at a time, as its memory is.)
+    static uint64_t m_uInheritanceChanges;
+    static void noteInheritanceChanged() { ++m_uInheritanceChanges; }
 };
 
 static_assert(sizeof(SVGElementValues) == 12, "a value block header is three 32-bit words");

@@ -1,5 +1,7 @@
 #include "SVGTraitElement.h"
 
+#include "SVGElementValues.h"
+
 SVGTraitElement::SVGTraitElement(XPDocument* document, const XPString& tagName,
                                  XPNamedNodeMap* attributes, const XPString& localName,
                                  const XPString& prefix, const XPNamespace* ns,
@@ -18,7 +20,11 @@ SVGTraitElement::SVGTraitElement(const SVGTraitElement& other)
 {
 }
 
-SVGTraitElement::~SVGTraitElement() = default;
+SVGTraitElement::~SVGTraitElement()
+{
+    // A remembered walk may have passed through this element.
+    SVGElementValues::noteInheritanceChanged();
+}
 
 SVGTraitElement* SVGTraitElement::toSVGTraitElement(XPNode* node)
 {
@@ -38,6 +44,7 @@ void SVGTraitElement::setParentNode(XPNode* parent)
     // Known before the branch enters the document, so that values parsed
     // on insertion already inherit along the right chain.
     m_parentSVGElement = toSVGTraitElement(parent);
+    SVGElementValues::noteInheritanceChanged();
     XPElement::setParentNode(parent);
 }
 
@@ -45,4 +52,5 @@ void SVGTraitElement::removeFromParent()
 {
     XPElement::removeFromParent();
     m_parentSVGElement = nullptr;
+    SVGElementValues::noteInheritanceChanged();
 }

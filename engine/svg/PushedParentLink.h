@@ -17,7 +17,7 @@ public:
         : m_port(port)
         , m_drawTree(port.getDrawTreeParentLink())
         , m_cssInherit(port.getCSSPropertyInheritParentLink())
-        , m_link{element, &port, m_cssInherit}
+        , m_link{element, &port, m_cssInherit, followsTree(element, m_cssInherit)}
     {
         port.setParentLinks(&m_link, &m_link);
     }
@@ -28,6 +28,11 @@ public:
     const CParentLink* link() const { return &m_link; }
 
 private:
+    static bool followsTree(const SVGElementImpl* element, const CParentLink* next)
+    {
+        return !next || (element && next->followsTree && next->parent == element->getParentTraitElement());
+    }
+
     SVGPort& m_port;
     const CParentLink* m_drawTree;
     const CParentLink* m_cssInherit;
