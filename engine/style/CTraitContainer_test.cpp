@@ -28,6 +28,19 @@ protected:
     {
         return new TraitElement(&document, name, t.classList);
     }
+
+    // Elements each the child of the one before, the first in the document.
+    std::vector<TraitElement*> chainInDocument(int depth)
+    {
+        std::vector<TraitElement*> chain;
+        XPNode* parent = &document;
+        for (int i = 0; i < depth; ++i) {
+            chain.push_back(element());
+            parent->appendChild(chain.back());
+            parent = chain.back();
+        }
+        return chain;
+    }
 };
 
 TEST_F(TraitContainerTest, ListsAreSortedAndTheLaterOfTwoEqualAtomsComesFirst)
@@ -150,13 +163,7 @@ TEST_F(TraitContainerTest, RememberedWalkEndsFollowEveryChangeOfADeepTree)
     // Deep enough that walks remember where they end; every kind of change
     // that moves an end, in a fixed random order, each followed by walks
     // from every element of the tree compared with walks taken step by step.
-    std::vector<TraitElement*> nodes;
-    XPNode* parent = &document;
-    for (int i = 0; i < 40; ++i) {
-        nodes.push_back(element());
-        parent->appendChild(nodes.back());
-        parent = nodes.back();
-    }
+    std::vector<TraitElement*> nodes = chainInDocument(40);
     TraitElement* root = nodes.front();
     // Branches taken out of the tree and not put back, deleted at the end.
     std::vector<TraitElement*> detached;
@@ -230,13 +237,7 @@ TEST_F(TraitContainerTest, LinksThatFollowTheTreeWalkAsTheParentsDo)
     // Links naming each element's own parent, marked as following the
     // tree, end where the parents end; one that names another element
     // (an instance's use element) leads away from the tree.
-    std::vector<TraitElement*> nodes;
-    XPNode* parent = &document;
-    for (int i = 0; i < 30; ++i) {
-        nodes.push_back(element());
-        parent->appendChild(nodes.back());
-        parent = nodes.back();
-    }
+    std::vector<TraitElement*> nodes = chainInDocument(30);
     const float top = 4, away = 6;
     t.fill.setValueOpaque(nodes[0], kBaseValues, &top);
     std::vector<CParentLink> links(nodes.size() - 1);
