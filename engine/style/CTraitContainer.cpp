@@ -24,7 +24,7 @@ namespace {
 // since (SVGElementValues::m_uInheritanceChanges).
 class RememberedWalkEnds {
 public:
-    // Plain steps (parents, not links) a walk takes before it looks here.
+    // Steps a walk takes before it looks here.
     static constexpr int kStepsBeforeLooking = 8;
 
     bool find(const SVGTraitElement* from, const CTraitContainer* trait, ValuesBlockSelector block,
@@ -231,37 +231,67 @@ const void* CTraitContainer::getComputedTraitValue(const SVGTraitElement* elemen
                                                    const SVGTraitElement** foundOn,
                                                    const CParentLink** remainingLink) const
 {
-    // A loop, not a call per level: documents may nest very deeply.
+    // A loop, not a call per level: documents may nest very deeply. Most
+    // walks end within a few steps; the rest go on where ends are
+    // remembered.
     const SVGTraitElement* current = element;
+    for (int steps = 0; current && isInherited(current->getTraitList().getValuesBlock(block)); ++steps) {
+        if (steps == RememberedWalkEnds::kStepsBeforeLooking)
+            return valueAfterDeepWalk(current, block, isCSS, link, foundOn, remainingLink);
+        if (link) {
+            current = link->parent;
+            link = link->next;
+        } else {
+            current = current->getParentTraitElement();
+        }
+    }
+    return valueOn(current, block, isCSS, link, foundOn, remainingLink);
+}
+
+const void* CTraitContainer::valueOn(const SVGTraitElement* end, ValuesBlockSelector block, bool isCSS,
+                                     const CParentLink* link, const SVGTraitElement** foundOn,
+                                     const CParentLink** remainingLink) const
+{
+    if (foundOn)
+        *foundOn = end;
+    if (remainingLink)
+        *remainingLink = link;
+    if (!end)
+        return m_defaultValue;
+    const void* value = end->getTraitList().getTraitValuePtr(block, m_traitAtom, isCSS);
+    return value ? value : m_defaultValue;
+}
+
+const void* CTraitContainer::valueAfterDeepWalk(const SVGTraitElement* current, ValuesBlockSelector block,
+                                                bool isCSS, const CParentLink* link,
+                                                const SVGTraitElement** foundOn,
+                                                const CParentLink** remainingLink) const
+{
+    // From an element that inherits: along the links while they lead away
+    // from the tree, then along the parents, taking the end a walk through
+    // the same element left, or leaving this one's end at the first element
+    // looked at.
     const SVGTraitElement* rememberFrom = nullptr;
-    int plainSteps = 0;
-    while (current && isInherited(current->getTraitList().getValuesBlock(block))) {
+    do {
         if (link) {
             current = link->parent;
             link = link->followsTree ? nullptr : link->next;
             continue;
         }
         current = current->getParentTraitElement();
-        if (current && ++plainSteps >= RememberedWalkEnds::kStepsBeforeLooking) {
-            const SVGTraitElement* end = nullptr;
-            if (s_walkEnds.find(current, this, block, end)) {
-                current = end;
-                break;
-            }
-            if (!rememberFrom)
-                rememberFrom = current;
+        if (!current)
+            break;
+        const SVGTraitElement* end = nullptr;
+        if (s_walkEnds.find(current, this, block, end)) {
+            current = end;
+            break;
         }
-    }
+        if (!rememberFrom)
+            rememberFrom = current;
+    } while (current && isInherited(current->getTraitList().getValuesBlock(block)));
     if (rememberFrom)
         s_walkEnds.remember(rememberFrom, this, block, current);
-    if (foundOn)
-        *foundOn = current;
-    if (remainingLink)
-        *remainingLink = link;
-    if (!current)
-        return m_defaultValue;
-    const void* value = current->getTraitList().getTraitValuePtr(block, m_traitAtom, isCSS);
-    return value ? value : m_defaultValue;
+    return valueOn(current, block, isCSS, link, foundOn, remainingLink);
 }
 
 bool CTraitContainer::setValueOpaque(SVGTraitElement* element, ValuesBlockSelector block,

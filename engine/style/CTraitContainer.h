@@ -228,6 +228,18 @@ protected:
     void addFlags(unsigned int flags) { m_flags |= flags; }
 
 private:
+    // The value found at the end of a walk (the default past the top),
+    // and what the caller asked to know of where it ended.
+    const void* valueOn(const SVGTraitElement* end, ValuesBlockSelector block, bool isCSS,
+                        const CParentLink* link, const SVGTraitElement** foundOn,
+                        const CParentLink** remainingLink) const;
+    // The same for a walk that has gone a few steps up to element `current`
+    // (which inherits): it goes on taking and leaving remembered ends. Out
+    // of line, so that the many short walks stay short.
+    [[gnu::noinline]] const void* valueAfterDeepWalk(const SVGTraitElement* current, ValuesBlockSelector block,
+                                                     bool isCSS, const CParentLink* link,
+                                                     const SVGTraitElement** foundOn,
+                                                     const CParentLink** remainingLink) const;
     // Sets or clears the bit in a block; true when it changed.
     bool setInheritBit(SVGElementValues* block, bool inherited) const
     {
