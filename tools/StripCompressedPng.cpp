@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "WorkOnThreads.h"
 
 namespace {
 
@@ -173,25 +173,8 @@ bool writeStripCompressedPng(std::FILE* file, const uint8_t* rows, int width, in
             workers[size_t(w)]->compress(rows, strip * rowsPerStrip, std::min(height, (strip + 1) * rowsPerStrip),
                                          strip + 1 == strips);
         };
-        // The first strip of the round on this thread, the others beside
-        // it; those from the first whose thread cannot start on are
-        // compressed here too.
-        std::vector<std::thread> helpers;
-        int started = 1;
-        try {
-            // Room first: a thread that cannot start then leaves the
-            // others as they were, and nothing thrown leaves one unjoined.
-            helpers.reserve(size_t(round - 1));
-            for (; started < round; ++started)
-                helpers.emplace_back(work, started);
-        } catch (const std::system_error&) {
-        } catch (const std::bad_alloc&) {
-        }
-        work(0);
-        for (int w = started; w < round; ++w)
-            work(w);
-        for (std::thread& helper : helpers)
-            helper.join();
+        // The first strip of the round on this thread, the others beside it.
+        workOnThreads(round, work);
         for (int w = 0; w < round; ++w) {
             const Worker& worker = *workers[size_t(w)];
             if (!worker.ok() || !writeChunk(file, "IDAT", worker.piece(), worker.pieceSize()))

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "CGaussianBlurLine.h"
 #include "FilterNumbers.h"
 #include "SVGDrawFilterElement.h"
+#include "WorkOnThreads.h"
 
 namespace {
 
@@ -32,33 +30,15 @@ const int64_t kLeastPixelsForWorkers = int64_t(1) << 16;
 int s_workersForTesting = 0;
 
 // Calls blurLines(worker, first, last) for `workers` stretches of the lines
-// [first, last), all but the first on threads of their own. From the first
-// thread that cannot start (or find memory) on, the stretches are blurred
-// here; nothing is thrown, so no started thread is left unjoined.
+// [first, last), all but the first on threads of their own.
 template <class BlurLines>
 void shareLines(int workers, int first, int last, BlurLines blurLines)
 {
     const int count = last - first;
-    const auto stretch = [&](int worker) {
+    workOnThreads(workers, [&](int worker) {
         blurLines(worker, first + int(int64_t(count) * worker / workers),
                   first + int(int64_t(count) * (worker + 1) / workers));
-    };
-    std::vector<std::thread> threads;
-    int started = 1;
-    try {
-        // Room first: a thread that cannot start then leaves the others
-        // as they were.
-        threads.reserve(size_t(workers - 1));
-        for (; started < workers; ++started)
-            threads.emplace_back(stretch, started);
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
-    stretch(0);
-    for (int worker = started; worker < workers; ++worker)
-        stretch(worker);
-    for (std::thread& thread : threads)
-        thread.join();
+    });
 }
 
 } // namespace
