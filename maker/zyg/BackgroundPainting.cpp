@@ -460,12 +460,12 @@ private:
     std::condition_variable m_drawn;
     Painting m_paintings[kMostInHand];
     // Paintings ever submitted, claimed for drawing, put down (by whoever
-    // holds the turn) and let go of (only by the owner), each count
-    // the owner shares on a cache line of its own.
+    // holds the turn) and let go of (only by the owner), each count on a
+    // cache line of its own.
     alignas(64) std::atomic<uint64_t> m_submitted{0};
     alignas(64) std::atomic<uint64_t> m_taken{0};
     alignas(64) std::atomic<uint64_t> m_settled{0};
-    uint64_t m_released = 0;
+    alignas(64) uint64_t m_released = 0;
     std::atomic<int> m_sleepers{0};
     std::atomic<bool> m_ownerWaiting{false};
     std::atomic<bool> m_stopping{false};

@@ -3,9 +3,10 @@
 // threads while the caller goes on building the next shapes, and the
 // colours are put down in the order they were asked for, by the helpers
 // (or by the calling thread where it must: a window to show them on, a
-// clip to cut them by, memory that ran out). Pixels are settled (everything asked for is on them) before any
-// procedure of the library other than building paths, setting state and
-// painting runs, and before a port goes.
+// clip to cut them by, memory that ran out). Pixels are settled
+// (everything asked for is on them) before any procedure of the library
+// other than building paths, setting state and painting runs, and before
+// a port goes.
 //
 // Only a program that reads a port's pixels after the port is gone, or
 // through the library's procedures, may turn this on for the port; it is
