@@ -40,6 +40,7 @@
 
 #include "CZygFactories.h"
 #include "HugePageMapping.h"
+#include "LargeBlocks.h"
 #include "LibraryLoadSteps.h"
 #include "MakerEntryPoints.h"
 #include "SVGContextAdapter.h"
@@ -382,11 +383,13 @@ int writeOutput(const Picture& picture, const char* out)
 // of it.
 class InputBlocks {
 public:
-    // The block is left uninitialised: clearing a megabyte would touch
-    // every page of it, where a small document only ever fills the first.
-    explicit InputBlocks(const char* path)
-        : m_file(std::fopen(path, "rb")), m_block(new char[kBlockSize])
+    // The block is as long as the file, up to a megabyte, and left
+    // uninitialised: a small document only ever touches its first page,
+    // and a large one is read into whole huge pages.
+    explicit InputBlocks(const char* path) : m_file(std::fopen(path, "rb"))
     {
+        if (m_file)
+            m_block.reset(static_cast<char*>(filledBlockAllocate(blockSize())));
     }
     ~InputBlocks()
     {
@@ -396,11 +399,11 @@ public:
     InputBlocks(const InputBlocks&) = delete;
     InputBlocks& operator=(const InputBlocks&) = delete;
 
-    bool opened() const { return m_file != nullptr; }
+    bool opened() const { return m_file != nullptr && m_block != nullptr; }
     // The next block, or 0 bytes at the end or on a read error.
     size_t next()
     {
-        m_count = std::fread(m_block.get(), 1, kBlockSize, m_file);
+        m_count = std::fread(m_block.get(), 1, m_size, m_file);
         return m_count;
     }
     bool failed() const { return std::ferror(m_file) != 0; }
@@ -411,9 +414,25 @@ public:
     int count() const { return static_cast<int>(m_count); }
 
 private:
-    static constexpr size_t kBlockSize = 1 << 20;
+    static constexpr size_t kMostBlockSize = 1 << 20;
+    static constexpr size_t kLeastBlockSize = 1 << 12;
+
+    // A file that is not a plain one (a pipe, a device) has no length to go by.
+    size_t blockSize()
+    {
+        struct stat status;
+        if (fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode))
+            m_size = std::clamp(size_t(status.st_size), kLeastBlockSize, kMostBlockSize);
+        return m_size;
+    }
+
+    struct Release {
+        void operator()(char* block) const { largeBlockRelease(block); }
+    };
+
     std::FILE* m_file;
-    std::unique_ptr<char[]> m_block;
+    size_t m_size = kMostBlockSize;
+    std::unique_ptr<char, Release> m_block;
     size_t m_count = 0;
 };
 

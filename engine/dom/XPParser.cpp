@@ -29,9 +29,10 @@ XMLEncoding::~XMLEncoding() = default;
 
 namespace {
 
-// The tokenizer's buffer and its pools grow to the size of the longest
-// token, a long path's data included.
-const XML_Memory_Handling_Suite kTokenizerMemory = {largeBlockAllocate, largeBlockReallocate, largeBlockRelease};
+// The tokenizer's buffer takes a copy of each piece of input whole, and
+// its pools grow to the size of the longest token, a long path's data
+// included: all are filled as soon as they are had.
+const XML_Memory_Handling_Suite kTokenizerMemory = {filledBlockAllocate, filledBlockReallocate, largeBlockRelease};
 
 char* copyOrNull(const XPString& text)
 {

@@ -25,6 +25,17 @@ void* largeBlockAllocate(std::size_t bytes) noexcept;
 void* largeBlockReallocate(void* block, std::size_t bytes) noexcept;
 void largeBlockRelease(void* block) noexcept;
 
+// Blocks that are filled whole as soon as they are had: a file's bytes
+// read in, the tokenizer's copy of them and its pools. From
+// kFilledBlockBytes on such a block takes whole huge pages, its length
+// rounded up to them: on a virtual machine a small page's first touch can
+// cost as much as clearing a few dozen of them, and up to 1.75 MiB more
+// memory is the price. They go back through largeBlockRelease.
+extern const std::size_t kFilledBlockBytes;
+
+void* filledBlockAllocate(std::size_t bytes) noexcept;
+void* filledBlockReallocate(void* block, std::size_t bytes) noexcept;
+
 // The same memory for standard containers.
 template <typename T>
 struct LargeBlockAllocator {

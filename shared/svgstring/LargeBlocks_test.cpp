@@ -31,9 +31,12 @@ TEST(LargeBlocksTest, ReallocationKeepsTheBytesAcrossEveryKindOfBlock)
 {
     // Small (malloc), large (a mapping of its own), large within the room
     // a growing block is given, beyond it, shrunk while mapped, back to
-    // small and up again.
+    // small and up again; filled blocks are mapped from a quarter of a
+    // megabyte on, whole huge pages.
     const std::size_t sizes[] = {0,
                                  100,
+                                 (std::size_t(256) << 10) - 1,
+                                 std::size_t(256) << 10,
                                  kHuge - 17,
                                  kHuge - 16,
                                  kHuge + 300000,
@@ -41,21 +44,30 @@ TEST(LargeBlocksTest, ReallocationKeepsTheBytesAcrossEveryKindOfBlock)
                                  4 * kHuge,
                                  5000,
                                  70000,
+                                 300000,
                                  2 * kHuge + 17};
-    unsigned char* block = nullptr;
-    std::size_t kept = 0;
-    unsigned seed = 0;
-    for (std::size_t size : sizes) {
-        auto* moved = static_cast<unsigned char*>(largeBlockReallocate(block, size));
-        ASSERT_NE(moved, nullptr) << size;
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(moved) % 16, 0u) << size;
-        EXPECT_TRUE(holds(moved, std::min(kept, size), seed)) << "after reallocating to " << size;
-        fill(moved, size, ++seed);
-        block = moved;
-        kept = size;
+    using Reallocate = void* (*)(void*, std::size_t) noexcept;
+    for (Reallocate reallocate : {Reallocate(largeBlockReallocate), Reallocate(filledBlockReallocate)}) {
+        unsigned char* block = nullptr;
+        std::size_t kept = 0;
+        unsigned seed = 0;
+        for (std::size_t size : sizes) {
+            auto* moved = static_cast<unsigned char*>(reallocate(block, size));
+            ASSERT_NE(moved, nullptr) << size;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(moved) % 16, 0u) << size;
+            EXPECT_TRUE(holds(moved, std::min(kept, size), seed)) << "after reallocating to " << size;
+            fill(moved, size, ++seed);
+            block = moved;
+            kept = size;
+        }
+        largeBlockRelease(block);
     }
-    largeBlockRelease(block);
     largeBlockRelease(nullptr);
+    auto* filled = static_cast<unsigned char*>(filledBlockAllocate(kHuge / 2));
+    ASSERT_NE(filled, nullptr);
+    fill(filled, kHuge / 2, 9);
+    EXPECT_TRUE(holds(filled, kHuge / 2, 9));
+    largeBlockRelease(filled);
 }
 
 TEST(LargeBlocksTest, RefusedRequestsLeaveTheBlockAsItWas)
