@@ -11,7 +11,10 @@ namespace brix {
 
 namespace {
 
-constexpr size_t kFirstSlots = size_t(1) << 14;
+// Small to begin with: the table is cleared when made, and on a virtual
+// machine each page of it cleared costs more than rehashing the table's
+// few blocks into a larger one when it fills.
+constexpr size_t kFirstSlots = size_t(1) << 10;
 
 }  // namespace
 
