@@ -12,8 +12,11 @@
 namespace {
 
 // Strips of about this many bytes of pixels (whole rows), this many
-// compressed at once.
-constexpr size_t kStripBytes = size_t(128) << 10;
+// compressed at once. Each round starts its threads anew and each strip
+// resets its compressor and ends with a flush: strips of 512 KiB (two
+// rounds for a 1024 x 1024 picture) wrote the empty picture 1.5 ms faster
+// than strips of 128 KiB, and the 4000 x 4000 one a sixth faster.
+constexpr size_t kStripBytes = size_t(512) << 10;
 constexpr int kWorkers = 4;
 // Run lengths need no more window than a pixel, but the compressor slides
 // its window (and its tables with it) each time the window fills, which is

@@ -47,9 +47,9 @@ TEST(StripCompressedPng, ReadsBackAsTheBytesItWasMadeOf)
     struct Case {
         int width, height;
     };
-    // One strip (small pictures), five, seventeen (in rounds of four, the
-    // last strip shorter), and a strip for each of three wide rows.
-    const Case cases[] = {{1, 1}, {7, 3}, {512, 300}, {1024, 513}, {100000, 3}};
+    // One strip (small pictures), two, nine (in rounds of four, the last
+    // strip shorter), and a strip for each of three wide rows.
+    const Case cases[] = {{1, 1}, {7, 3}, {512, 300}, {1024, 1025}, {100000, 3}};
     char folder[] = "/tmp/strip-png-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string path = std::string(folder) + "/p.png";
