@@ -168,7 +168,7 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, 
     }
     if (groupStarted)
         port->EndTransparencyGroup();
-    if (auto* markers = dynamic_cast<SVGDrawMarker*>(this)) {
+    if (SVGDrawMarker* markers = markerHost()) {
         if (visible || boundsComputed) {
             SVGLayout markerLayout = SVGLayout::tightEmptyLayout;
             markers->DrawMarkers(this, path, port, block, boundsComputed, &markerLayout);

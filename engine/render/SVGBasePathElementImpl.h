@@ -21,6 +21,7 @@
 class HitDetails;
 class SVGCache;
 class SVGCachedZygRun;
+class SVGDrawMarker;
 class SVGPathType;
 class UDirectoryEntry;
 
@@ -46,6 +47,10 @@ public:
     // Writes a path the class builds on demand into `path`; paths kept as
     // attributes need nothing.
     virtual void fillPath(SVGPort* port, SVGPathType& path) const;
+    // The element as the drawer of its markers, for the classes that have
+    // them (a cross cast would cost every shape hundreds of instructions
+    // in each layout and drawing).
+    virtual SVGDrawMarker* markerHost() { return nullptr; }
 
     bool canBeClippedViaUseElement() const override { return true; }
     bool canBeClippedViaClipPathElement() const override { return true; }

@@ -68,7 +68,7 @@ SVGLayout SVGBasePathElementImpl::doLayoutUtil(SVGPort* port, SVGPathType& path,
                 layout.status = 3;
             if (cache)
                 CacheZygRuns(port, record.entry(), *cache, paintStroke, paintFill, rule);
-            if (auto* markers = dynamic_cast<SVGDrawMarker*>(this))
+            if (SVGDrawMarker* markers = markerHost())
                 markers->doMarkerLayout(this, port, path, areas, block, &layout);
         }
         if (ownSpace)

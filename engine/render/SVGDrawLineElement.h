@@ -7,6 +7,7 @@
 
 class SVGDrawLineElement : public SVGDrawShapeElement, public SVGDrawMarker {
 public:
+    SVGDrawMarker* markerHost() override { return this; }
     static PathOp pathOps[3];
 
     explicit SVGDrawLineElement(const SVGElementArguments& arguments);

@@ -11,6 +11,7 @@ class SVGScriptablePoint;
 
 class SVGDrawPathElement : public SVGDrawShapeElement, public SVGDrawMarker {
 public:
+    SVGDrawMarker* markerHost() override { return this; }
     explicit SVGDrawPathElement(const SVGElementArguments& arguments);
     // The copy measures its path anew.
     SVGDrawPathElement(const SVGDrawPathElement& other);

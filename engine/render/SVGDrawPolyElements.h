@@ -9,6 +9,7 @@
 // What the two share: the path of "points" and its box.
 class SVGDrawPolyElement : public SVGDrawShapeElement, public SVGDrawMarker {
 public:
+    SVGDrawMarker* markerHost() override { return this; }
     using SVGDrawShapeElement::SVGDrawShapeElement;
 
     const SVGPathType* getPathPtrOrNull() const override;

@@ -29,6 +29,7 @@ class CSSStyleDeclarationContainerList;
 class SVGPort;
 class CSSStyleSheet;
 class Decoder;
+class SVGCache;
 class SVGContext;
 class SVGElementImpl;
 class SVGFontManager;
@@ -102,6 +103,9 @@ public:
     // The element a fragment reference ("#" and an id) names; null for
     // any other URL.
     virtual XPElement* getElementByURL(const XPString& url) const;
+    // The render cache its elements keep their drawn items in: a drawing
+    // document's; none here.
+    virtual SVGCache* getSVGCache() const { return nullptr; }
 
     // Parsing.
     virtual bool createParser();

@@ -112,7 +112,7 @@ public:
     // Marks the whole tree changed, so that the next layout recomputes it.
     virtual void resetDevInfo();
     // The process-wide render cache; null while caching is off.
-    virtual SVGCache* getSVGCache() const { return s_svgCache; }
+    SVGCache* getSVGCache() const override { return s_svgCache; }
 
     // The root element when it is an svg element, else null.
     SVGElementImpl* getDrawDocumentElement() const { return getSVGDocumentElement(); }

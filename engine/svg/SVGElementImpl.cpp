@@ -167,7 +167,7 @@ void SVGElementImpl::removeDocumentAnimators()
 
 SVGCache* SVGElementImpl::getSVGCache() const
 {
-    auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument());
+    const SVGDocument* document = getSVGOwnerDocument();
     return document ? document->getSVGCache() : nullptr;
 }
 
