@@ -17,6 +17,7 @@
 #include "SVGFilterElementBase.h"
 #include "SVGElementImpl.h"
 #include "SVGSpriteRecord.h"
+#include "SiblingPrefetch.h"
 #include "SVGUseUDirectoryEntry.h"
 #include "SVGZygPort.h"
 #include "UDirectory.h"
@@ -312,6 +313,7 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
             run.cancel();
             continue;
         }
+        prefetchNextSiblings(node);
         SVGElementImpl* child = SVGElementImpl::toSVGElementImpl(node);
         if (!child) {
             if (import)

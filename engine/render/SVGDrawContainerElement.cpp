@@ -13,6 +13,7 @@
 #include "SVGDrawDocument.h"
 #include "SVGFilterElementBase.h"
 #include "SVGRectangle.h"
+#include "SiblingPrefetch.h"
 #include "TraitAtoms.h"
 #include "UDirectory.h"
 
@@ -264,6 +265,7 @@ SVGLayout SVGDrawContainerElement::containerInnerDoLayout(
         PushedParentLink pushed(*port, this);
         bool childForced = forced;
         for (XPNode* node = content->getXPFirstChild(); node; node = node->getXPNextSibling()) {
+            prefetchNextSiblings(node);
             SVGElementImpl* child = toSVGElementImpl(node);
             if (!child)
                 continue;
