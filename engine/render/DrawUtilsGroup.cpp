@@ -17,9 +17,9 @@
 #include "SVGFilterElementBase.h"
 #include "SVGElementImpl.h"
 #include "SVGSpriteRecord.h"
-#include "SiblingPrefetch.h"
 #include "SVGUseUDirectoryEntry.h"
 #include "SVGZygPort.h"
+#include "SiblingPrefetch.h"
 #include "UDirectory.h"
 
 namespace {
