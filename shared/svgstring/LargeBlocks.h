@@ -1,15 +1,15 @@
-// Memory for blocks that may grow to megabytes: the tokenizer's buffers, a
-// long attribute's text, the arrays of a long path. A block of
-// kLargeBlockBytes or more gets a mapping of its own that starts on a
-// huge-page boundary and is asked for huge pages: filling it then costs a
-// page fault per 2 MiB instead of one per 4 KiB, and on a document of a few
-// megabytes those faults took a third of the parse. Smaller blocks come
-// from malloc.
+// Memory for blocks that may grow to megabytes: a long attribute's text,
+// the arrays of a long path, and (as filled blocks, below) the tokenizer's
+// buffers. A block of kLargeBlockBytes or more gets a mapping of its own
+// that starts on a huge-page boundary and is asked for huge pages: filling
+// it then costs a page fault per 2 MiB instead of one per 4 KiB, and on a
+// document of a few megabytes those faults took a third of the parse.
+// Smaller blocks come from malloc.
 //
-// The three functions behave as malloc, realloc and free: blocks are
-// 16-byte aligned, a reallocation keeps the contents up to the smaller
-// size, null means that memory ran out (the old block then stays). They
-// are thread-safe, and a block from one may only go back through them.
+// The functions behave as malloc, realloc and free: blocks are 16-byte
+// aligned, a reallocation keeps the contents up to the smaller size, null
+// means that memory ran out (the old block then stays). They are
+// thread-safe, and a block from them may only go back through them.
 #ifndef LARGE_BLOCKS_H
 #define LARGE_BLOCKS_H
 
