@@ -22,8 +22,10 @@
 # draws no text on a path (librsvg 2.54 draws none) makes the textpath
 # file's pictures disagree and its time a measure of less work.
 # Prints per file the median time of 3 runs with each program's start-up
-# (the median of three times as many renders of an empty picture) taken off, the three
-# renderers taking turns run by run, the peak memory
+# taken off (in each run the program also renders an empty picture, right
+# after the file, and that time is what is taken off: a slow spell of the
+# machine then falls on both), the three renderers taking turns run by run,
+# the peak memory
 # of each, and the ratios ours / rsvg and resvg / rsvg; then the total
 # ratio over the files whose pictures agree with rsvg-convert's (at most
 # 0.5 % of pixels off by over 32 from the other's 3 x 3 neighbourhood).
@@ -107,17 +109,19 @@ once() {
   fi
 }
 
-# render NAME [ROUNDS]: ROUNDS (RUNS unless given) rounds in which each
-# renderer renders NAME once, the order turning from round to round, so
-# that a slow spell of the machine falls on all three alike; sets
-# result[WHO] to "median-seconds peak-kilobytes" (a renderer that ran over
-# or failed is not run again).
+# render NAME [ROUNDS] [PAIRED]: ROUNDS (RUNS unless given) rounds in
+# which each renderer renders NAME once, the order turning from round to
+# round, so that a slow spell of the machine falls on all three alike;
+# sets result[WHO] to "median-seconds peak-kilobytes" (a renderer that ran
+# over or failed is not run again). With PAIRED, each render of NAME is
+# followed by one of the empty picture, and a round's seconds are NAME's
+# less the empty picture's.
 declare -A result
 render() {
-  local name="$1" rounds="${2:-$RUNS}"
+  local name="$1" rounds="${2:-$RUNS}" paired="${3:-}"
   local renderers=(ours rsvg resvg)
   local -A times=() peak=() stopped=()
-  local round i who seconds kilobytes
+  local round i who seconds kilobytes empty
   for round in $(seq "$rounds"); do
     for i in 0 1 2; do
       who="${renderers[$(((round + i) % 3))]}"
@@ -127,6 +131,10 @@ render() {
         result[$who]="$seconds 0"
         stopped[$who]=1
         continue
+      fi
+      if [ -n "$paired" ]; then
+        read -r empty _ < <(once empty "$who")
+        seconds=$(awk -v t="$seconds" -v s="$empty" 'BEGIN { printf "%.4f", t - s }')
       fi
       times[$who]="${times[$who]:-} $seconds"
       [ "$kilobytes" -gt "${peak[$who]:-0}" ] && peak[$who]="$kilobytes"
@@ -138,7 +146,7 @@ render() {
     result[$who]="$seconds ${peak[$who]}"
   done
 }
-# Seconds less start-up, never below 0.
+# Seconds less start-up (or 0), to the millisecond and never below 0.
 net() {
   [ "$1" = over ] && { echo over; return; }
   awk -v t="$1" -v s="$2" 'BEGIN { d = t - s; if (d < 0) d = 0; printf "%.3f", d }'
@@ -150,10 +158,10 @@ ratio() {
 add() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
 megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-# Start-up is taken off every time, so it is measured three times as
-# often: node's alone varies by tens of milliseconds from run to run.
+# The start-up alone, for the record (each file's runs take off their own
+# renders of the empty picture).
 declare -A startup
-render empty $((3 * RUNS))
+render empty "$RUNS"
 for who in ours rsvg resvg; do
   read -r seconds _ <<<"${result[$who]}"
   startup[$who]="$seconds"
@@ -167,13 +175,13 @@ resvg_total=0
 left_out=()
 declare -A ours_of theirs_of
 for name in "${files[@]}"; do
-  render "$name"
+  render "$name" "$RUNS" paired
   read -r ours ours_kb <<<"${result[ours]}"
   read -r theirs theirs_kb <<<"${result[rsvg]}"
   read -r peer peer_kb <<<"${result[resvg]}"
-  ours=$(net "$ours" "${startup[ours]}")
-  theirs=$(net "$theirs" "${startup[rsvg]}")
-  peer=$(net "$peer" "${startup[resvg]}")
+  ours=$(net "$ours" 0)
+  theirs=$(net "$theirs" 0)
+  peer=$(net "$peer" 0)
   if [ "$ours" = over ] || [ "$theirs" = over ] || [ "$peer" = over ]; then
     agree="not all finished"
     left_out+=("$name")
