@@ -11,10 +11,10 @@ namespace brix {
 
 ContainerStore::~ContainerStore()
 {
-    std::unordered_set<const BrixContainer*> left;
-    left.swap(m_live);
-    for (const BrixContainer* container : left)
-        destroy(const_cast<BrixContainer*>(container), container->binderOwned);
+    m_live.takeEach([this](const void* object) {
+        auto* container = static_cast<BrixContainer*>(const_cast<void*>(object));
+        destroy(container, container->binderOwned);
+    });
     for (BrixStringAtom* atom : m_methodAtoms)
         m_atoms.release(atom);
 }
@@ -42,15 +42,7 @@ BrixError* ContainerStore::create(BrixContainer** result, const char* signature,
         return m_errors.core(kBrixCoreErrorOutOfMemory);
     auto* container = static_cast<BrixContainer*>(block);
     container->signatureAtom = m_atoms.intern(signature);
-    bool listed = false;
-    if (container->signatureAtom) {
-        try {
-            m_live.insert(container);
-            listed = true;
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    if (!listed) {
+    if (!container->signatureAtom || !m_live.add(container)) {
         m_atoms.release(container->signatureAtom);
         std::free(block);
         return m_errors.core(kBrixCoreErrorOutOfMemory);
@@ -68,7 +60,7 @@ BrixError* ContainerStore::create(BrixContainer** result, const char* signature,
 
 bool ContainerStore::isLive(const BrixContainer* container) const
 {
-    return container && m_live.count(container) != 0;
+    return m_live.contains(container);
 }
 
 bool ContainerStore::addRef(BrixContainer* container)
@@ -100,7 +92,7 @@ void ContainerStore::destroy(BrixContainer* container, bool callMaker)
 {
     // Unlisted first: a destroy procedure that releases the container again
     // (directly or through an object it owns) finds it gone.
-    m_live.erase(container);
+    m_live.remove(container);
     if (callMaker && container->destroy)
         container->destroy(instanceData(container));
     if (container->named) {

@@ -4,9 +4,8 @@
 #ifndef BRIX_ERROR_STORE_H
 #define BRIX_ERROR_STORE_H
 
+#include "AddressTable.h"
 #include "AtomTable.h"
-
-#include <unordered_set>
 
 struct BrixError {
     int32_t refCount;
@@ -42,7 +41,7 @@ private:
 
     AtomTable& m_atoms;
     BrixError* m_core[kBrixCoreErrorCount] = {};
-    std::unordered_set<const BrixError*> m_live;
+    LiveObjects m_live;
 };
 
 }  // namespace brix

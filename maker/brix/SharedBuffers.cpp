@@ -36,8 +36,9 @@ void* zeroedData(uint32_t size)
 
 SharedBuffers::~SharedBuffers()
 {
-    for (const BrixSharedBuff* buffer : m_live)
-        destroy(const_cast<BrixSharedBuff*>(buffer), false);
+    m_live.takeEach([](const void* object) {
+        destroy(static_cast<BrixSharedBuff*>(const_cast<void*>(object)), false);
+    });
 }
 
 BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleterPtr deleter)
@@ -54,9 +55,7 @@ BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleter
             return nullptr;
         }
     }
-    try {
-        m_live.insert(buffer);
-    } catch (const std::bad_alloc&) {
+    if (!m_live.add(buffer)) {
         destroy(buffer, false);
         return nullptr;
     }
@@ -65,7 +64,7 @@ BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleter
 
 bool SharedBuffers::isLive(const BrixSharedBuff* buffer) const
 {
-    return buffer && m_live.count(buffer) != 0;
+    return m_live.contains(buffer);
 }
 
 bool SharedBuffers::addRef(BrixSharedBuff* buffer)
@@ -82,7 +81,7 @@ void SharedBuffers::release(BrixSharedBuff* buffer)
         return;
     if (--buffer->refCount > 0)
         return;
-    m_live.erase(buffer);
+    m_live.remove(buffer);
     destroy(buffer, true);
 }
 

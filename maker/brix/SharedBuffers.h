@@ -4,9 +4,8 @@
 #ifndef BRIX_SHARED_BUFFERS_H
 #define BRIX_SHARED_BUFFERS_H
 
+#include "AddressTable.h"
 #include "BrixInterfaces.h"
-
-#include <unordered_set>
 
 struct BrixSharedBuff {
     int32_t refCount;
@@ -35,7 +34,7 @@ public:
 private:
     static void destroy(BrixSharedBuff* buffer, bool callDeleter);
 
-    std::unordered_set<const BrixSharedBuff*> m_live;
+    LiveObjects m_live;
 };
 
 }  // namespace brix
