@@ -3,6 +3,7 @@
 #include "Compositor.h"
 #include "PaintSpans.h"
 #include "Paints.h"
+#include "common/AvailableCores.h"
 
 #include <immintrin.h>
 
@@ -427,7 +428,7 @@ private:
 
     void addHelper()
     {
-        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned cores = maker::availableCores();
         if (m_stopped || m_helpers.size() >= std::min(kMostHelpers, cores > 1 ? cores - 1 : 0u))
             return;
         try {

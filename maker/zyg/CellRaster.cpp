@@ -1,5 +1,6 @@
 #include "CellRaster.h"
 
+#include "common/AvailableCores.h"
 #include "common/HugePageBlocks.h"
 
 #include <cmath>
@@ -244,7 +245,7 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
     if (bands >= kLeastThreadedBands) {
         const unsigned most = segments >= kLongPathSegments ? kMostBandThreadsOfLongPath : kMostBandThreads;
         const unsigned threads =
-            std::min({std::max(std::thread::hardware_concurrency(), 1u), most, static_cast<unsigned>(bands)});
+            std::min({maker::availableCores(), most, static_cast<unsigned>(bands)});
         try {
             helpers.reserve(threads - 1);
             for (unsigned i = 1; i < threads; ++i) {
