@@ -22,9 +22,11 @@
 # draws no text on a path (librsvg 2.54 draws none) makes the textpath
 # file's pictures disagree and its time a measure of less work.
 # Prints per file the median time of 3 runs with each program's start-up
-# taken off (in each run the program also renders an empty picture, right
+# taken off (in each run the program also renders an empty picture right
 # after the file, and that time is what is taken off: a slow spell of the
-# machine then falls on both), the three renderers taking turns run by run,
+# machine then falls on both), each timed render after an untimed one of
+# the same file (see render below), the three renderers taking turns run
+# by run,
 # the peak memory
 # of each, and the ratios ours / rsvg and resvg / rsvg; then the total
 # ratio over the files whose pictures agree with rsvg-convert's (at most
@@ -113,25 +115,36 @@ once() {
 # which each renderer renders NAME once, the order turning from round to
 # round, so that a slow spell of the machine falls on all three alike;
 # sets result[WHO] to "median-seconds peak-kilobytes" (a renderer that ran
-# over or failed is not run again). With PAIRED, each render of NAME is
-# followed by one of the empty picture, and a round's seconds are NAME's
-# less the empty picture's.
+# over or failed is not run again). Each timed render follows an untimed
+# one of the same file (in later rounds only where the last took under
+# WARM_UP_BELOW seconds): on this kind of virtual machine a process's
+# first touch of memory that another process has left costs several times
+# a warm one, and a render of a tenth of a second would otherwise be
+# timed with much of that in it. With PAIRED, each timed render of NAME
+# is followed by one of the empty picture, and a round's seconds are
+# NAME's less the empty picture's.
 declare -A result
+WARM_UP_BELOW=2
 render() {
   local name="$1" rounds="${2:-$RUNS}" paired="${3:-}"
   local renderers=(ours rsvg resvg)
-  local -A times=() peak=() stopped=()
+  local -A times=() peak=() stopped=() last=()
   local round i who seconds kilobytes empty
   for round in $(seq "$rounds"); do
     for i in 0 1 2; do
       who="${renderers[$(((round + i) % 3))]}"
       [ -n "${stopped[$who]:-}" ] && continue
-      read -r seconds kilobytes < <(once "$name" "$who")
+      seconds=0
+      if [ -z "${last[$who]:-}" ] || awk -v t="${last[$who]}" -v most="$WARM_UP_BELOW" 'BEGIN { exit !(t < most) }'; then
+        read -r seconds _ < <(once "$name" "$who")
+      fi
+      [ "$seconds" = over ] || [ "$seconds" = NaN ] || read -r seconds kilobytes < <(once "$name" "$who")
       if [ "$seconds" = over ] || [ "$seconds" = NaN ]; then
         result[$who]="$seconds 0"
         stopped[$who]=1
         continue
       fi
+      last[$who]="$seconds"
       if [ -n "$paired" ]; then
         read -r empty _ < <(once empty "$who")
         seconds=$(awk -v t="$seconds" -v s="$empty" 'BEGIN { printf "%.4f", t - s }')
