@@ -4,6 +4,7 @@
 #include "ZygProcedures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -182,23 +183,50 @@ ImageData::ImageData(const ImageDescription& description, uint32_t components, B
     }
 }
 
-ZygImage* NewImageProcedures::NewAlloc(ZygColorSpace* colorSpace, const _t_VLMInt32Rect* bounds,
-                                       uint32_t bitsPerPixel, uint32_t rowBytes, uint32_t options,
-                                       const float* decode, const _t_ZygChromaKey* chromaKey, ZygOPI* opi,
-                                       const float* matte)
+namespace {
+
+// An image over a buffer of its own, cleared or not.
+ZygImage* allocateImage(ZygColorSpace* colorSpace, const _t_VLMInt32Rect* bounds, uint32_t bitsPerPixel,
+                        uint32_t rowBytes, uint32_t options, const float* decode, const _t_ZygChromaKey* chromaKey,
+                        const float* matte, bool cleared)
 {
     const ColorSpaceData* space = checkImage(colorSpace, bounds, bitsPerPixel, rowBytes, true);
-    if (!space || !acceptedOPI(opi))
+    if (!space)
         return nullptr;
     const uint64_t size = uint64_t(rowBytes) * uint64_t(int64_t(bounds->bottom) - bounds->top);
     if (size > std::numeric_limits<uint32_t>::max())
         return nullptr;
-    BrixSharedBuff* buffer = gBinder.sharedBuff.NewBuffer(static_cast<uint32_t>(size), nullptr, nullptr);
+    BrixSharedBuff* buffer = nullptr;
+    if (cleared || size == 0) {
+        buffer = gBinder.sharedBuff.NewBuffer(static_cast<uint32_t>(size), nullptr, nullptr);
+    } else if (void* pixels = std::malloc(size_t(size))) {
+        buffer = gBinder.sharedBuff.NewBuffer(static_cast<uint32_t>(size), pixels, &std::free);
+        if (!buffer)
+            std::free(pixels);
+    }
     if (!buffer)
         return nullptr;
     const uint32_t layout = (options & 256) ? kZygLayoutBlueFirst : 0;
     return makeImage({colorSpace, *bounds, bitsPerPixel, rowBytes, layout, decode, chromaKey, matte}, *space,
                      buffer);
+}
+
+} // namespace
+
+ZygImage* NewImageProcedures::NewAlloc(ZygColorSpace* colorSpace, const _t_VLMInt32Rect* bounds,
+                                       uint32_t bitsPerPixel, uint32_t rowBytes, uint32_t options,
+                                       const float* decode, const _t_ZygChromaKey* chromaKey, ZygOPI* opi,
+                                       const float* matte)
+{
+    if (!acceptedOPI(opi))
+        return nullptr;
+    return allocateImage(colorSpace, bounds, bitsPerPixel, rowBytes, options, decode, chromaKey, matte, true);
+}
+
+ZygImage* newUnclearedImage(ZygColorSpace* colorSpace, const _t_VLMInt32Rect& bounds, uint32_t bitsPerPixel,
+                            uint32_t options)
+{
+    return allocateImage(colorSpace, &bounds, bitsPerPixel, 0, options, nullptr, nullptr, nullptr, false);
 }
 
 ZygImage* NewImageProcedures::NewImage(ZygColorSpace* colorSpace, const _t_VLMInt32Rect* bounds,

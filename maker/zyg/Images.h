@@ -43,6 +43,12 @@ struct ImageData {
 
 extern ObjectKind<ZygImage, ImageData> gImages;
 
+// As NewAlloc with the default row length, but over pixels that are not
+// cleared first, for a caller that writes every byte of every row before
+// anything reads them (a transparency group filling its backdrop).
+ZygImage* newUnclearedImage(ZygColorSpace* colorSpace, const _t_VLMInt32Rect& bounds, uint32_t bitsPerPixel,
+                            uint32_t options);
+
 } // namespace zyg
 
 #endif // ZYG_IMAGES_H

@@ -55,9 +55,9 @@ bool makePixels(TransparencyGroup& group, const Target& over, const IntRect& reg
         NewColorSpaceProcedures::NewBaseColorSpace(gray ? kZygFamilyGray : kZygFamilyRGB, 1, 1));
     const _t_VLMInt32Rect bounds = {region.left, region.top, region.right, region.bottom};
     const uint32_t options = !gray && over.format.blue == 0 ? 256 : 0;
-    group.image = Counted<ZygImage>(
-        NewImageProcedures::NewAlloc(space.get(), &bounds, gray ? 16 : 32, 0, options, nullptr, nullptr, nullptr,
-                                     nullptr));
+    // Every byte is written before it is read: cleared for an isolated
+    // group, the backdrop copied (and the rows' ends cleared) for another.
+    group.image = Counted<ZygImage>(newUnclearedImage(space.get(), bounds, gray ? 16 : 32, options));
     const ImageData* image = gImages.instance(group.image.get());
     PixelFormat format;
     if (!image || !pixelFormatOf(*image, format) || !image->pixels.data()) {
