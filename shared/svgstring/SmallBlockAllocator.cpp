@@ -3,6 +3,7 @@
 #include "AddressPoisoning.h"
 #include "HugePageMapping.h"
 #include "LargeBlocks.h"
+#include "SlabSupply.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +115,7 @@ unsigned char* SmallBlockAllocator::carveSlabChunk() noexcept
     constexpr std::size_t chunkStride = roundToUnit(sizeof(ChunkHeader) + kChunkUnits * kUnitBytes);
     static_assert(kSlabLinkBytes + chunkStride <= kHugePageBytes, "a slab must hold a chunk");
     if (m_slabRoom < chunkStride) {
-        auto* slab = static_cast<unsigned char*>(mapHugePageAligned(kHugePageBytes));
+        auto* slab = static_cast<unsigned char*>(slabsupply::takeSlab());
         if (slab == nullptr) {
             return nullptr;
         }
@@ -136,10 +137,12 @@ void SmallBlockAllocator::releaseSlabs() noexcept
         std::memcpy(&m_newestSlab, slab, sizeof(m_newestSlab));
         // Memory mapped here later must not inherit the chunks' poison.
         AddressPoisoning::unpoison(slab, kHugePageBytes);
-        unmapHugePageAligned(slab, kHugePageBytes);
+        slabsupply::giveBack(slab);
     }
     m_slabUncarved = nullptr;
     m_slabRoom = 0;
+    // The library may go after this: the supply's thread must not outlive it.
+    slabsupply::stop();
 }
 
 void* SmallBlockAllocator::allocateSmall(std::size_t units) noexcept

@@ -1,0 +1,127 @@
+#include "SlabSupply.h"
+
+#include "HugePageMapping.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include <sys/mman.h>
+
+namespace slabsupply {
+
+namespace {
+
+class Supply {
+public:
+    void* take() noexcept
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_taken;
+            if (m_ready) {
+                void* slab = m_ready;
+                m_ready = nullptr;
+                m_wanted.notify_one();
+                return slab;
+            }
+            // Past the first slab the document is growing: the thread makes
+            // the next one ready from now on.
+            if (m_taken >= 2 && !m_running && !m_failed)
+                start();
+        }
+        return mapHugePageAligned(kHugePageBytes);
+    }
+
+    void stop() noexcept
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_running) {
+            m_stopping = true;
+            m_wanted.notify_one();
+            lock.unlock();
+            m_thread.join();
+            lock.lock();
+            m_running = false;
+            m_stopping = false;
+        }
+        m_failed = false;
+        if (m_ready) {
+            unmapHugePageAligned(m_ready, kHugePageBytes);
+            m_ready = nullptr;
+        }
+        m_taken = 0;
+    }
+
+private:
+    // With the mutex held.
+    void start() noexcept
+    {
+        try {
+            m_thread = std::thread([this] { makeReady(); });
+            m_running = true;
+        } catch (const std::exception&) {
+            m_failed = true;
+        }
+    }
+
+    void makeReady()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wanted.wait(lock, [this] { return m_stopping || (!m_ready && !m_failed); });
+            if (m_stopping)
+                return;
+            lock.unlock();
+            void* slab = mapHugePageAligned(kHugePageBytes);
+#ifdef MADV_POPULATE_WRITE
+            // Present and writable without a byte written, so the slab's
+            // contents stay what a fresh mapping's are.
+            if (slab)
+                madvise(slab, kHugePageBytes, MADV_POPULATE_WRITE);
+#endif
+            lock.lock();
+            // Without memory the callers map their own, and fail as they
+            // would have; the thread waits for its stop.
+            m_ready = slab;
+            m_failed = !slab;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wanted;
+    std::thread m_thread;
+    void* m_ready = nullptr;
+    unsigned long m_taken = 0;
+    bool m_running = false;
+    bool m_stopping = false;
+    bool m_failed = false;
+};
+
+// Never destroyed: its thread may still wait on it while static destructors
+// run, until stop() joins it.
+Supply& supply()
+{
+    static Supply* s_supply = new Supply();
+    return *s_supply;
+}
+
+}  // namespace
+
+void* takeSlab() noexcept
+{
+    return supply().take();
+}
+
+void giveBack(void* slab) noexcept
+{
+    unmapHugePageAligned(slab, kHugePageBytes);
+}
+
+void stop() noexcept
+{
+    supply().stop();
+}
+
+}  // namespace slabsupply
