@@ -13,6 +13,8 @@ namespace slabsupply {
 
 namespace {
 
+constexpr unsigned long kSlabsBeforeThread = 4;
+
 class Supply {
 public:
     void* take() noexcept
@@ -26,9 +28,10 @@ public:
                 m_wanted.notify_one();
                 return slab;
             }
-            // Past the first slab the document is growing: the thread makes
-            // the next one ready from now on.
-            if (m_taken >= 2 && !m_running && !m_failed)
+            // A document that has filled this many slabs is a large one
+            // still growing: the thread makes the next one ready from now
+            // on. Smaller ones never pay for a slab held ready.
+            if (m_taken >= kSlabsBeforeThread && !m_running && !m_failed)
                 start();
         }
         return mapHugePageAligned(kHugePageBytes);

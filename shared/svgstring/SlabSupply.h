@@ -1,5 +1,5 @@
 // The small-block allocators' slabs: 2 MiB mappings on huge-page
-// boundaries. Once a process has taken its second slab, a thread of the
+// boundaries. Once a process has taken its fourth slab, a thread of the
 // supply's own keeps the next one mapped with its pages present, so that
 // the first touch of a slab (the kernel clearing a huge page, 0.2 ms and,
 // on a virtual machine whose memory has gone cold, up to 2 ms) is paid

@@ -28,7 +28,7 @@ TEST(SlabSupply, SlabsAreAlignedClearedAndHandedOutOnce)
     for (int round = 0; round < 2; ++round) {
         std::vector<unsigned char*> slabs;
         std::set<unsigned char*> distinct;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             auto* slab = static_cast<unsigned char*>(slabsupply::takeSlab());
             ASSERT_NE(slab, nullptr);
             EXPECT_EQ(reinterpret_cast<uintptr_t>(slab) % kHugePageBytes, 0u);
