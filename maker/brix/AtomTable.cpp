@@ -39,14 +39,11 @@ BrixStringAtom* AtomTable::intern(std::string_view text)
     atom->length = static_cast<uint32_t>(text.size());
     std::memcpy(atom->text, text.data(), text.size());
     atom->text[text.size()] = '\0';
-    if (!m_live.add(atom)) {
-        std::free(atom);
-        return nullptr;
-    }
     try {
+        m_live.insert(atom);
         m_atoms.emplace(std::string_view(atom->text, atom->length), atom);
     } catch (const std::bad_alloc&) {
-        m_live.remove(atom);
+        m_live.erase(atom);
         std::free(atom);
         return nullptr;
     }
@@ -55,9 +52,11 @@ BrixStringAtom* AtomTable::intern(std::string_view text)
 
 bool AtomTable::isLive(const BrixStringAtom* atom) const
 {
+    if (!atom)
+        return false;
     // Only a pointer the table handed out is read; a stale or foreign one is
     // recognised without touching it.
-    return m_live.contains(atom);
+    return atom && m_live.count(atom) != 0;
 }
 
 bool AtomTable::addRef(BrixStringAtom* atom)
@@ -75,7 +74,7 @@ void AtomTable::release(BrixStringAtom* atom)
     if (--atom->refCount > 0)
         return;
     m_atoms.erase(std::string_view(atom->text, atom->length));
-    m_live.remove(atom);
+    m_live.erase(atom);
     std::free(atom);
 }
 

@@ -3,11 +3,11 @@
 #ifndef BRIX_ATOM_TABLE_H
 #define BRIX_ATOM_TABLE_H
 
-#include "AddressTable.h"
 #include "BrixInterfaces.h"
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 struct BrixStringAtom {
     int32_t refCount;
@@ -33,7 +33,7 @@ public:
 
 private:
     std::unordered_map<std::string_view, BrixStringAtom*> m_atoms;
-    LiveObjects m_live;
+    std::unordered_set<const BrixStringAtom*> m_live;
 };
 
 }  // namespace brix

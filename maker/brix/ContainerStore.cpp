@@ -11,10 +11,10 @@ namespace brix {
 
 ContainerStore::~ContainerStore()
 {
-    m_live.takeEach([this](const void* object) {
-        auto* container = static_cast<BrixContainer*>(const_cast<void*>(object));
-        destroy(container, container->binderOwned);
-    });
+    std::unordered_set<const BrixContainer*> left;
+    left.swap(m_live);
+    for (const BrixContainer* container : left)
+        destroy(const_cast<BrixContainer*>(container), container->binderOwned);
     for (BrixStringAtom* atom : m_methodAtoms)
         m_atoms.release(atom);
 }
@@ -42,7 +42,15 @@ BrixError* ContainerStore::create(BrixContainer** result, const char* signature,
         return m_errors.core(kBrixCoreErrorOutOfMemory);
     auto* container = static_cast<BrixContainer*>(block);
     container->signatureAtom = m_atoms.intern(signature);
-    if (!container->signatureAtom || !m_live.add(container)) {
+    bool listed = false;
+    if (container->signatureAtom) {
+        try {
+            m_live.insert(container);
+            listed = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!listed) {
         m_atoms.release(container->signatureAtom);
         std::free(block);
         return m_errors.core(kBrixCoreErrorOutOfMemory);
@@ -60,7 +68,7 @@ BrixError* ContainerStore::create(BrixContainer** result, const char* signature,
 
 bool ContainerStore::isLive(const BrixContainer* container) const
 {
-    return m_live.contains(container);
+    return container && m_live.count(container) != 0;
 }
 
 bool ContainerStore::addRef(BrixContainer* container)
@@ -92,7 +100,7 @@ void ContainerStore::destroy(BrixContainer* container, bool callMaker)
 {
     // Unlisted first: a destroy procedure that releases the container again
     // (directly or through an object it owns) finds it gone.
-    m_live.remove(container);
+    m_live.erase(container);
     if (callMaker && container->destroy)
         container->destroy(instanceData(container));
     if (container->named) {

@@ -5,11 +5,11 @@
 #ifndef BRIX_CONTAINER_STORE_H
 #define BRIX_CONTAINER_STORE_H
 
-#include "AddressTable.h"
 #include "ErrorStore.h"
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace brix {
@@ -78,7 +78,7 @@ private:
 
     AtomTable& m_atoms;
     ErrorStore& m_errors;
-    LiveObjects m_live;
+    std::unordered_set<const BrixContainer*> m_live;
     std::unordered_map<const BrixStringAtom*, MethodMap> m_methods;  // keyed by signature atom
     std::vector<BrixStringAtom*> m_methodAtoms;  // references held by m_methods
 };

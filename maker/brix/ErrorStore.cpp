@@ -19,8 +19,8 @@ const char kBinderComponent[] = "Brix";
 
 ErrorStore::~ErrorStore()
 {
-    m_live.takeEach(
-        [this](const void* object) { destroy(static_cast<BrixError*>(const_cast<void*>(object))); });
+    for (const BrixError* error : m_live)
+        destroy(const_cast<BrixError*>(error));
 }
 
 void ErrorStore::destroy(BrixError* error)
@@ -58,7 +58,15 @@ BrixError* ErrorStore::make(const char* message, const char* component, int32_t 
         return m_core[kBrixCoreErrorOutOfMemory];
     error->message = m_atoms.intern(message ? message : "");
     error->component = m_atoms.intern(component ? component : "");
-    if (!error->message || !error->component || !m_live.add(error)) {
+    bool listed = false;
+    if (error->message && error->component) {
+        try {
+            m_live.insert(error);
+            listed = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!listed) {
         destroy(error);
         return m_core[kBrixCoreErrorOutOfMemory];
     }
@@ -67,7 +75,7 @@ BrixError* ErrorStore::make(const char* message, const char* component, int32_t 
 
 bool ErrorStore::isLive(const BrixError* error) const
 {
-    return m_live.contains(error);
+    return error && m_live.count(error) != 0;
 }
 
 bool ErrorStore::addRef(BrixError* error)
@@ -88,7 +96,7 @@ void ErrorStore::release(BrixError* error)
         return;
     if (--error->refCount > 0)
         return;
-    m_live.remove(error);
+    m_live.erase(error);
     destroy(error);
 }
 

@@ -4,8 +4,9 @@
 #ifndef BRIX_ERROR_STORE_H
 #define BRIX_ERROR_STORE_H
 
-#include "AddressTable.h"
 #include "AtomTable.h"
+
+#include <unordered_set>
 
 struct BrixError {
     int32_t refCount;
@@ -41,7 +42,7 @@ private:
 
     AtomTable& m_atoms;
     BrixError* m_core[kBrixCoreErrorCount] = {};
-    LiveObjects m_live;
+    std::unordered_set<const BrixError*> m_live;
 };
 
 }  // namespace brix

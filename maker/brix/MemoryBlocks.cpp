@@ -18,14 +18,10 @@ constexpr size_t kFirstSlots = size_t(1) << 10;
 
 }  // namespace
 
-MemoryBlocks::MemoryBlocks() : m_blocks(kFirstSlots) {}
-
 MemoryBlocks::~MemoryBlocks()
 {
-    for (const Slot& slot : m_blocks.slots()) {
-        if (slot.key)
-            freeBlock(slot);
-    }
+    for (const Slot& slot : m_slots)
+        freeBlock(slot);
 }
 
 void* MemoryBlocks::makeBlock(uint32_t size, size_t room, uint32_t* mappedPages)
@@ -43,14 +39,81 @@ void* MemoryBlocks::makeBlock(uint32_t size, size_t room, uint32_t* mappedPages)
 void MemoryBlocks::freeBlock(const Slot& slot)
 {
     if (slot.mappedPages)
-        maker::unmapHugePageBlock(const_cast<void*>(slot.key), size_t(slot.mappedPages) * maker::pageBytes());
+        maker::unmapHugePageBlock(const_cast<void*>(slot.block), size_t(slot.mappedPages) * maker::pageBytes());
     else
-        std::free(const_cast<void*>(slot.key));
+        std::free(const_cast<void*>(slot.block));
+}
+
+size_t MemoryBlocks::home(const void* block) const
+{
+    // Fibonacci hashing of the address; the table's size is a power of two.
+    const uint64_t hashed = uint64_t(reinterpret_cast<uintptr_t>(block)) * 0x9E3779B97F4A7C15ull;
+    return size_t(hashed >> 20) & (m_slots.size() - 1);
+}
+
+size_t MemoryBlocks::find(const void* block) const
+{
+    if (!block || m_slots.empty())
+        return kNotFound;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = home(block);; slot = (slot + 1) & mask) {
+        if (m_slots[slot].block == block)
+            return slot;
+        if (!m_slots[slot].block)
+            return kNotFound;
+    }
+}
+
+bool MemoryBlocks::makeRoom()
+{
+    if ((m_count + 1) * 4 <= m_slots.size() * 3)
+        return true;
+    const size_t slots = m_slots.empty() ? kFirstSlots : m_slots.size() * 2;
+    std::vector<Slot> old;
+    try {
+        old.resize(slots);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+        if (slot.block)
+            insert(slot.block, slot.size, slot.mappedPages);
+    }
+    return true;
+}
+
+void MemoryBlocks::insert(const void* block, uint32_t size, uint32_t mappedPages)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = home(block);
+    while (m_slots[slot].block)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = {block, size, mappedPages};
+    ++m_count;
+}
+
+void MemoryBlocks::erase(size_t slot)
+{
+    // Later blocks of the same run move back into the hole when their home
+    // does not lie between the hole and them, so that every search still
+    // meets them before an empty slot.
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mask; m_slots[next].block; next = (next + 1) & mask) {
+        const size_t wanted = home(m_slots[next].block);
+        if (((next - wanted) & mask) >= ((next - hole) & mask)) {
+            m_slots[hole] = m_slots[next];
+            hole = next;
+        }
+    }
+    m_slots[hole] = Slot{};
+    --m_count;
 }
 
 void* MemoryBlocks::allocate(uint32_t size)
 {
-    if (!m_blocks.makeRoom())
+    if (!makeRoom())
         return nullptr;
     // A zero-size request still gets a block of its own, so that it can be
     // told apart from failure.
@@ -58,7 +121,7 @@ void* MemoryBlocks::allocate(uint32_t size)
     void* block = makeBlock(size, size, &mappedPages);
     if (!block)
         return nullptr;
-    m_blocks.insert({block, size, mappedPages});
+    insert(block, size, mappedPages);
     return block;
 }
 
@@ -66,10 +129,10 @@ void* MemoryBlocks::reallocate(void* block, uint32_t size)
 {
     if (!block)
         return allocate(size);
-    const size_t found = m_blocks.find(block);
-    if (found == Table::kNotFound)
+    const size_t found = find(block);
+    if (found == kNotFound)
         return nullptr;
-    const Slot old = m_blocks.at(found);
+    const Slot old = m_slots[found];
     void* moved;
     uint32_t mappedPages = 0;
     if (old.mappedPages && size <= size_t(old.mappedPages) * maker::pageBytes()) {
@@ -89,25 +152,25 @@ void* MemoryBlocks::reallocate(void* block, uint32_t size)
     }
     // The old entry's place makes room for the new one, so the moved block
     // is always known afterwards.
-    m_blocks.eraseAt(found);
-    m_blocks.insert({moved, size, mappedPages});
+    erase(found);
+    insert(moved, size, mappedPages);
     return moved;
 }
 
 void MemoryBlocks::free(void* block)
 {
-    const size_t found = m_blocks.find(block);
-    if (found == Table::kNotFound)
+    const size_t found = find(block);
+    if (found == kNotFound)
         return;
-    const Slot slot = m_blocks.at(found);
-    m_blocks.eraseAt(found);
+    const Slot slot = m_slots[found];
+    erase(found);
     freeBlock(slot);
 }
 
 uint32_t MemoryBlocks::size(const void* block) const
 {
-    const size_t found = m_blocks.find(block);
-    return found == Table::kNotFound ? 0 : m_blocks.at(found).size;
+    const size_t found = find(block);
+    return found == kNotFound ? 0 : m_slots[found].size;
 }
 
 }  // namespace brix

@@ -36,9 +36,8 @@ void* zeroedData(uint32_t size)
 
 SharedBuffers::~SharedBuffers()
 {
-    m_live.takeEach([](const void* object) {
-        destroy(static_cast<BrixSharedBuff*>(const_cast<void*>(object)), false);
-    });
+    for (const BrixSharedBuff* buffer : m_live)
+        destroy(const_cast<BrixSharedBuff*>(buffer), false);
 }
 
 BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleterPtr deleter)
@@ -55,7 +54,9 @@ BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleter
             return nullptr;
         }
     }
-    if (!m_live.add(buffer)) {
+    try {
+        m_live.insert(buffer);
+    } catch (const std::bad_alloc&) {
         destroy(buffer, false);
         return nullptr;
     }
@@ -64,7 +65,7 @@ BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleter
 
 bool SharedBuffers::isLive(const BrixSharedBuff* buffer) const
 {
-    return m_live.contains(buffer);
+    return buffer && m_live.count(buffer) != 0;
 }
 
 bool SharedBuffers::addRef(BrixSharedBuff* buffer)
@@ -81,7 +82,7 @@ void SharedBuffers::release(BrixSharedBuff* buffer)
         return;
     if (--buffer->refCount > 0)
         return;
-    m_live.remove(buffer);
+    m_live.erase(buffer);
     destroy(buffer, true);
 }
 

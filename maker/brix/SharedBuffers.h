@@ -4,8 +4,9 @@
 #ifndef BRIX_SHARED_BUFFERS_H
 #define BRIX_SHARED_BUFFERS_H
 
-#include "AddressTable.h"
 #include "BrixInterfaces.h"
+
+#include <unordered_set>
 
 struct BrixSharedBuff {
     int32_t refCount;
@@ -34,7 +35,7 @@ public:
 private:
     static void destroy(BrixSharedBuff* buffer, bool callDeleter);
 
-    LiveObjects m_live;
+    std::unordered_set<const BrixSharedBuff*> m_live;
 };
 
 }  // namespace brix
