@@ -76,6 +76,8 @@ bool MemoryBlocks::makeRoom()
         return false;
     }
     old.swap(m_slots);
+    // insert() counts each block again.
+    m_count = 0;
     for (const Slot& slot : old) {
         if (slot.block)
             insert(slot.block, slot.size, slot.mappedPages);
