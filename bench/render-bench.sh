@@ -26,9 +26,7 @@
 # after the file, and that time is what is taken off: a slow spell of the
 # machine then falls on both), each timed render after an untimed one of
 # the same file (see render below), the three renderers taking turns run
-# by run,
-# the peak memory
-# of each, and the ratios ours / rsvg and resvg / rsvg; then the total
+# by run, the peak memory of each, and the ratios ours / rsvg and resvg / rsvg; then the total
 # ratio over the files whose pictures agree with rsvg-convert's (at most
 # 0.5 % of pixels off by over 32 from the other's 3 x 3 neighbourhood).
 # Files left out are named. Target: 0.5 at most.
@@ -159,10 +157,11 @@ render() {
     result[$who]="$seconds ${peak[$who]}"
   done
 }
-# Seconds less start-up (or 0), to the millisecond and never below 0.
+# Seconds to the millisecond, never below 0 (a file's runs less the empty
+# picture's can come out just under it).
 net() {
   [ "$1" = over ] && { echo over; return; }
-  awk -v t="$1" -v s="$2" 'BEGIN { d = t - s; if (d < 0) d = 0; printf "%.3f", d }'
+  awk -v t="$1" 'BEGIN { if (t < 0) t = 0; printf "%.3f", t }'
 }
 ratio() {
   [ "$1" = over ] || [ "$2" = over ] && { echo "-"; return; }
@@ -192,9 +191,9 @@ for name in "${files[@]}"; do
   read -r ours ours_kb <<<"${result[ours]}"
   read -r theirs theirs_kb <<<"${result[rsvg]}"
   read -r peer peer_kb <<<"${result[resvg]}"
-  ours=$(net "$ours" 0)
-  theirs=$(net "$theirs" 0)
-  peer=$(net "$peer" 0)
+  ours=$(net "$ours")
+  theirs=$(net "$theirs")
+  peer=$(net "$peer")
   if [ "$ours" = over ] || [ "$theirs" = over ] || [ "$peer" = over ]; then
     agree="not all finished"
     left_out+=("$name")

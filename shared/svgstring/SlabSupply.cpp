@@ -102,19 +102,20 @@ private:
     bool m_failed = false;
 };
 
-// Never destroyed: its thread may still wait on it while static destructors
-// run, until stop() joins it.
-Supply& supply()
-{
-    static Supply* s_supply = new Supply();
-    return *s_supply;
-}
+// Made at the first slab taken, so that a library whose allocator takes
+// none (its chunks from the system) never has one, and never destroyed:
+// its thread may still wait on it while static destructors run, until
+// stop() joins it. A plain pointer, set before any static constructor
+// could need it; the allocators use it from one thread.
+Supply* s_supply = nullptr;
 
 }  // namespace
 
 void* takeSlab() noexcept
 {
-    return supply().take();
+    if (!s_supply)
+        s_supply = new (std::nothrow) Supply();
+    return s_supply ? s_supply->take() : mapHugePageAligned(kHugePageBytes);
 }
 
 void giveBack(void* slab) noexcept
@@ -124,7 +125,8 @@ void giveBack(void* slab) noexcept
 
 void stop() noexcept
 {
-    supply().stop();
+    if (s_supply)
+        s_supply->stop();
 }
 
 }  // namespace slabsupply
