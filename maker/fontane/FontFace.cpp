@@ -99,6 +99,7 @@ void FontFace::applyDesign(const std::vector<FT_Fixed>& coordinates)
     if (error != 0)
         return;
     m_design = std::move(wanted);
+    m_kept.clear();
     if (m_harfBuzz)
         setHarfBuzzDesign();
 }
@@ -139,6 +140,15 @@ bool FontFace::loadGlyph(int32_t glyph)
         return false;
     applyFauxStyle(m_face, m_faux);
     return true;
+}
+
+const KeptGlyphs::Glyph* FontFace::glyph(int32_t glyph)
+{
+    if (const KeptGlyphs::Glyph* kept = m_kept.find(glyph))
+        return kept;
+    if (!loadGlyph(glyph))
+        return nullptr;
+    return &m_kept.keep(glyph, m_face->glyph);
 }
 
 FT_UInt FontFace::verticalForm(FT_UInt glyph)

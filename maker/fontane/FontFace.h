@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "FauxStyle.h"
+#include "KeptGlyphs.h"
 
 #include <hb.h>
 
@@ -57,6 +58,10 @@ public:
     // Loads a glyph unscaled into the face's slot, in the face's style.
     // False for a glyph the face does not have.
     bool loadGlyph(int32_t glyph);
+    // The glyph as loadGlyph loads it, kept from its first load at the
+    // current design. Null for a glyph the face does not have.
+    const KeptGlyphs::Glyph* glyph(int32_t glyph);
+    const KeptGlyphs& keptGlyphs() const { return m_kept; }
 
     // HarfBuzz over the same face at the current design; null when
     // HarfBuzz cannot read it.
@@ -77,6 +82,7 @@ private:
     std::vector<unsigned> m_verticalLookups;
     bool m_verticalLookupsRead = false;
     std::unordered_map<FT_UInt, FT_UInt> m_verticalForms;
+    KeptGlyphs m_kept;
 };
 
 } // namespace fontane

@@ -60,9 +60,10 @@ bool FontInstance::glyphMetrics(int32_t glyph, int32_t& advanceX, int32_t& advan
         return true;
     }
     FaceUse face(m_font, m_design);
-    if (!face || !face->loadGlyph(glyph))
+    const KeptGlyphs::Glyph* kept = face ? face->glyph(glyph) : nullptr;
+    if (!kept)
         return false;
-    const FT_Glyph_Metrics& metrics = face->face()->glyph->metrics;
+    const FT_Glyph_Metrics& metrics = kept->metrics;
     const double em = face->unitsPerEm();
     double x = 0, y = 0;
     // Horizontal text advances along the baseline; vertical text down.

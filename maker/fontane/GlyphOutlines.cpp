@@ -85,16 +85,18 @@ int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axi
                 design.push_back(axes.toFreeType(i, toFixed(designVector[i])));
         }
         FaceUse face(font, design);
-        if (!face || !face->loadGlyph(glyph))
-            return 0;
-        FT_GlyphSlot slot = face->face()->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        const KeptGlyphs::Glyph* kept = face ? face->glyph(glyph) : nullptr;
+        if (!kept || !kept->isOutline)
             return 0;
         static const FT_Outline_Funcs kWalk = {&OutlineWalk::moveTo, &OutlineWalk::lineTo, &OutlineWalk::conicTo,
                                                &OutlineWalk::cubicTo, 0, 0};
         OutlineWalk walk{sink, static_cast<float>(1.0 / face->unitsPerEm())};
-        if (FT_Outline_Decompose(&slot->outline, &kWalk, &walk) != 0)
+        if (kept->outlineKept) {
+            if (!face->keptGlyphs().decompose(*kept, kWalk, &walk))
+                return 0;
+        } else if (!face->loadGlyph(glyph) || FT_Outline_Decompose(&face->face()->glyph->outline, &kWalk, &walk) != 0) {
             return 0;
+        }
         walk.close();
         return 1;
     } catch (...) {
