@@ -55,15 +55,20 @@ void flattenCubic(Point p0, Point p1, Point p2, Point p3, const AsChord& asChord
     // second difference over n squared.
     const double ddx = std::max(std::fabs(p0.x - 2 * p1.x + p2.x), std::fabs(p1.x - 2 * p2.x + p3.x));
     const double ddy = std::max(std::fabs(p0.y - 2 * p1.y + p2.y), std::fabs(p1.y - 2 * p2.y + p3.y));
-    const double squared = 0.75 * std::hypot(ddx, ddy) / kFlatness;
-    if (squared > double(kMaxEvenPieces) * kMaxEvenPieces && depth < kMaxCurveDepth) {
+    // (std::hypot's care for overflow costs more than the rest of a small
+    // curve's test; an overflow only makes the count the largest.)
+    const double squared = 0.75 * std::sqrt(ddx * ddx + ddy * ddy) / kFlatness;
+    constexpr double kMostSquared = double(kMaxEvenPieces) * kMaxEvenPieces;
+    if (squared > kMostSquared && depth < kMaxCurveDepth) {
         const Point a = lerp(p0, p1, 0.5), b = lerp(p1, p2, 0.5), c = lerp(p2, p3, 0.5);
         const Point ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), mid = lerp(ab, bc, 0.5);
         flattenCubic(p0, a, ab, mid, asChord, add, depth + 1);
         flattenCubic(mid, bc, c, p3, asChord, add, depth + 1);
         return;
     }
-    const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(squared))), 1, kMaxEvenPieces);
+    const int pieces = !(squared > 1)            ? 1
+                       : squared >= kMostSquared ? kMaxEvenPieces
+                                                 : static_cast<int>(std::ceil(std::sqrt(squared)));
     Point last = p0;
     for (int i = 1; i < pieces; ++i) {
         const double t = double(i) / pieces, u = 1 - t;
