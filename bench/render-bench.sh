@@ -21,7 +21,8 @@
 # and the text files' ratio (target: 1 at most). An rsvg-convert that
 # draws no text on a path (librsvg 2.54 draws none) makes the textpath
 # file's pictures disagree and its time a measure of less work.
-# Prints per file the median time of 3 runs with each program's start-up
+# Prints per file the median time of 3 runs (9 for a program whose renders
+# of the file take under a second) with each program's start-up
 # taken off (in each run the program also renders an empty picture right
 # after the file, and that time is what is taken off: a slow spell of the
 # machine then falls on both), each timed render after an untimed one of
@@ -120,18 +121,25 @@ once() {
 # a warm one, and a render of a tenth of a second would otherwise be
 # timed with much of that in it. With PAIRED, each timed render of NAME
 # is followed by one of the empty picture, and a round's seconds are
-# NAME's less the empty picture's.
+# NAME's less the empty picture's. A renderer whose renders of NAME took
+# under SHORT_BELOW seconds each goes on for SHORT_ROUNDS_FACTOR times the
+# rounds: a start-up's spread (a few hundredths of a second for node) is
+# then as large as such a file's work, and three rounds' median would say
+# little about it.
 declare -A result
 WARM_UP_BELOW=2
+SHORT_BELOW=1
+SHORT_ROUNDS_FACTOR=3
 render() {
   local name="$1" rounds="${2:-$RUNS}" paired="${3:-}"
   local renderers=(ours rsvg resvg)
-  local -A times=() peak=() stopped=() last=()
+  local -A times=() peak=() stopped=() last=() slow=() count=()
   local round i who seconds kilobytes empty
-  for round in $(seq "$rounds"); do
+  for round in $(seq $((rounds * SHORT_ROUNDS_FACTOR))); do
     for i in 0 1 2; do
       who="${renderers[$(((round + i) % 3))]}"
       [ -n "${stopped[$who]:-}" ] && continue
+      [ "$round" -gt "$rounds" ] && [ -n "${slow[$who]:-}" ] && continue
       seconds=0
       if [ -z "${last[$who]:-}" ] || awk -v t="${last[$who]}" -v most="$WARM_UP_BELOW" 'BEGIN { exit !(t < most) }'; then
         read -r seconds _ < <(once "$name" "$who")
@@ -143,6 +151,8 @@ render() {
         continue
       fi
       last[$who]="$seconds"
+      awk -v t="$seconds" -v most="$SHORT_BELOW" 'BEGIN { exit !(t >= most) }' && slow[$who]=1
+      count[$who]=$((${count[$who]:-0} + 1))
       if [ -n "$paired" ]; then
         read -r empty _ < <(once empty "$who")
         seconds=$(awk -v t="$seconds" -v s="$empty" 'BEGIN { printf "%.4f", t - s }')
@@ -153,7 +163,7 @@ render() {
   done
   for who in "${renderers[@]}"; do
     [ -n "${stopped[$who]:-}" ] && continue
-    seconds=$(printf '%s\n' ${times[$who]} | sort -g | sed -n "$(((rounds + 1) / 2))p")
+    seconds=$(printf '%s\n' ${times[$who]} | sort -g | sed -n "$(((count[$who] + 1) / 2))p")
     result[$who]="$seconds ${peak[$who]}"
   done
 }
