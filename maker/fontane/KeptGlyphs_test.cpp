@@ -106,16 +106,19 @@ TEST(KeptGlyphs, ReplaysTheDecompositionFreeTypeGives)
     EXPECT_EQ(kept.find(1), nullptr);
 }
 
-// A broken outline (a contour ending past the points) fails to decompose;
-// its kept glyph fails the same way, after the same calls. A call that
-// returns an error stops the replay.
+// A broken outline (its second contour starts at a cubic's control point)
+// fails to decompose after its first contour; its kept glyph fails the
+// same way, after the same calls. A call that returns an error stops the
+// replay.
 TEST(KeptGlyphs, FailuresReplayAsFailures)
 {
     Slot good({{0, 0}, {500, 0}, {500, 700}}, {kOn, kOn, kOn}, {2});
-    Slot broken({{0, 0}, {500, 0}, {500, 700}}, {kOn, kOn, kOn}, {2, 9});
+    Slot broken({{0, 0}, {500, 0}, {500, 700}, {100, 100}, {200, 200}, {300, 100}},
+                {kOn, kOn, kOn, kCubic, kCubic, kOn}, {2, 5});
     int error = 0;
     const Calls expected = direct(broken, &error);
     ASSERT_NE(error, 0);
+    EXPECT_EQ(expected.steps, "MLLL");
     KeptGlyphs kept;
     const KeptGlyphs::Glyph& glyph = kept.keep(7, &broken.record);
     Calls replayed;
