@@ -30,7 +30,10 @@
 # by run, the peak memory of each, and the ratios ours / rsvg and resvg / rsvg; then the total
 # ratio over the files whose pictures agree with rsvg-convert's (at most
 # 0.5 % of pixels off by over 32 from the other's 3 x 3 neighbourhood).
-# Files left out are named. Target: 0.5 at most.
+# Files left out are named. Target: 0.5 at most. Then the agreeing files
+# on which our time is over the faster peer's (target: none), split into
+# those where the gap is more than twice the medians' combined standard
+# error and those where it is within it.
 # The filter set: 400 shapes under a large Gaussian blur (deviation 20),
 # moved by a turbulence map, and lit (diffuse and specular light over
 # their alpha blurred into a bump), each filter over the whole picture.
@@ -113,8 +116,8 @@ once() {
 # render NAME [ROUNDS] [PAIRED]: ROUNDS (RUNS unless given) rounds in
 # which each renderer renders NAME once, the order turning from round to
 # round, so that a slow spell of the machine falls on all three alike;
-# sets result[WHO] to "median-seconds peak-kilobytes" (a renderer that ran
-# over or failed is not run again). Each timed render follows an untimed
+# sets result[WHO] to "median-seconds peak-kilobytes standard-error" (a
+# renderer that ran over or failed is not run again). Each timed render follows an untimed
 # one of the same file (in later rounds only where the last took under
 # WARM_UP_BELOW seconds): on this kind of virtual machine a process's
 # first touch of memory that another process has left costs several times
@@ -163,9 +166,37 @@ render() {
   done
   for who in "${renderers[@]}"; do
     [ -n "${stopped[$who]:-}" ] && continue
-    seconds=$(printf '%s\n' ${times[$who]} | sort -g | sed -n "$(((count[$who] + 1) / 2))p")
-    result[$who]="$seconds ${peak[$who]}"
+    read -r seconds error < <(median_and_error ${times[$who]})
+    result[$who]="$seconds ${peak[$who]} $error"
   done
+}
+# median_and_error SECONDS...: the median and its standard error, the
+# spread taken from the middle half of the figures so that one slow spell
+# of the machine does not widen it.
+median_and_error() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    n = NR; quarter = int((n + 3) / 4);
+    sigma = (v[n + 1 - quarter] - v[quarter]) / 1.349;
+    printf "%.4f %.4f\n", v[int((n + 1) / 2)], 1.2533 * sigma / sqrt(n) }'
+}
+# compare_with_fastest_peer NAME: where our time is over the faster
+# peer's, NAME goes to behind when the gap is more than twice the
+# medians' combined standard error, to within_noise otherwise (a file of
+# a few milliseconds' work, timed against start-ups of a tenth of a
+# second and more, cannot be told apart).
+compare_with_fastest_peer() {
+  local fastest=rsvg fastest_time="$theirs" fastest_error="$theirs_error" gap
+  if awk -v a="$peer" -v b="$theirs" 'BEGIN { exit !(a < b) }'; then
+    fastest=resvg fastest_time="$peer" fastest_error="$peer_error"
+  fi
+  awk -v o="$ours" -v p="$fastest_time" 'BEGIN { exit !(o > p) }' || return 0
+  gap="$1 (ours $ours +- $ours_error, $fastest $fastest_time +- $fastest_error)"
+  if awk -v o="$ours" -v p="$fastest_time" -v oe="$ours_error" -v pe="$fastest_error" \
+    'BEGIN { exit !(o - p > 2 * sqrt(oe * oe + pe * pe)) }'; then
+    behind+=("$gap")
+  else
+    within_noise+=("$gap")
+  fi
 }
 # Seconds to the millisecond, never below 0 (a file's runs less the empty
 # picture's can come out just under it).
@@ -196,11 +227,13 @@ theirs_total=0
 resvg_total=0
 left_out=()
 declare -A ours_of theirs_of
+behind=()
+within_noise=()
 for name in "${files[@]}"; do
   render "$name" "$RUNS" paired
-  read -r ours ours_kb <<<"${result[ours]}"
-  read -r theirs theirs_kb <<<"${result[rsvg]}"
-  read -r peer peer_kb <<<"${result[resvg]}"
+  read -r ours ours_kb ours_error <<<"${result[ours]}"
+  read -r theirs theirs_kb theirs_error <<<"${result[rsvg]}"
+  read -r peer peer_kb peer_error <<<"${result[resvg]}"
   ours=$(net "$ours")
   theirs=$(net "$theirs")
   peer=$(net "$peer")
@@ -212,6 +245,7 @@ for name in "${files[@]}"; do
     ours_total=$(add "$ours_total" "$ours")
     theirs_total=$(add "$theirs_total" "$theirs")
     resvg_total=$(add "$resvg_total" "$peer")
+    compare_with_fastest_peer "$name"
   else
     agree="no ($share %)"
     left_out+=("$name")
@@ -230,6 +264,8 @@ for name in "${files[@]}"; do
     "$(ratio "$ours" "$theirs")" "$(ratio "$peer" "$theirs")" "$agree"
 done
 echo "total ratio (ours / rsvg, files agreeing with rsvg): $(ratio "$ours_total" "$theirs_total")   (target: 0.5 at most; resvg: $(ratio "$resvg_total" "$theirs_total"))"
+echo "over the fastest peer (files agreeing with rsvg, gap over twice the noise): ${behind[*]:-none}"
+echo "over the fastest peer within the noise: ${within_noise[*]:-none}"
 if [ "${#left_out[@]}" -gt 0 ]; then
   echo "left out (pictures disagree or a renderer did not finish): ${left_out[*]}"
 fi
