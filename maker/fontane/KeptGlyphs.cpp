@@ -2,6 +2,8 @@
 
 namespace fontane {
 
+size_t KeptGlyphs::s_pointsKept = 0;
+
 // Collects the decomposition's calls as steps and points.
 struct KeptGlyphs::Recorder {
     KeptGlyphs& kept;
@@ -48,7 +50,7 @@ const KeptGlyphs::Glyph& KeptGlyphs::keep(int32_t glyph, FT_GlyphSlot slot)
     Glyph kept;
     kept.metrics = slot->metrics;
     kept.isOutline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
-    if (kept.isOutline && m_points.size() + size_t(slot->outline.n_points) * 3 <= kMostPoints) {
+    if (kept.isOutline && s_pointsKept + size_t(slot->outline.n_points) * 3 <= kMostPoints) {
         // A conic's implied on-curve points and the closing of each
         // contour make at most three points a step per outline point.
         kept.firstStep = static_cast<uint32_t>(m_steps.size());
@@ -60,6 +62,7 @@ const KeptGlyphs::Glyph& KeptGlyphs::keep(int32_t glyph, FT_GlyphSlot slot)
             kept.complete = FT_Outline_Decompose(&slot->outline, &kRecord, &recorder) == 0;
             kept.stepCount = static_cast<uint32_t>(m_steps.size() - kept.firstStep);
             kept.outlineKept = true;
+            s_pointsKept += m_points.size() - kept.firstPoint;
         } catch (...) {
             m_steps.resize(kept.firstStep);
             m_points.resize(kept.firstPoint);
@@ -70,6 +73,7 @@ const KeptGlyphs::Glyph& KeptGlyphs::keep(int32_t glyph, FT_GlyphSlot slot)
         return m_glyphs[glyph] = kept;
     } catch (...) {
         if (kept.outlineKept) {
+            s_pointsKept -= m_points.size() - kept.firstPoint;
             m_steps.resize(kept.firstStep);
             m_points.resize(kept.firstPoint);
         }
@@ -109,6 +113,7 @@ bool KeptGlyphs::decompose(const Glyph& glyph, const FT_Outline_Funcs& funcs, vo
 
 void KeptGlyphs::clear()
 {
+    s_pointsKept -= m_points.size();
     m_glyphs.clear();
     m_steps.clear();
     m_points.clear();

@@ -17,10 +17,15 @@ namespace fontane {
 
 class KeptGlyphs {
 public:
+    KeptGlyphs() = default;
+    KeptGlyphs(const KeptGlyphs&) = delete;
+    KeptGlyphs& operator=(const KeptGlyphs&) = delete;
+    ~KeptGlyphs() { clear(); }
+
     struct Glyph {
         FT_Glyph_Metrics metrics;
         // Whether the glyph is an outline at all, and whether its steps
-        // are kept (they are not once the face keeps kMostPoints points).
+        // are kept (they are not once the process keeps kMostPoints).
         bool isOutline = false;
         bool outlineKept = false;
         // Whether the decomposition went to the end; the steps kept are
@@ -41,11 +46,15 @@ public:
     bool decompose(const Glyph& glyph, const FT_Outline_Funcs& funcs, void* user) const;
     void clear();
 
+    // Outline points every face of the process keeps together: enough for
+    // the glyphs of several scripts' text in a few fonts (8 MB). Beyond it
+    // outlines are loaded each time as before, so that fonts of huge or
+    // many outlines cannot make the faces hold unbounded memory outside
+    // the engine's account.
+    static constexpr size_t kMostPoints = size_t(1) << 19;
+
 private:
-    // Enough for the glyphs of several scripts' text; beyond it outlines
-    // are loaded each time as before, so that a font of huge outlines
-    // cannot make the face hold unbounded memory.
-    static constexpr size_t kMostPoints = size_t(1) << 18;
+    static size_t s_pointsKept;
 
     enum class Step : uint8_t { move, line, conic, cubic };
     struct Recorder;

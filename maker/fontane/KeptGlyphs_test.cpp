@@ -131,27 +131,32 @@ TEST(KeptGlyphs, FailuresReplayAsFailures)
     EXPECT_EQ(stopping.steps, "M");
 }
 
-// Past its bound of points the store keeps glyphs' metrics but no more
-// outlines; a glyph that is no outline keeps only its metrics.
+// Past the process's bound of points, stores keep glyphs' metrics but no
+// more outlines, and a store that is cleared gives its points back; a
+// glyph that is no outline keeps only its metrics.
 TEST(KeptGlyphs, OutlinesStopBeingKeptPastTheBound)
 {
     std::vector<FT_Vector> points(30000);
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = {FT_Pos(i % 1000), FT_Pos(i / 1000)};
     Slot large(points, std::vector<char>(points.size(), kOn), {short(points.size() - 1)});
-    KeptGlyphs kept;
+    const int glyphs = int(KeptGlyphs::kMostPoints / points.size()) + 2;
+    KeptGlyphs first, second;
     int keptOutlines = 0;
-    for (int32_t glyph = 0; glyph < 20; ++glyph) {
-        const KeptGlyphs::Glyph& entry = kept.keep(glyph, &large.record);
+    for (int32_t glyph = 0; glyph < glyphs; ++glyph) {
+        const KeptGlyphs::Glyph& entry = first.keep(glyph, &large.record);
         EXPECT_EQ(entry.metrics.horiAdvance, 600);
         keptOutlines += entry.outlineKept;
     }
     EXPECT_GT(keptOutlines, 0);
-    EXPECT_LT(keptOutlines, 20);
+    EXPECT_LT(keptOutlines, glyphs);
+    EXPECT_FALSE(second.keep(0, &large.record).outlineKept);
+    first.clear();
+    EXPECT_TRUE(second.keep(1, &large.record).outlineKept);
 
     Slot bitmap({}, {}, {});
     bitmap.record.format = FT_GLYPH_FORMAT_BITMAP;
-    const KeptGlyphs::Glyph& entry = kept.keep(100, &bitmap.record);
+    const KeptGlyphs::Glyph& entry = second.keep(100, &bitmap.record);
     EXPECT_FALSE(entry.isOutline);
     EXPECT_FALSE(entry.outlineKept);
     EXPECT_EQ(entry.metrics.horiAdvance, 600);
