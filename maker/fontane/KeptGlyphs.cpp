@@ -51,8 +51,9 @@ const KeptGlyphs::Glyph& KeptGlyphs::keep(int32_t glyph, FT_GlyphSlot slot)
     kept.metrics = slot->metrics;
     kept.isOutline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
     if (kept.isOutline && s_pointsKept + size_t(slot->outline.n_points) * 3 <= kMostPoints) {
-        // A conic's implied on-curve points and the closing of each
-        // contour make at most three points a step per outline point.
+        // The decomposition gives at most three points for each point of
+        // the outline (a conic's control with the on-curve point implied
+        // after it, and each contour's closing).
         kept.firstStep = static_cast<uint32_t>(m_steps.size());
         kept.firstPoint = static_cast<uint32_t>(m_points.size());
         static const FT_Outline_Funcs kRecord = {&Recorder::moveTo, &Recorder::lineTo, &Recorder::conicTo,
