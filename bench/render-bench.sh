@@ -136,7 +136,7 @@ SHORT_ROUNDS_FACTOR=3
 render() {
   local name="$1" rounds="${2:-$RUNS}" paired="${3:-}"
   local renderers=(ours rsvg resvg)
-  local -A times=() peak=() stopped=() last=() slow=() count=()
+  local -A times=() peak=() stopped=() last=() slow=()
   local round i who seconds kilobytes empty
   for round in $(seq $((rounds * SHORT_ROUNDS_FACTOR))); do
     for i in 0 1 2; do
@@ -155,7 +155,6 @@ render() {
       fi
       last[$who]="$seconds"
       awk -v t="$seconds" -v most="$SHORT_BELOW" 'BEGIN { exit !(t >= most) }' && slow[$who]=1
-      count[$who]=$((${count[$who]:-0} + 1))
       if [ -n "$paired" ]; then
         read -r empty _ < <(once empty "$who")
         seconds=$(awk -v t="$seconds" -v s="$empty" 'BEGIN { printf "%.4f", t - s }')
@@ -171,8 +170,8 @@ render() {
   done
 }
 # median_and_error SECONDS...: the median and its standard error, the
-# spread taken from the middle half of the figures so that one slow spell
-# of the machine does not widen it.
+# spread taken from the middle half of the figures (of three, from all
+# three) so that one slow spell of the machine does not widen it.
 median_and_error() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
     n = NR; quarter = int((n + 3) / 4);

@@ -55,17 +55,18 @@ bool sameCorner(Point a, Point b)
 void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3)
 {
     box.add(p3);
-    // The curve lies within the hull of its control points: along an axis
-    // where both handles lie between the ends, the ends are its extremes
-    // (the usual case: arcs of circles and ellipses, smooth joins).
-    // Nothing is added where the start and both handles lie within the box
-    // so far: along a path of many small curves, most of them.
-    const auto between = [](double v, double a, double b) { return a <= b ? a <= v && v <= b : b <= v && v <= a; };
+    // The curve lies within the hull of its control points. Nothing is
+    // added where the start and both handles lie within the box so far:
+    // along a path of many small curves, most of them.
     const auto within = [&box](Point p) {
         return box.left <= p.x && p.x <= box.right && box.top <= p.y && p.y <= box.bottom;
     };
     if (within(p1) && within(p2) && within(p0))
         return;
+    // Along an axis where both handles lie between the ends, the ends are
+    // its extremes (the usual case: arcs of circles and ellipses, smooth
+    // joins).
+    const auto between = [](double v, double a, double b) { return a <= b ? a <= v && v <= b : b <= v && v <= a; };
     double t[2];
     if (!between(p1.x, p0.x, p3.x) || !between(p2.x, p0.x, p3.x)) {
         for (int i = turningPoints(p0.x, p1.x, p2.x, p3.x, t); i-- > 0;)
