@@ -48,7 +48,7 @@ void setColorRenderingOf(SVGPort* port, const SVGElementImpl& child)
                                == kSVGColorRenderingOptimizeSpeed);
 }
 
-SVGLayout layOutAlone(SVGPort* port, SVGElementImpl* child, ValuesBlockSelector block)
+[[gnu::noinline]] SVGLayout layOutAlone(SVGPort* port, SVGElementImpl* child, ValuesBlockSelector block)
 {
     if (SVGFilterElementBase* filter =
             child->getFilterElement(port->getCSSPropertyInheritParentLink())) {
@@ -74,7 +74,7 @@ public:
     // the device matrix (answers false: nothing to draw), else starts
     // measuring (true). A device matrix without an inverse makes no sprite
     // at all: `drawNormally` is set.
-    bool begin(SVGElementImpl* head, bool* drawNormally)
+    [[gnu::noinline]] bool begin(SVGElementImpl* head, bool* drawNormally)
     {
         SVGMatrix device = SVGMatrix::identity;
         m_port->GetMatrix(&device);
@@ -122,7 +122,7 @@ public:
 
     // The run's last member was measured: the picture's port is made.
     // False when the run cannot be a sprite (it is cancelled).
-    bool endMeasuring()
+    [[gnu::noinline]] bool endMeasuring()
     {
         m_port->setUDirectory(m_savedDirectory);
         m_port->GRestore();
@@ -165,7 +165,7 @@ public:
     // The run's last member was drawn into the picture: the record keeps a
     // copy of its pixels and is blitted. False when the copy cannot be
     // made (the run is cancelled).
-    bool endCapturing()
+    [[gnu::noinline]] bool endCapturing()
     {
         const _SVGImageRecord* drawn = m_picture->getImageRecord();
         SVGMatrix device = SVGMatrix::identity;
@@ -202,7 +202,7 @@ public:
 
     // The run cannot be drawn as a sprite: its marks go, and its members
     // draw one by one from its first element on.
-    void cancel()
+    [[gnu::noinline]] void cancel()
     {
         SVGElementImpl* head = m_head;
         abandon();
@@ -228,7 +228,7 @@ public:
 
 private:
     // Gives back whatever the run holds, leaving the port as found.
-    void abandon()
+    [[gnu::noinline]] void abandon()
     {
         if (m_state == kSpriteMeasuring) {
             m_port->setUDirectory(m_savedDirectory);

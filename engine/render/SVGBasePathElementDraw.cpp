@@ -177,7 +177,8 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, 
                 record.setLayout(working);
             }
         }
-    }
+    }    if (pathInPort && !isImport)
+        dropPath(port);
 }
 
 void SVGBasePathElementImpl::pathFillStroke(SVGPort* port, float opacity, bool opacityShareIsZero,

@@ -272,6 +272,11 @@ void SVGBasePathElementImpl::playPath(SVGPort* port, const PathOp* ops, const fl
     appendPath(port, ops, data, matrix);
 }
 
+void SVGBasePathElementImpl::dropPath(SVGPort* port)
+{
+    port->NewPath();
+}
+
 void SVGBasePathElementImpl::appendPath(SVGPort* port, const PathOp* ops, const float* data,
                                         const SVGMatrix* matrix)
 {

@@ -68,6 +68,10 @@ public:
     // one is given. Nothing without operations or floats.
     static void playPath(SVGPort* port, const PathOp* ops, const float* data,
                          const SVGMatrix* matrix);
+    // Empties the port's current path once a shape is done with it. A group
+    // drawn after the shape saves the port's state, and a saved state keeps
+    // its path alive: nested deep, every level would hold its shape's path.
+    static void dropPath(SVGPort* port);
     // Adds the path to whatever the port's current path already holds.
     static void appendPath(SVGPort* port, const PathOp* ops, const float* data,
                            const SVGMatrix* matrix);

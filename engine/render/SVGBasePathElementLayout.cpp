@@ -70,6 +70,7 @@ SVGLayout SVGBasePathElementImpl::doLayoutUtil(SVGPort* port, SVGPathType& path,
                 CacheZygRuns(port, record.entry(), *cache, paintStroke, paintFill, rule);
             if (SVGDrawMarker* markers = markerHost())
                 markers->doMarkerLayout(this, port, path, areas, block, &layout);
+            dropPath(port);
         }
         if (ownSpace)
             port->GRestore();

@@ -34,12 +34,23 @@ void storeNumber(SVGElementImpl* element, int atom, float value)
 
 TEST_F(ShapeDrawing, AFilledRectReachesThePixels)
 {
-    draw("<rect id='s' x='10' y='10' width='80' height='80' fill='red'/>");
+    SVGElementImpl* rect = draw("<rect id='s' x='10' y='10' width='80' height='80' fill='red'/>");
     EXPECT_EQ(at(50, 50), kRed);
     EXPECT_EQ(at(5, 5), kWhite);
     EXPECT_EQ(at(95, 50), kWhite);
     EXPECT_EQ(m_recorder->count("Fill"), 1);
     EXPECT_EQ(m_recorder->count("Stroke"), 0);
+
+    // Drawn or laid out, the shape leaves the port no path: a group drawn
+    // after it would keep the path alive in the state it saves.
+    ASSERT_FALSE(m_recorder->log.empty());
+    EXPECT_EQ(m_recorder->log.back(), "NewPath");
+    m_recorder->forget();
+    rect->setElementChanged(true, false);
+    rect->doLayout(m_port, nullptr, kAnimatedValues, false, 3);
+    EXPECT_EQ(m_recorder->count("NewPath"), 2);
+    ASSERT_FALSE(m_recorder->log.empty());
+    EXPECT_EQ(m_recorder->log.back(), "NewPath");
 }
 
 TEST_F(ShapeDrawing, AnUnchangedShapeRedrawsFromItsCachedRuns)

@@ -3,6 +3,7 @@
 #include "SVGElementImpl.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "CTraitContainerSupport.h"
 #include "SVGMatrix.h"
@@ -67,49 +68,68 @@ XPZString errorMessage(const char* key, const char* parameterKey, const XPString
     return message;
 }
 
-// The parameters of one primitive: up to six values with their texts, and
-// how many were given (7 for more than six).
+// The parameters of one primitive: up to six values, the text of the
+// first (an angle keeps its unit), and how many were given (7 for more
+// than six). The text points into the list.
 struct Parameters {
     float values[kMostParameters] = {0, 0, 0, 0, 0, 0};
-    XPString texts[kMostParameters];
+    std::string_view first;
     unsigned count = 0;
 };
 
-XPString::size_type skipBlanks(const XPString& text, XPString::size_type position)
+size_t skipBlanks(std::string_view text, size_t position)
 {
-    while (position < text.length() && isBlank(text[position]))
+    while (position < text.size() && isBlank(text[position]))
         ++position;
     return position;
 }
 
-Parameters readParameters(const XPString& text)
+// The number a parameter's text starts with, read from the text alone:
+// what follows it in the list is not looked at.
+float valueOf(std::string_view token)
+{
+    char terminated[64];
+    if (token.size() < sizeof terminated) {
+        std::memcpy(terminated, token.data(), token.size());
+        terminated[token.size()] = '\0';
+        return XPStringUtils::narrowToFloat(XPReadNumber(terminated));
+    }
+    return XPStringUtils::narrowToFloat(XPReadNumber(XPString(token.data(), token.size()).c_str()));
+}
+
+Parameters readParameters(std::string_view text)
 {
     Parameters parameters;
     if (text.empty())
         return parameters;
-    XPString::size_type position = 0;
+    size_t position = 0;
     for (;;) {
-        XPString::size_type end = text.find_first_of(",\r\n\t ", position);
-        if (end == XPString::npos)
-            end = text.length();
+        size_t end = text.find_first_of(",\r\n\t ", position);
+        if (end == std::string_view::npos)
+            end = text.size();
         if (parameters.count < kMostParameters) {
-            XPString& token = parameters.texts[parameters.count];
-            token = text.substr(position, end - position);
-            parameters.values[parameters.count] =
-                XPStringUtils::narrowToFloat(XPReadNumber(token.c_str()));
+            const std::string_view token = text.substr(position, end - position);
+            if (parameters.count == 0)
+                parameters.first = token;
+            parameters.values[parameters.count] = valueOf(token);
         }
         if (++parameters.count > kMostParameters)
             break;
         position = skipBlanks(text, end);
         bool afterComma = false;
-        if (position < text.length() && text[position] == ',') {
+        if (position < text.size() && text[position] == ',') {
             position = skipBlanks(text, position + 1);
             afterComma = true;
         }
-        if (position >= text.length() && !afterComma)
+        if (position >= text.size() && !afterComma)
             break;
     }
     return parameters;
+}
+
+XPString toXPString(std::string_view text)
+{
+    return XPString(text.data(), text.size());
 }
 
 SVGMatrix matrixOf(float a, float b, float c, float d, float e, float f)
@@ -124,45 +144,40 @@ SVGMatrix matrixOf(float a, float b, float c, float d, float e, float f)
     return m;
 }
 
-// The matrix of one primitive, or false with the message.
-bool primitiveMatrix(const XPString& name, const Parameters& p, SVGMatrix& out, XPZString* error)
+// The matrix of one primitive, or false with the message (when asked for).
+bool primitiveMatrix(std::string_view name, const Parameters& p, SVGMatrix& out, XPZString* error)
 {
+    const auto fail = [error](XPZString message) {
+        if (error)
+            *error = std::move(message);
+        return false;
+    };
     const float* v = p.values;
     if (name == "matrix") {
-        if (p.count != 6) {
-            *error = errorMessage(kMatrixParams);
-            return false;
-        }
-        if (double(v[0]) * v[3] == double(v[1]) * v[2]) {
-            *error = errorMessage(kSingularMatrix);
-            return false;
-        }
+        if (p.count != 6)
+            return fail(errorMessage(kMatrixParams));
+        if (double(v[0]) * v[3] == double(v[1]) * v[2])
+            return fail(errorMessage(kSingularMatrix));
         out = matrixOf(v[0], v[1], v[2], v[3], v[4], v[5]);
         return true;
     }
     if (name == "translate") {
-        if (p.count < 1 || p.count > 2) {
-            *error = errorMessage(kTranslateParams);
-            return false;
-        }
+        if (p.count < 1 || p.count > 2)
+            return fail(errorMessage(kTranslateParams));
         out = matrixOf(1, 0, 0, 1, v[0], p.count == 2 ? v[1] : 0);
         return true;
     }
     if (name == "scale") {
         const float sy = p.count == 2 ? v[1] : v[0];
-        if (p.count < 1 || p.count > 2 || v[0] == 0 || sy == 0) {
-            *error = errorMessage(kScaleParams);
-            return false;
-        }
+        if (p.count < 1 || p.count > 2 || v[0] == 0 || sy == 0)
+            return fail(errorMessage(kScaleParams));
         out = matrixOf(v[0], 0, 0, sy, 0, 0);
         return true;
     }
     if (name == "rotate") {
-        if (p.count < 1 || p.count > 3) {
-            *error = errorMessage(kRotateParams);
-            return false;
-        }
-        const double degrees = normalizeDegrees(SVGElementImpl::getAngleFromString(p.texts[0], 0));
+        if (p.count < 1 || p.count > 3)
+            return fail(errorMessage(kRotateParams));
+        const double degrees = normalizeDegrees(SVGElementImpl::getAngleFromString(toXPString(p.first), 0));
         double c = 1;
         double s = 0;
         computeSinAndCosOfNormalizedAngle(degrees, &c, &s);
@@ -175,26 +190,22 @@ bool primitiveMatrix(const XPString& name, const Parameters& p, SVGMatrix& out, 
         return true;
     }
     if (name == "skewX" || name == "skewY") {
-        if (p.count != 1) {
-            *error = errorMessage(kBadParams, "$$$TransformType=", name);
-            return false;
-        }
-        const double degrees = normalizeDegrees(SVGElementImpl::getAngleFromString(p.texts[0], 0));
+        if (p.count != 1)
+            return fail(errorMessage(kBadParams, "$$$TransformType=", toXPString(name)));
+        const double degrees = normalizeDegrees(SVGElementImpl::getAngleFromString(toXPString(p.first), 0));
         double c = 1;
         double s = 0;
         computeSinAndCosOfNormalizedAngle(degrees, &c, &s);
         if (c == 0) {
             // A quarter turn has no tangent; nothing is said about it.
-            error->Clear();
-            return false;
+            return fail(XPZString());
         }
         const float tangent =
             CTraitContainerSupport::clamp(float(s / c), -kLargestSkewTangent, kLargestSkewTangent);
         out = name == "skewX" ? matrixOf(1, 0, tangent, 1, 0, 0) : matrixOf(1, tangent, 0, 1, 0, 0);
         return true;
     }
-    *error = errorMessage(kUnknownPrimitive, "$$$ElementalTransform=", name);
-    return false;
+    return fail(errorMessage(kUnknownPrimitive, "$$$ElementalTransform=", toXPString(name)));
 }
 
 } // namespace
@@ -202,34 +213,29 @@ bool primitiveMatrix(const XPString& name, const Parameters& p, SVGMatrix& out, 
 bool SVGElementImpl::parseTransformList(const XPString& text, SVGMatrix& result, XPZString* error)
 {
     result = SVGMatrix::identity;
-    XPZString message;
-    XPString::size_type position = skipBlanks(text, 0);
-    while (position < text.length()) {
-        const XPString::size_type nameStart = position;
-        const XPString::size_type open = text.find_first_of("( \r\n\t", nameStart);
+    const std::string_view list(text.c_str(), text.length());
+    size_t position = skipBlanks(list, 0);
+    while (position < list.size()) {
+        const size_t nameStart = position;
+        const size_t open = list.find_first_of("( \r\n\t", nameStart);
         // A blank between a name and its "(" is an error too.
-        const XPString::size_type close =
-            open == XPString::npos || text[open] != '(' ? XPString::npos : text.find(')', open);
-        if (close == XPString::npos) {
+        const size_t close =
+            open == std::string_view::npos || list[open] != '(' ? std::string_view::npos : list.find(')', open);
+        if (close == std::string_view::npos) {
             if (error)
-                *error = errorMessage(kBadData, "$$$JunkAtEnd=", text.substr(nameStart));
+                *error = errorMessage(kBadData, "$$$JunkAtEnd=", toXPString(list.substr(nameStart)));
             return false;
         }
-        const XPString name = text.substr(nameStart, open - nameStart);
-        const XPString::size_type first = skipBlanks(text, open + 1);
+        const size_t first = skipBlanks(list, open + 1);
         const Parameters parameters =
-            readParameters(first < close ? text.substr(first, close - first) : XPString());
-        position = skipBlanks(text, close + 1);
-        if (position < text.length() && text[position] == ',')
-            position = skipBlanks(text, position + 1);
-
+            readParameters(first < close ? list.substr(first, close - first) : std::string_view());
         SVGMatrix primitive;
-        if (!primitiveMatrix(name, parameters, primitive, &message)) {
-            if (error)
-                *error = message;
+        if (!primitiveMatrix(list.substr(nameStart, open - nameStart), parameters, primitive, error))
             return false;
-        }
         result.concat(primitive);
+        position = skipBlanks(list, close + 1);
+        if (position < list.size() && list[position] == ',')
+            position = skipBlanks(list, position + 1);
     }
     if (error)
         error->Clear();

@@ -66,6 +66,12 @@ TEST_F(Transforms, PrimitivesAndTheirOrder)
         {" translate(10) , scale(2) ", 1, 0, 12, 0},
         {"translate(10)scale(2)", 1, 0, 12, 0},
         {"matrix(1 0 0 1 5 6)", 0, 0, 5, 6},
+        {"matrix(1,0,0,1,5,6)", 0, 0, 5, 6},
+        // A number ends with its parameter, whatever follows it.
+        {"translate(1e,2)", 0, 0, 1, 2},
+        {"translate(2e\t)scale(3)", 1, 0, 5, 0},
+        {"translate(00000000000000000000000000000000000000000000000000000000000000000000000.5 1)",
+         0, 0, 0.5f, 1},
         {"skewX(45)", 0, 1, 1, 1},
         {"skewY(45)", 1, 0, 1, 1},
         {"", 3, 4, 3, 4},
