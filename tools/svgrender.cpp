@@ -498,11 +498,13 @@ int render(const char* in, const char* out, int width, int height)
         if (!port.IsValid())
             return fail(kOutputFailed, "no drawing port");
         port.setClipRect(SVGInt16Rect(0, 0, int16_t(width), int16_t(height)));
-        // A picture that misses parts is not written as the document's,
-        // whether the drawing reports it or stops short with an exception.
+        // The picture is drawn once, with no changed areas to report:
+        // drawing lays out each element as it reaches it, so a layout pass
+        // first would walk the tree and build every path twice. A picture
+        // that misses parts is not written as the document's, whether the
+        // drawing reports it or stops short with an exception.
         bool drawn = false;
         try {
-            document->doLayout(&port, nullptr, kAnimatedValues, 3);
             document->draw(&port, kAnimatedValues);
             drawn = !document->lastDrawingFailed();
         } catch (const std::bad_alloc&) {
