@@ -48,7 +48,11 @@ void setColorRenderingOf(SVGPort* port, const SVGElementImpl& child)
                                == kSVGColorRenderingOptimizeSpeed);
 }
 
-[[gnu::noinline]] SVGLayout layOutAlone(SVGPort* port, SVGElementImpl* child, ValuesBlockSelector block)
+// Out of line, as are the sprite run's steps below: groupDraw recurses once
+// a nesting level, and what they keep on the stack would widen every
+// level's frame for runs that few documents have.
+[[gnu::noinline]] SVGLayout layOutAlone(SVGPort* port, SVGElementImpl* child,
+                                        ValuesBlockSelector block)
 {
     if (SVGFilterElementBase* filter =
             child->getFilterElement(port->getCSSPropertyInheritParentLink())) {

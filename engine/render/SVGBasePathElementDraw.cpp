@@ -177,7 +177,8 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, 
                 record.setLayout(working);
             }
         }
-    }    if (pathInPort && !isImport)
+    }
+    if (pathInPort && !isImport)
         dropPath(port);
 }
 

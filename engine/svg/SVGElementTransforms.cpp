@@ -84,6 +84,11 @@ size_t skipBlanks(std::string_view text, size_t position)
     return position;
 }
 
+XPString toXPString(std::string_view text)
+{
+    return XPString(text.data(), text.size());
+}
+
 // The number a parameter's text starts with, read from the text alone:
 // what follows it in the list is not looked at.
 float valueOf(std::string_view token)
@@ -94,7 +99,7 @@ float valueOf(std::string_view token)
         terminated[token.size()] = '\0';
         return XPStringUtils::narrowToFloat(XPReadNumber(terminated));
     }
-    return XPStringUtils::narrowToFloat(XPReadNumber(XPString(token.data(), token.size()).c_str()));
+    return XPStringUtils::narrowToFloat(XPReadNumber(toXPString(token).c_str()));
 }
 
 Parameters readParameters(std::string_view text)
@@ -125,11 +130,6 @@ Parameters readParameters(std::string_view text)
             break;
     }
     return parameters;
-}
-
-XPString toXPString(std::string_view text)
-{
-    return XPString(text.data(), text.size());
 }
 
 SVGMatrix matrixOf(float a, float b, float c, float d, float e, float f)
@@ -177,7 +177,8 @@ bool primitiveMatrix(std::string_view name, const Parameters& p, SVGMatrix& out,
     if (name == "rotate") {
         if (p.count < 1 || p.count > 3)
             return fail(errorMessage(kRotateParams));
-        const double degrees = normalizeDegrees(SVGElementImpl::getAngleFromString(toXPString(p.first), 0));
+        const double degrees =
+            normalizeDegrees(SVGElementImpl::getAngleFromString(toXPString(p.first), 0));
         double c = 1;
         double s = 0;
         computeSinAndCosOfNormalizedAngle(degrees, &c, &s);
@@ -192,7 +193,8 @@ bool primitiveMatrix(std::string_view name, const Parameters& p, SVGMatrix& out,
     if (name == "skewX" || name == "skewY") {
         if (p.count != 1)
             return fail(errorMessage(kBadParams, "$$$TransformType=", toXPString(name)));
-        const double degrees = normalizeDegrees(SVGElementImpl::getAngleFromString(toXPString(p.first), 0));
+        const double degrees =
+            normalizeDegrees(SVGElementImpl::getAngleFromString(toXPString(p.first), 0));
         double c = 1;
         double s = 0;
         computeSinAndCosOfNormalizedAngle(degrees, &c, &s);
@@ -219,8 +221,9 @@ bool SVGElementImpl::parseTransformList(const XPString& text, SVGMatrix& result,
         const size_t nameStart = position;
         const size_t open = list.find_first_of("( \r\n\t", nameStart);
         // A blank between a name and its "(" is an error too.
-        const size_t close =
-            open == std::string_view::npos || list[open] != '(' ? std::string_view::npos : list.find(')', open);
+        const size_t close = open == std::string_view::npos || list[open] != '('
+            ? std::string_view::npos
+            : list.find(')', open);
         if (close == std::string_view::npos) {
             if (error)
                 *error = errorMessage(kBadData, "$$$JunkAtEnd=", toXPString(list.substr(nameStart)));
