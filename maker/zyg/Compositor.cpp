@@ -524,14 +524,18 @@ void addOwnAlpha(uint8_t* own, const uint8_t* alphas, int32_t count)
 void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, float alpha)
 {
     const Source source = sourceFor(target.format, color, alpha);
-    if (!source.alpha)
-        return;
     const IntRect& region = coverage.region;
-    const size_t rowBytes = size_t(region.width()) * target.format.bytesPerPixel;
+    if (!source.alpha || region.isEmpty())
+        return;
 #if defined(__SSE2__)
-    const bool eightWide = TranslucentBlend4::serves(target.format) && wideBlendingAvailable();
-    uint32_t paint = 0;
-    std::memcpy(&paint, source.bytes, 4);
+    if (target.format.bytesPerPixel == 4 && TranslucentBlend4::serves(target.format) && wideBlendingAvailable()) {
+        uint32_t paint = 0;
+        std::memcpy(&paint, source.bytes, 4);
+        blendSolidRows8(target.at(region.left, region.top), target.rowBytes, coverage.row(region.top), coverage.stride,
+                        region.width(), region.height(), paint, source.alpha, target.format);
+        return;
+    }
+    const size_t rowBytes = size_t(region.width()) * target.format.bytesPerPixel;
 #endif
     for (int32_t y = region.top; y < region.bottom; ++y) {
         uint8_t* pixels = target.at(region.left, y);
@@ -545,10 +549,7 @@ void paintSolid(const Target& target, const Mask& coverage, const Rgba& color, f
                 _mm_prefetch(next + offset, _MM_HINT_T0);
         }
         if (target.format.bytesPerPixel == 4) {
-            if (eightWide)
-                blendSolidRow8(pixels, covered, region.width(), paint, source.alpha, target.format);
-            else
-                blendRow4(pixels, covered, region.width(), source, target.format);
+            blendRow4(pixels, covered, region.width(), source, target.format);
             continue;
         }
 #endif

@@ -263,5 +263,46 @@ TEST(Compositor, SpanAlphaUnderOpacityAndGroupAlphaRoundsLikeOnePixelAtATime)
     }
 }
 
+// Rows of every length up to two groups, all covered by opaque paint (and
+// opaque span colours): each pixel of the row takes the paint, whatever it
+// was, and the pixels just past the row's end keep theirs.
+TEST(Compositor, FullyCoveredRowsOfEveryLengthPaintExactlyTheirPixels)
+{
+    const int kRow = 16;
+    const PixelFormat format = fourBytes(3, 2, 1, 0);
+    for (bool wide : {true, false}) {
+        const WideBlendingAllowed allowed(wide);
+        for (bool span : {false, true}) {
+            for (int width = 1; width < kRow; ++width) {
+                SCOPED_TRACE(std::string(span ? "span" : "solid") + " width " + std::to_string(width) +
+                             (wide && wideBlendingAvailable() ? " eight wide" : ""));
+                std::vector<uint8_t> bytes(kRow * 4);
+                for (int x = 0; x < kRow; ++x) {
+                    const uint8_t alpha = x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : 90;
+                    const uint8_t pixel[4] = {uint8_t(7 * x), uint8_t(11 * x), uint8_t(13 * x), alpha};
+                    std::memcpy(&bytes[size_t(x) * 4], pixel, 4);
+                }
+                const std::vector<uint8_t> before = bytes;
+                uint8_t coverage[kRow];
+                std::memset(coverage, 255, sizeof coverage);
+                const Target target{bytes.data(), kRow * 4, {0, 0, kRow, 1}, format};
+                if (span) {
+                    const Destination destination = Destination::over(target);
+                    const std::vector<uint32_t> colours(kRow, destination.order.pack(200, 13, 255, 255));
+                    compositeSpan(destination, Blending{}, 0, 0, width, colours.data(), coverage, nullptr, 1.0f);
+                } else {
+                    paintSolid(target, Mask{{0, 0, width, 1}, kRow, coverage},
+                               Rgba{200 / 255.0f, 13 / 255.0f, 1.0f, 1.0f}, 1.0f);
+                }
+                const uint8_t painted[4] = {255, 13, 200, 255};
+                for (int x = 0; x < kRow; ++x) {
+                    const uint8_t* expected = x < width ? painted : &before[size_t(x) * 4];
+                    EXPECT_EQ(std::memcmp(&bytes[size_t(x) * 4], expected, 4), 0) << "pixel " << x;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zyg

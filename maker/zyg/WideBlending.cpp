@@ -144,9 +144,11 @@ ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWi
 
 // Calls group(eight, x, bytes8, last) for each group of eight pixels of
 // the row whose eight bytes (coverage or alphas, 0 for none) are not all
-// 0; the last few pixels go as a group of eight in a copy, the rest of it
-// 0, so that only theirs are written back (last, std::true_type, says
-// so). x is the group's first pixel.
+// 0. The last few pixels go as a group of eight loaded and stored under a
+// lane mask, so that only theirs are read and written back (last,
+// std::true_type, says so); the lanes past the row hold 0 pixels under
+// bytes of 255, so that a tail all covered takes the same short cut as a
+// whole group. x is the group's first pixel.
 template <class Group>
 ZYG_AVX2 inline void forEachEight(uint8_t* pixels, const uint8_t* bytes, int32_t count, Group&& group)
 {
@@ -157,21 +159,33 @@ ZYG_AVX2 inline void forEachEight(uint8_t* pixels, const uint8_t* bytes, int32_t
         if (bytes8)
             group(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), x, bytes8, std::false_type());
     }
-    const size_t rest = size_t(count - x);
-    if (rest == 0)
+    const int32_t rest = count - x;
+    if (rest <= 0)
         return;
     uint64_t bytes8 = 0;
-    std::memcpy(&bytes8, bytes + x, rest);
+    if (x >= 8) {
+        // The eight bytes that end the row, shifted down to the tail's.
+        std::memcpy(&bytes8, bytes + count - 8, 8);
+        bytes8 >>= 8 * (8 - rest);
+    } else {
+        // A row shorter than a group.
+        for (int32_t i = 0; i < rest; ++i)
+            bytes8 |= uint64_t(bytes[i]) << (8 * i);
+    }
     if (!bytes8)
         return;
-    alignas(32) uint8_t copy[32] = {};
-    std::memcpy(copy, pixels + 4 * size_t(x), 4 * rest);
-    group(reinterpret_cast<__m256i*>(copy), x, bytes8, std::true_type());
-    std::memcpy(pixels + 4 * size_t(x), copy, 4 * rest);
+    bytes8 |= ~uint64_t(0) << (8 * rest);
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* at = reinterpret_cast<int*>(pixels + 4 * size_t(x));
+    __m256i eight = _mm256_maskload_epi32(at, lanes);
+    group(&eight, x, bytes8, std::true_type());
+    _mm256_maskstore_epi32(at, lanes, eight);
 }
 
-ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint,
-                         uint32_t paintAlpha, const PixelFormat& format)
+// The rows lie rowBytes apart in the pixels and coverageStride apart in
+// the coverage; what stays the same along them is worked out once.
+ZYG_AVX2 void blendEight(uint8_t* pixels, size_t rowBytes, const uint8_t* coverage, size_t coverageStride,
+                         int32_t width, int32_t rows, uint32_t paint, uint32_t paintAlpha, const PixelFormat& format)
 {
     EightWide row;
     row.alphaMask = _mm256_set1_epi32(int(0xFFu << (8 * format.alpha)));
@@ -179,8 +193,19 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, const uint8_t* coverage, int32_t count
     row.paintAlpha = _mm_set1_epi16(int16_t(paintAlpha));
     row.layout = layoutOf(format);
     row.paintOpaque = paintAlpha == 255;
-    forEachEight(pixels, coverage, count,
-                 [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 { blendGroup(eight, covered8, row); });
+    const size_t widthBytes = 4 * size_t(width);
+    for (int32_t y = 0; y < rows; ++y, pixels += rowBytes, coverage += coverageStride) {
+        // Rows lie a target's width apart, too far for the processor to
+        // guess: the next one is fetched while this one blends.
+        if (y + 1 < rows) {
+            const char* next = reinterpret_cast<const char*>(pixels + rowBytes);
+            for (size_t offset = 0; offset < widthBytes; offset += 64)
+                _mm_prefetch(next + offset, _MM_HINT_T0);
+        }
+        forEachEight(pixels, coverage, width, [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 {
+            blendGroup(eight, covered8, row);
+        });
+    }
 }
 
 // Eight span pixels, each at its effective alpha (their bytes in alphas8);
@@ -244,11 +269,11 @@ void allowWideBlending(bool allowed)
     s_allowed.store(allowed, std::memory_order_relaxed);
 }
 
-void blendSolidRow8(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint, uint32_t paintAlpha,
-                    const PixelFormat& format)
+void blendSolidRows8(uint8_t* pixels, size_t rowBytes, const uint8_t* coverage, size_t coverageStride, int32_t width,
+                     int32_t rows, uint32_t paint, uint32_t paintAlpha, const PixelFormat& format)
 {
 #if defined(ZYG_WIDE_BLENDING)
-    blendEight(pixels, coverage, count, paint, paintAlpha, format);
+    blendEight(pixels, rowBytes, coverage, coverageStride, width, rows, paint, paintAlpha, format);
 #endif
 }
 

@@ -11,11 +11,12 @@
 
 #include "PixelFormats.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zyg {
 
-// Whether blendSolidRow8 may be called: the processor has AVX2 and tests
+// Whether the functions below may be called: the processor has AVX2 and tests
 // have not turned it off.
 bool wideBlendingAvailable();
 // Tests turn the wide blending off to check the narrower code on the same
@@ -23,11 +24,12 @@ bool wideBlendingAvailable();
 void allowWideBlending(bool allowed);
 
 // Blends the colour bytes paint (in the pixels' byte order; its alpha byte
-// unused) at paintAlpha (1 to 255) times each pixel's coverage over count
-// pixels of a row, eight at a time, for a format with alpha in four bytes
-// (no gray). Only to be called where wideBlendingAvailable().
-void blendSolidRow8(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t paint, uint32_t paintAlpha,
-                    const PixelFormat& format);
+// unused) at paintAlpha (1 to 255) times each pixel's coverage over rows
+// of width pixels, eight at a time, for a format with alpha in four bytes
+// (no gray). The rows lie rowBytes apart in the pixels and coverageStride
+// apart in the coverage. Only to be called where wideBlendingAvailable().
+void blendSolidRows8(uint8_t* pixels, size_t rowBytes, const uint8_t* coverage, size_t coverageStride, int32_t width,
+                     int32_t rows, uint32_t paint, uint32_t paintAlpha, const PixelFormat& format);
 // The same for span pixels, each colour (in the pixels' byte order) at its
 // own effective alpha (0 leaves a pixel as it is).
 void blendSpanRow8(uint8_t* pixels, const uint32_t* colors, const uint8_t* alphas, int32_t count,
