@@ -303,18 +303,21 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
     const bool spritesAllowed = mainTree && !port->drawingPattern() && context
         && context->getViewportScale() == 1.0f;
     bool spritesOff = false;
-    SpriteRun run(port, block);
+    // Made at the first run member met: few documents have runs, and this
+    // frame recurses once a nesting level.
+    std::unique_ptr<SpriteRun> run;
+    const auto idle = [&run] { return !run || run->state() == kSpriteIdle; };
     const SVGDocument* document = parent->getSVGOwnerDocument();
     const bool styleSheetPending = document && document->waitingForExternalStyleSheet();
 
     XPNode* node = parent->getXPFirstChild();
     for (;;) {
         if (!node) {
-            if (run.state() == kSpriteIdle)
+            if (idle())
                 break;
             // A run without its end: drawn normally from its start.
-            node = run.head();
-            run.cancel();
+            node = run->head();
+            run->cancel();
             continue;
         }
         prefetchNextSiblings(node);
@@ -328,9 +331,9 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
         const unsigned int flags = child->getFlags();
         const bool inRun =
             spritesAllowed && !spritesOff && (flags & SVGElementImpl::kSpriteRunMember);
-        if (run.state() != kSpriteIdle && !inRun) {
-            node = run.head();
-            run.cancel();
+        if (!idle() && !inRun) {
+            node = run->head();
+            run->cancel();
             continue;
         }
         UDirectory* current = port->getUDirectory();
@@ -344,18 +347,26 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
             break;
 
         if (inRun) {
+            if (!run) {
+                run.reset(new (std::nothrow) SpriteRun(port, block));
+                if (!run) {
+                    // Without the memory for a run its members draw normally.
+                    spritesOff = true;
+                    continue;
+                }
+            }
             setColorRenderingOf(port, *child);
             const bool runEnds = (flags & SVGElementImpl::kSpriteRunEnd) != 0;
-            SVGElementImpl* head = run.head();
+            SVGElementImpl* head = run->head();
             bool restart = false;
-            switch (run.state()) {
+            switch (run->state()) {
             case kSpriteIdle: {
                 // Members met while no run is active, and those of a run
                 // just blitted, draw nothing.
                 if (!(flags & SVGElementImpl::kSpriteRunHead))
                     break;
                 bool drawNormally = false;
-                if (!run.begin(child, &drawNormally)) {
+                if (!run->begin(child, &drawNormally)) {
                     spritesOff = drawNormally;
                     if (drawNormally)
                         continue;
@@ -365,23 +376,23 @@ void DrawUtils::groupDraw(SVGPort* port, ValuesBlockSelector block, SVGElementIm
                 [[fallthrough]];
             }
             case kSpriteMeasuring:
-                run.measure(child);
+                run->measure(child);
                 if (runEnds) {
-                    run.endMeasuring();
+                    run->endMeasuring();
                     restart = true;
                 }
                 break;
             case kSpriteCapturing:
-                child->drawElement(run.picturePort(), block);
+                child->drawElement(run->picturePort(), block);
                 if (runEnds) {
-                    run.endCapturing();
+                    run->endCapturing();
                     restart = true;
                 }
                 break;
             case kSpriteCatchingUp:
                 layOutAlone(port, child, block);
                 if (runEnds)
-                    run.endCatchingUp();
+                    run->endCatchingUp();
                 break;
             }
             // From the run's first element again, in the new state (or

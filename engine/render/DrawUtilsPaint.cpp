@@ -149,9 +149,10 @@ void DrawUtils::setRenderingPolicy(const SVGElementImpl& element, const CParentL
     if (!port->getNeverAntialiasFlag()) {
         if (element.isShapeRenderingAntiAlias(link))
             options |= kShapeAntialias;
-        if (element.isTextRenderingAntiAlias(link)) {
+        const SVGTextRendering text = element.getTextRendering(link);
+        if (element.isTextRenderingAntiAlias(text)) {
             options |= kTextAntialias;
-            if (element.getTextRendering(link) == kSVGTextRenderingGeometricPrecision)
+            if (text == kSVGTextRenderingGeometricPrecision)
                 options |= kTextGeometricPrecision;
         }
         options |= kRenderingHint;

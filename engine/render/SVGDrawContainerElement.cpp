@@ -169,19 +169,46 @@ UDirectoryEntry* SVGDrawContainerElement::layoutEntry(const SVGPort* port) const
 
 // --- Drawing -----------------------------------------------------------------
 
+// What the drawing frame worked out before the children are drawn.
+struct SVGDrawContainerElement::DrawFrame {
+    UDirectoryEntry* entry = nullptr;
+    SVGLayout working;
+    SVGInt16Rect clip;
+    bool draws = false;
+    bool group = false;
+    bool layoutNeeded = false;
+};
+
 void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* content,
                                             ValuesBlockSelector block, bool isImport)
 {
+    const DrawFrame frame = openDrawFrame(port, content, block, isImport);
+    if (!frame.draws)
+        return;
+    DrawUtils::groupDraw(port, block, content, &frame.clip);
+    if (frame.group)
+        port->EndTransparencyGroup();
+    if (!frame.layoutNeeded && (port->drawingPattern() || !port->canTightenLayout(frame.working, 3)))
+        return;
+    storeChildrenLayout(port, content, frame.entry);
+}
+
+SVGDrawContainerElement::DrawFrame SVGDrawContainerElement::openDrawFrame(SVGPort* port,
+                                                                          SVGElementImpl* content,
+                                                                          ValuesBlockSelector block,
+                                                                          bool isImport)
+{
+    DrawFrame frame;
     const CParentLink* link = port->getCSSPropertyInheritParentLink();
-    UDirectoryEntry* entry = layoutEntry(port);
-    const LayoutRecord record(this, entry);
+    frame.entry = layoutEntry(port);
+    const LayoutRecord record(this, frame.entry);
 
     const bool displayNone = content->getDisplay(link) == kSVGDisplayNone;
     if (isImport) {
         port->SetVisibility(displayNone ? kSVGVisibilityHidden : kSVGVisibilityVisible);
     } else if (displayNone) {
         record.empty(content);
-        return;
+        return frame;
     }
 
     float opacity = content->getOpacity(link);
@@ -217,8 +244,8 @@ void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* conte
     SVGInt16Rect groupBounds;
     if (group && !port->drawingSpecial() && !isImport && !ownRectangle) {
         if (layoutNeeded || port->canTightenLayout(working, 2)) {
-            working = containerInnerDoLayout(port, nullptr, block, content, entry, nullptr, false,
-                                             3);
+            working = containerInnerDoLayout(port, nullptr, block, content, frame.entry, nullptr,
+                                             false, 3);
             layoutNeeded = false;
         }
         groupBounds = working.rect;
@@ -227,7 +254,7 @@ void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* conte
 
     const SVGInt16Rect clip = port->getClipRectInOriginalDeviceCoords();
     if (!layoutNeeded && !working.rect.intersects(clip) && !port->drawingSpecial())
-        return;
+        return frame;
 
     if (group) {
         SVGInt16Rect limited = groupBounds;
@@ -235,12 +262,17 @@ void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* conte
         port->StartTransparencyGroup(haveBounds ? &limited : nullptr, isolated, knockout, opacity,
                                      share, blending, content->getColorInterpolation(link));
     }
-    DrawUtils::groupDraw(port, block, content, &clip);
-    if (group)
-        port->EndTransparencyGroup();
+    frame.working = working;
+    frame.clip = clip;
+    frame.draws = true;
+    frame.group = group;
+    frame.layoutNeeded = layoutNeeded;
+    return frame;
+}
 
-    if (!layoutNeeded && (port->drawingPattern() || !port->canTightenLayout(working, 3)))
-        return;
+void SVGDrawContainerElement::storeChildrenLayout(SVGPort* port, SVGElementImpl* content,
+                                                  UDirectoryEntry* entry)
+{
     SVGLayout stored = SVGLayout::tightEmptyLayout;
     for (XPNode* node = content->getXPFirstChild(); node; node = node->getXPNextSibling()) {
         SVGElementImpl* child = toSVGElementImpl(node);
@@ -250,7 +282,7 @@ void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* conte
         if (layout.status != 0)
             stored.unionWith(layout);
     }
-    record.store(stored, content);
+    LayoutRecord(this, entry).store(stored, content);
 }
 
 // --- Layout ------------------------------------------------------------------

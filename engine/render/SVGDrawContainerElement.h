@@ -70,6 +70,18 @@ protected:
     // The layout record of this element for the port: its entry in the
     // current directory, or null for the element's own fields.
     UDirectoryEntry* layoutEntry(const SVGPort* port) const;
+
+private:
+    struct DrawFrame;
+    // The drawing frame's work before the children are drawn (the group it
+    // starts, the clip they are culled against) and the layout stored after
+    // them, out of line: drawing recurses through containerDraw once a
+    // nesting level, and what these keep on the stack would widen every
+    // level's frame.
+    [[gnu::noinline]] DrawFrame openDrawFrame(SVGPort* port, SVGElementImpl* content,
+                                              ValuesBlockSelector block, bool isImport);
+    [[gnu::noinline]] void storeChildrenLayout(SVGPort* port, SVGElementImpl* content,
+                                               UDirectoryEntry* entry);
 };
 
 #endif // SVG_DRAW_CONTAINER_ELEMENT_H

@@ -105,8 +105,12 @@ bool SVGElementImpl::isShapeRenderingAntiAlias(const CParentLink* link) const
 
 bool SVGElementImpl::isTextRenderingAntiAlias(const CParentLink* link) const
 {
-    return antiAliased(this, getTextRendering(link), kSVGTextRenderingGeometricPrecision,
-                       &SVGContext::getDefaultTextAntiAlias);
+    return isTextRenderingAntiAlias(getTextRendering(link));
+}
+
+bool SVGElementImpl::isTextRenderingAntiAlias(SVGTextRendering rendering) const
+{
+    return antiAliased(this, rendering, kSVGTextRenderingGeometricPrecision, &SVGContext::getDefaultTextAntiAlias);
 }
 
 bool SVGElementImpl::isImageRenderingAntiAlias(const CParentLink* link) const

@@ -406,6 +406,8 @@ public:
     SVGBlendingMode getBlendingMode(const CParentLink* link) const;
     bool isShapeRenderingAntiAlias(const CParentLink* link) const;
     bool isTextRenderingAntiAlias(const CParentLink* link) const;
+    // The same for a computed "text-rendering" already looked up.
+    bool isTextRenderingAntiAlias(SVGTextRendering rendering) const;
     bool isImageRenderingAntiAlias(const CParentLink* link) const;
     bool isFill(const CParentLink* link) const;
     bool isStroke(const CParentLink* link) const;
