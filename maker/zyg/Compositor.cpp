@@ -94,15 +94,56 @@ inline void blendPixel(uint8_t* pixel, uint32_t a, const Source& source, int alp
     pixel[alphaOffset] = static_cast<uint8_t>((total + 127) / 255);
 }
 
-void blendRow(uint8_t* pixels, const uint8_t* coverage, int32_t count, const Source& source, const PixelFormat& format)
+// A row of Step-byte pixels one by one. Opaque paint over all of a
+// pixel leaves its colour with alpha 255 whatever was there (what blending
+// at 255 works out too): one store of the whole pixel where the format has
+// no padding byte to keep.
+template <uint32_t Step>
+void blendRowOf(uint8_t* pixels, const uint8_t* coverage, int32_t count, const Source& source,
+                const PixelFormat& format)
 {
-    const uint32_t step = format.bytesPerPixel;
+    uint8_t opaque[4] = {source.bytes[0], source.bytes[1], source.bytes[2], source.bytes[3]};
+    if (format.alpha >= 0)
+        opaque[format.alpha] = 255;
+    const bool storesWhole = format.padding < 0;
+    const bool opaqueStores = storesWhole && source.alpha == 255;
     for (int32_t x = 0; x < count; ++x) {
+        uint8_t* pixel = pixels + size_t(x) * Step;
+        if (coverage[x] == 255 && opaqueStores) {
+            std::memcpy(pixel, opaque, Step);
+            continue;
+        }
         if (!coverage[x])
             continue;
         const uint32_t a = div255(coverage[x] * source.alpha);
-        if (a)
-            blendPixel(pixels + x * step, a, source, format.alpha);
+        if (a == 255 && storesWhole) {
+            std::memcpy(pixel, opaque, Step);
+        } else if (a == 255) {
+            for (int i = 0; i < source.channelCount; ++i)
+                pixel[source.channels[i]] = opaque[source.channels[i]];
+            if (format.alpha >= 0)
+                pixel[format.alpha] = 255;
+        } else if (a) {
+            blendPixel(pixel, a, source, format.alpha);
+        }
+    }
+}
+
+void blendRow(uint8_t* pixels, const uint8_t* coverage, int32_t count, const Source& source, const PixelFormat& format)
+{
+    switch (format.bytesPerPixel) {
+    case 1:
+        blendRowOf<1>(pixels, coverage, count, source, format);
+        break;
+    case 2:
+        blendRowOf<2>(pixels, coverage, count, source, format);
+        break;
+    case 3:
+        blendRowOf<3>(pixels, coverage, count, source, format);
+        break;
+    case 4:
+        blendRowOf<4>(pixels, coverage, count, source, format);
+        break;
     }
 }
 

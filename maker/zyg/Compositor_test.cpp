@@ -304,5 +304,49 @@ TEST(Compositor, FullyCoveredRowsOfEveryLengthPaintExactlyTheirPixels)
     }
 }
 
+// Gray pixels with alpha (a mask's pixels), two bytes each, one at a
+// time: under full coverage opaque paint takes over each pixel whatever
+// its alpha, and partial coverage blends as the blending rule states.
+TEST(Compositor, GrayPixelsWithAlphaBlendLikeTheRule)
+{
+    PixelFormat format;
+    format.bytesPerPixel = 2;
+    format.gray = 0;
+    format.alpha = 1;
+    const uint8_t alphas[] = {0, 90, 255};
+    const uint8_t coverages[] = {0, 100, 255};
+    for (float paintAlpha : {1.0f, 0.6f}) {
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> coverage;
+        for (uint8_t alpha : alphas) {
+            for (uint8_t covered : coverages) {
+                bytes.push_back(static_cast<uint8_t>(37 + alpha / 3));
+                bytes.push_back(alpha);
+                coverage.push_back(covered);
+            }
+        }
+        const std::vector<uint8_t> before = bytes;
+        const int width = static_cast<int>(coverage.size());
+        const Target target{bytes.data(), uint32_t(width * 2), {0, 0, width, 1}, format};
+        // An even gray, so that the gray it makes is plain.
+        paintSolid(target, Mask{{0, 0, width, 1}, uint32_t(width), coverage.data()}, Rgba{0.8f, 0.8f, 0.8f, 1.0f},
+                   paintAlpha);
+        const uint32_t paint = 204;
+        const uint32_t alpha = uint32_t(std::lround(paintAlpha * 255));
+        for (int x = 0; x < width; ++x) {
+            SCOPED_TRACE("pixel " + std::to_string(x) + " paint alpha " + std::to_string(paintAlpha));
+            const uint32_t a = (uint32_t(coverage[x]) * alpha + 127) / 255;
+            if (!a) {
+                EXPECT_EQ(bytes[2 * x], before[2 * x]);
+                EXPECT_EQ(bytes[2 * x + 1], before[2 * x + 1]);
+                continue;
+            }
+            const Blended expected = blendOnePixel(paint, a, before[2 * x], before[2 * x + 1]);
+            EXPECT_EQ(bytes[2 * x], expected.colour);
+            EXPECT_EQ(bytes[2 * x + 1], expected.alpha);
+        }
+    }
+}
+
 } // namespace
 } // namespace zyg
