@@ -105,8 +105,7 @@ void blendRowOf(uint8_t* pixels, const uint8_t* coverage, int32_t count, const S
     uint8_t opaque[4] = {source.bytes[0], source.bytes[1], source.bytes[2], source.bytes[3]};
     if (format.alpha >= 0)
         opaque[format.alpha] = 255;
-    const bool storesWhole = format.padding < 0;
-    const bool opaqueStores = storesWhole && source.alpha == 255;
+    const bool opaqueStores = format.padding < 0 && source.alpha == 255;
     for (int32_t x = 0; x < count; ++x) {
         uint8_t* pixel = pixels + size_t(x) * Step;
         if (coverage[x] == 255 && opaqueStores) {
@@ -116,9 +115,9 @@ void blendRowOf(uint8_t* pixels, const uint8_t* coverage, int32_t count, const S
         if (!coverage[x])
             continue;
         const uint32_t a = div255(coverage[x] * source.alpha);
-        if (a == 255 && storesWhole) {
-            std::memcpy(pixel, opaque, Step);
-        } else if (a == 255) {
+        if (a == 255) {
+            // Only where a padding byte must be kept: the rest took the
+            // store above.
             for (int i = 0; i < source.channelCount; ++i)
                 pixel[source.channels[i]] = opaque[source.channels[i]];
             if (format.alpha >= 0)
