@@ -55,6 +55,26 @@ TEST_F(Mask, TheContentsLuminanceShowsOrHidesTheElement)
     EXPECT_EQ(kRed, at(70, 50));
 }
 
+// The mask's region and content are in the masked element's user space,
+// its own transform included once: the drawing frame has applied it
+// before the mask step.
+TEST_F(Mask, FollowsTheMaskedElementsTransformOnce)
+{
+    const char* white = "<rect width='100' height='100' fill='white'/>";
+    for (const char* units : {"maskUnits='userSpaceOnUse' x='0' y='0' width='50' height='100'",
+                              "maskContentUnits='objectBoundingBox'",
+                              ""}) {
+        SCOPED_TRACE(units);
+        drawDocument(std::string("<mask id='m' ") + units + ">" + white + "</mask>"
+                     "<rect transform='translate(20 0)' width='40' height='100' fill='red'"
+                     " mask='url(#m)'/>");
+        EXPECT_EQ(kWhite, at(15, 50));
+        EXPECT_EQ(kRed, at(22, 50));
+        EXPECT_EQ(kRed, at(57, 50));
+        EXPECT_EQ(kWhite, at(65, 50));
+    }
+}
+
 TEST_F(Mask, HalfOpaqueWhiteContentGivesHalfTheAlpha)
 {
     drawOverClear(masked("", "<rect width='100' height='100' fill='white' fill-opacity='0.5'/>"));

@@ -135,23 +135,25 @@ const SVGMaskElementBase* usableMask(const SVGElementImpl& element, const XPStri
     return validUnits(keywordTrait(*mask, kAtomMaskUnits)) ? mask : nullptr;
 }
 
-// The mask region in the units given, set up on the port.
+// The mask region in the units given, set up on the port. The port is in
+// the masked element's user space already: the drawing frame concatenates
+// the element's own transform before the mask step, so it is not given
+// again here.
 bool setUpRegion(const SVGElementImpl& element, const SVGMaskElementBase* mask, SVGPort* port,
-                 const SVGMatrix* transform, int32_t units, SVGMatrix& box, SVGRectangle& region,
-                 ValuesBlockSelector block)
+                 int32_t units, SVGMatrix& box, SVGRectangle& region, ValuesBlockSelector block)
 {
     region = SVGRectangle{0, 0, 1, 1};
     if (units == kObjectBoundingBox)
-        return DrawUtils::setupMaskBBoxInPort(&element, mask, port, transform, box, region, block);
-    return DrawUtils::setupMaskUserSpaceInPort(&element, mask, port, transform, region);
+        return DrawUtils::setupMaskBBoxInPort(&element, mask, port, nullptr, box, region, block);
+    return DrawUtils::setupMaskUserSpaceInPort(&element, mask, port, nullptr, region);
 }
 
 // Draws the mask's content into a mask port over the device rectangle;
 // the mask record made from it, or null.
 _SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGMaskElementBase* mask,
                             SVGPort* port, const SVGInt16Rect& deviceRect,
-                            const SVGRectangle& region, const SVGMatrix* transform, int32_t units,
-                            const SVGMatrix& box, ValuesBlockSelector block)
+                            const SVGRectangle& region, int32_t units, const SVGMatrix& box,
+                            ValuesBlockSelector block)
 {
     SVGPort* maskPort = port->beginMask(deviceRect);
     if (!maskPort)
@@ -176,14 +178,11 @@ _SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGMaskElementB
         const bool otherContentUnits = contentUnits != units;
         if (otherContentUnits) {
             maskPort->GSave();
-            if (transform)
-                concatInverse(maskPort, *transform);
             if (units == kObjectBoundingBox)
                 concatInverse(maskPort, box);
             SVGMatrix contentBox = SVGMatrix::identity;
             SVGRectangle contentRegion;
-            setUpRegion(element, mask, maskPort, transform, contentUnits, contentBox, contentRegion,
-                        block);
+            setUpRegion(element, mask, maskPort, contentUnits, contentBox, contentRegion, block);
         }
         {
             ContentParentLinks links(maskPort, element);
@@ -262,14 +261,13 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
         return nullptr;
     }
     const int32_t units = keywordTrait(*mask, kAtomMaskUnits);
-    const SVGMatrix* transform = element.getStoredTransform(block);
     SVGMatrix box = SVGMatrix::identity;
     SVGRectangle region;
     _SVGImageRecord* record = nullptr;
     bool clipAll = false;
 
     port->GSave();
-    setUpRegion(element, mask, port, transform, units, box, region, block);
+    setUpRegion(element, mask, port, units, box, region, block);
     if (region.width <= 0 || region.height <= 0) {
         clipAll = true;
     } else {
@@ -294,14 +292,11 @@ _SVGImageRecord* DrawUtils::doMask(const SVGElementImpl& element, SVGPort* port,
             // The exporting port takes the mask element itself.
         } else if (!skip) {
             const uint32_t refused = port->imageBudget().refusals();
-            record = renderMask(element, mask, port, deviceRect, region, transform, units, box,
-                                block);
+            record = renderMask(element, mask, port, deviceRect, region, units, box, block);
             // A mask past the budget of pixels leaves out what it masks
             // rather than show it unmasked.
             clipAll = !record && port->imageBudget().refusals() != refused;
         }
-        if (transform)
-            concatInverse(port, *transform);
         if (units == kObjectBoundingBox)
             concatInverse(port, box);
     }

@@ -169,6 +169,57 @@ UDirectoryEntry* SVGDrawContainerElement::layoutEntry(const SVGPort* port) const
 
 // --- Drawing -----------------------------------------------------------------
 
+namespace {
+
+// The g element's class number.
+const int kGroupClass = 54;
+
+// The content's one child when it is a g element that draws through its
+// own drawing frame on this port, so that it can take the content's group
+// opacity into its own group: no other element beside it, no filter (which
+// draws it on a port of its own) and no sprite run (drawn from a picture).
+SVGElementImpl* opacityHeir(SVGPort& port, SVGElementImpl& content)
+{
+    SVGElementImpl* heir = nullptr;
+    for (XPNode* node = content.getXPFirstChild(); node; node = node->getXPNextSibling()) {
+        SVGElementImpl* child = SVGElementImpl::toSVGElementImpl(node);
+        if (!child)
+            continue;
+        if (heir)
+            return nullptr;
+        heir = child;
+    }
+    if (!heir || heir->getClass() != kGroupClass || heir->elementIsDisabled()
+        || (heir->getFlags() & SVGElementImpl::kSpriteRunMember))
+        return nullptr;
+    const PushedParentLink pushed(port, &content);
+    return heir->getFilterElement(port.getCSSPropertyInheritParentLink()) ? nullptr : heir;
+}
+
+// Opacity handed down to a child for the children's drawing, and taken
+// back on every way out.
+class HandedDownOpacity {
+public:
+    HandedDownOpacity(SVGPort* port, const SVGElementImpl* heir, float opacity)
+        : m_port(heir ? port : nullptr)
+    {
+        if (m_port)
+            m_port->handDownOpacity(heir, opacity);
+    }
+    HandedDownOpacity(const HandedDownOpacity&) = delete;
+    HandedDownOpacity& operator=(const HandedDownOpacity&) = delete;
+    ~HandedDownOpacity()
+    {
+        if (m_port)
+            m_port->clearHandedDownOpacity();
+    }
+
+private:
+    SVGPort* m_port;
+};
+
+} // namespace
+
 // What the drawing frame worked out before the children are drawn.
 struct SVGDrawContainerElement::DrawFrame {
     UDirectoryEntry* entry = nullptr;
@@ -176,7 +227,14 @@ struct SVGDrawContainerElement::DrawFrame {
     SVGInt16Rect clip;
     bool draws = false;
     bool group = false;
+    // A group fading by what the parent handed down, around a group of
+    // this element's own that cannot take it (blending, knockout, its own
+    // background).
+    bool outerGroup = false;
     bool layoutNeeded = false;
+    // The child this element's opacity goes to instead of a group.
+    SVGElementImpl* opacityHeir = nullptr;
+    float handedDownOpacity = 1.0f;
 };
 
 void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* content,
@@ -185,8 +243,13 @@ void SVGDrawContainerElement::containerDraw(SVGPort* port, SVGElementImpl* conte
     const DrawFrame frame = openDrawFrame(port, content, block, isImport);
     if (!frame.draws)
         return;
-    DrawUtils::groupDraw(port, block, content, &frame.clip);
+    {
+        const HandedDownOpacity handed(port, frame.opacityHeir, frame.handedDownOpacity);
+        DrawUtils::groupDraw(port, block, content, &frame.clip);
+    }
     if (frame.group)
+        port->EndTransparencyGroup();
+    if (frame.outerGroup)
         port->EndTransparencyGroup();
     if (!frame.layoutNeeded && (port->drawingPattern() || !port->canTightenLayout(frame.working, 3)))
         return;
@@ -211,6 +274,7 @@ SVGDrawContainerElement::DrawFrame SVGDrawContainerElement::openDrawFrame(SVGPor
         return frame;
     }
 
+    const float handedDown = port->takeHandedDownOpacity(content);
     float opacity = content->getOpacity(link);
     bool group = opacity < 1;
     if (isImport && port->canDoGroupOpacity())
@@ -238,6 +302,28 @@ SVGDrawContainerElement::DrawFrame SVGDrawContainerElement::openDrawFrame(SVGPor
     else if (!group && !port->getNeverAntialiasFlag() && clipWantsGroup(*content, link, block))
         group = true;
 
+    // A group that only fades its content folds in what the parent handed
+    // down; any other keeps its own and fades inside one more group.
+    const bool onlyFades = !isolated && blending == 0 && knockout == port->isInKnockoutGroup()
+        && share == 1.0f;
+    float outerOpacity = 1.0f;
+    if (handedDown < 1.0f) {
+        if (onlyFades)
+            opacity *= handedDown;
+        else
+            outerOpacity = handedDown;
+        group = true;
+    }
+    // And hands its own fading down to a one child that can take it.
+    if (group && onlyFades && opacity < 1.0f && !isImport && !port->drawingSpecial()
+        && !nonEmpty(content->getClipPath(link))) {
+        frame.opacityHeir = opacityHeir(*port, *content);
+        if (frame.opacityHeir) {
+            frame.handedDownOpacity = opacity;
+            group = false;
+        }
+    }
+
     bool layoutNeeded = record.changed() || port->markerLayoutWhileDraw();
     SVGLayout working = record.layout();
     bool haveBounds = false;
@@ -256,16 +342,21 @@ SVGDrawContainerElement::DrawFrame SVGDrawContainerElement::openDrawFrame(SVGPor
     if (!layoutNeeded && !working.rect.intersects(clip) && !port->drawingSpecial())
         return frame;
 
-    if (group) {
-        SVGInt16Rect limited = groupBounds;
-        limited.intersectWith(clip);
+    SVGInt16Rect limited = groupBounds;
+    limited.intersectWith(clip);
+    if (outerOpacity < 1.0f)
+        port->StartTransparencyGroup(haveBounds ? &limited : nullptr, false,
+                                     port->isInKnockoutGroup(), outerOpacity, 1.0f,
+                                     static_cast<SVGBlendingMode>(0),
+                                     content->getColorInterpolation(link));
+    if (group)
         port->StartTransparencyGroup(haveBounds ? &limited : nullptr, isolated, knockout, opacity,
                                      share, blending, content->getColorInterpolation(link));
-    }
     frame.working = working;
     frame.clip = clip;
     frame.draws = true;
     frame.group = group;
+    frame.outerGroup = outerOpacity < 1.0f;
     frame.layoutNeeded = layoutNeeded;
     return frame;
 }

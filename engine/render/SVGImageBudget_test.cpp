@@ -51,11 +51,13 @@ protected:
         return {text.substr(text.find('=') + 1)};
     }
 
+    // Each level holds an empty group beside the next, so that no level
+    // can hand its opacity down to a one child instead of taking pixels.
     static std::string nestedGroups(int depth, const std::string& content)
     {
         std::string text;
         for (int i = 0; i < depth; ++i)
-            text += "<g opacity='.99'>";
+            text += "<g opacity='.99'><g/>";
         text += content;
         for (int i = 0; i < depth; ++i)
             text += "</g>";
@@ -82,13 +84,56 @@ TEST_F(ImageBudget, GroupsPastTheBudgetDrawWithoutPixelsOfTheirOwn)
     EXPECT_TRUE(told().empty());
 }
 
+// A group whose one child is a group hands its opacity down instead of
+// taking pixels of its own: 200 levels fade by 0.99 to the 200th (0.134)
+// through one buffer.
+TEST_F(ImageBudget, NestedGroupsOfOneChildEachTakeOneBuffer)
+{
+    budget().setLimit(kGroupBytes);
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "<g opacity='.99'>";
+    text += "<rect width='100' height='100'/>";
+    for (int i = 0; i < 200; ++i)
+        text += "</g>";
+    drawDocument(text);
+    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 1);
+    EXPECT_EQ(budget().refusals(), 0u);
+    EXPECT_TRUE(near(at(50, 50), {221, 221, 221, 255}, 2));
+    EXPECT_TRUE(told().empty());
+}
+
+// What cannot take the handed-down opacity into its own group fades inside
+// one more; what is drawn for the child meanwhile (its mask's content)
+// does not take it.
+TEST_F(ImageBudget, HandedDownOpacityReachesOnlyTheChild)
+{
+    struct Case {
+        const char* child;
+        int groups;
+    };
+    for (const Case& c : {Case{"<g enable-background='new'><rect width='100' height='100'/></g>", 2},
+                          Case{"<g mask='url(#m)'><rect width='100' height='100'/></g>", 2},
+                          Case{"<g><rect width='100' height='100'/></g>", 1}}) {
+        SCOPED_TRACE(c.child);
+        m_pixels.setAll({255, 255, 255, 255});
+        m_recorder->forget();
+        drawDocument(std::string("<mask id='m'><g><rect width='100' height='100' fill='white'/></g>"
+                                 "</mask><g opacity='.5'>")
+                     + c.child + "</g>");
+        EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), c.groups);
+        EXPECT_TRUE(near(at(50, 50), {128, 128, 128, 255}, 2));
+    }
+}
+
 TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
 {
-    // A mask's image over the port, inside two groups: the second group
-    // leaves no room for it, and what it masks is left out.
+    // A mask's image over the port, inside two groups (the empty group
+    // beside the inner one keeps the outer from handing its opacity down):
+    // the second group leaves no room for it, and what it masks is left out.
     const std::string masked =
         "<mask id='m'><rect width='100' height='100' fill='white'/></mask>"
-        "<g opacity='.5'><g opacity='.5'><rect width='100' height='100' fill='red' "
+        "<g opacity='.5'><g/><g opacity='.5'><rect width='100' height='100' fill='red' "
         "mask='url(#m)'/></g></g>";
     budget().setLimit(2 * kGroupBytes);
     drawDocument(masked);

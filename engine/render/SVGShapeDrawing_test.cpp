@@ -253,6 +253,30 @@ TEST_F(ShapeDrawing, StrokeGeometryAndRenderingPolicy)
     EXPECT_EQ(m_recorder->options.back(), 0x10u);
 }
 
+// A dash of no length lands on the polyline's corner (the segments are 50
+// long, the dashes 25 apart). Under butt caps it draws nothing there,
+// where a join would reach up to y = 53.75.
+TEST_F(ShapeDrawing, ZeroLengthDashesDrawNoJoins)
+{
+    for (const char* dashes : {"0 25", "0 10 0 15", "0 20 0 5"}) {
+        SCOPED_TRACE(dashes);
+        m_pixels.setAll({255, 255, 255, 255});
+        draw(std::string("<polyline id='s' points='10,90 50,60 90,90' fill='none' stroke='red'"
+                         " stroke-width='10' stroke-dasharray='") + dashes + "'/>");
+        for (int y = 50; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(at(x, y), kWhite) << x << "," << y;
+        }
+    }
+    // A dash with length keeps its place when those without it are taken out.
+    m_pixels.setAll({255, 255, 255, 255});
+    draw("<polyline id='s' points='10,90 50,60 90,90' fill='none' stroke='red' stroke-width='10'"
+         " stroke-dasharray='0 20 10 20' stroke-dashoffset='-5'/>");
+    EXPECT_EQ(at(34, 72), kRed);
+    EXPECT_EQ(at(74, 78), kRed);
+    EXPECT_EQ(at(58, 66), kWhite);
+}
+
 TEST_F(ShapeDrawing, ZeroSizesDisableRenderingStrokeIncluded)
 {
     for (const char* markup :

@@ -38,6 +38,16 @@ int32_t cacheSizePreference(const SVGContext* context, const char* key, int32_t 
     return static_cast<int32_t>(std::min<long>(size, INT32_MAX));
 }
 
+// The megabytes of pixels a drawing may hold beyond its target's (groups,
+// intermediate images, pattern tiles), when the preferences give them.
+uint64_t imageBudgetPreference(const SVGContext* context)
+{
+    const XPString text =
+        context->getPreferenceString(XPString("Cache"), XPString("MaxDrawingImageMB"));
+    const long megabytes = text.empty() ? 0 : SVGReadLong(text);
+    return megabytes > 0 ? uint64_t(std::min(megabytes, 1L << 30)) << 20 : 0;
+}
+
 } // namespace
 
 SVGDrawDocument::SVGDrawDocument(SVGContext* context)
@@ -311,6 +321,8 @@ void SVGDrawDocument::drawRoot(SVGPort* port, ValuesBlockSelector block, bool in
         // missing parts (one failed on another thread too, to be safe).
         const unsigned long allocationFailures = svgAllocationFailures();
         resetExpansionBudgets();
+        if (const uint64_t limit = context ? imageBudgetPreference(context) : 0)
+            port->imageBudget().setLimit(limit);
         port->beginDrawing();
         port->GSave();
         const SVGInt16Rect clip = port->getClipRect();

@@ -16,7 +16,10 @@
 
 class SVGImageBudget {
 public:
-    static constexpr uint64_t kDefaultLimit = uint64_t(256) << 20;
+    // A quarter of the machine's memory, and at least 1 GiB: a document's
+    // groups each take a whole image of the area they cover, and a group
+    // refused its own pixels draws its opacity wrongly.
+    static uint64_t defaultLimit();
 
     // Holds the bytes and answers true while they fit within the limit
     // beside those held already; else holds nothing, notes the refusal
@@ -35,7 +38,7 @@ public:
     uint32_t refusals() const { return m_refusals; }
 
 private:
-    uint64_t m_limit = kDefaultLimit;
+    uint64_t m_limit = defaultLimit();
     uint64_t m_live = 0;
     uint64_t m_peak = 0;
     uint32_t m_refusals = 0;

@@ -482,6 +482,26 @@ public:
     // while colour management is off.
     bool usingUncalibratedColor() const;
 
+    // Opacity a container hands down to its one child instead of fading
+    // a transparency group of its own: the child's group fades by both, so
+    // that nested groups of one child each take one buffer, not one a
+    // level. Kept for the child named alone, so that nothing else drawn
+    // meanwhile (a mask's content, say) takes it.
+    void handDownOpacity(const SVGElementImpl* child, float opacity)
+    {
+        m_opacityHeir = child;
+        m_handedDownOpacity = opacity;
+    }
+    // What was handed down to the element, 1 when nothing was; taken once.
+    float takeHandedDownOpacity(const SVGElementImpl* element)
+    {
+        if (element != m_opacityHeir)
+            return 1.0f;
+        m_opacityHeir = nullptr;
+        return m_handedDownOpacity;
+    }
+    void clearHandedDownOpacity() { m_opacityHeir = nullptr; }
+
     // The budget of pixels every port of the chain takes from: the first
     // port's.
     SVGImageBudget& imageBudget() const { return m_firstPort->m_imageBudget; }
@@ -637,6 +657,8 @@ private:
     UDirectory* m_otherDirectory = nullptr;
     // Only the first port's is used.
     SVGImageBudget m_imageBudget;
+    const SVGElementImpl* m_opacityHeir = nullptr;
+    float m_handedDownOpacity = 1.0f;
 };
 
 #endif // SVG_PORT_H

@@ -54,6 +54,47 @@ bool onAtStart(const BinderVector<float>& dashes, double offset, double period)
     return true;
 }
 
+// The pattern handed to cairo and its offset. Under butt caps a dash of
+// no length draws nothing, but cairo's stroker still draws the join where
+// one lands on a corner: such dashes are folded into the gaps around them,
+// and the pattern turned to start with the first dash left. The period
+// stays the same, so every other dash keeps its place. Empty when no dash
+// is left.
+std::vector<double> drawnPattern(const StrokeStyle& style, double& offset)
+{
+    const size_t size = patternSize(style.dashes);
+    std::vector<double> pattern;
+    offset = std::isfinite(style.dashOffset) ? style.dashOffset : 0.0;
+    size_t first = 0;
+    double shift = 0;
+    if (style.cap == kCapButt) {
+        while (first < size && (first % 2 || entry(style.dashes, first) == 0))
+            shift += entry(style.dashes, first++);
+        if (first == size)
+            return pattern;
+    }
+    // Dashes (even entries) and gaps alternate from the first dash left.
+    for (size_t n = 0; n < size; ++n) {
+        const size_t i = (first + n) % size;
+        const double length = entry(style.dashes, i);
+        const bool dash = i % 2 == 0;
+        const bool folded = dash && length == 0 && style.cap == kCapButt;
+        if (folded)
+            continue;
+        if (pattern.size() % 2 == (dash ? 0u : 1u))
+            pattern.push_back(length);
+        else
+            pattern.back() += length;
+    }
+    double period = 0;
+    for (double length : pattern)
+        period += length;
+    offset = std::fmod(offset - shift, period);
+    if (offset < 0)
+        offset += period;
+    return pattern;
+}
+
 } // namespace
 
 DashPlan planDashes(const StrokeStyle& style, const PathData& path, const Matrix& matrix)
@@ -74,6 +115,12 @@ DashPlan planDashes(const StrokeStyle& style, const PathData& path, const Matrix
         return plan;
     const double offset = std::isfinite(style.dashOffset) ? style.dashOffset : 0.0;
     plan.startsOn = onAtStart(style.dashes, offset, period);
+    double drawnOffset = 0;
+    if (drawnPattern(style, drawnOffset).empty()) {
+        // Only dashes of no length under butt caps: nothing shows.
+        plan.coverage = 0;
+        return plan;
+    }
     // The pattern starts again with every subpath, which walks at least
     // the whole pattern once.
     const double subpaths = double(path.drawnSubpaths());
@@ -98,11 +145,9 @@ void applyDashes(cairo_t* context, const StrokeStyle& style, const DashPlan& pla
     }
     // Plain memory: strokes may be drawn on helper threads, which do not
     // take the binder's.
-    std::vector<double> lengths(patternSize(style.dashes));
-    for (size_t i = 0; i < lengths.size(); ++i)
-        lengths[i] = entry(style.dashes, i);
-    cairo_set_dash(context, lengths.data(), static_cast<int>(lengths.size()),
-                   std::isfinite(style.dashOffset) ? style.dashOffset : 0.0);
+    double offset = 0;
+    const std::vector<double> lengths = drawnPattern(style, offset);
+    cairo_set_dash(context, lengths.data(), static_cast<int>(lengths.size()), offset);
 }
 
 } // namespace zyg
