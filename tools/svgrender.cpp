@@ -2,14 +2,23 @@
 //
 // Renders the SVG (or SVGZ) file IN through a drawing document into a
 // WIDTH x HEIGHT transparent 32-bit buffer and writes it to OUT as an RGBA
-// PNG. The document's host shows the view (0, 0, WIDTH, HEIGHT) at scale
-// 1 and serves the document's references as a stand-alone host does:
-// relative references to files in IN's folder and below load (images,
-// style sheets, colour profiles, fonts, other documents) and data: URLs
-// decode; nothing else is fetched (no network, nothing outside the folder,
-// no symbolic link out of it). A reference that is refused or fails draws
-// as missing, with one line on stderr naming it. Sizes run from 1 to
-// 32767, at most 64 megapixels.
+// PNG. The picture is what a viewer shows of the document once it has
+// loaded, at document time 0:
+// - Every resource is in first: the document's references load as a
+//   stand-alone host serves them, relative references to files in IN's
+//   folder and below (images, the style sheets of xml-stylesheet
+//   instructions, colour profiles, fonts) and data: URLs; nothing else is
+//   fetched (no network, nothing outside the folder, no symbolic link out
+//   of it). A reference that is refused or fails draws as missing, with
+//   one line on stderr naming it. Like the viewer's engine, it follows no
+//   @import of a style sheet and no reference into another document.
+// - The load completes without scripts or load events, and every
+//   animation active at time 0 is applied.
+// - A document with a width and height of its own is zoomed to fill
+//   WIDTH x HEIGHT, the same scale both ways and centred, its root's clip
+//   path with it; one without keeps the view (0, 0, WIDTH, HEIGHT) at
+//   scale 1, which its viewBox, if any, fills.
+// Sizes run from 1 to 32767, at most 64 megapixels.
 //
 // Exit status: 0 done; 1 bad arguments; 2 a document that cannot be read,
 // parsed or drawn (not an svg root); 3 the output or the engine failed,
@@ -43,6 +52,7 @@
 #include "LargeBlocks.h"
 #include "LibraryLoadSteps.h"
 #include "MakerEntryPoints.h"
+#include "RenderZoom.h"
 #include "SVGContextAdapter.h"
 #include "SVGDrawDocument.h"
 #include "SVGLeftOutContent.h"
@@ -85,15 +95,23 @@ long sideOf(const char* text)
     return value;
 }
 
-// The host of the rendered document: a fixed view at scale 1, the files of
-// the document's folder, and the parse error, when there is one, kept for
-// the message.
+// The host of the rendered document: a fixed view, the files of the
+// document's folder, and the parse error, when there is one, kept for the
+// message. The document's URL names its file: the URL manager keys what it
+// loads for a document (the style sheets of xml-stylesheet instructions)
+// by it and loads nothing for a document without one.
 class RenderHost : public SVGContextAdapter {
 public:
-    RenderHost(int width, int height, const std::string& folder)
-        : m_width(width), m_height(height), m_files(XPString(folder.c_str()))
+    RenderHost(int width, int height, const std::string& folder, const std::string& url)
+        : m_width(width)
+        , m_height(height)
+        , m_view{0, 0, float(width), float(height)}
+        , m_files(XPString(folder.c_str()))
+        , m_url(url.c_str())
     {
     }
+
+    XPString getURL() const override { return m_url; }
 
     URLConnection* getData(const XPString& url, URLReceiver* receiver) override
     {
@@ -105,10 +123,9 @@ public:
         return connection;
     }
 
-    SVGRectangle getViewRect() override
-    {
-        return SVGRectangle{0, 0, float(m_width), float(m_height)};
-    }
+    SVGRectangle getViewRect() override { return m_view; }
+    // The view the document is laid out in, in its own units.
+    void setViewRect(const SVGRectangle& view) { m_view = view; }
     SVGInt16Rect getVisibleRect(float) override
     {
         return SVGInt16Rect(0, 0, int16_t(m_width), int16_t(m_height));
@@ -167,7 +184,9 @@ private:
 
     int m_width;
     int m_height;
+    SVGRectangle m_view;
     SVGLocalFileRoot m_files;
+    XPString m_url;
     bool m_fontContextAsked = false;
     void* m_fontContext = nullptr;
 };
@@ -180,6 +199,29 @@ std::string folderOf(const char* path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : text.substr(0, slash);
+}
+
+// The file: URL of a file, its path made absolute and every character but
+// the plain ones of a path escaped, so that no "#" or "?" reads as more
+// than the name. The path as given when it cannot be resolved.
+std::string fileURLOf(const char* path)
+{
+    char resolved[PATH_MAX];
+    const char* absolute = realpath(path, resolved) ? resolved : path;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char* at = absolute; *at; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || std::strchr("/-._~", c)) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
 }
 
 // The directory of this program's libraries: ../lib beside its own
@@ -464,6 +506,23 @@ private:
     std::thread m_thread;
 };
 
+// Completes the document's load as a viewer does once it is parsed (every
+// resource it loads has arrived or failed by then: files and data: URLs
+// are read whole before getData returns), without its scripts and load
+// events, and applies every animation active at time 0. The clock is held
+// at 0 first: it would otherwise run from the wall clock, and the picture
+// would depend on how long parsing took. False when memory ran out.
+bool startAtTimeZero(SVGDrawDocument& document)
+{
+    try {
+        document.pauseDocument(true, true, false);
+        document.onAfterParse(false);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 int render(const char* in, const char* out, int width, int height)
 {
     InputBlocks input(in);
@@ -474,7 +533,7 @@ int render(const char* in, const char* out, int width, int height)
     if (!startMakerLibraries())
         return fail(kOutputFailed, "the graphics libraries cannot be started");
 
-    RenderHost host(width, height, folderOf(in));
+    RenderHost host(width, height, folderOf(in), fileURLOf(in));
     Picture picture(width, height);
     auto document = std::make_unique<SVGDrawDocument>(&host);
     {
@@ -493,11 +552,16 @@ int render(const char* in, const char* out, int width, int height)
         input.release();
         if (!document->getDrawDocumentElement())
             return fail(kBadDocument, "the root element is not svg");
+        if (!startAtTimeZero(*document))
+            return fail(kOutputFailed, "out of memory while animating: nothing written");
 
         SVGZygPort port(picture.port(), false, SVGPort::kPortTypeColor, 1.0f);
         if (!port.IsValid())
             return fail(kOutputFailed, "no drawing port");
         port.setClipRect(SVGInt16Rect(0, 0, int16_t(width), int16_t(height)));
+        const RenderZoom zoom = renderZoomOf(*document, width, height);
+        host.setViewRect(zoom.view);
+        port.Concat(&zoom.matrix);
         // The picture is drawn once, with no changed areas to report:
         // drawing lays out each element as it reaches it, so a layout pass
         // first would walk the tree and build every path twice. A picture

@@ -210,6 +210,87 @@ grep -q "doc.svg: cannot load ../outside.png" "$work/err" || check "../outside.p
 grep -q "cannot load $work/outside.png" "$work/err" || check "the absolute path is not named: $(cat "$work/err")"
 grep -q "cannot load images/link.png" "$work/err" || check "the link out is not named: $(cat "$work/err")"
 
+# The picture is the document at time 0 with every animation active then
+# applied. Each case covers the probe pixel with red and animates it to
+# lime: begun at 0 the lime shows, begun at 1s not yet.
+lime="0,255,0,255"
+red="255,0,0,255"
+square='<rect width="20" height="20" fill="red"/>'
+away='<rect x="-100" width="20" height="20" fill="#00ff00">'
+while IFS='|' read -r name body; do
+  for begin in 0s 1s; do
+    printf '<svg xmlns="http://www.w3.org/2000/svg">%s</svg>' "${body//BEGIN/$begin}" >"$work/anim.svg"
+    "$tool" "$work/anim.svg" "$work/anim.png" 20 20 >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" = 0 ] || check "$name begun at $begin gave status $status: $(cat "$work/err")"
+    [ -s "$work/err" ] && check "$name begun at $begin wrote to stderr: $(cat "$work/err")"
+    want="$lime"
+    [ "$begin" = 1s ] && want="$red"
+    got="$(pixel "$work/anim.png" 10 10)"
+    [ "$got" = "$want" ] || check "$name begun at $begin drew $got, not $want"
+  done
+done <<CASES
+set|<rect width="20" height="20" fill="red"><set attributeName="fill" to="#00ff00" begin="BEGIN"/></rect>
+animate fill|<rect width="20" height="20" fill="red"><animate attributeName="fill" from="#00ff00" to="#00ff00" dur="10s" begin="BEGIN"/></rect>
+animate x|$square$away<animate attributeName="x" from="0" to="0" dur="10s" begin="BEGIN"/></rect>
+animateColor|<rect width="20" height="20" fill="red"><animateColor attributeName="fill" from="#00ff00" to="#00ff00" dur="10s" begin="BEGIN"/></rect>
+animateTransform|$square$away<animateTransform attributeName="transform" type="translate" from="100 0" to="100 0" dur="10s" begin="BEGIN"/></rect>
+animateMotion|$square$away<animateMotion from="100,0" to="100,0" dur="10s" begin="BEGIN"/></rect>
+CASES
+
+# The style sheet of an xml-stylesheet instruction loads from the folder
+# (or a data: URL) before the picture is drawn; one outside the folder or
+# missing is one stderr line, and the document draws without it.
+mkdir -p "$work/site/style"
+printf '.a { fill: #00ff00 }' >"$work/site/style/lime.css"
+printf '.a { fill: #00ff00 }' >"$work/outside.css"
+while IFS='|' read -r href want lines; do
+  cat >"$work/site/styled.svg" <<DOC
+<?xml-stylesheet type="text/css" href="$href"?>
+<svg xmlns="http://www.w3.org/2000/svg"><rect class="a" width="20" height="20" fill="red"/></svg>
+DOC
+  "$tool" "$work/site/styled.svg" "$work/styled.png" 20 20 >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" = 0 ] || check "the style sheet $href gave status $status: $(cat "$work/err")"
+  got="$(pixel "$work/styled.png" 10 10)"
+  [ "$got" = "$want" ] || check "with the style sheet $href the rect is $got, not $want"
+  [ "$(wc -l <"$work/err")" = "$lines" ] || check "the style sheet $href gave other than $lines stderr lines: $(cat "$work/err")"
+  [ "$lines" = 0 ] || grep -q "styled.svg: cannot load $href" "$work/err" || check "$href is not named: $(cat "$work/err")"
+done <<CASES
+style/lime.css|$lime|0
+data:text/css,.a%7Bfill:%2300ff00%7D|$lime|0
+../outside.css|$red|1
+style/missing.css|$red|1
+CASES
+
+# A document with a width and height of its own fills the picture: scaled
+# the same both ways, centred, its root's clip path scaled with it.
+zoomed() {
+  printf '<svg xmlns="http://www.w3.org/2000/svg" %s</svg>' "$1" >"$work/zoom.svg"
+  "$tool" "$work/zoom.svg" "$work/zoom.png" "$2" "$3" >"$work/out" 2>"$work/err" || check "zooming $1 failed: $(cat "$work/err")"
+}
+expect_pixels() {
+  local at x y want got
+  for at in "$@"; do
+    read -r x y want <<<"$at"
+    got="$(pixel "$work/zoom.png" "$x" "$y")"
+    [ "$got" = "$want" ] || check "zoomed $(cat "$work/zoom.svg"): pixel $x,$y is $got, not $want"
+  done
+}
+clear="0,0,0,0"
+zoomed 'width="100" height="100"><rect x="50" y="50" width="50" height="50" fill="red"/>' 200 200
+expect_pixels "90 90 $clear" "110 110 $red" "199 199 $red"
+# 100 x 50 in 200 x 200: scale 2, 50 rows above and below.
+zoomed 'width="100" height="50"><rect width="100" height="50" fill="red"/>' 200 200
+expect_pixels "100 40 $clear" "100 60 $red" "100 140 $red" "100 160 $clear"
+zoomed 'width="100" height="100" clip-path="url(#c)"><clipPath id="c"><rect width="50" height="50"/></clipPath><rect width="100" height="100" fill="red"/>' 200 200
+expect_pixels "90 90 $red" "110 110 $clear" "10 150 $clear"
+# Sizes in other units, and one too small to see, draw without trouble.
+zoomed 'width="1in" height="0.5in"><rect width="90" height="45" fill="red"/>' 180 180
+expect_pixels "90 40 $clear" "90 50 $red" "90 130 $red" "90 140 $clear"
+zoomed 'width="0.0001" height="0.0001"><rect width="1" height="1" fill="red"/>' 20 20
+expect_pixels "10 10 $red"
+
 # The tool makes no view objects and runs no scripts, so it does without
 # the script engine: loading that library was a good part of every start.
 ldd "$tool" | grep -q mozjs && check "the tool loads the script engine"

@@ -195,6 +195,18 @@ TEST_F(URLManager, FetchesEndingInsideGetDataSettleTheirHolder)
     request("none.css", kSheet);
     EXPECT_EQ(URLHolder::kFailed, state("none.css"));
     EXPECT_TRUE(statusShows("none.css", 10));
+
+    // A connection handed back already failed, with no call of the
+    // receiver (a stand-alone host's refused file): the holder fails and
+    // ends it at once.
+    context.onGetData = [this](const XPString&, URLReceiver*) {
+        connections.emplace_back(URLConnection::kFailedToOpen);
+        return &connections.back();
+    };
+    request("refused.css", kSheet);
+    EXPECT_EQ(URLHolder::kFailed, state("refused.css"));
+    EXPECT_TRUE(statusShows("refused.css", 10));
+    EXPECT_EQ(1, connections.back().releases);
 }
 
 TEST_F(URLManager, HoldersOfAnEarlierDocumentAffectTheCurrentOneNoMore)

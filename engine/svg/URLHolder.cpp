@@ -24,7 +24,11 @@ URLHolder::URLHolder(const XPString& url, SVGContext* context, SVGURLManager* ma
     if (m_state != kRequested) {
         // The transfer ended inside getData: nothing more will come.
         URLConnection::endAndForget(connection);
-    } else if (!connection) {
+    } else if (!connection || URLConnection::isFailure(connection->getStatus())) {
+        // A connection that comes back failed (a stand-alone host's file
+        // it may not open) never calls the receiver: waiting on it would
+        // hold the document for good.
+        URLConnection::endAndForget(connection);
         failed();
     } else {
         m_connection = connection;
