@@ -291,6 +291,22 @@ expect_pixels "90 40 $clear" "90 50 $red" "90 130 $red" "90 140 $clear"
 zoomed 'width="0.0001" height="0.0001"><rect width="1" height="1" fill="red"/>' 20 20
 expect_pixels "10 10 $red"
 
+# An image whose bytes arrive but do not decode (cut short) is missing
+# from the picture: one stderr line names it, however many elements show
+# it, and the status stays 0.
+head -c 60 "$work/site/images/red.png" >"$work/site/images/cut.png"
+cat >"$work/site/cut.svg" <<DOC
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
+<image width="10" height="10" xlink:href="images/cut.png"/>
+<image x="10" width="10" height="10" xlink:href="images/cut.png"/>
+</svg>
+DOC
+"$tool" "$work/site/cut.svg" "$work/cut.png" 20 10 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the cut image gave status $status"
+[ "$(wc -l <"$work/err")" = 1 ] || check "the cut image did not give one stderr line: $(cat "$work/err")"
+grep -q "cut.svg: image images/cut.png is not drawn" "$work/err" || check "the cut image is not named: $(cat "$work/err")"
+
 # The tool makes no view objects and runs no scripts, so it does without
 # the script engine: loading that library was a good part of every start.
 ldd "$tool" | grep -q mozjs && check "the tool loads the script engine"

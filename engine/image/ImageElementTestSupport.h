@@ -228,6 +228,9 @@ public:
         std::string space;
         _SVGChromaKey key;
         long flags;
+        // The first bytes of each of the first two rows, read during the
+        // call: the pixels may be gone afterwards.
+        uint8_t leading[2];
     };
 
     ImagePort() { setClipRect(SVGInt16Rect(-32768, -32768, 32767, 32767)); }
@@ -334,6 +337,11 @@ private:
         call.space = space ? (fake ? fake->name : "other") : "";
         call.key = key ? *key : _SVGChromaKey();
         call.flags = flags;
+        for (int row = 0; row < 2; ++row) {
+            const auto* pixels = static_cast<const uint8_t*>(image->baseAddress);
+            call.leading[row] =
+                pixels && image->bounds.bottom - image->bounds.top > row ? pixels[row * image->rowBytes] : 0;
+        }
         images.push_back(call);
     }
 

@@ -18,11 +18,14 @@
 // pixel; the colour-space word (gray or RGB, plus kImageHasTransparency |
 // kImageHasAlphaChannel with an alpha channel, or kImageHasTransparency for
 // a palette image with a translucent entry); a background from bKGD and a
-// non-zero transparent colour from tRNS, with their flags.
+// non-zero transparent colour from tRNS, with their flags. With a largest
+// size (both above 0) an image at least twice as large each way may come
+// back reduced, no smaller than that size (ReadPNGStreamAtMost); width and
+// height are then the reduced ones.
 unsigned char* LoadPNGImage(HTChunk8* buffer, int32_t& numColors, unsigned char*& colorMap, int32_t& width,
                             int32_t& height, int32_t& byteWidth, int32_t& bitDepth, int32_t& colorSpace,
                             int32_t& hasBGColor, int32_t& bgColor, int32_t& transparentColor,
-                            int32_t& hasTransparentColor);
+                            int32_t& hasTransparentColor, int32_t maxWidth = 0, int32_t maxHeight = 0);
 
 // One palette index byte per pixel of the file's first image, with a
 // 256-entry colour map owned by the caller (alpha 0 at the transparent

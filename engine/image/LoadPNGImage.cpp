@@ -6,7 +6,7 @@
 unsigned char* LoadPNGImage(HTChunk8* buffer, int32_t& numColors, unsigned char*& colorMap, int32_t& width,
                             int32_t& height, int32_t& byteWidth, int32_t& bitDepth, int32_t& colorSpace,
                             int32_t& hasBGColor, int32_t& bgColor, int32_t& transparentColor,
-                            int32_t& hasTransparentColor)
+                            int32_t& hasTransparentColor, int32_t maxWidth, int32_t maxHeight)
 {
     numColors = 0;
     colorMap = nullptr;
@@ -20,7 +20,9 @@ unsigned char* LoadPNGImage(HTChunk8* buffer, int32_t& numColors, unsigned char*
     PNGImageInfo info;
     int32_t samplesPerPixel = 0;
     unsigned char* pixels = nullptr;
-    if (ReadPNGStream(&callbacks, buffer, &info, &width, &height, &samplesPerPixel, &pixels) != kPNGReadOK)
+    if (ReadPNGStreamAtMost(&callbacks, buffer, &info, &width, &height, &samplesPerPixel, &pixels, maxWidth,
+                            maxHeight)
+        != kPNGReadOK)
         return nullptr;
 
     numColors = info.paletteCount;

@@ -131,16 +131,118 @@ void applyChunkValues(const PNGChunkValues& values, int colorType, int bitDepth,
     info->hasBackground = 1;
 }
 
+// How many pixels each way one pixel of the result stands for: 1, unless
+// the result may be smaller and the file allows it (samples of 8 bits, not
+// interlaced), then the largest factor that keeps the result at least
+// maxWidth x maxHeight.
+png_uint_32 reductionFactor(png_uint_32 width, png_uint_32 height, int bitDepth, int interlaceType,
+                            int32_t maxWidth, int32_t maxHeight)
+{
+    if (maxWidth <= 0 || maxHeight <= 0 || bitDepth < 8 || interlaceType != PNG_INTERLACE_NONE)
+        return 1;
+    const png_uint_32 across = width / png_uint_32(maxWidth);
+    const png_uint_32 down = height / png_uint_32(maxHeight);
+    const png_uint_32 factor = across < down ? across : down;
+    return factor < 2 ? 1 : factor;
+}
+
+// A reduced read: each block of factor x factor file pixels becomes one
+// pixel of the result. Colours are averaged, weighted by their alpha when
+// there is one; palette indices and images with a transparent colour,
+// whose exact values mean something, take the block's first pixel.
+struct PNGReduction {
+    png_uint_32 factor;
+    png_uint_32 width;      // of the file
+    png_uint_32 outWidth;   // of the result
+    size_t channels;
+    bool nearest;
+    uint64_t* sums;         // outWidth x channels
+    unsigned char* row;     // one file row
+};
+
+// Adds a file row to the sums, block by block (no division a pixel).
+template <size_t Channels, bool Alpha>
+void addRowOf(const PNGReduction& r)
+{
+    constexpr size_t colours = Alpha ? Channels - 1 : Channels;
+    const unsigned char* pixel = r.row;
+    png_uint_32 x = 0;
+    for (png_uint_32 block = 0; block < r.outWidth; ++block) {
+        const png_uint_32 end = r.width - x < r.factor ? r.width : x + r.factor;
+        uint64_t totals[Channels] = {};
+        for (; x < end; ++x, pixel += Channels) {
+            const uint32_t weight = Alpha ? pixel[colours] : 1;
+            for (size_t c = 0; c < colours; ++c)
+                totals[c] += uint32_t(pixel[c]) * weight;
+            if (Alpha)
+                totals[colours] += weight;
+        }
+        uint64_t* sum = r.sums + size_t(block) * Channels;
+        for (size_t c = 0; c < Channels; ++c)
+            sum[c] += totals[c];
+    }
+}
+
+void addRow(const PNGReduction& r)
+{
+    switch (r.channels) {
+    case 1:
+        addRowOf<1, false>(r);
+        break;
+    case 2:
+        addRowOf<2, true>(r);
+        break;
+    case 3:
+        addRowOf<3, false>(r);
+        break;
+    default:
+        addRowOf<4, true>(r);
+        break;
+    }
+}
+
+// Writes the output row of the rows summed (`rows` of them) and clears the
+// sums.
+void emitRow(const PNGReduction& r, png_uint_32 rows, unsigned char* out)
+{
+    const bool alpha = r.channels == 2 || r.channels == 4;
+    const size_t colours = alpha ? r.channels - 1 : r.channels;
+    for (png_uint_32 x = 0; x < r.outWidth; ++x) {
+        uint64_t* sum = r.sums + size_t(x) * r.channels;
+        const png_uint_32 first = x * r.factor;
+        const png_uint_32 columns = r.width - first < r.factor ? r.width - first : r.factor;
+        const uint64_t count = uint64_t(columns) * rows;
+        const uint64_t weight = alpha ? sum[colours] : count;
+        for (size_t c = 0; c < colours; ++c)
+            out[x * r.channels + c] = weight ? static_cast<unsigned char>((sum[c] + weight / 2) / weight) : 0;
+        if (alpha)
+            out[x * r.channels + colours] = static_cast<unsigned char>((sum[colours] + count / 2) / count);
+        for (size_t c = 0; c < r.channels; ++c)
+            sum[c] = 0;
+    }
+}
+
+void pickRow(const PNGReduction& r, unsigned char* out)
+{
+    for (png_uint_32 x = 0; x < r.outWidth; ++x)
+        std::memcpy(out + x * r.channels, r.row + size_t(x) * r.factor * r.channels, r.channels);
+}
+
 // Everything after the structures exist. Answers kPNGReadOK or
 // kPNGLibraryError; destroys the structures either way.
 int32_t readImage(png_structp png, png_infop pngInfo, PNGReadSession* session, PNGImageInfo* info,
-                  int32_t* width, int32_t* height, int32_t* samplesPerPixel, unsigned char** pixels)
+                  int32_t* width, int32_t* height, int32_t* samplesPerPixel, unsigned char** pixels,
+                  int32_t maxWidth, int32_t maxHeight)
 {
     const PNGCallbacks* const callbacks = session->callbacks;
     unsigned char* volatile image = nullptr;
     png_bytep* volatile rows = nullptr;
     unsigned char* volatile colorMap = nullptr;
+    unsigned char* volatile fileRow = nullptr;
+    uint64_t* volatile sums = nullptr;
     if (setjmp(png_jmpbuf(png))) {
+        callbacks->free(fileRow);
+        callbacks->free(sums);
         callbacks->free(rows);
         callbacks->free(image);
         callbacks->free(colorMap);
@@ -182,15 +284,52 @@ int32_t readImage(png_structp png, png_infop pngInfo, PNGReadSession* session, P
     const size_t rowBytes = png_get_rowbytes(png, pngInfo);
     if (rowBytes == 0 || rowBytes > SIZE_MAX / imageHeight)
         png_error(png, "bad row length");
-    image = static_cast<unsigned char*>(callbacks->allocateZeroed(rowBytes * imageHeight));
-    rows = static_cast<png_bytep*>(callbacks->allocate(imageHeight * sizeof(png_bytep)));
-    if (image == nullptr || rows == nullptr)
-        png_error(png, "out of memory");
-    for (png_uint_32 row = 0; row < imageHeight; ++row)
-        rows[row] = image + row * rowBytes;
-    png_read_image(png, rows);
-    callbacks->free(rows);
-    rows = nullptr;
+    const png_uint_32 factor =
+        reductionFactor(imageWidth, imageHeight, bitDepth, interlaceType, maxWidth, maxHeight);
+    const png_uint_32 outWidth = (imageWidth + factor - 1) / factor;
+    const png_uint_32 outHeight = (imageHeight + factor - 1) / factor;
+    const size_t outRowBytes = factor == 1 ? rowBytes : size_t(outWidth) * png_get_channels(png, pngInfo);
+    if (factor == 1) {
+        image = static_cast<unsigned char*>(callbacks->allocateZeroed(rowBytes * imageHeight));
+        rows = static_cast<png_bytep*>(callbacks->allocate(imageHeight * sizeof(png_bytep)));
+        if (image == nullptr || rows == nullptr)
+            png_error(png, "out of memory");
+        for (png_uint_32 row = 0; row < imageHeight; ++row)
+            rows[row] = image + row * rowBytes;
+        png_read_image(png, rows);
+        callbacks->free(rows);
+        rows = nullptr;
+    } else {
+        PNGReduction reduction;
+        reduction.factor = factor;
+        reduction.width = imageWidth;
+        reduction.outWidth = outWidth;
+        reduction.channels = png_get_channels(png, pngInfo);
+        reduction.nearest = (colorType & PNG_COLOR_MASK_PALETTE) != 0 || chunkValues.hasTransparentColor;
+        image = static_cast<unsigned char*>(callbacks->allocateZeroed(outRowBytes * outHeight));
+        fileRow = static_cast<unsigned char*>(callbacks->allocate(rowBytes));
+        sums = static_cast<uint64_t*>(callbacks->allocateZeroed(outRowBytes * sizeof(uint64_t)));
+        if (image == nullptr || fileRow == nullptr || sums == nullptr)
+            png_error(png, "out of memory");
+        reduction.sums = sums;
+        reduction.row = fileRow;
+        for (png_uint_32 row = 0; row < imageHeight; ++row) {
+            png_read_row(png, fileRow, nullptr);
+            unsigned char* out = image + size_t(row / factor) * outRowBytes;
+            if (reduction.nearest) {
+                if (row % factor == 0)
+                    pickRow(reduction, out);
+                continue;
+            }
+            addRow(reduction);
+            if (row % factor == factor - 1 || row + 1 == imageHeight)
+                emitRow(reduction, row % factor + 1, out);
+        }
+        callbacks->free(fileRow);
+        fileRow = nullptr;
+        callbacks->free(sums);
+        sums = nullptr;
+    }
     png_read_end(png, nullptr);
 
     const bool isPalette = (colorType & PNG_COLOR_MASK_PALETTE) != 0;
@@ -215,11 +354,11 @@ int32_t readImage(png_structp png, png_infop pngInfo, PNGReadSession* session, P
     info->isColor = (colorType & PNG_COLOR_MASK_COLOR) != 0 ? 1 : 0;
     info->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ? 1 : 0;
     info->bitsPerSample = bitDepth > 8 ? 8 : bitDepth;
-    info->rowBytes = rowBytes;
+    info->rowBytes = outRowBytes;
     applyChunkValues(chunkValues, colorType, bitDepth, info);
 
-    *width = static_cast<int32_t>(imageWidth);
-    *height = static_cast<int32_t>(imageHeight);
+    *width = static_cast<int32_t>(outWidth);
+    *height = static_cast<int32_t>(outHeight);
     *samplesPerPixel = png_get_channels(png, pngInfo);
     *pixels = image;
     png_destroy_read_struct(&png, &pngInfo, nullptr);
@@ -238,6 +377,13 @@ uint32_t PNGPackedColor(uint8_t red, uint8_t green, uint8_t blue)
 
 int32_t ReadPNGStream(const PNGCallbacks* callbacks, void* stream, PNGImageInfo* info, int32_t* width,
                       int32_t* height, int32_t* samplesPerPixel, unsigned char** pixels)
+{
+    return ReadPNGStreamAtMost(callbacks, stream, info, width, height, samplesPerPixel, pixels, 0, 0);
+}
+
+int32_t ReadPNGStreamAtMost(const PNGCallbacks* callbacks, void* stream, PNGImageInfo* info, int32_t* width,
+                            int32_t* height, int32_t* samplesPerPixel, unsigned char** pixels,
+                            int32_t maxWidth, int32_t maxHeight)
 {
     *width = *height = *samplesPerPixel = 0;
     *pixels = nullptr;
@@ -258,5 +404,6 @@ int32_t ReadPNGStream(const PNGCallbacks* callbacks, void* stream, PNGImageInfo*
         png_destroy_read_struct(&png, nullptr, nullptr);
         return kPNGNoInfoStruct;
     }
-    return readImage(png, pngInfo, &session, info, width, height, samplesPerPixel, pixels);
+    return readImage(png, pngInfo, &session, info, width, height, samplesPerPixel, pixels, maxWidth,
+                     maxHeight);
 }

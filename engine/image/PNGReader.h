@@ -55,4 +55,17 @@ uint32_t PNGPackedColor(uint8_t red, uint8_t green, uint8_t blue);
 int32_t ReadPNGStream(const PNGCallbacks* callbacks, void* stream, PNGImageInfo* info, int32_t* width,
                       int32_t* height, int32_t* samplesPerPixel, unsigned char** pixels);
 
+// As ReadPNGStream, but an image that is at least twice maxWidth x
+// maxHeight each way (both above 0) is reduced while it is read, when its
+// samples are of 8 bits or more and it is not interlaced: each block of
+// n x n pixels becomes one, n the largest whole number that keeps the
+// result at least maxWidth x maxHeight (the last blocks of a row or column
+// may be partial). Colours are averaged, weighted by alpha; palette
+// indices, and images with a transparent colour, take each block's first
+// pixel. Width, height and rowBytes are those of the result. The file's
+// pixels are never all held at once.
+int32_t ReadPNGStreamAtMost(const PNGCallbacks* callbacks, void* stream, PNGImageInfo* info, int32_t* width,
+                            int32_t* height, int32_t* samplesPerPixel, unsigned char** pixels,
+                            int32_t maxWidth, int32_t maxHeight);
+
 #endif // PNG_READER_H

@@ -360,6 +360,63 @@ TEST(PNGReader, EveryFailedAllocationFailsCleanly)
         EXPECT_NE(readPNG(file, SIZE_MAX, failAt), kPNGReadOK) << "allocation " << failAt;
 }
 
+// Read at no more than a size: the blocks each result pixel stands for,
+// what the result holds, and that failures still leave nothing allocated.
+TEST(PNGReader, AReducedReadAveragesBlocksOrTakesTheirFirstPixel)
+{
+    auto reduced = [](const PNGSpec& spec, int32_t maxWidth, int32_t maxHeight, long failAt = 0) {
+        imagetest::resetProbe(failAt);
+        const PNGCallbacks callbacks = imagetest::probeStreamCallbacks();
+        imagetest::ChunkPtr buffer = imagetest::chunkOf(imagetest::encodePNG(spec));
+        PNGImageInfo info;
+        int32_t width = -1, height = -1, samples = -1;
+        unsigned char* pixels = nullptr;
+        const int32_t result = ReadPNGStreamAtMost(&callbacks, buffer.get(), &info, &width, &height,
+                                                   &samples, &pixels, maxWidth, maxHeight);
+        Loaded out;
+        out.ok = result == kPNGReadOK;
+        out.width = width;
+        out.height = height;
+        out.byteWidth = int32_t(info.rowBytes);
+        if (out.ok)
+            out.pixels.assign(pixels, pixels + info.rowBytes * size_t(height));
+        callbacks.free(pixels);
+        callbacks.free(info.colorMap);
+        EXPECT_EQ(imagetest::g_probe.outstanding, 0) << "blocks left allocated";
+        return out;
+    };
+
+    // 5 x 4 gray, counting up: at most 2 x 2 reduces by 2, the last column
+    // of blocks one pixel wide.
+    PNGSpec gray = pngSpec(5, 4, PNG_COLOR_TYPE_GRAY, 8, 1);
+    Loaded two = reduced(gray, 2, 2);
+    ASSERT_TRUE(two.ok);
+    EXPECT_EQ(two.width, 3);
+    EXPECT_EQ(two.height, 2);
+    EXPECT_EQ(two.byteWidth, 3);
+    // (0 + 1 + 5 + 6) / 4 = 3, (2 + 3 + 7 + 8) / 4 = 5, (4 + 9) / 2 = 6.5.
+    EXPECT_EQ(two.pixels, (Bytes{3, 5, 7, 13, 15, 17}));
+    // A size the image does not pass twice leaves it whole.
+    EXPECT_EQ(reduced(gray, 3, 2).width, 5);
+    EXPECT_EQ(reduced(gray, 0, 0).pixels, gray.rows);
+
+    // Alpha weighs the colours: a transparent pixel's colour does not show.
+    PNGSpec alpha = pngSpec(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, 0);
+    alpha.rows = Bytes{200, 255, 0, 0, 200, 255, 0, 0};
+    EXPECT_EQ(reduced(alpha, 1, 1).pixels, (Bytes{200, 128}));
+
+    // Palette indices are never mixed.
+    PNGSpec palette = paletteSpec(8, 4);
+    palette.width = 4;
+    palette.height = 2;
+    palette.rows = Bytes{1, 3, 2, 2, 3, 3, 3, 3};
+    EXPECT_EQ(reduced(palette, 2, 1).pixels, (Bytes{1, 2}));
+
+    // Every allocation that fails fails the read and leaves nothing.
+    for (long failAt = 1; failAt < 12; ++failAt)
+        reduced(gray, 2, 2, failAt);
+}
+
 TEST(PNGLoader, FailureClearsAllButTheChunkValues)
 {
     Loaded png = load(Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});

@@ -1,13 +1,21 @@
 #include "SVGDrawImage.h"
 
+#include <new>
+
 #include "ImageSVGContext.h"
 #include "SVGBasePathElementImpl.h"
 #include "SVGDocument.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementImpl.h"
+#include "SVGLeftOutContent.h"
 #include "SVGPort.h"
 #include "URLImage.h"
 #include "VistaneException.h"
+#include "XPZString.h"
+
+namespace {
+const char kImageNameKey[] = "$$$imageURL=";
+} // namespace
 
 const PathOp SVGDrawImage::imageRectPathOps[6] = {kPathOpMoveTo, kPathOpLineTo, kPathOpLineTo,
                                                   kPathOpLineTo, kPathOpClosePath, kPathOpEnd};
@@ -69,13 +77,18 @@ void SVGDrawImage::setInternalImage(const SVGElementImpl* element, const XPStrin
         // Starts the transfer; a data: URL is decoded before this returns.
         m_image->getData(nullptr);
         TryLoadSVGImageData();
+        reportUnusableImage();
     }
     m_status = 0;
 }
 
 void SVGDrawImage::setImageExtents(float x, float y, float width, float height)
 {
-    if (m_image && m_image->getData(this) && m_image->getStatus() == SVGImageRep::kComplete) {
+    // The size is known without the pixels, which may have been given up
+    // for other images and are decoded again only to be drawn.
+    if (m_image)
+        m_image->getData(this);
+    if (m_image && m_image->hasPixels() && m_image->getStatus() == SVGImageRep::kComplete) {
         m_imageWidth = m_image->getWidth(nullptr);
         m_imageHeight = m_image->getHeight(nullptr);
         if (width == 0)
@@ -122,7 +135,35 @@ SVGContext* SVGDrawImage::ownerContext() const
 bool SVGDrawImage::imageUpdate(const SVGImageRep&, int status, int, int, int, int)
 {
     m_status = status;
+    if (status == SVGImageRep::kFailed)
+        reportUnusableImage();
     return true;
+}
+
+void SVGDrawImage::reportUnusableImage()
+{
+    SVGContext* context = ownerContext();
+    if (!context || !m_image || !m_image->takeUnusableReport())
+        return;
+    static const char kMessage[] =
+        "$$$/Error/ImageNotShown=image ^1 is not drawn: it does not decode or does not fit in "
+        "memory";
+    // A data: URL can be long: the line names its start.
+    const size_t kLongest = 80;
+    XPString name(kImageNameKey);
+    if (m_href.length() > kLongest) {
+        name += m_href.substr(0, kLongest - 3);
+        name += "...";
+    } else {
+        name += m_href;
+    }
+    try {
+        XPZString message(kMessage, sizeof kMessage - 1);
+        message.zstring().Replace(1, ZString(name.c_str(), name.length()));
+        context->setDefaultStatus(message.unicode_str(), SVGLeftOutContent::kStatusPriority);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the text the host hears nothing more.
+    }
 }
 
 SVGDocument* SVGDrawImage::getHostedSVGDocument()

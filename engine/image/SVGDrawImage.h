@@ -106,6 +106,9 @@ private:
                     float height, long imageFlags, const XPString& colorProfile, bool skipPixels);
     // The context hosted documents are built under: the owner document's.
     SVGContext* ownerContext() const;
+    // Tells the owner document's host, once per image, that the image is
+    // missing from the picture because it does not decode or does not fit.
+    void reportUnusableImage();
 };
 
 #endif // SVG_DRAW_IMAGE_H

@@ -8,6 +8,7 @@
 #include "ImageElementTestSupport.h"
 #include "ImageTestSupport.h"
 #include "PNGReader.h"
+#include "SVGLeftOutContent.h"
 #include "VistaneException.h"
 
 namespace {
@@ -255,7 +256,12 @@ TEST_F(ImageElement, AFailedImageDrawsNothingAndKeepsItsRectangle)
     EXPECT_TRUE(m_port.colors.empty());
     EXPECT_TRUE(image->hitTest(&m_port, 20, 20, nullptr));
     EXPECT_FALSE(image->hitTest(&m_port, 40, 20, nullptr));
-    EXPECT_TRUE(m_doc.host.statuses.empty());
+    // The picture lacks it: the host hears so once, however often it is
+    // drawn.
+    ASSERT_EQ(m_doc.host.statuses.size(), 1u);
+    EXPECT_EQ(m_doc.host.statuses[0].text,
+              "image broken.png is not drawn: it does not decode or does not fit in memory");
+    EXPECT_EQ(m_doc.host.statuses[0].priority, SVGLeftOutContent::kStatusPriority);
 }
 
 TEST_F(ImageElement, AnExportingPortThatTakesImagesGetsTheElementAndItsSettingsOnly)

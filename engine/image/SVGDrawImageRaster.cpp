@@ -3,6 +3,7 @@
 // stretches the pixel grid over the image rectangle.
 #include "SVGDrawImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +113,16 @@ bool usableSize(float value)
     return std::isfinite(value) && value > 0;
 }
 
+// The device pixels a length along a user-space axis covers, rounded up
+// and held to what an image can have; 0 when it cannot be measured.
+int32_t deviceLength(float length, float axisX, float axisY)
+{
+    const double pixels = std::ceil(double(length) * std::hypot(double(axisX), double(axisY)));
+    if (!std::isfinite(pixels))
+        return 0;
+    return int32_t(std::min(std::max(pixels, 1.0), 32767.0));
+}
+
 } // namespace
 
 bool SVGDrawImage::drawRaster(SVGPort* port, float opacity, bool opacityShareIsZero,
@@ -120,14 +131,27 @@ bool SVGDrawImage::drawRaster(SVGPort* port, float opacity, bool opacityShareIsZ
                               const XPString& colorProfile, bool skipPixels)
 {
     SVGImageRep* rep = m_image.get();
-    unsigned char* data = rep ? rep->getData(nullptr) : nullptr;
-    if (!data || !port)
+    if (!rep || !port)
         return false;
-    // An empty or unmeasurable rectangle, or a raster of no pixels, shows
-    // nothing; the record's 16-bit sizes take only what the decoders allow.
-    if (!usableSize(width) || !usableSize(height) || !std::isfinite(x) || !std::isfinite(y)
-        || m_imageWidth <= 0 || m_imageHeight <= 0 || m_imageWidth > 32767
-        || m_imageHeight > 32767)
+    // An empty or unmeasurable rectangle shows nothing.
+    if (!usableSize(width) || !usableSize(height) || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    // Pixels given up for other images, or fewer than this drawing needs,
+    // are decoded again here, at no more than the size drawn where the
+    // decoder allows; an image that cannot be had is reported once.
+    SVGMatrix device = SVGMatrix::identity;
+    port->GetMatrix(&device);
+    unsigned char* data = rep->pixels(deviceLength(width, device.a, device.b),
+                                      deviceLength(height, device.c, device.d));
+    if (!data) {
+        reportUnusableImage();
+        return false;
+    }
+    // A raster of no pixels shows nothing; the record's 16-bit sizes take
+    // only what the decoders allow.
+    const int32_t pixelWidth = rep->getPixelWidth();
+    const int32_t pixelHeight = rep->getPixelHeight();
+    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > 32767 || pixelHeight > 32767)
         return false;
 
     const bool uncalibrated = port->usingUncalibratedColor();
@@ -156,7 +180,7 @@ bool SVGDrawImage::drawRaster(SVGPort* port, float opacity, bool opacityShareIsZ
     }
 
     _SVGImageRecord record;
-    record.bounds = SVGInt16Rect(0, 0, int16_t(m_imageWidth), int16_t(m_imageHeight));
+    record.bounds = SVGInt16Rect(0, 0, int16_t(pixelWidth), int16_t(pixelHeight));
     record.baseAddress = data;
     record.rowBytes = rep->getByteWidth();
     record.format = uint16_t(rep->getColorSpace());
@@ -170,7 +194,7 @@ bool SVGDrawImage::drawRaster(SVGPort* port, float opacity, bool opacityShareIsZ
     port->SetAlpha(opacity, opacityShareIsZero);
     if (skipPixels)
         return true;
-    const SVGMatrix stretch{width / float(m_imageWidth), 0, 0, height / float(m_imageHeight), x, y};
+    const SVGMatrix stretch{width / float(pixelWidth), 0, 0, height / float(pixelHeight), x, y};
     port->Concat(&stretch);
     const SVGMatrix& identity = SVGMatrix::identity;
 

@@ -66,6 +66,26 @@ public:
     virtual bool hasBGColor() const { return m_hasBGColor != 0; }
     virtual bool hasTransparentColor() const { return m_hasTransparentColor != 0; }
 
+    // The pixels for drawing them at about wantWidth x wantHeight device
+    // pixels (0 for the image's own size): a representation whose decoded
+    // pixels were given up to make room for others, or that holds fewer
+    // than wanted, decodes them again here, when its decoder allows at no
+    // more than the wanted size. Null when there are none or they cannot
+    // be had.
+    virtual unsigned char* pixels(int32_t /*wantWidth*/, int32_t /*wantHeight*/) { return getData(nullptr); }
+    // The size of the pixel grid pixels() gave: the image's own, or less
+    // when it was decoded at the size it is drawn at.
+    virtual int32_t getPixelWidth() const { return m_width; }
+    virtual int32_t getPixelHeight() const { return m_height; }
+    // Whether the image has pixels to draw, decoded now or to be decoded
+    // when drawn, without decoding them.
+    virtual bool hasPixels() const { return m_data != nullptr; }
+    // True once, the first time it is asked after the image turned out
+    // unusable: its complete bytes do not decode, or its pixels do not fit
+    // in memory. Whoever hears it tells the host, so that one line names
+    // each image that is missing from the picture.
+    virtual bool takeUnusableReport() { return false; }
+
     // Builds the hosted document of an SVG image into the holder, under
     // the context of the element that shows it.
     virtual void LoadSVGImage(SVGDrawImage* drawImage, SVGSVGImage* svgImage, SVGContext* parent) = 0;

@@ -1,6 +1,9 @@
 #include "URLImage.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DataProtocolDecoder.h"
@@ -11,8 +14,22 @@
 #include "SVGSVGImage.h"
 #include "SVGCache.h"
 #include "SVGContext.h"
+#include "SVGDecimalText.h"
 #include "SVGImageObserver.h"
 #include "URLConnection.h"
+
+namespace {
+
+// The images elements hold that are in no cache, by URL: a URL asked for
+// again while one is held shares it, whether or not a render cache keeps
+// images.
+std::unordered_map<std::string, URLImage*>& listedImages()
+{
+    static std::unordered_map<std::string, URLImage*> images;
+    return images;
+}
+
+} // namespace
 
 URLImage::URLImage(const XPString& url, SVGContext* context,
                    ExternalResourceObserver* resourceObserver)
@@ -28,6 +45,9 @@ URLImage::URLImage(const XPString& url, SVGContext* context,
 
 URLImage::~URLImage()
 {
+    if (m_listed)
+        listedImages().erase(std::string(m_url.c_str(), m_url.length()));
+    DecodedImageBudget::shared().release(this);
     HTChunk8_delete(m_buffer);
     URLConnection* connection = m_connection;
     m_connection = nullptr;
@@ -49,18 +69,21 @@ SVGImage URLImage::getImage(const XPString& url, SVGContext* context,
                             SVGDrawImage*)
 {
     SVGCacheItem* found = cache ? cache->LockCacheItem(url) : nullptr;
-    if (auto* image = dynamic_cast<URLImage*>(found)) {
-        if (!image->isDone() && resourceObserver) {
-            image->Attach(resourceObserver);
-            resourceObserver->IncrementAncestors();
-        }
-        // The lock the look-up took is the handle's.
-        image->AddRef();
-        return SVGImage(image);
-    }
+    // The lock the look-up took is the handle's.
+    if (auto* image = dynamic_cast<URLImage*>(found))
+        return image->shareWith(resourceObserver);
     if (found)
         cache->UnLockCacheItem(found->getCacheKey());
 
+    const std::string key(url.c_str(), url.length());
+    if (!found) {
+        const auto listed = listedImages().find(key);
+        if (listed != listedImages().end())
+            return listed->second->shareWith(resourceObserver);
+    }
+
+    if (context)
+        DecodedImageBudget::shared().setLimit(budgetPreference(context));
     auto* image = new URLImage(url, context, resourceObserver);
     if (cache && !found && !DataProtocolDecoder::URLIsDataProtocol(url)
         && cache->AddCacheItem(image, url, kCacheOverhead) != SVGCacheKey::kNone) {
@@ -68,8 +91,32 @@ SVGImage URLImage::getImage(const XPString& url, SVGContext* context,
         // the maker's goes back.
         image->AddRef();
         image->releaseLock();
+    } else if (!found) {
+        listedImages()[key] = image;
+        image->m_listed = true;
     }
     return SVGImage(image);
+}
+
+SVGImage URLImage::shareWith(ExternalResourceObserver* resourceObserver)
+{
+    if (!isDone() && resourceObserver) {
+        Attach(resourceObserver);
+        resourceObserver->IncrementAncestors();
+    }
+    AddRef();
+    return SVGImage(this);
+}
+
+uint64_t URLImage::budgetPreference(const SVGContext* context)
+{
+    const XPString text =
+        context->getPreferenceString(XPString("Cache"), XPString("MaxDecodedImageMB"));
+    const long megabytes = text.empty() ? 0 : SVGReadLong(text);
+    if (megabytes <= 0)
+        return DecodedImageBudget::kDefaultLimit;
+    // Past a terabyte the number means no limit a machine reaches.
+    return uint64_t(std::min(megabytes, 1L << 20)) << 20;
 }
 
 unsigned char* URLImage::getData(SVGImageObserver* observer)
@@ -170,8 +217,12 @@ void URLImage::finish(int32_t status, bool finished)
     if (m_imageSource == kSourceSVG && m_buffer && m_buffer->size > 0) {
         bytes = int64_t(m_buffer->size);
     } else {
-        HTChunk8_delete(m_buffer);
-        m_buffer = nullptr;
+        // A decoded raster keeps its bytes to decode them again after its
+        // pixels were given up for others, or to decode them when drawn.
+        if (!m_data && !m_pixelsGivenUp) {
+            HTChunk8_delete(m_buffer);
+            m_buffer = nullptr;
+        }
         bytes = m_data ? rasterBytes(m_height, m_byteWidth, m_bitDepth) : 0;
     }
     if (SVGCache* cache = getCache())

@@ -6,7 +6,12 @@
 //
 // The render cache, which every document shares, keeps it under its
 // absolute URL, so that elements asking for one URL share one transfer and
-// one decode; data: URLs are not cached and decode per element. The
+// one decode. data: URLs, and every URL when there is no render cache,
+// are shared only while some element holds them. Decoded pixels count
+// against the budget all images share (DecodedImageBudget): an image whose
+// pixels were given up keeps its file's bytes and decodes again when it is
+// drawn, and a PNG that does not fit beside the pixels held is decoded
+// only when first drawn (its header gives its size). The
 // elements' pending-resource counts wait on it as a Subject; every
 // transfer ends that wait once, failed or not, so that a missing image
 // never holds a document's load back.
@@ -15,6 +20,7 @@
 
 #include <cstdint>
 
+#include "DecodedImageBudget.h"
 #include "SVGCacheItem.h"
 #include "SVGImage.h"
 #include "SVGImageRep.h"
@@ -26,7 +32,10 @@ class SVGCache;
 class URLConnection;
 struct HTChunk8;
 
-class URLImage : public SVGImageRep, public URLReceiver, public SVGCacheItem {
+class URLImage : public SVGImageRep,
+                 public URLReceiver,
+                 public SVGCacheItem,
+                 private DecodedImageBudget::Holder {
 public:
     // The overhead a cached image is accounted beyond its bytes.
     static constexpr int32_t kCacheOverhead = 120;
@@ -34,8 +43,8 @@ public:
     static constexpr int32_t kBufferStep = 4096;
 
     // The image of the URL (absolute, as the element's context makes it):
-    // the cached one when there is one, else a new one, cached unless it
-    // is a data: URL. The resource observer, when the image is still
+    // the cached one when there is one, else the one an element holds
+    // already, else a new one, cached unless it is a data: URL. The resource observer, when the image is still
     // loading, waits for it as one more pending resource. The context
     // only starts the transfer.
     static SVGImage getImage(const XPString& url, SVGContext* context,
@@ -49,9 +58,23 @@ public:
     // images).
     void LoadSVGImage(SVGDrawImage* drawImage, SVGSVGImage* svgImage, SVGContext* parent) override;
     bool detachObservers(Observer* resourceObserver, SVGImageObserver* imageObserver) override;
+    unsigned char* pixels(int32_t wantWidth, int32_t wantHeight) override;
+    int32_t getPixelWidth() const override { return m_pixelWidth; }
+    int32_t getPixelHeight() const override { return m_pixelHeight; }
+    bool hasPixels() const override { return m_data || m_pixelsGivenUp; }
+    bool takeUnusableReport() override;
+
+    // The decodes of raster bytes since the program started (first ones
+    // and those after pixels were given up).
+    static uint64_t decodeCount();
+    // The budget of decoded pixels from the context's preferences: the
+    // whole number of MiB under "Cache", "MaxDecodedImageMB", when above
+    // 0, else the default.
+    static uint64_t budgetPreference(const SVGContext* context);
 
     const XPString& getURL() const { return m_url; }
-    // The SVG bytes kept for hosted documents (null otherwise).
+    // The file's bytes, kept for hosted documents and for decoding a
+    // raster again (null otherwise).
     const HTChunk8* getBuffer() const { return m_buffer; }
 
     unsigned char* onDataAvail(URLConnection*, int*) override { return nullptr; }
@@ -70,6 +93,10 @@ private:
     URLImage(const XPString& url, SVGContext* context, ExternalResourceObserver* resourceObserver);
     ~URLImage() override;
 
+    // One more handle to this image; the resource observer, while the
+    // image loads, waits for it as one more pending resource.
+    SVGImage shareWith(ExternalResourceObserver* resourceObserver);
+
     struct ObserverNode {
         SVGImageObserver* observer;
         ObserverNode* next;
@@ -84,6 +111,15 @@ private:
     void finish(int32_t status, bool finished);
     // Recognises the complete buffer and decodes it.
     void decode();
+    // Runs the loader of the recognised raster format over the buffer, at
+    // no more than the largest size where the decoder allows (0: the
+    // image's own), and holds the pixels in the budget; false, with no
+    // pixels, when they do not decode or do not fit.
+    bool decodeRaster(int32_t maxWidth = 0, int32_t maxHeight = 0);
+    // Whether the pixels held serve a drawing of that size.
+    bool holdsEnoughPixels(int32_t wantWidth, int32_t wantHeight) const;
+    void freePixels();
+    void dropDecodedPixels() override;
     bool appendBytes(const unsigned char* data, int length, int connectionStatus);
 
     XPString m_url;
@@ -91,6 +127,17 @@ private:
     URLConnection* m_connection = nullptr;
     ObserverNode* m_observers = nullptr;
     HTChunk8* m_buffer = nullptr;
+    // Not cached: listed among the images elements hold, by URL.
+    bool m_listed = false;
+    // The pixels went to make room for others, or a large PNG waits for
+    // its first drawing: the buffer decodes them when drawn.
+    bool m_pixelsGivenUp = false;
+    bool m_unusable = false;
+    // The decoded grid: the image's size, or less for a PNG decoded at the
+    // size it is drawn at.
+    int32_t m_pixelWidth = 0;
+    int32_t m_pixelHeight = 0;
+    bool m_unusableReported = false;
 };
 
 #endif // URL_IMAGE_H

@@ -1,9 +1,11 @@
 // Recognising a complete transfer by its first bytes and decoding it.
 #include "URLImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "HTChunk8.h"
+#include "ImageLimits.h"
 #include "ImageLoaders.h"
 
 namespace {
@@ -21,30 +23,106 @@ Format recognise(const HTChunk8& buffer)
         return Format::kGIF;
     if (size >= 8 && std::memcmp(bytes, kPNGSignature, 8) == 0)
         return Format::kPNG;
-    // Anything else is taken for SVG; what does not parse stays inside the
-    // hosted document.
     return Format::kSVG;
+}
+
+uint64_t g_decodes = 0;
+
+// A PNG whose pixels take more is decoded when first drawn, at the size it
+// is drawn at.
+constexpr uint64_t kDecodeWhenDrawnBytes = uint64_t(16) << 20;
+
+uint32_t bigEndian32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// The size a PNG's header announces and the bytes its decoded pixels take
+// (16-bit samples kept as 8), read without decoding; false when the
+// header is not whole or not allowed.
+bool pngHeaderSize(const HTChunk8& buffer, int32_t& width, int32_t& height, uint64_t& bytes)
+{
+    const unsigned char* data = buffer.data;
+    if (buffer.size < 26 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = bigEndian32(data + 16);
+    const uint32_t h = bigEndian32(data + 20);
+    if (!ImageSizeAllowed(w, h))
+        return false;
+    const unsigned bits = std::min<unsigned>(data[24], 8);
+    const unsigned colorType = data[25];
+    const unsigned channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    width = int32_t(w);
+    height = int32_t(h);
+    bytes = uint64_t(h) * ((uint64_t(w) * channels * bits + 7) / 8);
+    return true;
 }
 
 } // namespace
 
+uint64_t URLImage::decodeCount()
+{
+    return g_decodes;
+}
+
 void URLImage::decode()
 {
-    // The codecs read from the buffer's start.
-    m_buffer->readPosition = 0;
-    const bool hasBytes = m_buffer->size > 0;
     switch (recognise(*m_buffer)) {
     case Format::kJPEG:
         m_imageSource = kSourceJPEG;
+        break;
+    case Format::kGIF:
+        m_imageSource = kSourceGIF;
+        break;
+    case Format::kPNG: {
+        m_imageSource = kSourcePNG;
+        // A large PNG, or one whose pixels do not fit beside those held
+        // now, waits to be drawn before it is decoded: then at no more
+        // than the size it is drawn at, and without giving others' pixels
+        // up, or its own, only to decode them again for drawing.
+        int32_t width = 0;
+        int32_t height = 0;
+        uint64_t bytes = 0;
+        const DecodedImageBudget& budget = DecodedImageBudget::shared();
+        if (pngHeaderSize(*m_buffer, width, height, bytes)
+            && (bytes > kDecodeWhenDrawnBytes || budget.held() + bytes > budget.limit())) {
+            m_width = width;
+            m_height = height;
+            m_pixelsGivenUp = true;
+            finish(kComplete, true);
+            return;
+        }
+        break;
+    }
+    case Format::kSVG:
+        // Anything else is taken for SVG; what does not parse stays inside
+        // the hosted document.
+        m_imageSource = kSourceSVG;
+        finish(kComplete, true);
+        return;
+    }
+    const bool decoded = decodeRaster();
+    // Complete bytes that give no pixels leave the picture without the
+    // image: the host hears of it.
+    m_unusable = !decoded;
+    finish(decoded ? kComplete : kFailed, true);
+}
+
+bool URLImage::decodeRaster(int32_t maxWidth, int32_t maxHeight)
+{
+    ++g_decodes;
+    freePixels();
+    // The codecs read from the buffer's start.
+    m_buffer->readPosition = 0;
+    switch (m_imageSource) {
+    case kSourceJPEG:
         m_data = LoadJFIFImage(m_buffer, m_width, m_height, m_byteWidth, m_bitDepth);
         m_numColors = 256;
         m_colorSpace = m_bitDepth == 8 ? kColorTypeGray
             : m_bitDepth == 32        ? kColorTypeCMYK
                                       : kColorTypeRGB;
-        finish(m_data && hasBytes ? kComplete : kFailed, true);
-        return;
-    case Format::kGIF: {
-        m_imageSource = kSourceGIF;
+        break;
+    case kSourceGIF: {
         unsigned char* colorMap = nullptr;
         m_data = LoadGifImage(m_buffer, m_numColors, colorMap, m_transparentColor, m_bgColor,
                               m_width, m_height, m_byteWidth, m_bitDepth, m_hasBGColor,
@@ -58,19 +136,91 @@ void URLImage::decode()
             svg_free(m_data);
             m_data = nullptr;
         }
-        finish(m_data ? kComplete : kFailed, true);
-        return;
+        break;
     }
-    case Format::kPNG:
-        m_imageSource = kSourcePNG;
-        m_data = LoadPNGImage(m_buffer, m_numColors, m_colorMap, m_width, m_height, m_byteWidth,
+    case kSourcePNG: {
+        int32_t width = 0;
+        int32_t height = 0;
+        m_data = LoadPNGImage(m_buffer, m_numColors, m_colorMap, width, height, m_byteWidth,
                               m_bitDepth, m_colorSpace, m_hasBGColor, m_bgColor,
-                              m_transparentColor, m_hasTransparentColor);
-        finish(m_data && hasBytes ? kComplete : kFailed, true);
-        return;
-    case Format::kSVG:
-        m_imageSource = kSourceSVG;
-        finish(kComplete, true);
-        return;
+                              m_transparentColor, m_hasTransparentColor, maxWidth, maxHeight);
+        if (m_data) {
+            // The image's own size stays what its file says.
+            if (maxWidth <= 0 || maxHeight <= 0 || m_width <= 0 || m_height <= 0) {
+                m_width = width;
+                m_height = height;
+            }
+            m_pixelWidth = width;
+            m_pixelHeight = height;
+        }
+        break;
     }
+    default:
+        break;
+    }
+    if (!m_data)
+        return false;
+    if (m_imageSource != kSourcePNG) {
+        m_pixelWidth = m_width;
+        m_pixelHeight = m_height;
+    }
+    const uint64_t bytes = uint64_t(std::max(m_height, 0)) * uint64_t(std::max(m_byteWidth, 0));
+    if (!DecodedImageBudget::shared().hold(this, bytes)) {
+        freePixels();
+        return false;
+    }
+    m_pixelsGivenUp = false;
+    return true;
+}
+
+bool URLImage::holdsEnoughPixels(int32_t wantWidth, int32_t wantHeight) const
+{
+    if (wantWidth <= 0 || wantHeight <= 0)
+        return m_pixelWidth >= m_width && m_pixelHeight >= m_height;
+    return m_pixelWidth >= std::min(wantWidth, m_width) && m_pixelHeight >= std::min(wantHeight, m_height);
+}
+
+unsigned char* URLImage::pixels(int32_t wantWidth, int32_t wantHeight)
+{
+    if (m_data && (holdsEnoughPixels(wantWidth, wantHeight) || !m_buffer)) {
+        DecodedImageBudget::shared().touch(this);
+        return m_data;
+    }
+    if ((!m_data && !m_pixelsGivenUp) || !m_buffer)
+        return nullptr;
+    m_pixelsGivenUp = false;
+    if (!decodeRaster(wantWidth, wantHeight)) {
+        // Bytes that decoded once and not again (memory ran out, or the
+        // budget shrank below the image): the image stays out.
+        m_unusable = true;
+        HTChunk8_delete(m_buffer);
+        m_buffer = nullptr;
+    }
+    return m_data;
+}
+
+void URLImage::freePixels()
+{
+    DecodedImageBudget::shared().release(this);
+    svg_free(m_data);
+    m_data = nullptr;
+    svg_free(m_colorMap);
+    m_colorMap = nullptr;
+}
+
+void URLImage::dropDecodedPixels()
+{
+    svg_free(m_data);
+    m_data = nullptr;
+    svg_free(m_colorMap);
+    m_colorMap = nullptr;
+    m_pixelsGivenUp = true;
+}
+
+bool URLImage::takeUnusableReport()
+{
+    if (!m_unusable || m_unusableReported)
+        return false;
+    m_unusableReported = true;
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "ExternalResourceObserver.h"
 #include "HTChunk8.h"
@@ -13,6 +14,7 @@
 #include "JPEGTestSupport.h"
 #include "SVGCache.h"
 #include "SVGImageObserver.h"
+#include "SVGLeftOutContent.h"
 
 namespace {
 
@@ -166,21 +168,44 @@ TEST_F(ImageCache, EveryFailedTransferEndsTheWaitOnce)
     }
 }
 
-TEST_F(ImageCache, ADataImageIsDecodedAtOnceAndPerElement)
+TEST_F(ImageCache, ADataImageIsDecodedAtOnceAndOnceForAllItsElements)
 {
     const std::string uri = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
-    ASSERT_TRUE(m_doc.load("<image id='a' width='1' height='1' xlink:href='" + uri
-                           + "'/><image id='b' width='1' height='1' xlink:href='" + uri + "'/>"));
-    SVGImageRep* one = m_doc.image("a")->getImageRep();
-    SVGImageRep* two = m_doc.image("b")->getImageRep();
+    std::string body;
+    for (int i = 0; i < 200; ++i)
+        body += "<image id='i" + std::to_string(i) + "' width='1' height='1' xlink:href='" + uri + "'/>";
+    const uint64_t decodes = URLImage::decodeCount();
+    ASSERT_TRUE(m_doc.load(body));
+    SVGImageRep* one = m_doc.image("i0")->getImageRep();
     ASSERT_NE(one, nullptr);
-    ASSERT_NE(two, nullptr);
-    EXPECT_NE(one, two);
     EXPECT_EQ(one->getStatus(), SVGImageRep::kComplete);
-    EXPECT_EQ(two->getStatus(), SVGImageRep::kComplete);
-    EXPECT_EQ(m_doc.host.requestCount(uri), 2);
-    // Not cached: data: URLs are their own bytes.
+    for (int i = 1; i < 200; ++i)
+        EXPECT_EQ(m_doc.image(("i" + std::to_string(i)).c_str())->getImageRep(), one) << i;
+    EXPECT_EQ(m_doc.host.requestCount(uri), 1);
+    EXPECT_EQ(URLImage::decodeCount() - decodes, 1u);
+    // Not cached: data: URLs are their own bytes, shared while held.
     EXPECT_EQ(dynamic_cast<URLImage*>(one)->getCache(), nullptr);
+}
+
+TEST_F(ImageCache, WithoutARenderCacheOneURLIsStillOneImageWhileHeld)
+{
+    ImageHost host;
+    host.files["http://one.example/a.png"] = rgbPNG(4, 4);
+    const XPString url("http://one.example/a.png");
+    const uint64_t decodes = URLImage::decodeCount();
+    {
+        const SVGImage first = URLImage::getImage(url, &host, nullptr, nullptr, nullptr);
+        first->getData(nullptr);
+        const SVGImage second = URLImage::getImage(url, &host, nullptr, nullptr, nullptr);
+        second->getData(nullptr);
+        EXPECT_EQ(first.get(), second.get());
+        EXPECT_EQ(host.requestCount(), 1);
+        EXPECT_EQ(URLImage::decodeCount() - decodes, 1u);
+    }
+    // Once nobody holds it, the URL is fetched anew.
+    const SVGImage again = URLImage::getImage(url, &host, nullptr, nullptr, nullptr);
+    again->getData(nullptr);
+    EXPECT_EQ(host.requestCount(), 2);
 }
 
 TEST_F(ImageCache, OneAbsoluteURLIsOneImageAndOneRequest)
@@ -288,6 +313,162 @@ TEST_F(ImageCache, BrokenFilesFailOrParseAsDocumentsWithoutHarm)
         m_doc.document->draw(&port, kAnimatedValues);
         EXPECT_TRUE(port.images.empty()) << i;
     }
+}
+
+std::string grayPNG(uint32_t side, unsigned step)
+{
+    return text(encodePNG(pngSpec(side, side, PNG_COLOR_TYPE_GRAY, 8, step)));
+}
+
+// The decoded bytes the document's images hold at the moment.
+uint64_t heldPixelBytes(const ImageDocument& doc, int count)
+{
+    std::set<SVGImageRep*> seen;
+    uint64_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        SVGImageRep* rep = doc.image(("i" + std::to_string(i)).c_str())->getImageRep();
+        if (rep && seen.insert(rep).second && rep->getData(nullptr))
+            bytes += uint64_t(rep->getHeight(nullptr)) * uint64_t(rep->getByteWidth());
+    }
+    return bytes;
+}
+
+// Ten images of almost a quarter of the budget each: the document never holds
+// more than the budget of pixels, and drawing brings back what was given
+// up, each image the one its file holds.
+TEST_F(ImageCache, DecodedPixelsStayWithinTheBudgetAndDecodeAgainToBeDrawn)
+{
+    m_doc.host.preferences[{"Cache", "MaxDecodedImageMB"}] = "1";
+    const int count = 10;
+    const uint64_t budget = 1 << 20;
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        m_doc.host.files["http://one.example/dir/" + name] = grayPNG(500, unsigned(i + 1));
+        body += "<image id='i" + std::to_string(i) + "' x='" + std::to_string(10 * i)
+            + "' width='500' height='500' xlink:href='" + name + "'/>";
+    }
+    const uint64_t decodes = URLImage::decodeCount();
+    ASSERT_TRUE(m_doc.load(body));
+    EXPECT_LE(heldPixelBytes(m_doc, count), budget);
+    // Those that do not fit beside the others wait to be drawn.
+    EXPECT_EQ(URLImage::decodeCount() - decodes, 4u);
+
+    imagetest::ImagePort port;
+    for (int pass = 0; pass < 2; ++pass) {
+        port.images.clear();
+        m_doc.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+        m_doc.document->draw(&port, kAnimatedValues);
+        EXPECT_LE(heldPixelBytes(m_doc, count), budget);
+        ASSERT_EQ(port.images.size(), size_t(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(port.images[size_t(i)].record.bounds.right, 500);
+            // The second row of the ramp starts 500 steps on.
+            EXPECT_EQ(port.images[size_t(i)].leading[1], uint8_t(500 * (i + 1))) << i;
+        }
+        // The first drawing decodes each image once, load included.
+        if (pass == 0) {
+            EXPECT_EQ(URLImage::decodeCount() - decodes, uint64_t(count));
+        }
+    }
+    // Layout takes sizes without pixels: only drawing decodes again, at
+    // most once an image a drawing.
+    EXPECT_LE(URLImage::decodeCount() - decodes, uint64_t(3 * count));
+    EXPECT_TRUE(m_doc.host.statusTexts().empty());
+}
+
+// Every image that the picture lacks although its bytes arrived is one
+// status line naming it, however many elements show it.
+TEST_F(ImageCache, AnImageThatDoesNotDecodeOrFitIsOneLineNamingIt)
+{
+    m_doc.host.preferences[{"Cache", "MaxDecodedImageMB"}] = "1";
+    const imagetest::Bytes good = encodePNG(pngSpec(8, 8, PNG_COLOR_TYPE_RGB, 8));
+    imagetest::Bytes badCRC = good;
+    badCRC[imagetest::findChunk(good, "IDAT") + 9] ^= 0x55;
+    imagetest::Bytes tooWide = good;
+    // IHDR's width: 40000, past the largest side.
+    tooWide[16] = 0;
+    tooWide[17] = 0;
+    tooWide[18] = 0x9C;
+    tooWide[19] = 0x40;
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"cut.png", text(good).substr(0, good.size() / 2)},
+        {"crc.png", text(badCRC)},
+        {"wide.png", text(tooWide)},
+        // 1100 x 1100 gray, drawn at its size, is more than the whole
+        // budget.
+        {"big.png", grayPNG(1100, 1)},
+        {"fine.png", text(good)},
+    };
+    std::string body;
+    int id = 0;
+    for (const auto& c : cases) {
+        m_doc.host.files["http://one.example/dir/" + c.name] = c.bytes;
+        for (int twice = 0; twice < 2; ++twice)
+            body += "<image id='i" + std::to_string(id++) + "' width='1100' height='1100' xlink:href='"
+                + c.name + "'/>";
+    }
+    ASSERT_TRUE(m_doc.load(body));
+    imagetest::ImagePort port;
+    m_doc.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+    m_doc.document->draw(&port, kAnimatedValues);
+    EXPECT_EQ(port.images.size(), 2u);
+
+    std::vector<std::string> lines;
+    for (const auto& status : m_doc.host.statuses) {
+        EXPECT_EQ(status.priority, SVGLeftOutContent::kStatusPriority);
+        lines.push_back(status.text);
+    }
+    const std::vector<std::string> expected = {
+        "image cut.png is not drawn: it does not decode or does not fit in memory",
+        "image crc.png is not drawn: it does not decode or does not fit in memory",
+        "image wide.png is not drawn: it does not decode or does not fit in memory",
+        "image big.png is not drawn: it does not decode or does not fit in memory",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+// A large PNG is decoded when drawn, at no more than the size it is
+// drawn at, and again larger when a drawing needs more.
+TEST_F(ImageCache, ALargePNGIsDecodedAtTheSizeItIsDrawnAt)
+{
+    // 4200 x 4200 gray: almost 18 MB whole.
+    const std::string bytes = grayPNG(4200, 1);
+    m_doc.host.files["http://one.example/dir/big.png"] = bytes;
+    const uint64_t decodes = URLImage::decodeCount();
+    ASSERT_TRUE(m_doc.load("<image id='i' width='40' height='40' xlink:href='big.png'/>"
+                           "<image id='j' width='40' height='40' transform='scale(0.5)' "
+                           "xlink:href='big.png'/>"));
+    SVGImageRep* rep = m_doc.image("i")->getImageRep();
+    ASSERT_NE(rep, nullptr);
+    EXPECT_EQ(rep->getStatus(), SVGImageRep::kComplete);
+    EXPECT_EQ(rep->getWidth(nullptr), 4200);
+    EXPECT_EQ(URLImage::decodeCount() - decodes, 0u);
+
+    imagetest::ImagePort port;
+    m_doc.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+    m_doc.document->draw(&port, kAnimatedValues);
+    ASSERT_EQ(port.images.size(), 2u);
+    // 4200 / 40 = 105 file pixels to one; the smaller drawing uses them.
+    EXPECT_EQ(port.images[0].record.bounds.right, 40);
+    EXPECT_EQ(port.images[1].record.bounds.right, 40);
+    EXPECT_EQ(rep->getPixelHeight(), 40);
+    EXPECT_EQ(URLImage::decodeCount() - decodes, 1u);
+    EXPECT_EQ(rep->getWidth(nullptr), 4200);
+
+    // Drawn four times larger, it is decoded again with about four times
+    // the pixels each way (26 file pixels to one: 162).
+    m_doc.image("i")->setAttribute(XPString("transform"), XPString("scale(4)"));
+    port.images.clear();
+    m_doc.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+    m_doc.document->draw(&port, kAnimatedValues);
+    ASSERT_FALSE(port.images.empty());
+    EXPECT_EQ(rep->getPixelWidth(), 162);
+    EXPECT_EQ(URLImage::decodeCount() - decodes, 2u);
+    EXPECT_TRUE(m_doc.host.statusTexts().empty());
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "FileTestDirectory.h"
 #include "SVGColor.h"
@@ -131,6 +133,46 @@ TEST_F(Component, OpensOnlyFilesInsideItsFolder)
             EXPECT_EQ(c.bytes, receiver.bytes()) << c.url;
         }
     }
+}
+
+// A folder inside the root that keeps turning into a link to a folder
+// outside it, while the same file below it is read again and again: a
+// check by name followed by an open by name lets the outside file through
+// whenever the swap falls between the two.
+TEST_F(Component, AFolderSwappedForALinkOutsideNeverLetsAnOutsideByteThrough)
+{
+    const std::string sub = root + "/sub";
+    const std::string real = root + "/real";
+    const std::string link = root + "/link";
+    ASSERT_EQ(0, mkdir(real.c_str(), 0700));
+    ASSERT_EQ(0, mkdir((files.path() + "/outside").c_str(), 0700));
+    write("real/x.png", "inside");
+    files.write("outside/x.png", "OUTSIDE");
+    ASSERT_EQ(0, rmdir(sub.c_str()));
+    ASSERT_EQ(0, symlink((files.path() + "/outside").c_str(), link.c_str()));
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        // Bounded, in case the reader never ends; each round shows the
+        // folder, then the link, under the one name.
+        for (int round = 0; round < 1000000 && !stop.load(); ++round) {
+            (void)rename(real.c_str(), sub.c_str());
+            (void)rename(sub.c_str(), real.c_str());
+            (void)rename(link.c_str(), sub.c_str());
+            (void)rename(sub.c_str(), link.c_str());
+        }
+    });
+    int outside = 0;
+    for (int i = 0; i < 10000; ++i) {
+        RecordingReceiver receiver;
+        if (fetch("sub/x.png?" + std::to_string(i), receiver) != URLConnection::kComplete)
+            continue;
+        if (receiver.bytes() != "inside")
+            ++outside;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(0, outside);
 }
 
 TEST_F(Component, AFolderThatDoesNotExistOpensNothing)

@@ -57,6 +57,42 @@ bool percentDecoded(const XPString& text, XPString& decoded)
     return true;
 }
 
+int openRetrying(int folder, const char* name, int flags)
+{
+    int fd;
+    do
+        fd = ::openat(folder, name, flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens the file at the relative path below the folder one name at a
+// time, following no link. Intermediate names must be folders; the file
+// is opened without blocking, so that a pipe or device never stalls the
+// load before the caller turns it away.
+int openBelow(const XPString& folder, const XPString& relative)
+{
+    int current = openRetrying(AT_FDCWD, folder.c_str(),
+                               O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    XPString::size_type start = 0;
+    while (current >= 0) {
+        const XPString::size_type slash = relative.find('/', start);
+        const bool last = slash == XPString::npos;
+        const XPString name = relative.substr(start, last ? XPString::npos : slash - start);
+        const int next = name.empty() || name == "." || name == ".."
+            ? -1
+            : openRetrying(current, name.c_str(),
+                           last ? O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK
+                                : O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        ::close(current);
+        if (last)
+            return next;
+        current = next;
+        start = slash + 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 SVGLocalFileRoot::SVGLocalFileRoot(const XPString& directory)
@@ -110,12 +146,11 @@ int SVGLocalFileRoot::open(const XPString& url) const
     if (resolved.length() <= inside.length() || resolved.compare(0, inside.length(), inside) != 0)
         return -1;
 
-    // Opened without blocking, so that a pipe or device never stalls the
-    // load before the check below turns it away.
-    int fd;
-    do
-        fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
+    // The path checked above may change before it is opened (a folder
+    // swapped for a link out of the root): the file is opened by walking
+    // that link-free path from the root, refusing any link met on the way,
+    // so that what is opened is what was checked.
+    const int fd = openBelow(m_directory, resolved.substr(inside.length()));
     if (fd < 0)
         return -1;
     struct stat status;

@@ -1,7 +1,9 @@
 // The one folder a stand-alone host reads files from. A URL is opened only
 // when it is a file: URL (no host, or "localhost") or a relative path, and
 // the file it names, with every link followed, lies inside the folder and
-// is a regular file. Percent escapes are decoded; a query or fragment is
+// is a regular file. The file is opened through the folder one name at a
+// time without following links, so that a folder swapped for a link after
+// the check lets nothing from outside through. Percent escapes are decoded; a query or fragment is
 // not part of the file's name.
 #ifndef SVG_LOCAL_FILE_ROOT_H
 #define SVG_LOCAL_FILE_ROOT_H
