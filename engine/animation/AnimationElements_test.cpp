@@ -194,6 +194,8 @@ TEST_F(AnimationElements, KeyPointsPaceTheMotionAlongTheWholePath)
         {"keyPoints='0;0.6;0.3' keyTimes='0;0.5;1' calcMode='discrete'", 600, 50, 10},
         // Spline easing over a key interval within one path interval.
         {"keyPoints='0;0.5' keyTimes='0;1' calcMode='spline' keySplines='0 0 1 1'", 500, 25, 0},
+        // One point is held.
+        {"keyPoints='0.5' keyTimes='0' calcMode='linear'", 500, 50, 0},
         // Key points without as many key times do not move the target.
         {"keyPoints='0;1' keyTimes='0;0.5;1' calcMode='linear'", 500, 0, 0},
         {"keyPoints='0;1.5' keyTimes='0;1' calcMode='linear'", 500, 0, 0},

@@ -85,8 +85,8 @@ void SVGDrawAnimateMotionElement::keyPointInterval(long time, unsigned iteration
     double to = from;
     unsigned m = 0;
     bool wholeKeyInterval = false;
-    if (d == kSVGTimeIndefinite) {
-        // The first point, held.
+    if (d == kSVGTimeIndefinite || m_keyTimes.size() < 2) {
+        // The first point, held (also the only one).
     } else if (int64_t(kb) + d == time) {
         // The end of a simple duration: the last point.
         windowBegin = windowEnd = time;
