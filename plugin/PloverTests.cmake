@@ -133,7 +133,9 @@ plover_unit_test(PloverXtWindow_test
   ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"
               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp"
   CASES ARedRectIsRedInsideAndWhiteOutside AnExposedAreaIsPaintedAgain AResizedWindowIsLaidOutAgain
-        AClickRunsTheElementsOnclick KeysReachTheViewObjectAsTheTableSays ButtonsCarryTheBitsOfTheButtonsStillHeld
+        AClickRunsTheElementsOnclick KeysReachTheViewObjectAsTheTableSays
+        FocusComingInReachesTheElementUnderThePointer UnderScrollLockAnArrowKeyPansTheView
+        ButtonsCarryTheBitsOfTheButtonsStillHeld
         ScriptTimersFireFromTheXtLoop ARunawayOnloadScriptStillLetsTheWindowRepaint
         AShortRequestWaitsWhileInputIsQueuedAndTheQueueKeepsItsOrder KeysymsMapAsTheViewObjectKnowsThem
         OnlyTheExactECMAScriptTypesUseTheInternalEngine

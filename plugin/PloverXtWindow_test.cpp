@@ -221,6 +221,59 @@ TEST_F(XtWindow, KeysReachTheViewObjectAsTheTableSays)
     EXPECT_EQ(expected, keys);
 }
 
+TEST_F(XtWindow, FocusComingInReachesTheElementUnderThePointer)
+{
+    load("<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%'>"
+         "<rect x='10' y='10' width='40' height='30' fill='red' "
+         "onfocusin=\"evt.target.setAttribute('fill', 'blue')\"/></svg>");
+    ASSERT_TRUE(showsAt(20, 20, kRed));
+    // The pointer comes to the element while the window has no focus.
+    XSetInputFocus(display(), None, RevertToNone, CurrentTime);
+    m_application->runPending();
+    pointTo(20, 20);
+    ASSERT_EQ(kRed, m_application->pixel(20, 20));
+    XSetInputFocus(display(), window(), RevertToParent, CurrentTime);
+    m_application->runPending();
+    EXPECT_TRUE(showsAt(20, 20, kBlue));
+}
+
+TEST_F(XtWindow, UnderScrollLockAnArrowKeyPansTheView)
+{
+    setScrollLock(false);
+    load(kRedRect);
+    ASSERT_TRUE(showsAt(55, 20, kRed));
+    pointTo(30, 30);
+    XSetInputFocus(display(), window(), RevertToParent, CurrentTime);
+    m_application->runPending();
+
+    // Without Scroll Lock the arrow is only a key.
+    pressKey(XK_Right, true);
+    pressKey(XK_Right, false);
+    m_application->runPending();
+    EXPECT_EQ(kRed, m_application->pixel(55, 20));
+
+    m_vistane->inputs.clear();
+    pressKey(XK_Scroll_Lock, true);
+    pressKey(XK_Scroll_Lock, false);
+    pressKey(XK_Right, true);
+    pressKey(XK_Right, false);
+    for (const XtViewInput& input : m_vistane->inputsOf(XtViewInput::kKeyboard))
+        EXPECT_EQ(kModifierScrollLock, input.modifiers) << std::hex << input.type << " " << input.keyCode;
+    // The view follows the arrow: the drawing moves 10 pixels left.
+    EXPECT_TRUE(showsAt(55, 20, kWhite));
+    EXPECT_TRUE(showsAt(5, 20, kRed));
+
+    // A second press turns it off.
+    m_vistane->inputs.clear();
+    pressKey(XK_Scroll_Lock, true);
+    pressKey(XK_Scroll_Lock, false);
+    pressKey(XK_Left, true);
+    for (const XtViewInput& input : m_vistane->inputsOf(XtViewInput::kKeyboard))
+        EXPECT_EQ(0u, input.modifiers & kModifierScrollLock) << std::hex << input.type;
+    pressKey(XK_Left, false);
+    EXPECT_FALSE(scrollLockIsOn());
+}
+
 TEST_F(XtWindow, ButtonsCarryTheBitsOfTheButtonsStillHeld)
 {
     load(kRedRect);

@@ -84,6 +84,36 @@ XtViewInput focus(int32_t type)
     return input;
 }
 
+// Focus coming in at the pointer's place in the window: focus events carry
+// no position of their own. A pointer on another screen leaves (0, 0).
+XtViewInput focusAtPointer(const XFocusChangeEvent& change)
+{
+    XtViewInput input = focus(kFocusIn);
+    if (!change.display || !change.window)
+        return input;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(change.display, change.window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+        input.x = x;
+        input.y = y;
+    }
+    return input;
+}
+
+// X servers commonly keep no Scroll Lock state of their own (the key locks
+// no modifier), so the presses are counted here.
+bool s_scrollLock = false;
+
+uint32_t withScrollLock(uint32_t modifiers)
+{
+    return s_scrollLock ? modifiers | kModifierScrollLock : modifiers;
+}
+
 // The UTF-16 units of looked-up key text read as platform multibyte text.
 // A byte the locale cannot read is taken as Latin-1, which is what the
 // key lookup writes without a locale of its own.
@@ -114,6 +144,16 @@ std::vector<uint16_t> unitsOf(const char* text, int length)
 }
 
 } // namespace
+
+bool scrollLockIsOn()
+{
+    return s_scrollLock;
+}
+
+void setScrollLock(bool on)
+{
+    s_scrollLock = on;
+}
 
 uint32_t modifiersFromState(unsigned int state)
 {
@@ -159,7 +199,9 @@ std::vector<XtViewInput> translateInputEvent(XEvent& event)
         char text[40];
         KeySym keysym = NoSymbol;
         const int length = XLookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
-        uint32_t modifiers = modifiersFromState(event.xkey.state);
+        if (keysym == XK_Scroll_Lock)
+            s_scrollLock = !s_scrollLock;
+        uint32_t modifiers = withScrollLock(modifiersFromState(event.xkey.state));
         const int32_t code = keyCodeFromKeysym(keysym, modifiers, true);
         calls.push_back(keyboard(kKeyDown, event.xkey, modifiers, 0, code));
         if (keysym != XK_Delete) {
@@ -172,7 +214,7 @@ std::vector<XtViewInput> translateInputEvent(XEvent& event)
         char text[40];
         KeySym keysym = NoSymbol;
         XLookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
-        uint32_t modifiers = modifiersFromState(event.xkey.state);
+        uint32_t modifiers = withScrollLock(modifiersFromState(event.xkey.state));
         const int32_t code = keyCodeFromKeysym(keysym, modifiers, false);
         calls.push_back(keyboard(kKeyUp, event.xkey, modifiers, 0, code));
         break;
@@ -203,7 +245,7 @@ std::vector<XtViewInput> translateInputEvent(XEvent& event)
             mouse(kMouseExit, event.xcrossing.x, event.xcrossing.y, modifiersFromState(event.xcrossing.state), 0));
         break;
     case FocusIn:
-        calls.push_back(focus(kFocusIn));
+        calls.push_back(focusAtPointer(event.xfocus));
         break;
     case FocusOut:
         calls.push_back(focus(kFocusOut));

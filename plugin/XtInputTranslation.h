@@ -30,6 +30,8 @@ enum XtViewModifier : uint32_t {
     kModifierShift = 0x8,
     kModifierCtrl = 0x10,
     kModifierAlt = 0x20,
+    // The pan modifier: arrow keys released under it pan the view.
+    kModifierScrollLock = 0x80,
 };
 
 // One call of processMouseEvent, processKeyboardEvent or processFocusEvent.
@@ -60,7 +62,15 @@ uint32_t modifiersFromState(unsigned int state);
 // The modifier keys also set (pressed) or clear their own bit.
 int32_t keyCodeFromKeysym(unsigned long keysym, uint32_t& modifiers, bool pressed);
 
-// The calls one input event becomes; none for other events.
+// The calls one input event becomes; none for other events. Focus coming
+// in carries the pointer's place in the window, so that the element under
+// the pointer hears of it. Key calls carry the pan modifier while Scroll
+// Lock is on (the mouse keeps its own gestures).
 std::vector<XtViewInput> translateInputEvent(XEvent& event);
+
+// Scroll Lock as the keyboard has it: on after an odd number of presses.
+// One keyboard serves every window of the process.
+bool scrollLockIsOn();
+void setScrollLock(bool on);
 
 #endif // XT_INPUT_TRANSLATION_H

@@ -5,6 +5,7 @@
 
 #include "AnimationTestSupport.h"
 #include "CAnimationCallback.h"
+#include "SVGDrawSVGElement.h"
 
 using namespace animtest;
 
@@ -38,6 +39,21 @@ TEST_F(AnimationClock, StandsAtZeroWithoutAnimatorsUntilTheDocumentStarts)
     EXPECT_EQ(0, clock().getMainTimelineTime());
     testClock() += 250;
     EXPECT_EQ(250, clock().getMainTimelineTime());
+}
+
+TEST_F(AnimationClock, ATimeSoughtByTheLoadEventIsWhereTheTimelineStarts)
+{
+    ASSERT_TRUE(m_shapes.load(kOneSecond, "width='100' height='100'"));
+    log = std::make_unique<EventLog>(&clock());
+    auto* root = dynamic_cast<SVGDrawSVGElement*>(document().getDrawDocumentElement());
+    ASSERT_NE(root, nullptr);
+    log->onEvent = [root](XPEvent*) { root->setCurrentTime(0.5f); };
+    root->addEventListener(XPString("SVGLoad"), log.get(), false);
+    document().onAfterParse(true);
+    EXPECT_EQ(500, clock().getMainTimelineTime());
+    EXPECT_FLOAT_EQ(50, lengthOf(byId("r")));
+    // A quarter second later the timeline runs on from there.
+    EXPECT_FLOAT_EQ(75, xAt(250));
 }
 
 TEST_F(AnimationClock, PausingTwiceDoesNothingAndResumingGoesOnFromThePausedTime)

@@ -175,6 +175,40 @@ TEST_F(AnimationElements, MotionTurnsWithThePathAndAccumulatesItsEndPerRepeat)
     EXPECT_FLOAT_EQ(15, m.f);
 }
 
+TEST_F(AnimationElements, KeyPointsPaceTheMotionAlongTheWholePath)
+{
+    // Two intervals of 50: the key points are shares of the path's 100.
+    const struct {
+        const char* settings;
+        long time;
+        float x;
+        float y;
+    } cases[] = {
+        {"keyPoints='0;0.75;1' keyTimes='0;0.5;1' calcMode='linear'", 250, 37.5f, 0},
+        {"keyPoints='0;0.75;1' keyTimes='0;0.5;1' calcMode='linear'", 400, 50, 10},
+        {"keyPoints='0;0.75;1' keyTimes='0;0.5;1' calcMode='linear'", 500, 50, 25},
+        {"keyPoints='0;0.75;1' keyTimes='0;0.5;1' calcMode='linear'", 750, 50, 37.5f},
+        // Back along the path, across its corner.
+        {"keyPoints='1;0.2' keyTimes='0;1' calcMode='linear'", 500, 50, 10},
+        {"keyPoints='1;0.2' keyTimes='0;1' calcMode='linear'", 875, 30, 0},
+        {"keyPoints='0;0.6;0.3' keyTimes='0;0.5;1' calcMode='discrete'", 600, 50, 10},
+        // Spline easing over a key interval within one path interval.
+        {"keyPoints='0;0.5' keyTimes='0;1' calcMode='spline' keySplines='0 0 1 1'", 500, 25, 0},
+        // One point is held.
+        {"keyPoints='0.5' keyTimes='0' calcMode='linear'", 500, 50, 0},
+        // Key points without as many key times do not move the target.
+        {"keyPoints='0;1' keyTimes='0;0.5;1' calcMode='linear'", 500, 0, 0},
+        {"keyPoints='0;1.5' keyTimes='0;1' calcMode='linear'", 500, 0, 0},
+    };
+    for (const auto& c : cases) {
+        start(std::string("<rect id='r' width='10' height='10'><animateMotion path='M0 0 L50 0 "
+                          "L50 50' dur='1s' ")
+              + c.settings + "/></rect>");
+        SCOPED_TRACE(c.settings);
+        expectOrigin(c.time, c.x, c.y, 0.05f);
+    }
+}
+
 TEST_F(AnimationElements, MotionOfATargetWithoutTransformStaysDisabled)
 {
     start("<svg id='inner'><animateMotion id='m' path='M0 0 L10 0' dur='1s'/></svg>");

@@ -100,6 +100,20 @@ TEST_F(AnimationValues, FrozenAfterWholeRepeatsTheValueIsTheEndOfTheLastOne)
     EXPECT_FLOAT_EQ(10, xAt(5000));
 }
 
+TEST_F(AnimationValues, FrozenAccumulationCountsTheLastRepeatOnce)
+{
+    // Two repeats of 0 to 10 end at 20, sought past the end or played to it.
+    const char* const body = "<rect id='r' width='10' height='10'><animate attributeName='x' "
+                             "from='0' to='10' dur='1s' repeatCount='2' accumulate='sum' "
+                             "fill='freeze'/></rect>";
+    start(body);
+    EXPECT_FLOAT_EQ(20, xAt(5000));
+    start(body);
+    EXPECT_FLOAT_EQ(15, xAt(1500));
+    EXPECT_FLOAT_EQ(20, xAt(2000));
+    EXPECT_FLOAT_EQ(20, xAt(2500));
+}
+
 TEST_F(AnimationValues, SetHoldsItsValueAndWithoutToSetsNothing)
 {
     start("<rect id='r' x='5' width='10' height='10'>"

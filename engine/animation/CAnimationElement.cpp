@@ -723,9 +723,13 @@ void CAnimationElement::setIntervalBeginTime(long& time, unsigned& iteration)
         m_keyBegin = SVGTimeClamp(b + d * count);
     }
     // Frozen at the end of a whole number of repeats: the value is the end
-    // of the last simple duration.
-    if (time == m_activeEnd && time == m_keyBegin && getAnimateFill() == kFillFreeze)
+    // of the last simple duration, of the last repeat, so an accumulating
+    // animation counts that repeat's value once.
+    if (time == m_activeEnd && time == m_keyBegin && getAnimateFill() == kFillFreeze) {
         m_keyBegin = SVGTimeDifference(time, d);
+        if (iteration > 0 && d > 0)
+            --iteration;
+    }
 }
 
 long CAnimationElement::nextChangeTime(long time)

@@ -19,6 +19,7 @@ CRotateAngle SVGDrawAnimateMotionElement::getRotate() const
 
 void SVGDrawAnimateMotionElement::updateSettings(const CParentLink* link)
 {
+    m_keyPoints.clear();
     if (const SVGPathType* path = getPath())
         getIntervals(*path);
     else
@@ -39,6 +40,21 @@ void SVGDrawAnimateMotionElement::updateSettings(const CParentLink* link)
         return;
     }
     const SVGObjectArray<float>* keyTimes = getKeyTimes();
+    if (!readKeyPoints()) {
+        enableAnimation(false);
+        return;
+    }
+    if (!m_keyPoints.empty()) {
+        // Key points come one for each key time, whatever the path's
+        // intervals.
+        if (!keyTimes || keyTimes->getCount() != m_keyPoints.size()) {
+            m_keyPoints.clear();
+            enableAnimation(false);
+            return;
+        }
+        updateKeyTimes(keyTimes, unsigned(m_keyPoints.size()), calcMode);
+        return;
+    }
     if (keyTimes && !keyTimes->empty())
         updateKeyTimes(keyTimes, unsigned(m_intervals.size() + 1), calcMode);
     else
@@ -71,6 +87,10 @@ void SVGDrawAnimateMotionElement::updateAnimatorInterval(long time, bool discret
     }
     unsigned iteration = 0;
     setIntervalBeginTime(time, iteration);
+    if (!m_keyPoints.empty()) {
+        keyPointInterval(time, iteration);
+        return;
+    }
     const long kb = m_keyBegin;
     const long d = m_simpleDuration;
     const int64_t n = int64_t(m_intervals.size());
@@ -115,14 +135,17 @@ void SVGDrawAnimateMotionElement::setPathInterval(long keyBegin, long keyEnd,
                                                   const SVGPathType& path,
                                                   const PathIntervalType& interval,
                                                   unsigned iteration, bool additive,
-                                                  const float* spline, bool frozen)
+                                                  const float* spline, bool frozen,
+                                                  float rangeFrom, float rangeTo)
 {
     m_keyBegin = keyBegin;
     m_keyEnd = keyEnd;
     setFlag(kReplace, !additive);
-    if (auto* motion = dynamic_cast<CMotionAnimator*>(m_animator))
+    if (auto* motion = dynamic_cast<CMotionAnimator*>(m_animator)) {
         motion->setPathInterval(path, interval, iteration,
                                 additive ? kAnimationBy : kAnimationFromTo);
+        motion->setPathRange(rangeFrom, rangeTo);
+    }
     m_hasKeySpline = spline != nullptr;
     if (spline)
         std::copy(spline, spline + 4, m_keySpline);

@@ -69,10 +69,12 @@ public:
     static unsigned getCubicSplineLength(const float points[8], float& length,
                                          SplineFractionInfo* info,
                                          unsigned maxHalvings = kMaxHalvings);
-    // The key interval and the path interval the animator moves along.
+    // The key interval and the path interval the animator moves along
+    // (the part of it from `rangeFrom` to `rangeTo` of its length).
     void setPathInterval(long keyBegin, long keyEnd, const SVGPathType& path,
                          const PathIntervalType& interval, unsigned iteration, bool additive,
-                         const float* spline, bool frozen);
+                         const float* spline, bool frozen, float rangeFrom = 0,
+                         float rangeTo = 1);
 
     CRotateAngle getRotate() const;
     const std::vector<PathIntervalType>& getIntervalTable() const { return m_intervals; }
@@ -90,6 +92,16 @@ private:
     // The key-time table of a paced motion: each interval's time in
     // proportion to its length.
     void pacedKeyTimes();
+    // Reads the keyPoints attribute: empty without one; false for one that
+    // is not a list of numbers from 0 to 1.
+    bool readKeyPoints();
+    // With key points: the stretch of time from `time` on in which the
+    // motion stays on one path interval, and the part of it covered.
+    void keyPointInterval(long time, unsigned iteration);
+
+    // How far along the path (a share of its length) the motion is at each
+    // key time; empty when keyPoints does not pace the motion.
+    std::vector<float> m_keyPoints;
 
     std::vector<PathIntervalType> m_intervals;
     // The path the intervals were built from.

@@ -271,6 +271,8 @@ bool CMotionAnimator::setPathInterval(const SVGPathType& path, const PathInterva
     m_animationType = type;
     m_pathMode = true;
     m_curve = false;
+    m_rangeFrom = 0;
+    m_rangeTo = 1;
     m_path = path;
     m_interval = interval;
     for (int i = 0; i < 3; ++i)
@@ -315,6 +317,12 @@ bool CMotionAnimator::setPathInterval(const SVGPathType& path, const PathInterva
     return true;
 }
 
+void CMotionAnimator::setPathRange(float from, float to)
+{
+    m_rangeFrom = from;
+    m_rangeTo = to;
+}
+
 void CMotionAnimator::pointOnCurve(float fraction, float* x, float* y)
 {
     const PathIntervalPiece* pieces = m_interval.pieces;
@@ -356,6 +364,8 @@ bool CMotionAnimator::applyAnimation(const CParentLink*, float fraction)
 {
     float x;
     float y;
+    if (m_pathMode)
+        fraction = m_rangeFrom + fraction * (m_rangeTo - m_rangeFrom);
     if (m_curve) {
         pointOnCurve(fraction, &x, &y);
     } else {

@@ -81,6 +81,9 @@ public:
     // when the interval does not lie within the path.
     bool setPathInterval(const SVGPathType& path, const PathIntervalType& interval,
                          unsigned int iteration, AnimationType type);
+    // The part of the path interval the next fractions cover, as shares of
+    // its length (0 to 1, either way round); the whole interval until set.
+    void setPathRange(float from, float to);
     bool applyAnimation(const CParentLink* link, float fraction) override;
 
     const SVGMatrix& getRotation() const { return m_rotation; }
@@ -99,6 +102,8 @@ private:
     float m_angle = 0;
     SVGPathType m_path;
     PathIntervalType m_interval;
+    float m_rangeFrom = 0;
+    float m_rangeTo = 1;
     bool m_curve = false;
     // The interval's ends in values mode and on lines.
     float m_start[2] = {0, 0};

@@ -97,6 +97,8 @@ public:
     void setAnimationClockTime(long time, long tolerance, long rate, bool allowBackwards);
     long getLastTimeDisplayed() const { return m_lastTime; }
     bool mainTimelinePaused() const { return m_paused; }
+    // Whether the clock was ever set (until then the document time is 0).
+    bool isStarted() const { return m_started; }
     // The duration is reported to the host at the next animate.
     void setHost(CAnimationCallback* host);
     CAnimationCallback* getHost() const { return m_host; }

@@ -159,7 +159,10 @@ void SVGDrawDocument::elementBeingRemoved(SVGElementImpl* element)
 void SVGDrawDocument::documentLoaded()
 {
     SVGDocument::documentLoaded();
-    m_animatorList->setMainTimelineTime(0);
+    // A time a script sought while the document loaded (an onload handler
+    // calling setCurrentTime) is where the timeline starts, not 0.
+    const bool sought = m_animatorList->isStarted();
+    m_animatorList->setMainTimelineTime(sought ? m_animatorList->getMainTimelineTime() : 0);
 }
 
 int32_t SVGDrawDocument::getMainTimelineTime() const

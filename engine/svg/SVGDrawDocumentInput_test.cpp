@@ -405,4 +405,26 @@ TEST_F(DrawDocumentInput, ALinkPressDraggedAwayIsNotFollowed)
     EXPECT_EQ("side", context.navigations[0].target);
 }
 
+TEST_F(DrawDocumentInput, ALinkShownInANewWindowOpensOneUnlessItNamesAFrame)
+{
+    const struct {
+        const char* attributes;
+        const char* target;
+    } cases[] = {
+        {"xlink:show='new'", "_blank"},
+        {"xlink:show='replace'", ""},
+        {"", ""},
+        {"xlink:show='new' target='side'", "side"},
+    };
+    for (const auto& c : cases) {
+        load(std::string("<a xlink:href='http://h/b' ") + c.attributes
+             + "><rect x='0' y='0' width='9' height='9'/></a>");
+        context.navigations.clear();
+        click(0, 5, 5);
+        ASSERT_EQ(1u, context.navigations.size()) << c.attributes;
+        EXPECT_EQ("http://h/b", context.navigations[0].url) << c.attributes;
+        EXPECT_EQ(c.target, context.navigations[0].target) << c.attributes;
+    }
+}
+
 } // namespace

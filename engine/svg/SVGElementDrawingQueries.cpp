@@ -24,8 +24,11 @@ namespace {
 const int kAtomA = 37;
 const int kAtomEquivalentFilter = 191; // of the extension namespace
 const int kAtomHref = 290;             // of XLink
+const int kAtomShow = 539;             // of XLink
 const int kAtomSpace = 552;            // of XML
 const int kAtomTarget = 610;
+// The xlink:show keyword that asks for a new window.
+const int32_t kShowNew = 0;
 
 // A rendering keyword's anti-aliasing: "auto" (0 in every table) asks the
 // host (yes without one), one keyword turns it on, the others off.
@@ -164,6 +167,12 @@ SVGLinkDest* SVGElementImpl::getInheritedLinkDest(SVGLinkDest& dest) const
             continue;
         dest.href = stringTrait(element, kAtomHref);
         dest.target = stringTrait(element, kAtomTarget);
+        // A link that asks for a new window and names no frame of its own
+        // opens in a new browser window.
+        const void* show =
+            element->getTraitList().getTraitValueOrDefault(kAnimatedValues, kAtomShow, false);
+        if (dest.target.empty() && show && *static_cast<const int32_t*>(show) == kShowNew)
+            dest.target = XPString("_blank");
         return &dest;
     }
     return nullptr;
