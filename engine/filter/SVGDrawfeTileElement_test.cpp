@@ -123,4 +123,31 @@ TEST_F(FilterDrawingTest, NarrowTilesAtTheBuffersEdgesStayInsideIt)
     EXPECT_EQ(original, ProbeElement::s_seen);
 }
 
+TEST_F(FilterDrawingTest, HugeAndUnboundedInputSubregionsAreClippedToThePass)
+{
+    // Run under the undefined-behaviour sanitizer: subregions near the
+    // float range, scaled past it into infinities whose sum is NaN, are
+    // clipped to the pass or skipped, never turned into integers or bytes.
+    const char* tiles[] = {
+        "x='-1e19' y='-1e19' width='2e19' height='2e19'",
+        "x='1e19' y='1e19' width='1e19' height='1e19'",
+        "x='-1e19' y='-1e19' width='1e19' height='1e19'",
+        "x='-3e38' y='-3e38' width='3e38' height='3e38'",
+        "x='3e38' y='-3e38' width='3e38' height='3e38'",
+    };
+    for (const char* scale : {"1", "10"}) {
+        for (const char* tile : tiles) {
+            drawDocument("<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='10' "
+                         "height='10'><feOffset result='t' "
+                         + std::string(tile)
+                         + "/><feTile in='t'/><feOffset/></filter><g transform='scale("
+                         + scale + ")'><rect width='10' height='10' fill='red' "
+                         + "filter='url(#f)'/></g>");
+            EXPECT_FALSE(sawOutOfMemory()) << tile << " at scale " << scale;
+            EXPECT_EQ(2, ProbeElement::s_runs) << tile;
+            ProbeElement::s_runs = 0;
+        }
+    }
+}
+
 } // namespace
