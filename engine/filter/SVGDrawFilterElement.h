@@ -40,12 +40,14 @@ public:
     static constexpr int kMaxPrimitives = 1000;
     // The most work one pass may do, in kernel entries applied to a pixel
     // (kernel sizes times the pass area, summed over the primitives the
-    // result reads): about eight seconds of this machine's time. A filter
-    // past it is refused as one past the image limits is.
-    static constexpr uint64_t kMaxPassWork = 6000000000ull;
-    // The work every primitive costs a pixel beyond its kernel: the
-    // copies, conversions and clearing of its buffers.
-    static constexpr uint64_t kPrimitiveOverhead = 8;
+    // result reads): about five seconds of a busy desktop machine, where
+    // one such step takes 10 to 20 ns. A filter past it is refused as one
+    // past the image limits is.
+    static constexpr uint64_t kMaxPassWork = 500000000ull;
+    // The work every primitive costs a pixel beyond its kernel, in the
+    // same steps: the copies, conversions and clearing of its buffers
+    // (a colour matrix costs about what two kernel entries do).
+    static constexpr uint64_t kPrimitiveOverhead = 2;
 
     // What the last pass did, for those who count the work.
     struct PassCounts {
