@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "FilterTestSupport.h"
 
@@ -135,17 +136,25 @@ TEST_F(FilterDrawingTest, HugeAndUnboundedInputSubregionsAreClippedToThePass)
         "x='-3e38' y='-3e38' width='3e38' height='3e38'",
         "x='3e38' y='-3e38' width='3e38' height='3e38'",
     };
-    for (const char* scale : {"1", "10"}) {
+    // Ten pixels of region either way; the second scale makes the
+    // subregions' pixels overflow the float range.
+    const std::pair<const char*, const char*> scales[] = {{"1", "10"}, {"1e19", "1e-18"}};
+    for (const auto& [scale, side] : scales) {
         for (const char* tile : tiles) {
-            drawDocument("<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='10' "
-                         "height='10'><feOffset result='t' "
-                         + std::string(tile)
-                         + "/><feTile in='t'/><feOffset/></filter><g transform='scale("
-                         + scale + ")'><rect width='10' height='10' fill='red' "
-                         + "filter='url(#f)'/></g>");
-            EXPECT_FALSE(sawOutOfMemory()) << tile << " at scale " << scale;
-            EXPECT_EQ(2, ProbeElement::s_runs) << tile;
-            ProbeElement::s_runs = 0;
+            // The subregion on the tile's input, then on the tile itself.
+            for (const bool onInput : {true, false}) {
+                const std::string input = onInput ? tile : "";
+                const std::string own = onInput ? "" : tile;
+                drawDocument("<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='"
+                             + std::string(side) + "' height='" + side
+                             + "'><feOffset result='t' " + input + "/><feTile in='t' " + own
+                             + "/><feOffset/></filter><g transform='scale(" + scale
+                             + ")'><rect width='" + side + "' height='" + side
+                             + "' fill='red' filter='url(#f)'/></g>");
+                EXPECT_FALSE(sawOutOfMemory()) << tile << " at scale " << scale;
+                EXPECT_EQ(2, ProbeElement::s_runs) << tile << " at scale " << scale;
+                ProbeElement::s_runs = 0;
+            }
         }
     }
 }
