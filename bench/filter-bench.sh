@@ -219,6 +219,16 @@ for half in 0 500; do
     document "masksview-$half" "$half"
 done
 
+# Family "hostile": filters whose work passes the bound, or once did.
+for order in 100 1000; do
+  ones=$(awk -v n="$order" 'BEGIN { for (i = 0; i < n * n; i++) printf "%s1", (i ? " " : "") }')
+  filtered "hostileorder$order" "<feConvolveMatrix order=\"$order\" kernelMatrix=\"$ones\"/>"
+done
+filtered hostilemerge40 "$(awk 'BEGIN { printf "<feOffset result=\"r0\"/><feMerge result=\"r1\"><feMergeNode in=\"r0\"/></feMerge>";
+  for (i = 2; i <= 40; i++)
+    printf "<feMerge result=\"r%d\"><feMergeNode in=\"r%d\"/><feMergeNode in=\"r%d\"/></feMerge>", i, i - 2, i - 1 }')"
+filtered hostileblur1000 "$(awk 'BEGIN { for (i = 0; i < 1000; i++) printf "<feGaussianBlur stdDeviation=\"2\"/>" }')"
+
 declare -A members=(
   [floods]="floods" [full]="full" [res50]="res50" [res2000]="res2000" [wide]="wide"
   [morphology]="erode1 erode10 erode100 erode1000 dilate1 dilate10 dilate100 dilate1000"
@@ -233,9 +243,10 @@ declare -A members=(
   [blur]="blur1 blur1.9 blur2 blur5 blur20 blur100"
   [offset]="offset" [tile]="tile" [shadow]="shadow"
   [lightmask]="diffusedistant diffusepoint diffusespot speculardistant specularpoint specularspot imagefragment imagepng masks masksview"
+  [hostile]="hostileorder100 hostileorder1000 hostilemerge40 hostileblur1000"
 )
 families=(floods full res50 res2000 wide morphology convolve displace turbulence matrix transfer blend
-  composite merge blur offset tile shadow lightmask)
+  composite merge blur offset tile shadow lightmask hostile)
 # FAMILIES="lightmask blur" measures only those.
 if [ -n "${FAMILIES:-}" ]; then
   read -r -a families <<<"$FAMILIES"
@@ -276,6 +287,9 @@ printf '%-20s %10s %10s %10s %10s %8s\n' file "ours s" "rsvg s" "ours MB" "rsvg 
 summary=()
 declare -A ours_time=()
 for family in "${families[@]}"; do
+  if [ "$family" = hostile ]; then
+    continue
+  fi
   ours_sum=0
   theirs_sum=0
   for member in ${members[$family]}; do
@@ -310,3 +324,19 @@ if [ -n "${ours_time[blur5-0]:-}" ]; then
     printf '  %-8s %s\n' "blur-$half" "$(ratio "${ours_time[blur100-$half]}" "${ours_time[blur5-$half]}")"
   done
 fi
+
+# Family "hostile": ours only, beside the bound; "line" is what svgrender
+# said on stderr (a refused filter says so).
+for family in "${families[@]}"; do
+  [ "$family" = hostile ] || continue
+  echo "hostile filters, ours (bound: 10 s and 1024 MB, or refused with a line):"
+  printf '  %-22s %8s %9s  %s\n' file seconds MB line
+  for member in ${members[hostile]}; do
+    for half in 0 500; do
+      name="$member-$half"
+      read -r ours ours_kb < <(measure "$work/$name-ours.png" "$BUILD_DIR/bin/svgrender" "$work/$name.svg" "$work/$name-ours.png" "$SIZE" "$SIZE")
+      line=$(head -c 100 "$work/stderr" | head -1)
+      printf '  %-22s %8s %9s  %s\n' "$name" "$ours" "$(megabytes "$ours_kb")" "${line:--}"
+    done
+  done
+done

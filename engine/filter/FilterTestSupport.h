@@ -26,6 +26,10 @@ public:
     static std::vector<unsigned char> s_seen;
     static int s_width;
     static int s_runs;
+    // How often the graph asked the probe what it reads and whether it
+    // reads the background.
+    static long s_regionQueries;
+    static long s_backgroundQueries;
 
     explicit ProbeElement(const SVGElementArguments& arguments)
         : SVGDrawfeNodeOneInputElement(arguments, 16, false, 0)
@@ -51,8 +55,14 @@ public:
     void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
                               const SVGInt32Rect& requested) override
     {
+        ++s_regionQueries;
         if (SVGDrawfeNode* input = getInput())
-            input->calculateInputRegion(port, needed, requested);
+            input->requestRegion(requested);
+    }
+    bool referencesBackgroundImage() override
+    {
+        ++s_backgroundQueries;
+        return SVGDrawfeNodeOneInputElement::referencesBackgroundImage();
     }
 
     // The pixel the probe last read at (x, y) of its pass.
@@ -67,6 +77,8 @@ public:
 inline std::vector<unsigned char> ProbeElement::s_seen;
 inline int ProbeElement::s_width = 0;
 inline int ProbeElement::s_runs = 0;
+inline long ProbeElement::s_regionQueries = 0;
+inline long ProbeElement::s_backgroundQueries = 0;
 
 class FilterDrawingTest : public rendertest::ShapePortTest {
 protected:
@@ -83,6 +95,8 @@ protected:
         ProbeElement::s_seen.clear();
         ProbeElement::s_width = 0;
         ProbeElement::s_runs = 0;
+        ProbeElement::s_regionQueries = 0;
+        ProbeElement::s_backgroundQueries = 0;
     }
     void TearDown() override
     {

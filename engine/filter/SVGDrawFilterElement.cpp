@@ -2,7 +2,9 @@
 // inputs, change propagation, export and the parking of a running pass.
 #include "SVGDrawFilterElement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "FilterNumbers.h"
@@ -272,13 +274,53 @@ SVGDrawfeNode* SVGDrawFilterElement::getStandardInput(int atom)
     }
 }
 
-bool SVGDrawFilterElement::referencesBackgroundImage()
+bool SVGDrawFilterElement::isStandardInput(const SVGDrawfeNode* node) const
 {
+    return node == &m_sourceGraphic || node == &m_sourceAlpha || node == &m_backgroundImage
+           || node == &m_backgroundAlpha || node == &m_fillPaint || node == &m_strokePaint;
+}
+
+bool SVGDrawFilterElement::readsBackground(const SVGDrawfeNodeElement* upTo) const
+{
+    // One walk in document order: a primitive reads only those before it,
+    // whose answers are known by then. Asking each input in turn would
+    // walk every path through the graph, and their number doubles with
+    // each primitive that reads the two before it.
+    std::unordered_set<const SVGDrawfeNode*> readers;
+    std::vector<SVGDrawfeNode*> inputs;
+    int primitives = 0;
     for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
-        if (SVGDrawfeNodeElement* primitive = toPrimitive(child))
-            return primitive->referencesBackgroundImage();
+        SVGDrawfeNodeElement* primitive = toPrimitive(child);
+        if (!primitive)
+            continue;
+        // Never drawn: what it reads does not matter.
+        if (++primitives > kMaxPrimitives)
+            return false;
+        inputs.clear();
+        primitive->collectInputs(inputs);
+        const bool reads = std::any_of(inputs.begin(), inputs.end(), [&](SVGDrawfeNode* input) {
+            return isStandardInput(input) ? input->referencesBackgroundImage()
+                                          : readers.count(input) != 0;
+        });
+        if (primitive == upTo)
+            return reads;
+        if (reads) {
+            if (!upTo)
+                return true;
+            readers.insert(primitive);
+        }
     }
     return false;
+}
+
+bool SVGDrawFilterElement::referencesBackgroundImage()
+{
+    return readsBackground(nullptr);
+}
+
+bool SVGDrawFilterElement::graphReadsBackground(const SVGDrawfeNodeElement& last) const
+{
+    return readsBackground(&last);
 }
 
 // --- Changes and export ------------------------------------------------------

@@ -12,6 +12,7 @@
 #ifndef SVG_DRAW_FILTER_ELEMENT_H
 #define SVG_DRAW_FILTER_ELEMENT_H
 
+#include <cstdint>
 #include <memory>
 
 #include "CFilterMemory.h"
@@ -21,6 +22,9 @@
 #include "SVGRectangle.h"
 
 class SVGDrawfeNodeElement;
+class SVGPrintFilterResults;
+class SVGSavedFilterOffscreen;
+class UDirectory;
 struct SVGLength;
 
 class SVGDrawFilterElement : public SVGFilterElementBase, public CFilterMemory {
@@ -30,6 +34,30 @@ public:
     // Limits of one intermediate image.
     static constexpr int kMaxPixelSide = 20000;
     static constexpr int64_t kMaxPixelArea = 9000000;
+    // A filter of more primitives (merge nodes counted) than this is
+    // refused: the graph is walked by nested calls, one per primitive of a
+    // chain.
+    static constexpr int kMaxPrimitives = 1000;
+    // The most work one pass may do, in kernel entries applied to a pixel
+    // (kernel sizes times the pass area, summed over the primitives the
+    // result reads): about five seconds of a busy desktop machine, where
+    // one such step takes 10 to 20 ns. A filter past it is refused as one
+    // past the image limits is.
+    static constexpr uint64_t kMaxPassWork = 500000000ull;
+    // The work every primitive costs a pixel beyond its kernel, in the
+    // same steps: the copies, conversions and clearing of its buffers
+    // (a colour matrix costs about what two kernel entries do).
+    static constexpr uint64_t kPrimitiveOverhead = 2;
+
+    // What the last pass did, for those who count the work.
+    struct PassCounts {
+        // Primitives and standard inputs that computed their pixels.
+        unsigned evaluated = 0;
+        // Primitives asked what they read of their inputs.
+        unsigned regionQueries = 0;
+        // The work estimated for the pass (see kMaxPassWork).
+        uint64_t work = 0;
+    };
 
     explicit SVGDrawFilterElement(const SVGElementArguments& arguments);
     SVGDrawFilterElement(const SVGDrawFilterElement& other);
@@ -49,7 +77,12 @@ public:
                                           const SVGMatrix& matrix) override;
     void drawFilteredElement(SVGElementImpl* element, SVGPort* port,
                              ValuesBlockSelector block) override;
+    // Whether any primitive reads BackgroundImage or BackgroundAlpha,
+    // directly or through the primitives it reads.
     bool referencesBackgroundImage() override;
+    // Whether the graph of `last` (what its result is computed from)
+    // reads BackgroundImage or BackgroundAlpha.
+    bool graphReadsBackground(const SVGDrawfeNodeElement& last) const;
 
     // The region in the element's user space, the scale and the pixel
     // size of the pass; false when no filter output can exist.
@@ -89,6 +122,9 @@ public:
     ValuesBlockSelector getSelector() const { return m_pass.selector; }
     CFilterMemory& memory() { return *this; }
     bool isInUse() const { return m_inUse; }
+    const PassCounts& passCounts() const { return m_counts; }
+    // A node computed its pixels (in the real run).
+    void countEvaluation() { ++m_counts.evaluated; }
 
     // The primitive children, in document order.
     template <class Function>
@@ -125,12 +161,37 @@ private:
     // Resets the standard inputs and the primitives (freeing their results
     // when asked).
     void resetNodes(bool freeBuffers);
+    // Asks each primitive that the result reads, latest first, what it
+    // reads of its inputs, once for everything its consumers requested,
+    // and widens `needed` by it all.
+    void calculateNeededRegion(SVGPort* port, SVGDrawfeNodeElement& last,
+                               const SVGInt32Rect& visible, SVGInt32Rect& needed);
+    // The work of one pass over `area` pixels by the primitives the result
+    // reads (those asked for a region; all of them unless `readOnly`),
+    // saturating.
+    uint64_t passWork(int64_t area, bool readOnly) const;
+    // Draws a result computed before into the port; false when no
+    // intermediate image can be had.
+    bool replay(SVGPort* port, float opacity, SVGColorInterpolation interpolation,
+                const SVGSavedFilterOffscreen& saved);
+    // Keeps a whole result (a pool block taken over) for the print's
+    // later tiles, when it fits the print's budget.
+    void keepForPrint(SVGPrintFilterResults& results, const UDirectory* directory,
+                      SVGElementImpl* element, unsigned char* pixels, int width, int height);
+    // Refuses the pass: past a limit, or without memory for its pixels.
+    // The element is not drawn, and the host hears of it.
+    void refuse() const;
+    // True for one of the six standard inputs.
+    bool isStandardInput(const SVGDrawfeNode* node) const;
+    // Whether `upTo`'s graph (null: any primitive's) reads the background.
+    bool readsBackground(const SVGDrawfeNodeElement* upTo) const;
     // The visible area in scaled user coordinates.
     SVGInt32Rect visibleArea(SVGPort* port) const;
     // Device bounds stored for the element: its entry's when it has one.
     void storeBounds(SVGElementImpl* element, UDirectoryEntry* entry, const SVGLayout& layout);
 
     PassState m_pass;
+    PassCounts m_counts;
     bool m_inUse = false;
     SVGDrawFilterNodeSourceGraphic m_sourceGraphic;
     SVGDrawFilterNodeImageAlpha m_sourceAlpha;

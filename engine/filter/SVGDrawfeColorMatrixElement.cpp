@@ -206,7 +206,7 @@ void SVGDrawfeColorMatrixElement::calculateInputRegion(SVGPort* port, SVGInt32Re
                                                        const SVGInt32Rect& requested)
 {
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, requested);
+        input->requestRegion(requested);
 }
 
 int SVGDrawfeColorMatrixElement::inputChannels(int mask) const

@@ -84,5 +84,5 @@ void SVGDrawfeComponentTransferElement::calculateInputRegion(SVGPort* port,
                                                              const SVGInt32Rect& requested)
 {
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, requested);
+        input->requestRegion(requested);
 }

@@ -394,5 +394,18 @@ void SVGDrawfeConvolveMatrixElement::calculateInputRegion(SVGPort* port, SVGInt3
     }
     needed.unionWith(wider);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, wider);
+        input->requestRegion(wider);
+}
+
+uint64_t SVGDrawfeConvolveMatrixElement::kernelSize() const
+{
+    Kernel kernel;
+    if (!getKernel(kernel))
+        return 1;
+    // The orders are those of a list of values held in memory.
+    double entries = double(kernel.orderX) * double(kernel.orderY);
+    double ux = 0, uy = 0;
+    if (getKernelUnit(ux, uy) && ux * uy > 1)
+        entries /= ux * uy;
+    return entries >= 1 ? uint64_t(std::ceil(entries)) : 1;
 }

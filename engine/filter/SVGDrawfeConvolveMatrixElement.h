@@ -31,6 +31,8 @@ public:
     unsigned char* generateOutput() override;
     void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
                               const SVGInt32Rect& requested) override;
+    // The kernel's entries, on the coarser grid when there is one.
+    uint64_t kernelSize() const override;
 
     int getOrderX() const;
     int getOrderY() const;

@@ -177,7 +177,7 @@ void SVGDrawfeDisplacementMapElement::calculateInputRegion(SVGPort* port, SVGInt
     wider.y2 = saturatedInt32(static_cast<long double>(requested.y2 + my));
     needed.unionWith(wider);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, wider);
+        input->requestRegion(wider);
     if (SVGDrawfeNode* map = getInput2())
-        map->calculateInputRegion(port, needed, requested);
+        map->requestRegion(requested);
 }

@@ -177,5 +177,22 @@ void SVGDrawfeGaussianBlurElement::calculateInputRegion(SVGPort* port, SVGInt32R
     source.y2 = widened(requested.y2, my);
     needed.unionWith(source);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, source);
+        input->requestRegion(source);
+}
+
+uint64_t SVGDrawfeGaussianBlurElement::kernelSize() const
+{
+    double x = 0, y = 0;
+    if (!deviceDeviations(x, y))
+        return 1;
+    // The true kernel stops at weights below 1/10000: about 4.3
+    // deviations from its centre.
+    const auto steps = [](double deviation) -> uint64_t {
+        if (!(deviation > 0))
+            return 0;
+        if (deviation < 2)
+            return uint64_t(2 * std::ceil(4.3 * deviation) + 1);
+        return 3;
+    };
+    return std::max<uint64_t>(steps(x) + steps(y), 1);
 }

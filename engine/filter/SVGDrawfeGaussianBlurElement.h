@@ -27,6 +27,9 @@ public:
     // Asks the input for the requested area widened by the blur's reach.
     void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
                               const SVGInt32Rect& requested) override;
+    // The true kernel's taps of each small deviation, three running sums
+    // for each larger one.
+    uint64_t kernelSize() const override;
 
     // stdDeviation: x, then y (both 0 when not given).
     SVGLengthPair getStandardDeviation() const;

@@ -237,5 +237,5 @@ void SVGDrawfeLightingElement::calculateInputRegion(SVGPort* port, SVGInt32Rect&
     wider.y2 = saturatedInt32(static_cast<long double>(requested.y2) + 1);
     needed.unionWith(wider);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, wider);
+        input->requestRegion(wider);
 }

@@ -79,7 +79,7 @@ void SVGDrawfeMergeElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& ne
                                                  const SVGInt32Rect& requested)
 {
     forEachInput([&](SVGDrawfeNode& input) {
-        input.calculateInputRegion(port, needed, requested);
+        input.requestRegion(requested);
         return true;
     });
 }
@@ -107,14 +107,23 @@ void SVGDrawfeMergeElement::setChannelReferences(int mask)
     });
 }
 
-bool SVGDrawfeMergeElement::referencesBackgroundImage()
+void SVGDrawfeMergeElement::collectInputs(std::vector<SVGDrawfeNode*>& inputs) const
 {
-    bool references = false;
     forEachInput([&](SVGDrawfeNode& input) {
-        references = input.referencesBackgroundImage();
-        return !references;
+        inputs.push_back(&input);
+        return true;
     });
-    return references;
+}
+
+uint64_t SVGDrawfeMergeElement::kernelSize() const
+{
+    // One composite over the pass for each input after the first.
+    uint64_t inputs = 0;
+    forEachInput([&](SVGDrawfeNode&) {
+        ++inputs;
+        return true;
+    });
+    return inputs > 1 ? inputs : 1;
 }
 
 void SVGDrawfeMergeElement::calculateSubRegion(SVGPort* port)

@@ -21,7 +21,8 @@ public:
     bool incReferenceCount(bool premultiplied) override;
     // Every input: the requested channels and alpha.
     void setChannelReferences(int mask) override;
-    bool referencesBackgroundImage() override;
+    void collectInputs(std::vector<SVGDrawfeNode*>& inputs) const override;
+    uint64_t kernelSize() const override;
     // The union of the inputs' subregions (the filter region without
     // any), then the element's own attributes.
     void calculateSubRegion(SVGPort* port) override;

@@ -165,5 +165,5 @@ void SVGDrawfeMorphologyElement::calculateInputRegion(SVGPort* port, SVGInt32Rec
     wider.y2 = widened(int64_t(requested.y2) + rj);
     needed.unionWith(wider);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, wider);
+        input->requestRegion(wider);
 }

@@ -1,8 +1,32 @@
 #include "SVGDrawfeNode.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "SVGDrawFilterElement.h"
+
+namespace {
+
+// Limits the span [at, at + size) to [0, limit), empty when it lies
+// outside; a span from minus to plus infinity covers all of it.
+void clipSpan(double& at, double& size, double limit)
+{
+    double end = at + size;
+    if (std::isnan(end))
+        end = limit;
+    const double start = at < 0 ? 0 : at > limit ? limit : at;
+    end = end > limit ? limit : end;
+    at = start;
+    size = end > start ? end - start : 0;
+}
+
+float saturatedFloat(double value)
+{
+    return float(value > FLT_MAX ? FLT_MAX : value < -FLT_MAX ? -FLT_MAX : value);
+}
+
+} // namespace
 
 SVGDrawfeNode::SVGDrawfeNode(bool premultiplied, int alphaOnly)
     : m_premultiplied(premultiplied), m_alphaOnly(alphaOnly)
@@ -47,6 +71,18 @@ void SVGDrawfeNode::reset(bool freeBuffers)
     m_plainCount = 0;
     m_premultipliedCount = 0;
     m_subWidth = -1;
+    m_regionRequested = false;
+    m_requested = SVGInt32Rect();
+}
+
+void SVGDrawfeNode::requestRegion(const SVGInt32Rect& area)
+{
+    if (!m_regionRequested) {
+        m_regionRequested = true;
+        m_requested = area;
+        return;
+    }
+    m_requested.unionWith(area);
 }
 
 bool SVGDrawfeNode::incReferenceCount(bool premultiplied)
@@ -94,6 +130,8 @@ bool SVGDrawfeNode::generateBothOutputs(bool premultiplied)
         native = generateOutput();
         if (!native)
             return false;
+        if (m_filter && !planning())
+            m_filter->countEvaluation();
     }
     unsigned char*& other = resultOf(!m_premultiplied);
     if (!other && (countOf(!m_premultiplied) > 0 || premultiplied != m_premultiplied)) {
@@ -161,37 +199,34 @@ void SVGDrawfeNode::getSubRegionInDeviceUnits(float& x, float& y, float& w, floa
     x = y = w = h = 0;
     if (!m_filter)
         return;
+    // In double: subregions reach the float range, and the sums of their
+    // sides past it would make infinities and then NaN.
     const SVGRectangle& region = m_filter->getRegion();
-    x = (m_subX - region.x) * m_filter->getScaleX();
-    y = (m_subY - region.y) * m_filter->getScaleY();
-    w = m_subWidth * m_filter->getScaleX();
-    h = m_subHeight * m_filter->getScaleY();
-    if (!(w >= 0))
-        w = 0;
-    if (!(h >= 0))
-        h = 0;
-    if (!clip)
-        return;
-    const float width = float(passWidth());
-    const float height = float(passHeight());
-    if (x < 0) {
-        w += x;
-        x = 0;
+    double dx = (double(m_subX) - region.x) * m_filter->getScaleX();
+    double dy = (double(m_subY) - region.y) * m_filter->getScaleY();
+    double dw = double(m_subWidth) * m_filter->getScaleX();
+    double dh = double(m_subHeight) * m_filter->getScaleY();
+    if (!(dw >= 0))
+        dw = 0;
+    if (!(dh >= 0))
+        dh = 0;
+    // A side without a place is empty.
+    if (std::isnan(dx)) {
+        dx = 0;
+        dw = 0;
     }
-    if (x + w > width) {
-        if (x > width)
-            x = width;
-        w = width - x;
+    if (std::isnan(dy)) {
+        dy = 0;
+        dh = 0;
     }
-    if (y < 0) {
-        h += y;
-        y = 0;
+    if (clip) {
+        clipSpan(dx, dw, double(passWidth()));
+        clipSpan(dy, dh, double(passHeight()));
     }
-    if (y + h > height) {
-        if (y > height)
-            y = height;
-        h = height - y;
-    }
+    x = saturatedFloat(dx);
+    y = saturatedFloat(dy);
+    w = saturatedFloat(dw);
+    h = saturatedFloat(dh);
 }
 
 void SVGDrawfeNode::clearExteriorRegion(unsigned char* buffer, int x1, int y1, int x2,
@@ -252,6 +287,8 @@ void SVGDrawfeNode::moveFilterState(SVGDrawfeNode& other)
     m_subY = other.m_subY;
     m_subWidth = other.m_subWidth;
     m_subHeight = other.m_subHeight;
+    m_regionRequested = other.m_regionRequested;
+    m_requested = other.m_requested;
     m_plainResult = other.m_plainResult;
     m_premultipliedResult = other.m_premultipliedResult;
     m_plainCount = other.m_plainCount;

@@ -46,12 +46,23 @@ public:
                                          const SVGInt16Rect& rect, int& alphaOnly);
     // A new pool buffer of the node's native form, or null.
     virtual unsigned char* generateOutput() = 0;
-    // Widens `needed` by what the node reads to produce `requested`.
+    // Widens `needed` by what the node reads to produce `requested`, and
+    // requests that from its inputs (requestRegion); the driver then asks
+    // each input once for all its consumers requested.
     virtual void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
                                       const SVGInt32Rect& requested) = 0;
     // The pass-buffer pixels the node computes.
     virtual void getSubRegionPixelArea(int& x1, int& y1, int& x2, int& y2) = 0;
     virtual void calculateSubRegion(SVGPort* port) = 0;
+
+    // Adds `area` to what the node's consumers need of it in this pass. A
+    // result read by several consumers is asked of its own inputs once,
+    // for all of them, never once per path through the graph, which would
+    // double with each level of a graph whose primitives read the two
+    // before them.
+    void requestRegion(const SVGInt32Rect& area);
+    bool regionRequested() const { return m_regionRequested; }
+    const SVGInt32Rect& requestedRegion() const { return m_requested; }
 
     // The count of the form after one less, never below 0.
     int decReferenceCount(bool premultiplied);
@@ -133,6 +144,8 @@ private:
     SVGInt16Rect m_passRect;
     unsigned m_bufferSize = 0;
     float m_subX = 0, m_subY = 0, m_subWidth = -1, m_subHeight = -1;
+    bool m_regionRequested = false;
+    SVGInt32Rect m_requested;
     unsigned char* m_plainResult = nullptr;
     unsigned char* m_premultipliedResult = nullptr;
     int m_plainCount = 0;

@@ -139,6 +139,12 @@ bool SVGDrawfeNodeElement::addChannelReferences(int mask)
     return true;
 }
 
+bool SVGDrawfeNodeElement::referencesBackgroundImage()
+{
+    SVGDrawFilterElement* filter = owningFilter();
+    return filter && filter->graphReadsBackground(*this);
+}
+
 void SVGDrawfeNodeElement::useFilterRegion()
 {
     SVGDrawFilterElement* filter = owningFilter();
@@ -223,10 +229,10 @@ void SVGDrawfeNodeOneInputElement::setChannelReferences(int mask)
         input->setChannelReferences(getChannelReferences());
 }
 
-bool SVGDrawfeNodeOneInputElement::referencesBackgroundImage()
+void SVGDrawfeNodeOneInputElement::collectInputs(std::vector<SVGDrawfeNode*>& inputs) const
 {
-    SVGDrawfeNode* input = getInput();
-    return input && input->referencesBackgroundImage();
+    if (SVGDrawfeNode* input = getInput())
+        inputs.push_back(input);
 }
 
 void SVGDrawfeNodeOneInputElement::calculateSubRegion(SVGPort* port)
@@ -257,12 +263,12 @@ bool SVGDrawfeNodeTwoInputElement::incReferenceCount(bool premultiplied)
     return first;
 }
 
-bool SVGDrawfeNodeTwoInputElement::referencesBackgroundImage()
+void SVGDrawfeNodeTwoInputElement::collectInputs(std::vector<SVGDrawfeNode*>& inputs) const
 {
-    if (SVGDrawfeNodeOneInputElement::referencesBackgroundImage())
-        return true;
+    SVGDrawfeNodeOneInputElement::collectInputs(inputs);
     SVGDrawfeNode* input2 = getInput2();
-    return input2 && input2->referencesBackgroundImage();
+    if (input2 && (inputs.empty() || inputs.back() != input2))
+        inputs.push_back(input2);
 }
 
 void SVGDrawfeNodeTwoInputElement::calculateSubRegion(SVGPort* port)
@@ -302,9 +308,9 @@ void SVGDrawfeNodeTwoInputElement::calculateInputRegion(SVGPort* port, SVGInt32R
                                                         const SVGInt32Rect& requested)
 {
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, requested);
+        input->requestRegion(requested);
     if (SVGDrawfeNode* input2 = getInput2())
-        input2->calculateInputRegion(port, needed, requested);
+        input2->requestRegion(requested);
 }
 
 bool SVGDrawfeNodeTwoInputElement::getPremultipliedInputs(unsigned char*& first,

@@ -7,6 +7,9 @@
 #ifndef SVG_DRAW_FE_NODE_ELEMENT_H
 #define SVG_DRAW_FE_NODE_ELEMENT_H
 
+#include <cstdint>
+#include <vector>
+
 #include "SVGDrawfeNode.h"
 #include "SVGElementClasses.h"
 #include "SVGElementImpl.h"
@@ -28,8 +31,18 @@ public:
 
     bool incReferenceCount(bool premultiplied) override;
     void setChannelReferences(int mask) override;
+    // Whether the graph up to this primitive reads BackgroundImage.
+    bool referencesBackgroundImage() override;
     void getSubRegionPixelArea(int& x1, int& y1, int& x2, int& y2) override;
     void calculateSubRegion(SVGPort* port) override;
+
+    // The nodes the primitive reads, each once.
+    virtual void collectInputs(std::vector<SVGDrawfeNode*>& inputs) const {}
+    // The work of one evaluation for each pixel of the pass, in steps of
+    // one kernel entry: the entries of its kernel, or what its pixel
+    // arithmetic costs in such steps. Asked during a pass, once the
+    // primitive matrix is set.
+    virtual uint64_t kernelSize() const { return 1; }
 
     // The node an input name denotes: a standard input, else the last
     // preceding primitive whose result has the name (the previous one for
@@ -64,8 +77,8 @@ public:
 
     bool incReferenceCount(bool premultiplied) override;
     void setChannelReferences(int mask) override;
-    bool referencesBackgroundImage() override;
     void calculateSubRegion(SVGPort* port) override;
+    void collectInputs(std::vector<SVGDrawfeNode*>& inputs) const override;
 
     SVGDrawfeNode* getInput() const { return findNamedNode(getSourceName()); }
 };
@@ -76,8 +89,8 @@ public:
     using SVGDrawfeNodeOneInputElement::SVGDrawfeNodeOneInputElement;
 
     bool incReferenceCount(bool premultiplied) override;
-    bool referencesBackgroundImage() override;
     void calculateSubRegion(SVGPort* port) override;
+    void collectInputs(std::vector<SVGDrawfeNode*>& inputs) const override;
     // Both inputs are asked for the requested area.
     void calculateInputRegion(SVGPort* port, SVGInt32Rect& needed,
                               const SVGInt32Rect& requested) override;

@@ -116,5 +116,5 @@ void SVGDrawfeOffsetElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& n
     source.y2 = movedBack(requested.y2, shiftY);
     needed.unionWith(source);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, source);
+        input->requestRegion(source);
 }

@@ -46,8 +46,11 @@ public:
         if (!contains(x, y))
             return;
         unsigned char* p = at(x, y);
+        // NaN, from seams of tiles of no width, gives 0 as well.
         for (int i = 0; i < 4; ++i)
-            p[i] = value[i] >= 254.5 ? 255 : static_cast<unsigned char>(value[i] + 0.5);
+            p[i] = value[i] >= 254.5 ? 255
+                   : value[i] > 0    ? static_cast<unsigned char>(value[i] + 0.5)
+                                     : 0;
     }
 
 private:
@@ -240,5 +243,5 @@ void SVGDrawfeTileElement::calculateInputRegion(SVGPort* port, SVGInt32Rect& nee
     whole.y2 = saturatedInt32((double(region.y) + region.height) * sy);
     needed.unionWith(whole);
     if (SVGDrawfeNode* input = getInput())
-        input->calculateInputRegion(port, needed, whole);
+        input->requestRegion(whole);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "FilterTestSupport.h"
 
@@ -121,6 +122,41 @@ TEST_F(FilterDrawingTest, NarrowTilesAtTheBuffersEdgesStayInsideIt)
     const std::vector<unsigned char> original = ProbeElement::s_seen;
     drawDocument(tiled("x='0' y='0' width='100' height='100'"));
     EXPECT_EQ(original, ProbeElement::s_seen);
+}
+
+TEST_F(FilterDrawingTest, HugeAndUnboundedInputSubregionsAreClippedToThePass)
+{
+    // Run under the undefined-behaviour sanitizer: subregions near the
+    // float range, scaled past it into infinities whose sum is NaN, are
+    // clipped to the pass or skipped, never turned into integers or bytes.
+    const char* tiles[] = {
+        "x='-1e19' y='-1e19' width='2e19' height='2e19'",
+        "x='1e19' y='1e19' width='1e19' height='1e19'",
+        "x='-1e19' y='-1e19' width='1e19' height='1e19'",
+        "x='-3e38' y='-3e38' width='3e38' height='3e38'",
+        "x='3e38' y='-3e38' width='3e38' height='3e38'",
+    };
+    // Ten pixels of region either way; the second scale makes the
+    // subregions' pixels overflow the float range.
+    const std::pair<const char*, const char*> scales[] = {{"1", "10"}, {"1e19", "1e-18"}};
+    for (const auto& [scale, side] : scales) {
+        for (const char* tile : tiles) {
+            // The subregion on the tile's input, then on the tile itself.
+            for (const bool onInput : {true, false}) {
+                const std::string input = onInput ? tile : "";
+                const std::string own = onInput ? "" : tile;
+                drawDocument("<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='"
+                             + std::string(side) + "' height='" + side
+                             + "'><feOffset result='t' " + input + "/><feTile in='t' " + own
+                             + "/><feOffset/></filter><g transform='scale(" + scale
+                             + ")'><rect width='" + side + "' height='" + side
+                             + "' fill='red' filter='url(#f)'/></g>");
+                EXPECT_FALSE(sawOutOfMemory()) << tile << " at scale " << scale;
+                EXPECT_EQ(2, ProbeElement::s_runs) << tile << " at scale " << scale;
+                ProbeElement::s_runs = 0;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -291,3 +291,8 @@ unsigned char* SVGDrawfeTurbulenceElement::generateOutput()
     memory->deleteMem(sums);
     return block;
 }
+
+uint64_t SVGDrawfeTurbulenceElement::kernelSize() const
+{
+    return uint64_t(std::min(std::max(getNumOctaves(), 1), kMaxOctaves)) * 4;
+}

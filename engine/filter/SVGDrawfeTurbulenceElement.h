@@ -22,6 +22,8 @@ public:
     unsigned char* generateOutput() override;
     // The noise reads nothing.
     void calculateInputRegion(SVGPort*, SVGInt32Rect&, const SVGInt32Rect&) override {}
+    // Four channels of lattice noise for each octave.
+    uint64_t kernelSize() const override;
 
     Type getTurbulenceType() const;
     StitchTiles getStitchTilesMode() const;

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "FilterNumbers.h"
 #include "PushedParentLink.h"
 #include "SVGDrawFilterElement.h"
 #include "SVGDrawfeNodeElement.h"
+#include "SVGLeftOutContent.h"
+#include "SVGPrintFilterResults.h"
 #include "SVGSavedFilterOffscreen.h"
 #include "SVGfeMergeNodeElementImpl.h"
 #include "TraitAtoms.h"
@@ -18,10 +21,6 @@
 #include "UDirectoryEntry.h"
 
 namespace {
-
-// A filter of more primitives than this is refused: the graph is walked
-// by nested calls, one per primitive of a chain.
-const int kMaxPrimitives = 1000;
 
 // SourceGraphic, SourceAlpha, BackgroundImage, BackgroundAlpha, FillPaint
 // and StrokePaint.
@@ -144,6 +143,88 @@ void SVGDrawFilterElement::resetNodes(bool freeBuffers)
     forEachPrimitive([&](SVGDrawfeNodeElement& primitive) { primitive.reset(freeBuffers); });
 }
 
+void SVGDrawFilterElement::calculateNeededRegion(SVGPort* port, SVGDrawfeNodeElement& last,
+                                                 const SVGInt32Rect& visible,
+                                                 SVGInt32Rect& needed)
+{
+    // A primitive reads only those before it, so once the walk reaches it
+    // from the last one back, every consumer has requested its share.
+    std::vector<SVGDrawfeNodeElement*> primitives;
+    forEachPrimitive([&](SVGDrawfeNodeElement& primitive) { primitives.push_back(&primitive); });
+    last.requestRegion(visible);
+    for (auto at = primitives.rbegin(); at != primitives.rend(); ++at) {
+        SVGDrawfeNodeElement& primitive = **at;
+        if (!primitive.regionRequested())
+            continue;
+        const SVGInt32Rect requested = primitive.requestedRegion();
+        needed.unionWith(requested);
+        primitive.calculateInputRegion(port, needed, requested);
+        ++m_counts.regionQueries;
+    }
+}
+
+bool SVGDrawFilterElement::replay(SVGPort* port, float opacity,
+                                  SVGColorInterpolation interpolation,
+                                  const SVGSavedFilterOffscreen& saved)
+{
+    const SVGRectangle& region = saved.getRegion();
+    SVGPort* sub = port->pushPort(opacity, interpolation, false, saved.getPixelWidth(),
+                                  saved.getPixelHeight(), -region.x, -region.y, m_pass.scaleX,
+                                  m_pass.scaleY);
+    const _SVGImageRecord* image = sub ? sub->getImageRecord() : nullptr;
+    if (!image || !image->baseAddress) {
+        if (sub)
+            sub->popPort();
+        return false;
+    }
+    copyIntoImage(saved.getPixels(), saved.getPixelWidth(), saved.getPixelHeight(), *image);
+    sub->popPort();
+    return true;
+}
+
+void SVGDrawFilterElement::keepForPrint(SVGPrintFilterResults& results,
+                                        const UDirectory* directory, SVGElementImpl* element,
+                                        unsigned char* pixels, int width, int height)
+{
+    auto* record = pixels ? new (std::nothrow) SVGSavedFilterOffscreen(m_pass.region, width,
+                                                                       height, width * 4, pixels)
+                          : nullptr;
+    if (!record) {
+        svg_free(pixels);
+        return;
+    }
+    // Not kept (past the budget), it is computed again where it is seen.
+    results.keep(directory, element, record);
+}
+
+uint64_t SVGDrawFilterElement::passWork(int64_t area, bool readOnly) const
+{
+    if (area <= 0)
+        return 0;
+    const uint64_t pixels = uint64_t(area);
+    uint64_t work = 0;
+    bool over = false;
+    forEachPrimitive([&](SVGDrawfeNodeElement& primitive) {
+        if (over || (readOnly && !primitive.regionRequested()))
+            return;
+        const uint64_t size = primitive.kernelSize();
+        const uint64_t perPixel =
+            size > UINT64_MAX - kPrimitiveOverhead ? UINT64_MAX : size + kPrimitiveOverhead;
+        if (perPixel > (UINT64_MAX - work) / pixels) {
+            over = true;
+            return;
+        }
+        work += perPixel * pixels;
+    });
+    return over ? UINT64_MAX : work;
+}
+
+void SVGDrawFilterElement::refuse() const
+{
+    showOutOfMemoryMessage();
+    SVGLeftOutContent::note(SVGLeftOutContent::kFilterLimits);
+}
+
 void SVGDrawFilterElement::storeBounds(SVGElementImpl* element, UDirectoryEntry* entry,
                                        const SVGLayout& layout)
 {
@@ -201,23 +282,28 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
     if (port->getFilterCacheMode() == SVGPort::kFilterCacheReplay) {
         UDirectoryEntry* own = element->getOrCreateUDirectoryEntry(port);
         const SVGSavedFilterOffscreen* saved = own ? own->getSavedFilterOffscreen() : nullptr;
-        SVGPort* sub = saved ? port->pushPort(opacity, interpolation, false, pixelWidth,
-                                              pixelHeight, -m_pass.region.x, -m_pass.region.y,
-                                              m_pass.scaleX, m_pass.scaleY)
-                             : nullptr;
-        const _SVGImageRecord* image = sub ? sub->getImageRecord() : nullptr;
-        if (!image || !image->baseAddress) {
-            if (sub)
-                sub->popPort();
-            showOutOfMemoryMessage();
-            return;
-        }
-        copyIntoImage(saved->getPixels(), saved->getPixelWidth(), saved->getPixelHeight(), *image);
-        sub->popPort();
+        if (!saved || !replay(port, opacity, interpolation, *saved))
+            refuse();
         return;
     }
 
+    // A print tile replays what an earlier tile of the print computed.
+    SVGPrintFilterResults* printResults =
+        port->getPrintTile() && port->getFilterCacheMode() == SVGPort::kFilterCacheRecord
+            ? SVGPrintFilterResults::current()
+            : nullptr;
+    if (printResults) {
+        const SVGSavedFilterOffscreen* kept = printResults->find(
+            port->getUDirectory(), element, m_pass.region, pixelWidth, pixelHeight);
+        if (kept) {
+            if (!replay(port, opacity, interpolation, *kept))
+                refuse();
+            return;
+        }
+    }
+
     resetNodes(false);
+    m_counts = PassCounts();
     m_sourceGraphic.setLinearRGB(interpolation != kSVGColorInterpolationSRGB);
 
     int primitives = 0;
@@ -237,7 +323,7 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
         if (!last)
             return;
         if (primitives + mergeNodes > kMaxPrimitives) {
-            showOutOfMemoryMessage();
+            refuse();
             return;
         }
         m_pass.filteredElement = element;
@@ -245,11 +331,29 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
         last->calculateSubRegion(port);
     }
 
-    // Only what the visible area needs is computed.
-    const SVGInt32Rect visible = visibleArea(port);
+    // Only what the visible area needs is computed; a print tile computes
+    // the whole region once, for every tile it reaches into, when that
+    // stays within the limits of one pass and the print's budget. A graph
+    // that reads the background is computed in each tile: a tile's port
+    // holds only that tile's background.
+    const int64_t fullPixels = int64_t(pixelWidth) * pixelHeight;
+    m_pass.port = port;
+    const bool whole = printResults && pixelWidth <= kMaxPixelSide && pixelHeight <= kMaxPixelSide
+                       && fullPixels <= kMaxPixelArea
+                       && printResults->admits(uint64_t(fullPixels) * 4)
+                       && passWork(fullPixels, false) <= kMaxPassWork
+                       && !graphReadsBackground(*last);
+    m_pass.port = nullptr;
+    SVGInt32Rect visible = visibleArea(port);
+    if (whole) {
+        visible.x1 = saturatedInt32(std::floor(double(m_pass.region.x) * m_pass.scaleX));
+        visible.y1 = saturatedInt32(std::floor(double(m_pass.region.y) * m_pass.scaleY));
+        visible.x2 = saturatedInt32(double(visible.x1) + pixelWidth);
+        visible.y2 = saturatedInt32(double(visible.y1) + pixelHeight);
+    }
     SVGInt32Rect needed = visible;
     m_pass.port = port;
-    last->calculateInputRegion(port, needed, visible);
+    calculateNeededRegion(port, *last, visible, needed);
     m_pass.port = nullptr;
 
     const SVGRectangle fullRegion = m_pass.region;
@@ -314,14 +418,21 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
     }
 
     if (width > kMaxPixelSide || height > kMaxPixelSide || width * height > kMaxPixelArea) {
-        showOutOfMemoryMessage();
+        refuse();
+        return;
+    }
+    m_pass.port = port;
+    m_counts.work = passWork(width * height, true);
+    m_pass.port = nullptr;
+    if (m_counts.work > kMaxPassWork) {
+        refuse();
         return;
     }
     SVGPort* sub = port->pushPort(opacity, interpolation, false, int(width), int(height),
                                   -m_pass.region.x, -m_pass.region.y, m_pass.scaleX,
                                   m_pass.scaleY);
     if (!sub) {
-        showOutOfMemoryMessage();
+        refuse();
         return;
     }
     sub->setLockCount(sub->getLockCount() + 1);
@@ -369,7 +480,7 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
         if (!result) {
             resetNodes(true);
             if (!planned || allocationFailed())
-                showOutOfMemoryMessage();
+                refuse();
         } else {
             deleteMem(result);
             initializePass(false, allocations);
@@ -384,10 +495,15 @@ void SVGDrawFilterElement::runFilter(SVGElementImpl* element, SVGPort* port,
             clearMargins(result, passWidth, passHeight, int(leftMargin), int(topMargin),
                          int(rightMargin), int(bottomMargin));
             copyIntoImage(result, passWidth, passHeight, *image);
-            UDirectoryEntry* own = port->getFilterCacheMode() == SVGPort::kFilterCacheRecord
-                                       ? element->getOrCreateUDirectoryEntry(port)
-                                       : nullptr;
-            if (own) {
+            UDirectoryEntry* own =
+                port->getFilterCacheMode() == SVGPort::kFilterCacheRecord && !printResults
+                    ? element->getOrCreateUDirectoryEntry(port)
+                    : nullptr;
+            if (whole) {
+                keepForPrint(*printResults, port->getUDirectory(), element,
+                             static_cast<unsigned char*>(fixAndForget(result)), passWidth,
+                             passHeight);
+            } else if (own) {
                 auto* pixels = static_cast<unsigned char*>(fixAndForget(result));
                 auto* record = pixels ? new (std::nothrow) SVGSavedFilterOffscreen(
                                             m_pass.region, passWidth, passHeight, passWidth * 4,

@@ -49,7 +49,7 @@ bool SVGDrawFilterElement::doLayoutFilteredElement(SVGElementImpl* element, SVGP
     });
     m_pass.filteredElement = nullptr;
 
-    if (layoutNeeded || (forced && last && last->referencesBackgroundImage())) {
+    if (layoutNeeded || (forced && last && graphReadsBackground(*last))) {
         SVGRectangle bbox;
         int pixelWidth = 0, pixelHeight = 0;
         if (calculateFilterRegion(element, port, bbox, pixelWidth, pixelHeight)) {

@@ -98,6 +98,7 @@ protected:
 
 private:
     struct PageGeometry;
+    class PrintFilterResultsInstalled;
 
     void printInternal(bool flag);
     // The scale, page size and printed area; false when nothing can be

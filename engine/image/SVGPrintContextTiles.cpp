@@ -15,6 +15,7 @@
 #include "ChangedAreas.h"
 #include "SVGDrawDocument.h"
 #include "SVGDrawSVGElement.h"
+#include "SVGPrintFilterResults.h"
 #include "SVGPrintPixels.h"
 #include "SVGPrintTiling.h"
 #include "SVGZygPort.h"
@@ -43,6 +44,34 @@ int clampToInt(double value)
 }
 
 } // namespace
+
+// The tile port marked as a print tile that records filter results, with
+// the print's results current, for as long as the tile loop runs; the
+// port, when it still exists, is left unmarked when the loop ends.
+class SVGPrintContext::PrintFilterResultsInstalled {
+public:
+    PrintFilterResultsInstalled(SVGPrintContext& context, SVGPrintFilterResults& results)
+        : m_context(context), m_installed(results)
+    {
+        if (SVGPort* port = m_context.m_port) {
+            port->setFilterCacheMode(SVGPort::kFilterCacheRecord);
+            port->setPrintTile(true);
+        }
+    }
+    PrintFilterResultsInstalled(const PrintFilterResultsInstalled&) = delete;
+    PrintFilterResultsInstalled& operator=(const PrintFilterResultsInstalled&) = delete;
+    ~PrintFilterResultsInstalled()
+    {
+        if (SVGPort* port = m_context.m_port) {
+            port->setFilterCacheMode(SVGPort::kFilterCacheNone);
+            port->setPrintTile(false);
+        }
+    }
+
+private:
+    SVGPrintContext& m_context;
+    SVGPrintFilterResults::Installed m_installed;
+};
 
 struct SVGPrintContext::PageGeometry {
     int width;
@@ -348,6 +377,10 @@ void SVGPrintContext::printInternal(bool flag)
 
     if (!startTiles(m_tileSize.width, m_tileSize.height, page.x1 - page.x0, page.y1 - page.y0))
         return;
+    // A filter spanning several tiles is computed once, in the first tile
+    // it reaches into, and replayed in the others.
+    SVGPrintFilterResults filterResults;
+    const PrintFilterResultsInstalled installed(*this, filterResults);
     if (m_port) {
         m_port->setPrintFlag(flag);
         if (prePass)

@@ -10,8 +10,8 @@ SVGLeftOutContent::Scope* SVGLeftOutContent::s_current = nullptr;
 
 namespace {
 
-// In the order of the kinds. The numbers are those of SVGDescentGuard
-// and SVGDrawUse; they change together.
+// In the order of the kinds. The numbers are those of SVGDescentGuard,
+// SVGDrawUse and SVGDrawFilterElement; they change together.
 const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "$$$/Error/NestedTooDeep=content nested more than 256 levels deep is not drawn",
     "$$$/Error/MasksNestedTooDeep=masks nested more than 256 levels deep: the elements they mask "
@@ -24,6 +24,9 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "clip paths: some is not drawn",
     "$$$/Error/TooMuchText=text elements of more than 4194304 characters and elements: the rest "
     "of their text is not drawn",
+    "$$$/Error/FilterTooLarge=filters past 20000 pixels a side or 9000000 in all, 1000 primitives "
+    "or their work limit, or without memory for their pixels: the elements they filter are not "
+    "drawn",
 };
 
 } // namespace

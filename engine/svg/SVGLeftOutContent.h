@@ -35,6 +35,9 @@ public:
         kReferencedContent,
         // Characters of a text element past the budget of one layout.
         kLongText,
+        // Elements whose filter passes the limits of its image, primitives
+        // or work, or finds no memory for its pixels.
+        kFilterLimits,
         kKindCount
     };
 
