@@ -22,6 +22,16 @@ foreach(font IN LISTS test_font_files)
   file(CREATE_LINK "${source}" "${test_fonts_dir}/fonts/${name}" SYMBOLIC)
 endforeach()
 
+# A face with ideographs and vertical metrics, in a folder of its own
+# beside (cjk/), for the tests of vertical text, which make configurations
+# of their own.
+set(test_cjk_font truetype/wqy/wqy-microhei.ttc)
+if(NOT EXISTS "/usr/share/fonts/${test_cjk_font}")
+  message(FATAL_ERROR "Test font /usr/share/fonts/${test_cjk_font} is missing: run scripts/install-deps.sh")
+endif()
+file(MAKE_DIRECTORY "${test_fonts_dir}/cjk")
+file(CREATE_LINK "/usr/share/fonts/${test_cjk_font}" "${test_fonts_dir}/cjk/wqy-microhei.ttc" SYMBOLIC)
+
 set(TEST_FONTS_METRIC_ALIASES "/usr/share/fontconfig/conf.avail/30-metric-aliases.conf")
 if(NOT EXISTS "${TEST_FONTS_METRIC_ALIASES}")
   message(FATAL_ERROR "${TEST_FONTS_METRIC_ALIASES} is missing: run scripts/install-deps.sh")

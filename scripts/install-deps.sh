@@ -15,7 +15,9 @@ PACKAGES=(
   # the engine decodes JPEG with its own code and links no JPEG library.
   libjpeg-turbo-progs
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig1-dev libharfbuzz-dev liblcms2-dev
-  fonts-dejavu-core fonts-liberation2 fonts-cantarell
+  # WenQuanYi Micro Hei: ideographs with vertical metrics, for the tests of
+  # vertical text.
+  fonts-dejavu-core fonts-liberation2 fonts-cantarell fonts-wqy-microhei
   libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev xvfb xfonts-base x11-apps imagemagick xdotool
   # Ghostscript renders the plug-in's PostScript print output in the tests.
   ghostscript

@@ -8,10 +8,62 @@
 #include "GraphicsTestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
 namespace graphicstest {
+
+// The folder of a face with ideographs and vertical metrics, beside the
+// test fonts' (see cmake/TestFonts.cmake).
+inline std::string cjkTestFontsFolder()
+{
+    return std::string(TEST_FONTS_DIR) + "../cjk";
+}
+
+// A fontconfig configuration of its own for the font contexts made while it
+// lives: the folders and rules given, with a cache of its own. The
+// process's configuration comes back at its end.
+class ScopedFontConfiguration {
+public:
+    explicit ScopedFontConfiguration(const std::vector<std::string>& folders, const std::string& rules = "")
+    {
+        const char* before = std::getenv("FONTCONFIG_FILE");
+        m_hadBefore = before != nullptr;
+        m_before = before ? before : "";
+        char folder[] = "/tmp/fontconfig-test-XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        m_folder = folder;
+        std::ofstream file(m_folder + "/fonts.conf");
+        file << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+        for (const std::string& each : folders)
+            file << "  <dir>" << each << "</dir>\n";
+        file << "  <cachedir>" << m_folder << "/cache</cachedir>\n" << rules << "\n</fontconfig>\n";
+        file.close();
+        setenv("FONTCONFIG_FILE", (m_folder + "/fonts.conf").c_str(), 1);
+    }
+    ~ScopedFontConfiguration()
+    {
+        if (m_hadBefore)
+            setenv("FONTCONFIG_FILE", m_before.c_str(), 1);
+        else
+            unsetenv("FONTCONFIG_FILE");
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    ScopedFontConfiguration(const ScopedFontConfiguration&) = delete;
+    ScopedFontConfiguration& operator=(const ScopedFontConfiguration&) = delete;
+
+private:
+    std::string m_folder;
+    std::string m_before;
+    bool m_hadBefore = false;
+};
 
 class StartedFontaneTest : public ::testing::Test {
 protected:

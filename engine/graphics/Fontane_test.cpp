@@ -4,13 +4,16 @@
 #include "FontaneTestSupport.h"
 #include "FreeTypeReferenceFace.h"
 #include "SVGWynMemory.h"
+#include "ZygVerticalGlyphs.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <hb-ft.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -141,6 +144,69 @@ TEST_F(FontEngineTest, TheCatalogueGroupsFamiliesAndNamesBoundFirmlyToThem)
     EXPECT_EQ(Zyg::WynGetNumFontGroups(m_context, "fontname"), 0);
 }
 
+TEST_F(FontEngineTest, WellKnownNamesTakeTheSubstitutesTheSystemPrefers)
+{
+    // A preferred substitute stands before the name itself.
+    std::string rules;
+    const std::pair<const char*, const char*> preferred[] = {
+        {"Arial", "Liberation Sans"}, {"Helvetica", "Liberation Sans"},
+        {"Times", "Liberation Serif"}, {"Courier", "Liberation Mono"}};
+    for (const auto& alias : preferred)
+        rules += std::string("<alias binding=\"same\"><family>") + alias.first + "</family><prefer><family>" +
+                 alias.second + "</family></prefer></alias>";
+    const graphicstest::ScopedFontConfiguration configuration({TEST_FONTS_DIR}, rules);
+    void* context = Zyg::WynCreateFontContext();
+    ASSERT_NE(context, nullptr);
+    int32_t reserved = 0;
+    for (const auto& alias : preferred) {
+        WynFontGroup* group = Zyg::WynGetNamedFontGroup(context, "familyname", alias.first, &reserved);
+        ASSERT_NE(group, nullptr) << alias.first;
+        EXPECT_EQ(text(Zyg::WynGetIndexedFont(context, group, 0), "familyname"), alias.second) << alias.first;
+        tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
+        EXPECT_NE(Zyg::WynFindOrFauxFont(context, alias.first, nullptr, nullptr, &status), nullptr) << alias.first;
+        EXPECT_EQ(status.fauxed, 1) << alias.first;
+    }
+    Zyg::WynDeleteFontContext(context);
+}
+
+TEST_F(FontEngineTest, GenericFamiliesHaveAnInstalledFamilyWhateverTheConfiguration)
+{
+    // No rules at all: no well-known name is bound, and still every
+    // generic family has the family the system matches best to it.
+    const graphicstest::ScopedFontConfiguration configuration({TEST_FONTS_DIR});
+    void* context = Zyg::WynCreateFontContext();
+    ASSERT_NE(context, nullptr);
+    int32_t reserved = 0;
+    EXPECT_EQ(Zyg::WynGetNamedFontGroup(context, "familyname", "Arial", &reserved), nullptr);
+    std::vector<WynFontGroup*> listed;
+    for (int32_t i = 0; i < Zyg::WynGetNumFontGroups(context, "familyname"); ++i)
+        listed.push_back(Zyg::WynGetIndexedFontGroup(context, "familyname", i, nullptr));
+    for (const char* generic : {"serif", "sans-serif", "monospace", "cursive", "Fantasy"}) {
+        WynFontGroup* group = Zyg::WynGetNamedFontGroup(context, "genericfamily", generic, &reserved);
+        ASSERT_NE(group, nullptr) << generic;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), group), listed.end()) << generic;
+        EXPECT_GT(Zyg::WynGetNumFontsInGroup(context, group), 0) << generic;
+        // The generic names are no families of their own.
+        EXPECT_EQ(Zyg::WynGetNamedFontGroup(context, "familyname", generic, &reserved), nullptr) << generic;
+    }
+    for (const char* other : {"Arial", "DejaVu Sans", "", "system-ui"})
+        EXPECT_EQ(Zyg::WynGetNamedFontGroup(context, "genericfamily", other, &reserved), nullptr) << other;
+    EXPECT_EQ(Zyg::WynGetNamedFontGroup(context, "genericfamily", nullptr, &reserved), nullptr);
+    Zyg::WynDeleteFontContext(context);
+
+    // With nothing installed there is nothing to answer.
+    char empty[] = "/tmp/no-fonts-XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    {
+        const graphicstest::ScopedFontConfiguration nothing({empty});
+        context = Zyg::WynCreateFontContext();
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(Zyg::WynGetNamedFontGroup(context, "genericfamily", "serif", &reserved), nullptr);
+        Zyg::WynDeleteFontContext(context);
+    }
+    std::filesystem::remove_all(empty);
+}
+
 TEST_F(FontEngineTest, FontsAreFoundByTheirExactNamesOnly)
 {
     const FindCase cases[] = {
@@ -263,7 +329,11 @@ TEST_F(FontEngineTest, FontValuesArePerEmWithYDown)
     };
     expectNear(values<int32_t>(dejaVu, "horizontalmetrics", 3), {-1901 / 2048.0, 483 / 2048.0, 2384 / 2048.0},
                "horizontalmetrics");
-    expectNear(values<int32_t>(dejaVu, "underlineposition", 2), {85 / 2048.0, 90 / 2048.0}, "underlineposition");
+    // The post table's underline position (-40) is the stroke's centre,
+    // not FreeType's -85 (its top edge less half the thickness).
+    expectNear(values<int32_t>(dejaVu, "underlineposition", 2), {40 / 2048.0, 90 / 2048.0}, "underlineposition");
+    expectNear(values<int32_t>(font("Cantarell-Regular"), "underlineposition", 2), {100 / 1000.0, 50 / 1000.0},
+               "underlineposition");
     const ReferenceFace reference("DejaVuSans.ttf");
     const FT_BBox& box = reference.face()->bbox;
     expectNear(values<int32_t>(dejaVu, "fontbbox", 4),
@@ -501,10 +571,17 @@ TEST_F(FontEngineTest, InstancesMeasureGlyphsAtTheirMatrix)
     EXPECT_NEAR(box[2], (expected.horiBearingX + expected.width) * scale, 1);
     EXPECT_NEAR(box[3], (expected.height - expected.horiBearingY) * scale, 1);
 
-    // Vertical text advances downwards.
+    // Vertical text advances downwards, and measures from the glyph's
+    // vertical origin: the middle of its advance, at the typographic
+    // ascender (1556 in DejaVu Sans), where its vertical advance starts.
     ASSERT_EQ(Zyg::WynGet1GlyphMetrics(vertical, a, &advanceX, &advanceY, box, nullptr, nullptr), 1);
     EXPECT_EQ(advanceX, 0);
     EXPECT_NEAR(advanceY, expected.vertAdvance * scale, 1);
+    EXPECT_EQ(expected.vertAdvance, 1556 + 492);
+    EXPECT_NEAR(box[0], (expected.horiBearingX - expected.horiAdvance / 2.0) * scale, 1);
+    EXPECT_NEAR(box[1], (1556 - expected.horiBearingY) * scale, 1);
+    EXPECT_NEAR(box[2], (expected.horiBearingX + expected.width - expected.horiAdvance / 2.0) * scale, 1);
+    EXPECT_NEAR(box[3], (1556 - expected.horiBearingY + expected.height) * scale, 1);
 
     // A rotated and mirrored matrix carries the advance with it.
     int32_t turned[4] = {0, 1000 * 65536, 1000 * 65536, 0};
@@ -640,7 +717,13 @@ TEST_F(FontEngineTest, BaselinesComeFromTheAscenderAndDescenderWithoutABaseTable
         {0, kWynBaselineCenter, 0, 0, 10 * (1901 - 483) / 4096.0},
         {0, kWynBaselineRoman, 0, 0, 0},
         {kWynBaselineBottom, kWynBaselineTop, 0, 0, 10 * 2384 / 2048.0},
-        {0, kWynBaselineTop, 1, 10 * 1901 / 2048.0, 0},
+        // Across a vertical line, from the glyphs' vertical origin: the
+        // line runs through the middle of glyphs turned across it, whose
+        // alphabetic baseline lies to its left.
+        {0, kWynBaselineTop, 1, 10 * (1901 + 483) / 4096.0, 0},
+        {0, kWynBaselineBottom, 1, -10 * (1901 + 483) / 4096.0, 0},
+        {0, kWynBaselineCenter, 1, 0, 0},
+        {0, kWynBaselineRoman, 1, -10 * (1901 - 483) / 4096.0, 0},
     };
     for (const Case& c : cases) {
         int32_t point[2] = {7, 7};
@@ -725,7 +808,7 @@ TEST_F(FontEngineTest, TheFontServerGivesOutlinesInEms)
 {
     ZygFontServer* server = Zyg::WynGetZygFontServer();
     ASSERT_NE(server, nullptr);
-    EXPECT_EQ(server->version, kZygFontServerVersion);
+    ASSERT_EQ(server->version, kZygFontServerVersion2);
 
     // DejaVu Sans's I is one rectangle; the outline is in ems (printed
     // here in font units), y up.
@@ -756,6 +839,16 @@ TEST_F(FontEngineTest, TheFontServerGivesOutlinesInEms)
     EXPECT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, reference.glyph(' '), &spaceSink), 1);
     EXPECT_EQ(space.path, "");
     EXPECT_EQ(server->glyphOutline(font("DejaVuSans"), nullptr, 0, 1 << 20, &spaceSink), 0);
+
+    // A glyph's vertical origin: the middle of its advance at the
+    // typographic ascender.
+    const auto* second = reinterpret_cast<ZygFontServer2*>(server);
+    float x = 7, y = 7;
+    FT_Load_Glyph(reference.face(), static_cast<FT_UInt>(reference.glyph('I')), FT_LOAD_NO_SCALE);
+    ASSERT_EQ(second->glyphVerticalOrigin(font("DejaVuSans"), nullptr, 0, reference.glyph('I'), &x, &y), 1);
+    EXPECT_NEAR(x, reference.face()->glyph->metrics.horiAdvance / 2.0 / 2048, 1e-6);
+    EXPECT_NEAR(y, 1556 / 2048.0, 1e-6);
+    EXPECT_EQ(second->glyphVerticalOrigin(font("DejaVuSans"), nullptr, 0, 1 << 20, &x, &y), 0);
 }
 
 TEST_F(FontEngineTest, FauxFontsMeasureAndDrawTheirGlyphsEmboldenedOrSlanted)
@@ -895,14 +988,21 @@ std::vector<unsigned char> withWidthAxis(const std::vector<unsigned char>& font,
     return withTables(font, {{"fvar", fvar}, {"gvar", gvar}});
 }
 
+// DejaVu Sans with the width axis along which its I moves (left loaded
+// in the reference face).
+std::vector<unsigned char> dejaVuWithWidthAxis(const ReferenceFace& reference)
+{
+    const int32_t i = reference.glyph('I');
+    FT_Load_Glyph(reference.face(), static_cast<FT_UInt>(i), FT_LOAD_NO_SCALE);
+    return withWidthAxis(fileBytes("DejaVuSans.ttf"), static_cast<int32_t>(reference.face()->num_glyphs), i,
+                         reference.face()->glyph->outline.n_points);
+}
+
 TEST_F(FontEngineTest, AWidthAxisIsToldInWidthClassesAndTakenBackInThem)
 {
     const ReferenceFace reference("DejaVuSans.ttf");
     const int32_t i = reference.glyph('I');
-    FT_Load_Glyph(reference.face(), static_cast<FT_UInt>(i), FT_LOAD_NO_SCALE);
-    const std::vector<unsigned char> bytes =
-        withWidthAxis(fileBytes("DejaVuSans.ttf"), static_cast<int32_t>(reference.face()->num_glyphs), i,
-                      reference.face()->glyph->outline.n_points);
+    const std::vector<unsigned char> bytes = dejaVuWithWidthAxis(reference);
     TestStream stream(bytes, static_cast<int32_t>(bytes.size()));
     WynFontDict* variable = Zyg::WynNewFont(m_context, &stream.stream, 0);
     ASSERT_NE(variable, nullptr);
@@ -942,6 +1042,39 @@ TEST_F(FontEngineTest, AWidthAxisIsToldInWidthClassesAndTakenBackInThem)
         EXPECT_NE(outline.path.find(topLeft), std::string::npos) << outline.path << " " << topLeft;
     }
     Zyg::WynDeleteFont(m_context, variable);
+}
+
+TEST_F(FontEngineTest, AnInstanceNameFindsTheInstalledVariableFont)
+{
+    // The width-axis DejaVu Sans, installed alone.
+    const std::vector<unsigned char> bytes = dejaVuWithWidthAxis(ReferenceFace("DejaVuSans.ttf"));
+    char folder[] = "/tmp/variable-font-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::ofstream(std::string(folder) + "/DejaVuSansWidths.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    {
+        const graphicstest::ScopedFontConfiguration configuration({folder});
+        void* context = Zyg::WynCreateFontContext();
+        ASSERT_NE(context, nullptr);
+        WynFontDict* variable = Zyg::WynFindOrFauxFont(context, "DejaVuSans", nullptr, nullptr, nullptr);
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(values<int32_t>(variable, "numdesignaxes", 1), std::vector<int32_t>{1});
+        // As the font utilities name its instances: its PostScript name and
+        // a number and an axis word per design axis.
+        for (const char* name : {"DejaVuSans_600_wd", "DejaVuSans_700_wt", "dejavusans_400_wt_500_wd_12_xx",
+                                 "DejaVuSans_-12_xx"}) {
+            tagWynFindOrFauxStatus status{-1, -1, {0, 0}};
+            EXPECT_EQ(Zyg::WynFindOrFauxFont(context, name, nullptr, nullptr, &status), variable) << name;
+            EXPECT_EQ(status.fauxed, 0) << name;
+        }
+        for (const char* name : {"DejaVuSans_600", "DejaVuSans_wd", "DejaVuSans600_wd", "DejaVuSans__600_wd",
+                                 "NoSuchFont_600_wd", "_600_wd"})
+            EXPECT_EQ(Zyg::WynFindOrFauxFont(context, name, nullptr, nullptr, nullptr), nullptr) << name;
+        Zyg::WynDeleteFontContext(context);
+    }
+    std::filesystem::remove_all(folder);
+    // A font without design axes has no instances.
+    EXPECT_EQ(font("DejaVuSans_700_wt"), nullptr);
 }
 
 class FontMemoryTest : public StartedFontaneTest {

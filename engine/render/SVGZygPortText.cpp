@@ -12,6 +12,7 @@
 #include "SVGTextFillAndStroke.h"
 #include "SVGTextRecord.h"
 #include "SVGZygPort.h"
+#include "ZygVerticalGlyphs.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ constexpr double kMaxDeterminant = 100000000;
 
 constexpr int32_t kFloatTextFlags = 97;
 constexpr int32_t kFixedTextFlags = 33;
-// The glyphs are turned (vertical text).
-constexpr int32_t kRotatedTextFlag = 4;
+// The glyphs are set by their vertical origin (upright in vertical text).
+constexpr int32_t kRotatedTextFlag = kZygTextVerticalGlyphs;
 
 WynFontDict* fontEngineFontOf(const _SVGFloatTextRecord& record)
 {

@@ -369,6 +369,12 @@ bool SVGElementImpl::getTextDecorationFromCSSValue(const CSSValue& value, unsign
     for (unsigned long i = 0; i < count; ++i) {
         const CSSValue* item = value.item(i);
         int32_t bit = 0;
+        // The keywords stand apart by blanks only: "underline,overline" is
+        // no value of the property.
+        if (i > 0 && value.itemSeparator(i) != ' ') {
+            *out = CTextDecorationTraitContainer::kNone;
+            return false;
+        }
         if (typeOf(item) == CSS_IDENT) {
             text = item->getStringValue();
             XPStringUtils::tolower(text);

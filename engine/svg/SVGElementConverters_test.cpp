@@ -297,7 +297,9 @@ TEST_F(Converters, ListsDecorationsAndReferences)
         const char* text;
         unsigned char stored;
     } decorations[] = {{"underline blink", 0x12}, {"none", 1}, {"none underline", 1},
-                       {"underline bogus", 1}};
+                       {"underline bogus", 1}, {"underline overline", 0x06},
+                       // Only blanks separate the keywords.
+                       {"underline,overline", 1}, {"underline, overline", 1}, {"underline/overline", 1}};
     for (const Decoration& c : decorations) {
         store(e, kTraitAtomTextDecoration, c.text);
         EXPECT_EQ(c.stored, get<unsigned char>(e, kTraitAtomTextDecoration, true)) << c.text;

@@ -11,6 +11,8 @@ namespace {
 
 // Font groups are listed under the family name.
 const char kFamilyKey[] = "familyname";
+// The installed family the system matches to a generic family.
+const char kGenericFamilyKey[] = "genericfamily";
 
 // From strict to loose: all words; without vendor words and the last
 // word; also without "new"; then the first word alone (the last pass
@@ -128,10 +130,16 @@ WynFontGroup* FontUtils::GetGenericFontGroup(void* fontContext, const XPString& 
             c = static_cast<char>(c - 'A' + 'a');
     }
     for (const GenericFamily& generic : kGenericFamilies) {
-        if (lowered == generic.name) {
-            int index = 0;
-            return FindAvailableFontFamily(fontContext, generic.candidates, generic.count, index);
-        }
+        if (lowered != generic.name)
+            continue;
+        int index = 0;
+        if (WynFontGroup* group = FindAvailableFontFamily(fontContext, generic.candidates, generic.count, index))
+            return group;
+        // Whatever the system has installed, its own choice for the
+        // generic family: text never goes without glyphs for want of one
+        // of the names above.
+        int32_t reserved = 0;
+        return SVGZygPortStatics::WynGetNamedFontGroup(fontContext, kGenericFamilyKey, generic.name, &reserved);
     }
     return nullptr;
 }

@@ -233,12 +233,26 @@ TEST_F(SVGFontDrawing, TextInAnSVGFontClipsToItsGlyphs)
                  letters + "</text></clipPath>"
                            "<rect id='t' width='100' height='100' fill='#0000ff' clip-path='url(#c)'/>");
     };
+    const Rgba kBlue = {0, 0, 255, 255};
     clipped("A");
-    EXPECT_EQ(at(30, 30), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(30, 30), kBlue);
     EXPECT_EQ(at(80, 80), kWhite);
     EXPECT_EQ(at(5, 30), kWhite);
-    // A glyph without an outline lets nothing through.
-    clipped("AE");
+    // A glyph without an outline (E) or without a glyph at all (the space)
+    // adds nothing; the square of the A after them still lets its part
+    // through.
+    struct Case {
+        const char* letters;
+        int squareX, emptyX;
+    };
+    for (const Case& c : {Case{"AE", 30, 80}, Case{"EA", 80, 30}, Case{"A\xC2\xA0" "E", 30, 80}}) {
+        clipped(c.letters);
+        EXPECT_EQ(at(c.squareX, 30), kBlue) << c.letters;
+        EXPECT_EQ(at(c.squareX, 80), kWhite) << c.letters;
+        EXPECT_EQ(at(c.emptyX, 30), kWhite) << c.letters;
+    }
+    // Without any outline, nothing is let through.
+    clipped("E");
     EXPECT_EQ(at(30, 30), kWhite);
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CTraitList.h"
+#include "FontaneInterfaces.h"
 #include "SVGDocument.h"
 #include "SVGFontAtoms.h"
 #include "SVGFontFaceElementImpl.h"
@@ -180,15 +181,27 @@ void SVGFontElementImpl::translateToGlyphs(TLSpanList* list, TLSpan* span,
     const bool rightToLeft = span->m_bidiLevel >= 0 && (span->m_bidiLevel & 1) != 0;
     const int32_t wantedClass = verticalMetrics ? 1 : 0;
 
+    // Glyphs are looked up by character: a surrogate pair is one glyph,
+    // and its second unit gets the strike of no glyph.
+    const auto* units = reinterpret_cast<const char16_t*>(characters);
+    const auto fill = [&](int32_t index, TLGlyph* glyph) {
+        if (index == kWynNoGlyph) {
+            *glyph = TLGlyph();
+            glyph->glyphID = kWynNoGlyph;
+        } else {
+            getGlyphInfo(verticalMetrics, index, emWidth, emHeight, glyph);
+        }
+    };
     std::vector<int32_t> glyphs;
     for (int p = span->m_start; p < span->m_end;) {
-        const unsigned short c = characters[p];
+        int characterLength = 1;
+        const uint32_t c = SVGGlyphTable::characterAt(units, size_t(p), size_t(span->m_end), characterLength);
         const int form = arabicFormAt(characters, characterCount, p, rightToLeft);
         const std::vector<SVGGlyphTable::ChainEntry>& chain = table.chain(c);
         const SVGGlyphTable::ChainEntry* candidate = nullptr;
         const SVGGlyphTable::ChainEntry* ligature = nullptr;
         for (auto entry = chain.rbegin(); entry != chain.rend(); ++entry) {
-            if (entry->firstUnit != c)
+            if (entry->firstCharacter != c)
                 continue;
             if (entry->units.empty()) {
                 if (entry->arabicForm != form)
@@ -210,7 +223,9 @@ void SVGFontElementImpl::translateToGlyphs(TLSpanList* list, TLSpan* span,
         }
         if (!ligature) {
             glyphs.push_back(candidate ? candidate->index : 0);
-            ++p;
+            if (characterLength == 2)
+                glyphs.push_back(kWynNoGlyph);
+            p += characterLength;
             continue;
         }
         // The ligature is a span of its own: what went before it is cut
@@ -225,8 +240,7 @@ void SVGFontElementImpl::translateToGlyphs(TLSpanList* list, TLSpan* span,
                     list->insertBefore(span, before);
                 if (before->allocateGlyphs(int(glyphs.size()))) {
                     for (size_t i = 0; i < glyphs.size(); ++i)
-                        getGlyphInfo(verticalMetrics, glyphs[i], emWidth, emHeight,
-                                     &before->getGlyphs()[i]);
+                        fill(glyphs[i], &before->getGlyphs()[i]);
                 }
                 span->m_start = p;
                 glyphs.clear();
@@ -255,7 +269,7 @@ void SVGFontElementImpl::translateToGlyphs(TLSpanList* list, TLSpan* span,
     if (!span->allocateGlyphs(int(glyphs.size())))
         return;
     for (size_t i = 0; i < glyphs.size(); ++i)
-        getGlyphInfo(verticalMetrics, glyphs[i], emWidth, emHeight, &span->getGlyphs()[i]);
+        fill(glyphs[i], &span->getGlyphs()[i]);
 }
 
 int32_t SVGFontElementImpl::getGlyphByName(const XPString& name)

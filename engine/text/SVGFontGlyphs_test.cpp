@@ -115,6 +115,32 @@ TEST_F(SVGFontGlyphs, GlyphsAreFoundByCharacterLaterGlyphsAndLigaturesFirst)
     EXPECT_EQ(glyphIds(), (Ids{"x", "fi", "x", "fi"}));
 }
 
+TEST_F(SVGFontGlyphs, ACharacterBeyondTheBasicPlaneIsOneGlyph)
+{
+    // U+1D49C and U+1D49E, each two UTF-16 units: the glyph of the first,
+    // or the missing glyph, then the second unit's strike of no glyph.
+    // The character is spaced once: the i follows one advance (and one
+    // letter spacing) on.
+    const std::string glyphs = "<missing-glyph id='missing'/><glyph id='script-a' unicode='\xF0\x9D\x92\x9C'/>"
+                               "<glyph id='i' unicode='i'/>";
+    const struct {
+        const char* text;
+        const char* textAttributes;
+        Ids expected;
+        float iAt;
+    } cases[] = {
+        {"\xF0\x9D\x92\x9C" "i", "", {"script-a", "?", "i"}, 50},
+        {"\xF0\x9D\x92\x9C" "i", "letter-spacing='1'", {"script-a", "?", "i"}, 51},
+        {"\xF0\x9D\x92\x9E" "i", "", {"missing", "?", "i"}, 50},
+    };
+    for (const auto& c : cases) {
+        load(glyphs, c.text, c.textAttributes);
+        EXPECT_EQ(glyphIds(), c.expected) << c.text << " " << c.textAttributes;
+        ASSERT_EQ(record->glyphCount, 3);
+        EXPECT_FLOAT_EQ(record->extraGlyphInfo[2].x - record->extraGlyphInfo[0].x, c.iAt) << c.textAttributes;
+    }
+}
+
 TEST_F(SVGFontGlyphs, ArabicLettersAskForTheirForms)
 {
     // Beh, teh and theh in every form; alef only without a form.

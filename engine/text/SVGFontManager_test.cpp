@@ -246,6 +246,27 @@ TEST_F(FontManagerTest, AnEmptyDefaultFamilyMakesTheDefaultFontOfArialMT)
     again->release();
 }
 
+TEST_F(FontManagerTest, WhateverTheConfigurationGenericFamiliesAndTheDefaultFontHaveGlyphs)
+{
+    // No rules bind any name the generic families or the default font
+    // try; the system's own choices still give them installed faces.
+    const graphicstest::ScopedFontConfiguration configuration({TEST_FONTS_DIR});
+    void* context = SVGZygPortStatics::WynCreateFontContext();
+    ASSERT_NE(context, nullptr);
+    fonts.host.fontContext = context;
+    fonts.host.defaultFamily = "Unknown Default";
+    fonts.load("");
+    for (const char* family : {"serif", "sans-serif", "monospace", "cursive", "fantasy", "Unknown"}) {
+        const SVGStringList list{XPString(family), ','};
+        SVGAbstractFont* font = fonts.manager()->findFont(&list, kPlain, nullptr);
+        ASSERT_NE(font, nullptr) << family;
+        EXPECT_NE(font->getWynFont(nullptr, nullptr, nullptr), nullptr) << family;
+        font->release();
+    }
+    fonts.document.reset();
+    SVGZygPortStatics::WynDeleteFontContext(context);
+}
+
 TEST_F(FontManagerTest, FacesAreCollectedAgainOnceMarkedForUpdate)
 {
     EXPECT_EQ("<none>", find("Added", kPlain));

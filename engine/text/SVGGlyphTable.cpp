@@ -86,14 +86,16 @@ SVGGlyphTable::SVGGlyphTable(const SVGElementImpl& font)
             glyph->setGlyphIndex(index);
             const std::u16string units = unitsOf(glyph->getUnicode());
             if (!units.empty()) {
+                int firstLength = 1;
+                const uint32_t first = characterAt(units.data(), 0, units.size(), firstLength);
                 const int32_t orientation = glyph->getOrientation();
                 const int32_t orientationClass = orientation == 1 ? 0
                     : orientation == 2                           ? 1
-                    : TLEngine::isUprightInVerticalText(units[0]) ? 1
+                    : TLEngine::isUprightInVerticalText(first)   ? 1
                                                                   : 0;
-                m_chains[units[0] % kChainCount].push_back(
-                    {units[0], index, glyph->getArabicForm(), orientationClass,
-                     units.size() > 1 ? units : std::u16string()});
+                m_chains[first % kChainCount].push_back(
+                    {first, index, glyph->getArabicForm(), orientationClass,
+                     units.size() > size_t(firstLength) ? units : std::u16string()});
                 m_byText[units].push_back(index);
             }
         } else if (isNamed(*element, "hkern") || isNamed(*element, "vkern")) {
@@ -109,6 +111,17 @@ SVGGlyphTable::SVGGlyphTable(const SVGElementImpl& font)
         }
     }
     indexKerning(kerns);
+}
+
+uint32_t SVGGlyphTable::characterAt(const char16_t* units, size_t at, size_t end, int& length)
+{
+    length = 1;
+    const uint32_t unit = units[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < end && units[at + 1] >= 0xDC00 && units[at + 1] <= 0xDFFF) {
+        length = 2;
+        return 0x10000 + ((unit - 0xD800) << 10) + (uint32_t(units[at + 1]) - 0xDC00);
+    }
+    return unit;
 }
 
 SVGGlyphTable::~SVGGlyphTable()

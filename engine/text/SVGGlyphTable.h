@@ -1,5 +1,5 @@
 // The glyphs of one font element as text looks them up: by the first
-// character of their text (256 chains, later glyphs first, with the
+// character (code point) of their text (256 chains, later glyphs first, with the
 // Arabic form and orientation of each), by name, and by kerning pair
 // through per-glyph lists of the kern elements each may start or end.
 #ifndef SVG_GLYPH_TABLE_H
@@ -17,13 +17,13 @@ class SVGGenericGlyphElementImpl;
 class SVGGlyphTable {
 public:
     struct ChainEntry {
-        uint16_t firstUnit;
+        uint32_t firstCharacter;
         int32_t index;
         int32_t arabicForm;
         // 1 when the glyph serves vertical text.
         int32_t orientationClass;
-        // The glyph's whole text when it has more than one unit (a
-        // ligature).
+        // The glyph's whole text (UTF-16) when it has more than one
+        // character (a ligature).
         std::u16string units;
     };
     static constexpr int kChainCount = 256;
@@ -40,8 +40,15 @@ public:
     {
         return index >= 0 && index < glyphCount() ? m_glyphs[size_t(index)] : nullptr;
     }
-    // The chain of a first unit, in document order: walk it backwards.
-    const std::vector<ChainEntry>& chain(uint16_t unit) const { return m_chains[unit % kChainCount]; }
+    // The chain of a first character, in document order: walk it
+    // backwards.
+    const std::vector<ChainEntry>& chain(uint32_t character) const
+    {
+        return m_chains[character % kChainCount];
+    }
+    // The character that begins at units[at] (before end): a surrogate pair
+    // is one character of two units, which `length` receives.
+    static uint32_t characterAt(const char16_t* units, size_t at, size_t end, int& length);
     SVGFontFaceElementImpl* fontFace() const { return m_fontFace; }
     // The first glyph (index 0 upward) whose names include the name; -1.
     int32_t glyphByName(const std::string& name) const;

@@ -245,15 +245,13 @@ void SVGSVGFont::render(SVGPort* port, const _SVGFloatTextRecord* record,
         return;
     if (!policy) {
         // The outlines of all glyphs make one clip; a glyph without an
-        // outline lets nothing through.
+        // outline (a space) adds nothing to it.
         port->NewPath();
         bool anyOutline = false;
         for (int32_t i = 0; i < record->glyphCount; ++i) {
             SVGGenericGlyphElementImpl* glyph = m_font->getGlyphElement(record->strikes[i].glyphID);
-            if (!glyph || !glyph->hasOutline()) {
-                port->ClipEverything();
-                return;
-            }
+            if (!glyph || !glyph->hasOutline())
+                continue;
             glyph->drawGlyph(port, record->strikes[i], record, tree, nullptr, kAnimatedValues);
             anyOutline = true;
         }

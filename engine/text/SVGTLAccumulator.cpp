@@ -60,6 +60,12 @@ bool opensDirection(SVGUnicodeBidi bidi)
     return bidi == kSVGUnicodeBidiEmbed || bidi == kSVGUnicodeBidiOverride;
 }
 
+// Whether the span element is drawn at all, as its drawing asks.
+bool isDisplayed(const SVGElementImpl& element, const CParentLink* inheritLink)
+{
+    return element.getDisplay(inheritLink) != kSVGDisplayNone && !element.elementIsDisabled();
+}
+
 bool isHighSurrogate(unsigned short unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -156,6 +162,12 @@ void SVGTLAccumulator::start(SVGPort* port, SVGGenericTextSpan* span, const CPar
         return;
     }
     span->setElementIndex(m_record->elementRecords.count() - 1);
+    // A span that is not displayed, and all within it, takes no room on
+    // the line: its characters, positions and direction are left out.
+    if (m_undisplayedDepth > 0 || !isDisplayed(*element, inherit)) {
+        ++m_undisplayedDepth;
+        return;
+    }
 
     const int32_t type = span->getTextType();
     if (type == kSVGTextTypeTextPath)
@@ -224,7 +236,7 @@ int SVGTLAccumulator::append(SVGGenericTextSpan* span, const CParentLink* link, 
         m_record->elementRecords[index].span != span)
         return 0;
     const uint32_t length = text.unicodeLength();
-    if (length == 0)
+    if (length == 0 || m_undisplayedDepth > 0)
         return 0;
     // A character beyond the basic plane stays the surrogate pair it is in
     // UTF-16; the font gives the pair one glyph.
@@ -359,6 +371,10 @@ void SVGTLAccumulator::finish(SVGGenericTextSpan* span, const CParentLink* link)
         m_record->elementRecords[index].span != span)
         return;
     m_record->elementRecords[index].stopSpan = m_spanCounter;
+    if (m_undisplayedDepth > 0) {
+        --m_undisplayedDepth;
+        return;
+    }
     if (opensDirection(element->getUnicodeBidi(inheritLinkOf(link))))
         appendSpan(newTLMark(span, TLSpan::kPopDirection, true));
     if (span->getTextType() == kSVGTextTypeTextPath && m_textPathDepth > 0 && --m_textPathDepth == 0) {

@@ -88,6 +88,8 @@ private:
     bool m_lastWasSpace = true;
     bool m_vertical;
     int m_textPathDepth = 0;
+    // How many spans the walk is inside that are not displayed.
+    int m_undisplayedDepth = 0;
     int m_spanCounter = 0;
     bool m_outOfMemory = false;
 };

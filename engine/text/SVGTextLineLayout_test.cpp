@@ -349,6 +349,33 @@ TEST_F(LineLayoutTest, BaselineShiftsAndDominantBaselines)
     EXPECT_FLOAT_EQ(glyphOf(u'\u4E00').x, -1);
 }
 
+TEST_F(LineLayoutTest, SpansThatAreNotDisplayedTakeNoRoom)
+{
+    // Neither the characters nor the positions and direction of a span
+    // that is not displayed take part, nor anything within it: the
+    // characters after it move up. Its element records stay, empty.
+    struct Case {
+        const char* span;
+        int32_t elementRecords;
+    };
+    const Case cases[] = {
+        {"<tspan display=\"none\" x=\"50\" dy=\"7\">bc</tspan>", 2},
+        {"<tspan display=\"none\">b<tspan x=\"50\" display=\"inline\">c</tspan></tspan>", 3},
+        {"<tspan display=\"none\" unicode-bidi=\"bidi-override\" direction=\"rtl\">bc</tspan>", 2},
+        {"<tspan requiredFeatures=\"http://example.com/nothing\">bc</tspan>", 2},
+    };
+    for (const Case& c : cases) {
+        record = std::make_unique<SVGTextDrawRecord>();
+        ASSERT_TRUE(layout(textElement("", std::string("a") + c.span + "d"))) << c.span;
+        EXPECT_EQ(laidOutText(), u"ad") << c.span;
+        EXPECT_FLOAT_EQ(glyphOf('d').x, 10) << c.span;
+        EXPECT_FLOAT_EQ(glyphOf('d').y, 0) << c.span;
+        ASSERT_EQ(record->elementRecords.count(), c.elementRecords) << c.span;
+        for (int32_t i = 1; i < c.elementRecords; ++i)
+            EXPECT_EQ(record->elementRecords[i].firstSpan, record->elementRecords[i].stopSpan) << c.span;
+    }
+}
+
 TEST_F(LineLayoutTest, ElementRecordsNameTheirRuns)
 {
     ASSERT_TRUE(layout(textElement("", "a<tspan id=\"s\">b<tspan x=\"5\">c</tspan></tspan>d")));

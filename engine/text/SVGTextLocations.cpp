@@ -58,8 +58,13 @@ bool placeOnPath(const SVGMeasuredPath& path, bool vertical, const SVGExtraGlyph
     const double length = std::hypot(double(tx), double(ty));
     if (!(length > 0) || !std::isfinite(length))
         return false;
-    const double placedX = px + (-ty * across - tx * advance / 2) / length;
-    const double placedY = py + (tx * across - ty * advance / 2) / length;
+    // The offset across the line turns with the path: the page's y for
+    // horizontal text, its x (the path's direction turned back a quarter)
+    // for vertical text.
+    const double normalX = vertical ? ty : -ty;
+    const double normalY = vertical ? -tx : tx;
+    const double placedX = px + (normalX * across - tx * advance / 2) / length;
+    const double placedY = py + (normalY * across - ty * advance / 2) / length;
     if (!std::isfinite(placedX) || !std::isfinite(placedY))
         return false;
     x = float(placedX);

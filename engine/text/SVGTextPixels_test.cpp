@@ -11,6 +11,7 @@
 
 #include "ColorMgrTestSupport.h"
 #include "DrawUtils.h"
+#include "FontaneTestSupport.h"
 #include "FontManagerTestSupport.h"
 #include "HitDetails.h"
 #include "SVGDrawTextContainerElement.h"
@@ -286,6 +287,55 @@ TEST_F(TextPixels, BoundsOfTextBeyondTheDeviceRangeDoNotWrapAround)
     EXPECT_LT(huge.rect.left, 0);
     EXPECT_GT(huge.rect.right, 100);
     EXPECT_TRUE(hits("huge", 50, 50));
+}
+
+// Over the test fonts and a face with ideographs.
+class VerticalTextPixels : public TextPixels {
+protected:
+    const graphicstest::ScopedFontConfiguration m_fonts{{TEST_FONTS_DIR, graphicstest::cjkTestFontsFolder()}};
+};
+
+TEST_F(VerticalTextPixels, AVerticalLineOfGlyphsStraddlesItsPen)
+{
+    // Latin letters turned across the line (or upright) and an upright
+    // ideograph, going down from (50, 5): the ink of each, and its extent,
+    // stand across x = 50, their middles on it.
+    const char* const lines[] = {
+        "<text id='t' x='50' y='5' writing-mode='tb'>Ab&#x65E5;</text>",
+        "<text id='t' x='50' y='5' writing-mode='tb-rl'>Ab&#x65E5;</text>",
+        "<text id='t' x='50' y='5' writing-mode='tb' glyph-orientation-vertical='0'>Ab&#x65E5;</text>",
+        "<text id='t' x='50' y='5' writing-mode='tb' glyph-orientation-vertical='90'>Ab&#x65E5;</text>",
+        "<path d='M50 5V95' id='p'/><text id='t' writing-mode='tb'><textPath "
+        "xlink:href='#p'>Ab&#x65E5;</textPath></text>",
+    };
+    for (const char* line : lines) {
+        pixels = graphicstest::HostPixels{graphicstest::kARGB, 100, 100, 0xFF};
+        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
+        draw(std::string("<g font-family='WenQuanYi Micro Hei' font-size='25'>") + line + "</g>");
+        auto* text = dynamic_cast<SVGDrawTextContainerElement*>(byId("t"));
+        ASSERT_NE(text, nullptr) << line;
+        for (int32_t c = 0; c < 3; ++c) {
+            const std::unique_ptr<SVGScriptableRect> extent(text->getExtentOfChar(c));
+            const float x = extent->getX(), y = extent->getY(), right = x + extent->getWidth();
+            EXPECT_LT(x, 47) << line << " " << c;
+            EXPECT_GT(right, 53) << line << " " << c;
+            // The ink within the glyph's rows.
+            int inkLeft = 100, inkRight = -1;
+            for (int row = int(std::ceil(y)) + 1; row < int(y + extent->getHeight()) - 1 && row < 100; ++row) {
+                for (int column = 0; column < 100; ++column) {
+                    if (at(column, row) != kWhite) {
+                        inkLeft = std::min(inkLeft, column);
+                        inkRight = std::max(inkRight, column);
+                    }
+                }
+            }
+            EXPECT_LT(inkLeft, 48) << line << " " << c;
+            EXPECT_GT(inkRight, 52) << line << " " << c;
+            EXPECT_NEAR((inkLeft + inkRight) / 2.0, 50, 3) << line << " " << c;
+            EXPECT_NEAR((x + right) / 2, 50, 3) << line << " " << c;
+        }
+    }
 }
 
 TEST_F(TextPixels, AUseInstanceDrawsItsOwnRecordAndTakesItsSelectionAlongWhenItGoes)

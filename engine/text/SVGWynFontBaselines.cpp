@@ -38,11 +38,16 @@ float SVGWynFont::getBaselineOffset(bool vertical, SVGGlyphOrientation orientati
                          (!vertical && orientation == kSVGGlyphOrientation90) ||
                          (vertical && orientation == kSVGGlyphOrientation270);
     const bool turnedInVertical = vertical && isQuarterTurn(orientation);
+    // The engine gives where a baseline lies (y up, or along x across a
+    // vertical line); the offset is the move that brings it onto the
+    // line. Across a horizontal line y up already runs against the page;
+    // across a vertical one the position lies along the page's x (turned
+    // glyphs included), so the move is its opposite.
     auto fromEngine = [&](WynBaseline code) {
         float offset = engineBaseline(code, across);
         if (flipped)
             offset = -offset;
-        return turnedInVertical ? -offset : offset;
+        return vertical ? -offset : offset;
     };
 
     switch (baseline) {

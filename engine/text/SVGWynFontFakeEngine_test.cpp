@@ -496,7 +496,10 @@ TEST_F(FakeEngineFontTest, BaselinesTurnWithTheGlyphs)
         {H, quarter, kSVGBaselineTop, -0.03f},
         {H, quarter, kSVGBaselineMiddle, 0},
         {H, threeQuarters, kSVGBaselineTop, 0.02f},
-        {V, up, kSVGBaselineTop, 0.02f},
+        // Across a vertical line the position lies along the page's x:
+        // the offset that brings it onto the line is its opposite.
+        {V, up, kSVGBaselineTop, -0.02f},
+        {V, half, kSVGBaselineTop, 0.03f},
         {V, up, kSVGBaselineMiddle, 0},
         {V, quarter, kSVGBaselineTop, -0.2f},
         {V, threeQuarters, kSVGBaselineTop, 0.3f},

@@ -20,38 +20,69 @@ bool baseTableBaseline(FontFace& face, hb_ot_layout_baseline_tag_t tag, bool acr
     return true;
 }
 
+// A baseline's position in font units: along y from the alphabetic origin
+// for horizontal text; along x from the middle of the em box for vertical
+// text (across). Without a BASE table, horizontal baselines lie at the
+// ascender (top), the descender (bottom) and between them (centre), and a
+// vertical line takes them from glyphs turned across it, centred on it.
+struct BaselineTable {
+    FontFace& face;
+    bool across;
+
+    double position(WynBaseline baseline) const
+    {
+        if (baseline == kWynBaselineCenter)
+            return (position(kWynBaselineTop) + position(kWynBaselineBottom)) / 2;
+        const hb_ot_layout_baseline_tag_t tag = tagOf(baseline);
+        double units = 0;
+        if (across && baseTableBaseline(face, tag, true, units))
+            return units - face.unitsPerEm() / 2;
+        if (across) {
+            const BaselineTable horizontal{face, false};
+            return horizontal.position(baseline) - horizontal.position(kWynBaselineCenter);
+        }
+        if (baseTableBaseline(face, tag, false, units))
+            return units;
+        switch (baseline) {
+        case kWynBaselineTop:
+            return face.face()->ascender;
+        case kWynBaselineBottom:
+            return face.face()->descender;
+        default:
+            return 0;
+        }
+    }
+
+    static hb_ot_layout_baseline_tag_t tagOf(WynBaseline baseline)
+    {
+        switch (baseline) {
+        case kWynBaselineTop:
+            return HB_OT_LAYOUT_BASELINE_TAG_IDEO_EMBOX_TOP_OR_RIGHT;
+        case kWynBaselineBottom:
+            return HB_OT_LAYOUT_BASELINE_TAG_IDEO_EMBOX_BOTTOM_OR_LEFT;
+        default:
+            return HB_OT_LAYOUT_BASELINE_TAG_ROMAN;
+        }
+    }
+};
+
 } // namespace
 
 bool baselinePosition(FontFace& face, WynBaseline baseline, bool across, double& ems)
 {
-    const FT_Face ft = face.face();
-    auto fromTable = [&](hb_ot_layout_baseline_tag_t tag, double fallback) {
-        double units = 0;
-        return baseTableBaseline(face, tag, across, units) ? units : fallback;
-    };
-    auto top = [&] { return fromTable(HB_OT_LAYOUT_BASELINE_TAG_IDEO_EMBOX_TOP_OR_RIGHT, ft->ascender); };
-    auto bottom = [&] { return fromTable(HB_OT_LAYOUT_BASELINE_TAG_IDEO_EMBOX_BOTTOM_OR_LEFT, ft->descender); };
-    double units = 0;
     switch (baseline) {
     case 0:
-        break;
+        ems = 0;
+        return true;
     case kWynBaselineRoman:
-        units = fromTable(HB_OT_LAYOUT_BASELINE_TAG_ROMAN, 0);
-        break;
     case kWynBaselineTop:
-        units = top();
-        break;
     case kWynBaselineBottom:
-        units = bottom();
-        break;
     case kWynBaselineCenter:
-        units = (top() + bottom()) / 2;
-        break;
+        ems = BaselineTable{face, across}.position(baseline) / face.unitsPerEm();
+        return true;
     default:
         return false;
     }
-    ems = units / face.unitsPerEm();
-    return true;
 }
 
 } // namespace fontane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <tuple>
 
@@ -17,6 +18,10 @@ const char* const kWellKnownNames[] = {
     "Courier", "Garamond", "Verdana", "Georgia", "Comic Sans MS", "Zapf Chancery", "Palatino",
     "Bookman", "Cambria", "Calibri", "Symbol",
 };
+
+// CSS's generic families, which fontconfig's configuration matches to
+// installed families.
+const char* const kGenericFamilies[] = {"serif", "sans-serif", "monospace", "cursive", "fantasy"};
 
 std::string folded(const std::string& name)
 {
@@ -55,6 +60,32 @@ bool startsStyle(const std::string& name, size_t at)
         return false;
     const char previous = name[at - 1], c = name[at];
     return isNameSeparator(previous) ? !isNameSeparator(c) : (c >= 'A' && c <= 'Z' && previous >= 'a' && previous <= 'z');
+}
+
+// Takes one design coordinate of an instance name off its end: "_700_wt"
+// (weight), "_500_wd" (width) or "_12_xx" (another axis). False when the
+// name does not end in one.
+bool dropInstancePiece(std::string& name)
+{
+    static const char* const kAxisWords[] = {"_wt", "_wd", "_xx"};
+    for (const char* word : kAxisWords) {
+        const size_t wordLength = std::strlen(word);
+        if (name.size() <= wordLength || name.compare(name.size() - wordLength, wordLength, word) != 0)
+            continue;
+        size_t start = name.size() - wordLength;
+        const size_t digitsEnd = start;
+        while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9')
+            --start;
+        if (start == digitsEnd)
+            return false;
+        if (start > 0 && name[start - 1] == '-')
+            --start;
+        if (start < 2 || name[start - 1] != '_')
+            return false;
+        name.erase(start - 1);
+        return true;
+    }
+    return false;
 }
 
 // Longer names are no family with style words: reading them is not worth
@@ -180,6 +211,7 @@ FontCatalogue* FontCatalogue::create()
 
     catalogue->addInstalledFonts(listed);
     catalogue->addWellKnownNames(config);
+    catalogue->addGenericFamilies(config);
     FcConfigDestroy(config);
     return catalogue.release();
 }
@@ -230,10 +262,11 @@ void FontCatalogue::addWellKnownNames(FcConfig* config)
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         // Only a firm binding makes the name a group: a weak one is a mere
-        // fallback, which would answer for fonts the system lacks.
+        // fallback, which would answer for fonts the system lacks. A
+        // preferred substitute stands before the name itself.
         FcValue value;
         FcValueBinding binding;
-        for (int i = 1; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+        for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
             if (binding != FcValueBindingStrong || value.type != FcTypeString)
                 continue;
             auto target = m_groupByName.find(folded(reinterpret_cast<const char*>(value.u.s)));
@@ -243,6 +276,32 @@ void FontCatalogue::addWellKnownNames(FcConfig* config)
             m_groups.push_back(WynFontGroup{name, m_groups[target->second].fonts, true});
             break;
         }
+        FcPatternDestroy(pattern);
+    }
+}
+
+void FontCatalogue::addGenericFamilies(FcConfig* config)
+{
+    const size_t installedGroups = m_groups.size();
+    for (const char* name : kGenericFamilies) {
+        FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name, FC_OUTLINE, FcTypeBool, FcTrue,
+                                            static_cast<char*>(nullptr));
+        if (!pattern)
+            continue;
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        // Every font, best first: the first the catalogue holds answers.
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; sorted && i < sorted->nfont; ++i) {
+            auto found = m_groupByName.find(folded(stringOf(sorted->fonts[i], FC_FAMILY)));
+            if (found != m_groupByName.end() && found->second < installedGroups) {
+                m_genericGroups.emplace(name, found->second);
+                break;
+            }
+        }
+        if (sorted)
+            FcFontSetDestroy(sorted);
         FcPatternDestroy(pattern);
     }
 }
@@ -260,6 +319,24 @@ WynFontGroup* FontCatalogue::namedGroup(const char* name)
         return nullptr;
     auto found = m_groupByName.find(folded(name));
     return found == m_groupByName.end() ? nullptr : &m_groups[found->second];
+}
+
+WynFontGroup* FontCatalogue::genericGroup(const char* name)
+{
+    if (!name)
+        return nullptr;
+    auto found = m_genericGroups.find(folded(name));
+    return found == m_genericGroups.end() ? nullptr : &m_groups[found->second];
+}
+
+Font* FontCatalogue::variableFontOf(const std::string& instanceName) const
+{
+    std::string base = instanceName;
+    bool dropped = false;
+    while (dropInstancePiece(base))
+        dropped = true;
+    Font* font = dropped ? fontNamed(base) : nullptr;
+    return font && font->designAxes().count() > 0 ? font : nullptr;
 }
 
 Font* FontCatalogue::fontNamed(const std::string& name) const
@@ -299,6 +376,8 @@ Font* FontCatalogue::find(const std::string& name, bool& fauxed)
     }
     if (name.size() > kLongestStyledName)
         return nullptr;
+    if (Font* variable = variableFontOf(name))
+        return variable;
     // The longest family first. Once the words after a cut are not all
     // style words, the words after any earlier cut are not either.
     for (size_t cut = name.size(); cut-- > 1;) {

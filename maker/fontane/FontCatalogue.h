@@ -36,6 +36,11 @@ public:
     WynFontGroup* group(int32_t index);
     // The group of exactly this name (letter case aside), or null.
     WynFontGroup* namedGroup(const char* name);
+    // The installed family fontconfig matches best to a generic family
+    // ("serif", "sans-serif", "monospace", "cursive", "fantasy"), so that
+    // a generic family always has a face while any font is installed; null
+    // for another name or when nothing is installed.
+    WynFontGroup* genericGroup(const char* name);
 
     // The font of exactly this PostScript, full or family name (letter
     // case aside); for a family, its most regular font. A family's name
@@ -45,6 +50,9 @@ public:
     // nearest font is emboldened or slanted, fauxed. A font of another
     // width, or of a weight more than 100 away, is fauxed too, and so are
     // the fonts a well-known name answers for the family it stands for.
+    // A variable font's PostScript name followed by design coordinates
+    // ("Name_700_wt", "Name_400_wt_500_wd", as the engine names instances)
+    // asks for that variable font, whose instance the engine makes.
     // Null for any other name: similar families are never offered.
     Font* find(const std::string& name, bool& fauxed);
 
@@ -53,9 +61,12 @@ private:
     struct Listed;
     void addInstalledFonts(std::vector<Listed>& listed);
     void addWellKnownNames(FcConfig* config);
+    void addGenericFamilies(FcConfig* config);
 
     // The font of exactly this PostScript or full name, or null.
     Font* fontNamed(const std::string& name) const;
+    // The variable font an instance name names, or null.
+    Font* variableFontOf(const std::string& instanceName) const;
     // The family of a name that is the family's or one of its fonts'; for
     // a font's name, style becomes the font's style.
     WynFontGroup* familyNamed(const std::string& name, FaceStyle& style);
@@ -66,6 +77,7 @@ private:
     std::vector<Font*> m_fonts;
     std::vector<WynFontGroup> m_groups;
     std::unordered_map<std::string, size_t> m_groupByName;
+    std::unordered_map<std::string, size_t> m_genericGroups;
     std::unordered_map<std::string, Font*> m_byPostScriptName;
     std::unordered_map<std::string, Font*> m_byFullName;
     std::unordered_map<const Font*, FaceStyle> m_styles;

@@ -5,6 +5,7 @@
 #include "VerticalAlternates.h"
 
 #include FT_MULTIPLE_MASTERS_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <hb-ft.h>
 
@@ -149,6 +150,15 @@ const KeptGlyphs::Glyph* FontFace::glyph(int32_t glyph)
     if (!loadGlyph(glyph))
         return nullptr;
     return &m_kept.keep(glyph, m_face->glyph);
+}
+
+void FontFace::verticalOrigin(const FT_Glyph_Metrics& metrics, double& x, double& y) const
+{
+    x = metrics.horiAdvance / 2.0;
+    // FreeType's vertical advance of a font without vertical metrics runs
+    // from the typographic ascender to the descender.
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
+    y = os2 && os2->version != 0xFFFF ? os2->sTypoAscender : m_face->ascender;
 }
 
 FT_UInt FontFace::verticalForm(FT_UInt glyph)

@@ -63,6 +63,12 @@ public:
     const KeptGlyphs::Glyph* glyph(int32_t glyph);
     const KeptGlyphs& keptGlyphs() const { return m_kept; }
 
+    // Where an upright glyph of vertical text has its origin, from its
+    // horizontal origin, in font units with y up: the middle of its
+    // advance, at the top of the em box its vertical advance runs down
+    // from (the typographic ascender).
+    void verticalOrigin(const FT_Glyph_Metrics& metrics, double& x, double& y) const;
+
     // HarfBuzz over the same face at the current design; null when
     // HarfBuzz cannot read it.
     hb_font_t* harfBuzz();

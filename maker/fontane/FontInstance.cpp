@@ -74,7 +74,11 @@ bool FontInstance::glyphMetrics(int32_t glyph, int32_t& advanceX, int32_t& advan
     advanceX = toFixed(x);
     advanceY = toFixed(y);
 
-    const double left = metrics.horiBearingX / em, top = metrics.horiBearingY / em;
+    // Vertical text sets glyphs by their vertical origin.
+    double originX = 0, originY = 0;
+    if (m_vertical)
+        face->verticalOrigin(metrics, originX, originY);
+    const double left = (metrics.horiBearingX - originX) / em, top = (metrics.horiBearingY - originY) / em;
     const double right = left + metrics.width / em, bottom = top - metrics.height / em;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     const double corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};

@@ -23,7 +23,8 @@ public:
     // (and glyph 0) when the font has none.
     bool glyphOf(const char* bytes, int32_t byteCount, int32_t& glyph);
     // Advance and box (x min, y min, x max, y max); false for a glyph the
-    // font does not have.
+    // font does not have. A vertical instance measures the box from the
+    // glyph's vertical origin.
     bool glyphMetrics(int32_t glyph, int32_t& advanceX, int32_t& advanceY, int32_t box[4]);
     bool hasKerning();
     // False when the pair does not kern.

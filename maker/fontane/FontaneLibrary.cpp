@@ -284,7 +284,11 @@ WynFontGroup* WynGetNamedFontGroup(void* context, const char* key, const char* n
 {
     return guarded<WynFontGroup*>(nullptr, [&]() -> WynFontGroup* {
         FontCatalogue* catalogue = catalogueOf(context);
-        return catalogue && isFamilyKey(key) ? catalogue->namedGroup(name) : nullptr;
+        if (!catalogue || !key)
+            return nullptr;
+        if (std::strcmp(key, "genericfamily") == 0)
+            return catalogue->genericGroup(name);
+        return isFamilyKey(key) ? catalogue->namedGroup(name) : nullptr;
     });
 }
 

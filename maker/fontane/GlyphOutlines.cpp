@@ -3,6 +3,7 @@
 #include "Fixed.h"
 #include "Font.h"
 #include "FontaneInterfaces.h"
+#include "ZygVerticalGlyphs.h"
 
 #include FT_OUTLINE_H
 
@@ -63,9 +64,38 @@ struct OutlineWalk {
     }
 };
 
+// A design vector in the axes' own units, as FreeType takes it.
+std::vector<FT_Fixed> designOf(Font& font, const float* designVector, int32_t axisCount)
+{
+    std::vector<FT_Fixed> design;
+    if (designVector && axisCount > 0) {
+        const DesignAxes& axes = font.designAxes();
+        const size_t count = std::min<size_t>(static_cast<size_t>(axisCount), axes.count());
+        for (size_t i = 0; i < count; ++i)
+            design.push_back(axes.toFreeType(i, toFixed(designVector[i])));
+    }
+    return design;
+}
+
 bool sinkComplete(const _t_ZygGlyphPathSink* sink)
 {
     return sink && sink->moveTo && sink->lineTo && sink->quadTo && sink->curveTo;
+}
+
+// What use answers for the glyph of the font at the design vector (and
+// the face it is read in); 0 when the font cannot be read or has no such
+// glyph.
+template <class Use>
+int32_t withGlyph(WynFontDict* handle, const float* designVector, int32_t axisCount, int32_t glyph, Use use)
+{
+    try {
+        Font& font = *reinterpret_cast<Font*>(handle);
+        FaceUse face(font, designOf(font, designVector, axisCount));
+        const KeptGlyphs::Glyph* kept = face ? face->glyph(glyph) : nullptr;
+        return kept ? use(*face, *kept) : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axisCount, int32_t glyph,
@@ -75,42 +105,47 @@ int32_t glyphOutline(WynFontDict* handle, const float* designVector, int32_t axi
         return 0;
     if (glyph == kWynNoGlyph)
         return 1;
-    try {
-        Font& font = *reinterpret_cast<Font*>(handle);
-        std::vector<FT_Fixed> design;
-        if (designVector && axisCount > 0) {
-            const DesignAxes& axes = font.designAxes();
-            const size_t count = std::min<size_t>(static_cast<size_t>(axisCount), axes.count());
-            for (size_t i = 0; i < count; ++i)
-                design.push_back(axes.toFreeType(i, toFixed(designVector[i])));
-        }
-        FaceUse face(font, design);
-        const KeptGlyphs::Glyph* kept = face ? face->glyph(glyph) : nullptr;
-        if (!kept || !kept->isOutline)
+    return withGlyph(handle, designVector, axisCount, glyph, [&](FontFace& face, const KeptGlyphs::Glyph& kept) {
+        if (!kept.isOutline)
             return 0;
         static const FT_Outline_Funcs kWalk = {&OutlineWalk::moveTo, &OutlineWalk::lineTo, &OutlineWalk::conicTo,
                                                &OutlineWalk::cubicTo, 0, 0};
-        OutlineWalk walk{sink, static_cast<float>(1.0 / face->unitsPerEm())};
-        if (kept->outlineKept) {
-            if (!face->keptGlyphs().decompose(*kept, kWalk, &walk))
+        OutlineWalk walk{sink, static_cast<float>(1.0 / face.unitsPerEm())};
+        if (kept.outlineKept) {
+            if (!face.keptGlyphs().decompose(kept, kWalk, &walk))
                 return 0;
-        } else if (!face->loadGlyph(glyph) || FT_Outline_Decompose(&face->face()->glyph->outline, &kWalk, &walk) != 0) {
+        } else if (!face.loadGlyph(glyph) || FT_Outline_Decompose(&face.face()->glyph->outline, &kWalk, &walk) != 0) {
             return 0;
         }
         walk.close();
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
-ZygFontServer gFontServer = {kZygFontServerVersion, &glyphOutline};
+int32_t glyphVerticalOrigin(WynFontDict* handle, const float* designVector, int32_t axisCount, int32_t glyph,
+                            float* x, float* y)
+{
+    if (!handle || !x || !y)
+        return 0;
+    *x = *y = 0;
+    if (glyph == kWynNoGlyph)
+        return 1;
+    return withGlyph(handle, designVector, axisCount, glyph, [&](FontFace& face, const KeptGlyphs::Glyph& kept) {
+        double originX = 0, originY = 0;
+        face.verticalOrigin(kept.metrics, originX, originY);
+        *x = static_cast<float>(originX / face.unitsPerEm());
+        *y = static_cast<float>(originY / face.unitsPerEm());
+        return 1;
+    });
+}
+
+ZygFontServer2 gFontServer = {{kZygFontServerVersion2, &glyphOutline}, &glyphVerticalOrigin};
 
 } // namespace
 
 ZygFontServer* fontServer()
 {
-    return &gFontServer;
+    return &gFontServer.server;
 }
 
 } // namespace fontane

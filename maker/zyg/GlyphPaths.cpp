@@ -1,5 +1,7 @@
 #include "GlyphPaths.h"
 
+#include "ZygVerticalGlyphs.h"
+
 #include <algorithm>
 
 namespace zyg {
@@ -55,17 +57,29 @@ struct GlyphRun {
     const float* design;
     int32_t axes;
     int32_t glyphs;
+    // The glyphs are set by their vertical origin.
+    bool verticalGlyphs;
 };
 
 // Adds the outline of each glyph of the run, placed at its position.
 template <class Position, class ToUser>
 void addRun(PathData& path, const GlyphRun& run, const Position* positions, ToUser toUser, const Matrix& matrix)
 {
-    if (!run.server || run.server->version != kZygFontServerVersion || !run.server->glyphOutline || !positions)
+    const int32_t version = run.server ? run.server->version : 0;
+    if ((version != kZygFontServerVersion && version != kZygFontServerVersion2) || !run.server->glyphOutline ||
+        !positions)
         return;
+    const auto* second = version == kZygFontServerVersion2 ? reinterpret_cast<const ZygFontServer2*>(run.server) : nullptr;
+    const bool byVerticalOrigin = run.verticalGlyphs && second && second->glyphVerticalOrigin;
     for (int32_t i = 0; i < run.glyphs; ++i) {
         const Point origin = {toUser(positions[i].x), toUser(positions[i].y)};
-        GlyphSink sink{path, Matrix{run.a, run.b, -run.c, -run.d, origin.x, origin.y}.then(matrix)};
+        Matrix glyph{run.a, run.b, -run.c, -run.d, origin.x, origin.y};
+        if (byVerticalOrigin) {
+            float x = 0, y = 0;
+            second->glyphVerticalOrigin(run.font, run.design, run.axes, positions[i].glyphID, &x, &y);
+            glyph = Matrix::translation(-double(x), -double(y)).then(glyph);
+        }
+        GlyphSink sink{path, glyph.then(matrix)};
         const _t_ZygGlyphPathSink callbacks = {&sink,          &GlyphSink::moveTo,  &GlyphSink::lineTo,
                                                &GlyphSink::quadTo, &GlyphSink::curveTo, &GlyphSink::closePath};
         run.server->glyphOutline(run.font, run.design, run.axes, positions[i].glyphID, &callbacks);
@@ -91,8 +105,10 @@ Ref<PathData> glyphPath(const _t_ZygFloatTextRecord* records, const Matrix& matr
 {
     Ref<PathData> path(new PathData());
     for (const _t_ZygFloatTextRecord* r = records; r; r = r->next) {
-        const GlyphRun run = {r->font, r->fontServer, r->a, r->b, r->c, r->d,
-                              r->designVector, r->designAxisCount, glyphCount(r->positionBytes)};
+        const GlyphRun run = {r->font,         r->fontServer,        r->a,
+                              r->b,            r->c,                 r->d,
+                              r->designVector, r->designAxisCount,   glyphCount(r->positionBytes),
+                              (r->flags & kZygTextVerticalGlyphs) != 0};
         addRun(*path, run, r->positions, [](float v) { return double(v); }, matrix);
     }
     return path;
@@ -109,7 +125,8 @@ Ref<PathData> glyphPath(const _t_ZygFixedTextRecord* records, const Matrix& matr
             design[size_t(i)] = float(fromFixed(r->designVector[i]));
         const GlyphRun run = {r->font,         r->fontServer,        fromFixed(r->a),
                               fromFixed(r->b), fromFixed(r->c),      fromFixed(r->d),
-                              design.data(),   axes,                 glyphCount(r->positionBytes)};
+                              design.data(),   axes,                 glyphCount(r->positionBytes),
+                              (r->flags & kZygTextVerticalGlyphs) != 0};
         addRun(*path, run, r->positions, fromFixed, matrix);
     }
     return path;
