@@ -197,6 +197,8 @@ public:
     XPString getSrc() const { return m_documentURL; }
     XPString getURL() const override { return m_documentURL; }
     XPString getDomain() const override;
+    // The domain attribute: the bare host name, as scripts read it.
+    XPString getDomainName() const { return getHostNameOfDomain(getDomain()); }
     SVGZygPort* getPort() const { return m_port; }
     SVGDrawDocument* getDrawDocument() const { return m_document; }
     SVGDocument* getDocument() override;
