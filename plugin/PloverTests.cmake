@@ -118,7 +118,8 @@ target_link_libraries(PloverXtDialogs_test PRIVATE ${X11_XTest_LIB})
 # Its documents run scripts: the script engine keeps its objects in a heap
 # the leak check does not read, so its blocks are not taken for leaks.
 plover_unit_test(PloverBrowserServices_test
-  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp")
+  ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"
+              "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp")
 target_include_directories(PloverBrowserServices_test PRIVATE "${PROJECT_SOURCE_DIR}/engine/som")
 target_compile_definitions(PloverBrowserServices_test PRIVATE
   "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\"" "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")

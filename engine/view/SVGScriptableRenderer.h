@@ -224,8 +224,7 @@ public:
     // type out.
     void setScriptEngine(const XPString& type, ScriptEngine* engine);
     // Registers the view's own JavaScript engine (one for every type) for
-    // the type. Its errors are reported only when the type that made it
-    // names the "Kelvo" implementation.
+    // the type; its errors go to the view's script-error report.
     ScriptEngine* enableInternalECMAScriptEngine(const XPString& type);
     // The code run by the engine of the type (empty: the default type).
     // A failed script was reported by its engine and ends here.

@@ -22,8 +22,6 @@
 namespace {
 
 const char kDefaultScriptType[] = "text/ecmascript";
-// The engine of a type naming this implementation reports its errors.
-const char kReportingImplementation[] = "Kelvo";
 const unsigned long kInvalidScriptTypePriority = 10;
 
 bool contains(const XPString& text, const char* part)
@@ -105,10 +103,10 @@ ScriptEngine* SVGScriptableRenderer::enableInternalECMAScriptEngine(const XPStri
     if (!m_internalEngine) {
         m_internalEngine = new InternalJavaScriptEngine();
         SOMAddRef(m_internalEngine);
-        // Errors are reported only for the maker's own implementation;
-        // other documents' script errors stay silent.
-        if (contains(type, kReportingImplementation))
-            m_internalEngine->setContext(this);
+        // Every document's script errors reach the host's report, whatever
+        // type first switched the engine on: a silent failure leaves the
+        // user with a document that just does nothing.
+        m_internalEngine->setContext(this);
     }
     setScriptEngine(type, m_internalEngine);
     return m_internalEngine;

@@ -167,16 +167,17 @@ TEST_F(ScriptErrorTest, WithoutAMessageBoxAnErrorIsOneLineOnStandardError)
     EXPECT_EQ("Vistane: JavaScript Error: line=3 Error: third %s%n line\n", written);
 }
 
-TEST_F(ScriptErrorTest, OtherTypesDropTheirErrors)
+TEST_F(ScriptErrorTest, EveryTypeReportsEachErrorOnce)
 {
     for (const char* implementation : {"", "Other"}) {
+        SCOPED_TRACE(implementation);
         SVGScriptableRenderer* view = reportingView(true, implementation);
         host->calls.clear();
-        testing::internal::CaptureStderr();
-        view->evaluateScript(XPString("noSuchFunction();"));
-        EXPECT_EQ("", testing::internal::GetCapturedStderr());
-        EXPECT_TRUE(host->callsOf("messageBox").empty());
-        // Still run: only the report is dropped.
+        view->evaluateScript(XPString("\nnull.x = 1;"));
+        const std::vector<HostCall> boxes = host->callsOf("messageBox");
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(0u, boxes[0].texts.at(2).rfind("Line 2\n", 0)) << boxes[0].texts.at(2);
+        // The engine goes on running later scripts.
         EXPECT_EQ("ran", run(view, "status = 'ran';"));
     }
 }
