@@ -230,6 +230,9 @@ public:
     // A failed script was reported by its engine and ends here.
     enum ScriptOutcome { kNoEngine, kRan, kFailed, kStoppedByTimeLimit };
     ScriptOutcome runScript(int line, bool flag, const XPString& type, const XPString& code);
+    // A script function given to a timer, called with no event; its
+    // failure was reported by the engine that runs it.
+    ScriptOutcome runScriptFunction(XPEventListener* function);
     // False when no engine serves the type.
     bool evalScript(int line, bool flag, const XPString& type, const XPString& code) override;
     bool evaluateScript(const XPString& code) override;
@@ -351,6 +354,7 @@ public:
     void updateTimer();
     uint64_t evalLater(int line, bool flag, const XPString& type, const XPString& code,
                        uint64_t delay, uint64_t interval);
+    uint64_t callLater(XPEventListener* function, uint64_t delay, uint64_t interval);
     bool getActionQueueEnabled() const { return m_actionQueueEnabled; }
     void setActionQueueEnabled(bool enabled);
     const SVGActionQueue& getActionQueue() const { return m_queue; }

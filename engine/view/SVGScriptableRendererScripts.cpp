@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "InternalJavaScriptEngine.h"
+#include "JSRuntime.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementTexts.h"
 #include "SVGScriptXML.h"
 #include "SVGWindowObject.h"
 #include "SimpleEventListener.h"
 #include "XPElement.h"
+#include "XPEventListener.h"
 #include "XPUString.h"
 #include "XPZString.h"
 #include "ZString.h"
@@ -128,6 +130,19 @@ SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScript(int line, 
         // stop what runs it (the document's start, the other listeners).
         auto* internal = dynamic_cast<InternalJavaScriptEngine*>(engine);
         return internal && internal->wasStoppedByTimeLimit() ? kStoppedByTimeLimit : kFailed;
+    }
+    return kRan;
+}
+
+SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScriptFunction(XPEventListener* function)
+{
+    // The function may release the view, and clear its own timer.
+    Hold holdView(this);
+    Hold holdFunction(function);
+    try {
+        function->handleEvent(nullptr);
+    } catch (const SOMErrorInfo_s&) {
+        return JSRuntimeTimedOut() ? kStoppedByTimeLimit : kFailed;
     }
     return kRan;
 }
