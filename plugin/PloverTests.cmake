@@ -112,7 +112,7 @@ plover_unit_test(PloverXtDialogs_test
   CASES ADialogIsATransientShellOfTheGivenPlaceAndSizeWithItsOwnView ClosedOrNeverShownDialogsFreeTheirViewHosts
         CloseActsOnlyOnTheDialogsOwnWindow CopySVGMakesTheWindowOwnThePrimarySelection
         TheTitleBecomesTheWindowsNameInAnyCharacters FocusIsTakenOnlyWhenAskedAndOnlyByAWindowThatShows
-        AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSize
+        AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSize TheDialogsScriptsRunAndItsButtonClosesIt
         TheWindowManagersDeleteRequestClosesTheDialogAndFreesItsView)
 target_link_libraries(PloverXtDialogs_test PRIVATE ${X11_XTest_LIB})
 # Its documents run scripts: the script engine keeps its objects in a heap
