@@ -107,8 +107,11 @@ target_link_libraries(PloverXtMenus_test PRIVATE ${X11_XTest_LIB})
 plover_unit_test(PloverXtCursors_test)
 target_link_libraries(PloverXtCursors_test PRIVATE ${X11_XTest_LIB} ${X11_Xfixes_LIB})
 # Each case in its own process: the plug-in's X state (display and atoms)
-# is taken from the first display it meets.
+# is taken from the first display it meets. A dialog's document may run
+# scripts, whose engine keeps its objects where the leak check does not
+# read (see below).
 plover_unit_test(PloverXtDialogs_test
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp"
   CASES ADialogIsATransientShellOfTheGivenPlaceAndSizeWithItsOwnView ClosedOrNeverShownDialogsFreeTheirViewHosts
         CloseActsOnlyOnTheDialogsOwnWindow CopySVGMakesTheWindowOwnThePrimarySelection
         TheTitleBecomesTheWindowsNameInAnyCharacters FocusIsTakenOnlyWhenAskedAndOnlyByAWindowThatShows
