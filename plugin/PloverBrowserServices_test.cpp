@@ -425,6 +425,35 @@ TEST_F(BrowserServices, MessageBoxesArePrinted)
     EXPECT_EQ("KelvoVistane Alert: hi\nKelvoVistane message: plain\n", capture.text());
 }
 
+TEST_F(BrowserServices, EachScriptErrorReachesTheScriptErrorBoxOnceWithItsLine)
+{
+    struct Case {
+        const char* script;
+        const char* onload;
+        const char* report;
+    } const cases[] = {
+        // Lines count from the script's own first line.
+        {"\nnull.x = 1;", "", "Line 2\nTypeError: null has no properties"},
+        {"\nvar = 1;", "", "Line 2\nSyntaxError: "},
+        {"\n\nthrow new Error('thrown');", "", "Line 3\nError: thrown"},
+        {"", "noSuchFunction()", "ReferenceError: noSuchFunction is not defined"},
+        // The program runs with "script-timeout=500".
+        {"while (true) {}", "", "Script stopped: it ran longer than its time limit"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.report);
+        TearDown();
+        SetUp();
+        ASSERT_NE(nullptr, makeInstance());
+        PloverTest::StderrCapture capture;
+        loadPage(std::string("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30' onload='") +
+                 test.onload + "'>\n<script type='text/ecmascript'>" + test.script + "</script></svg>");
+        const std::string written = capture.text();
+        EXPECT_EQ(1, PloverTest::occurrences(written, "KelvoVistane Script Error: ")) << written;
+        EXPECT_EQ(1, PloverTest::occurrences(written, test.report)) << written;
+    }
+}
+
 TEST_F(BrowserServices, StatusTextsReachTheStatusLine)
 {
     ASSERT_NE(nullptr, makeInstance());

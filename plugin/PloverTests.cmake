@@ -107,18 +107,22 @@ target_link_libraries(PloverXtMenus_test PRIVATE ${X11_XTest_LIB})
 plover_unit_test(PloverXtCursors_test)
 target_link_libraries(PloverXtCursors_test PRIVATE ${X11_XTest_LIB} ${X11_Xfixes_LIB})
 # Each case in its own process: the plug-in's X state (display and atoms)
-# is taken from the first display it meets.
+# is taken from the first display it meets. A dialog's document may run
+# scripts, whose engine keeps its objects where the leak check does not
+# read (see below).
 plover_unit_test(PloverXtDialogs_test
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp"
   CASES ADialogIsATransientShellOfTheGivenPlaceAndSizeWithItsOwnView ClosedOrNeverShownDialogsFreeTheirViewHosts
         CloseActsOnlyOnTheDialogsOwnWindow CopySVGMakesTheWindowOwnThePrimarySelection
         TheTitleBecomesTheWindowsNameInAnyCharacters FocusIsTakenOnlyWhenAskedAndOnlyByAWindowThatShows
-        AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSize
+        AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSize TheDialogsScriptsRunAndItsButtonClosesIt
         TheWindowManagersDeleteRequestClosesTheDialogAndFreesItsView)
 target_link_libraries(PloverXtDialogs_test PRIVATE ${X11_XTest_LIB})
 # Its documents run scripts: the script engine keeps its objects in a heap
 # the leak check does not read, so its blocks are not taken for leaks.
 plover_unit_test(PloverBrowserServices_test
-  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp")
+  ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"
+              "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp")
 target_include_directories(PloverBrowserServices_test PRIVATE "${PROJECT_SOURCE_DIR}/engine/som")
 target_compile_definitions(PloverBrowserServices_test PRIVATE
   "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\"" "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")

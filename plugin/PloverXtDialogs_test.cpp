@@ -290,6 +290,16 @@ protected:
         rmdir(m_installation.c_str());
     }
 
+    // The pixel at a point of the dialog's window, 0xRRGGBB.
+    unsigned long dialogPixel(Widget shell, int x, int y)
+    {
+        XImage* image = XGetImage(m_x->display(), XtWindow(shell), x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        return pixel;
+    }
+
     // Right-clicks the view and chooses About from the menu that pops up;
     // the About box's view host, null when none came.
     XtVistane* openAboutFromTheMenu()
@@ -343,13 +353,29 @@ TEST_F(AboutBox, AboutFromTheMenuOpensItsOwnViewInATransientShellOfTheClampedSiz
     EXPECT_EQ(600, about->getHeight());
     // Its own view draws the About document (the window reaches below the
     // screen, so one pixel on it is read).
-    EXPECT_TRUE(m_x->pumpUntil([&] {
-        XImage* image = XGetImage(m_x->display(), XtWindow(shell), 10, 10, 1, 1, AllPlanes, ZPixmap);
-        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
-        if (image)
-            XDestroyImage(image);
-        return pixel == 0x008000;
-    })) << "the dialog does not show the About document";
+    EXPECT_TRUE(m_x->pumpUntil([&] { return dialogPixel(shell, 10, 10) == 0x008000; }))
+        << "the dialog does not show the About document";
+}
+
+TEST_F(AboutBox, TheDialogsScriptsRunAndItsButtonClosesIt)
+{
+    std::ofstream(m_installation + "/SVGAbout.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='120' "
+           "onload=\"document.getElementById('close').setAttribute('fill', '#0000ff')\">"
+           "<rect id='close' width='120' height='120' fill='#008000' onclick='window.close()'/></svg>";
+    XtVistane* about = openAboutFromTheMenu();
+    ASSERT_NE(nullptr, about) << "About made no dialog";
+    const Widget shell = static_cast<Widget>(about->getWidget());
+    ASSERT_NE(nullptr, shell);
+    ASSERT_TRUE(m_x->pumpUntil([&] { return m_x->isViewable(XtWindow(shell)); }));
+    EXPECT_TRUE(m_x->pumpUntil([&] { return dialogPixel(shell, 10, 10) == 0x0000FF; }))
+        << "the dialog's onload did not run";
+
+    // The dialog lies at (200, 200) on the screen.
+    m_x->click(250, 250);
+    EXPECT_TRUE(m_x->pumpUntil([&] { return m_dialogs->links.back()->viewHost() == nullptr; }))
+        << "the button's window.close() left the dialog open";
+    EXPECT_EQ(m_x->topLevel(), m_host->getWidget());
 }
 
 TEST_F(AboutBox, TheWindowManagersDeleteRequestClosesTheDialogAndFreesItsView)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "InternalScriptEngineLoader.h"
 #include "XtCaptionSupport.h"
 #include "SupportHandOver.h"
 #include "XtHostActionSupport.h"
@@ -56,6 +57,10 @@ SOMImportedRef XtSVGDialogSupport::createSVGDialog()
             host->release();
             return SOMImportedRef();
         }
+        // Its document's scripts (an onload, a button's window.close())
+        // run as an instance's do; the loader is there before the engine
+        // loads the document into the view.
+        handOver(new InternalScriptEngineLoader(host), [host](SOMImported* s) { host->setScriptEngineLoader(s); });
         m_unshown.push_back(host);
         host->addRef();
         return SOMImportedRef(host->asRenderer());

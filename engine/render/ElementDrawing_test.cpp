@@ -391,8 +391,12 @@ public:
 TEST_F(ElementDrawing, GetBBoxMeasuresOnAPortOfItsOwn)
 {
     load("<rect id='r'/>");
+    // Nothing measured: an empty box at the origin.
     std::unique_ptr<SVGScriptableRect> plain(byId("r")->getBBox());
-    EXPECT_EQ(SVGRectangle::emptyRect.width, plain->getWidth());
+    EXPECT_EQ(0, plain->getX());
+    EXPECT_EQ(0, plain->getY());
+    EXPECT_EQ(0, plain->getWidth());
+    EXPECT_EQ(0, plain->getHeight());
 
     SVGElementImpl* root = document->getSVGDocumentElement();
     auto* measured = new MeasuredElement(XPString("rect"), XPString(), root->getNamespace(),

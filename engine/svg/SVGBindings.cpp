@@ -31,7 +31,7 @@ const SOMMethodBinding_s g_bindings[] = {
     SOMBind<&SVGDocument::setTitle_som>(218),
     SOMBind<&SVGDocument::getTitle>(219),
     SOMBind<&SVGDocument::getReferrer>(220),
-    SOMBind<&SVGDocument::getDomain>(221),
+    SOMBind<&SVGDocument::getDomainName>(221),
     SOMBind<&SVGDocument::getURL>(222),
     SOMBind<&SVGDocument::getSVGDocumentElement>(223),
 };

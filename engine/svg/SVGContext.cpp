@@ -49,3 +49,26 @@ XPString SVGContext::getDomainOfAbsoluteURL(const XPString& url)
         return XPString("/");
     return XPString();
 }
+
+XPString SVGContext::getHostNameOfDomain(const XPString& domain)
+{
+    if (domain.isNull())
+        return XPString();
+    const XPString::size_type separator = domain.find("://");
+    if (separator == XPString::npos)
+        return XPString("");
+    const XPString::size_type start = separator + 3;
+    const char* text = domain.c_str();
+    XPString::size_type end = domain.length();
+    // The port follows the last colon, unless that colon lies inside a
+    // bracketed IPv6 address.
+    for (XPString::size_type i = end; i > start; --i) {
+        if (text[i - 1] == ']')
+            break;
+        if (text[i - 1] == ':') {
+            end = i - 1;
+            break;
+        }
+    }
+    return XPString(text + start, end - start);
+}

@@ -171,6 +171,10 @@ public:
     // host in lower case and the port, without any user part; a null
     // string for everything else.
     static XPString getDomainOfAbsoluteURL(const XPString& url);
+    // The domain as scripts read it: the bare host name of a web origin
+    // (no scheme, no port), "" for the file domain, null for none. Only
+    // for showing: trust is decided on the whole origin.
+    static XPString getHostNameOfDomain(const XPString& domain);
 
     // The reloadDocument argument of the URL manager: a 32-bit value that
     // the host compares against this same constant.

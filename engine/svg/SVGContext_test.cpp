@@ -58,6 +58,29 @@ TEST(SVGContext, TheDomainOfAnAbsoluteURL)
               utf8(SVGContext::getDomainOfAbsoluteURL(XPString("https://h/a"))));
 }
 
+TEST(SVGContext, ScriptsReadADomainAsItsBareHostName)
+{
+    struct Case {
+        const char* domain;  // null: a null string
+        const char* name;    // null: a null string
+    } const cases[] = {
+        {"http://example.com", "example.com"},
+        {"https://example.com:8443", "example.com"},
+        {"ftp://files.example.com", "files.example.com"},
+        {"http://[::1]:8080", "[::1]"},
+        {"http://[::1]", "[::1]"},
+        {"/", ""},
+        {nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const XPString name = SVGContext::getHostNameOfDomain(c.domain ? XPString(c.domain) : XPString());
+        if (!c.name)
+            EXPECT_TRUE(name.isNull()) << utf8(name);
+        else
+            EXPECT_EQ(c.name, utf8(name)) << c.domain;
+    }
+}
+
 TEST(SVGContextAdapter, DefaultAnswers)
 {
     static SVGAtom atoms;

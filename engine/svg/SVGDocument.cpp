@@ -283,6 +283,11 @@ XPString SVGDocument::getDomain()
     return m_context ? m_context->getDomain() : XPString();
 }
 
+XPString SVGDocument::getDomainName()
+{
+    return SVGContext::getHostNameOfDomain(getDomain());
+}
+
 XPString SVGDocument::getURL()
 {
     return m_context ? m_context->getURL() : XPString();

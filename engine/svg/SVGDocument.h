@@ -92,6 +92,8 @@ public:
     }
     virtual XPString getReferrer();
     virtual XPString getDomain();
+    // The domain as scripts read it (document.domain): the bare host name.
+    XPString getDomainName();
     virtual XPString getURL();
     // The host context becomes the given one when it is an SVGContext,
     // else null.

@@ -205,7 +205,12 @@ SVGScriptableRect* SVGElementImpl::getBBox() const
         if (auto* document = dynamic_cast<SVGDrawDocument*>(getXPOwnerDocument()))
             document->resetExpansionBudgets();
         CParentLinkPath path(port.get(), const_cast<SVGElementImpl*>(this), nullptr);
-        getUserSpaceUnclippedBBox(port.get(), box, kBaseValues);
+        const bool measured = getUserSpaceUnclippedBBox(port.get(), box, kBaseValues);
+        // Nothing to measure (an empty group, hidden text) leaves the
+        // drawing code's empty marker, whose huge extents mean nothing to
+        // a script: it gets an empty box at the origin.
+        if (!measured || !(box.width >= 0) || !(box.height >= 0))
+            box = SVGRectangle{0, 0, 0, 0};
     }
     return new SVGScriptableRect(box);
 }

@@ -199,6 +199,27 @@ TEST_F(TextPixels, TheBoxOfStrokedTextLeavesTheStrokeOut)
     EXPECT_GT(markedPixels(stroked).second, 0);
 }
 
+TEST_F(TextPixels, AnElementWithNothingToMeasureHasAnEmptyBoxAtTheOrigin)
+{
+    for (const char* drawing : {
+             "<g id='e'/>",
+             "<text id='e' x='30' y='70' font-size='40' visibility='hidden'>I</text>",
+             "<text id='e' x='30' y='70' font-size='40' display='none'>I</text>",
+             "<text id='e' x='30' y='70' font-size='40'></text>",
+             "<g id='e'><text x='30' y='70' font-size='40' visibility='hidden'>I</text><g/></g>",
+         }) {
+        load(drawing);
+        const Box box = bbox("e");
+        EXPECT_EQ(0, box.x) << drawing;
+        EXPECT_EQ(0, box.y) << drawing;
+        EXPECT_EQ(0, box.width) << drawing;
+        EXPECT_EQ(0, box.height) << drawing;
+    }
+    // Beside it, a measured element keeps its box.
+    load("<g id='e'><g/><text x='30' y='70' font-size='40'>I</text></g>");
+    EXPECT_GT(bbox("e").x, 29);
+}
+
 TEST_F(TextPixels, HiddenTextIsHitOnlyWhenItsPointerEventsAskNoVisibility)
 {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "JSBinding.h"
 #include "JSRuntime.h"
+#include "JSWindowTimers.h"
 #include "XPMemory.h"
 #include "XPString.h"
 
@@ -70,6 +71,12 @@ bool enter(JSScriptContextRecord* context, int fromFramework, SOMHandle_s scope)
     JS::RootedObject global(cx, JSBindingNewGlobal(cx, fromFramework, scope, context->callback, context->user));
     if (!global)
         return false;
+    if (scope) {
+        JSAutoRealm realm(cx, global);
+        // Without them the window's own members still take code text.
+        if (!JSWindowTimersDefine(cx, global))
+            JS_ClearPendingException(cx);
+    }
     auto* entry = new (std::nothrow) GlobalEntry;
     if (!entry)
         return false;

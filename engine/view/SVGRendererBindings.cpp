@@ -18,7 +18,7 @@ constexpr void (R::*kWriteData)(const SOMBinary_s&) = &R::documentWriteData;
 const SOMMethodBinding_s g_bindings[] = {
     SOMBind<&R::setDocumentURL>(401),
     SOMBind<&R::getDocumentURL>(402),
-    SOMBind<&R::getDomain>(403),
+    SOMBind<&R::getDomainName>(403),
     SOMBind<&R::getDocument>(404),
     SOMBind<&R::getNaturalWidth>(405),
     SOMBind<&R::getNaturalHeight>(406),

@@ -267,8 +267,9 @@ TEST_F(RendererInterfaceTest, AttributesReadBackWhatWasSet)
     XPString::releaseStringVariant(&url);
     SOMVariant_s answer = call(402);
     EXPECT_EQ("http://example.com/a/doc.svg", textOf(answer));
+    // The domain as scripts read it: the bare host name.
     answer = call(403);
-    EXPECT_EQ("http://example.com", textOf(answer));
+    EXPECT_EQ("example.com", textOf(answer));
 
     EXPECT_EQ(1, call(410).value.b);
     call(409, {number(kSOMTypeBoolean, 0)});

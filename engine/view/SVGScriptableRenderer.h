@@ -197,6 +197,8 @@ public:
     XPString getSrc() const { return m_documentURL; }
     XPString getURL() const override { return m_documentURL; }
     XPString getDomain() const override;
+    // The domain attribute: the bare host name, as scripts read it.
+    XPString getDomainName() const { return getHostNameOfDomain(getDomain()); }
     SVGZygPort* getPort() const { return m_port; }
     SVGDrawDocument* getDrawDocument() const { return m_document; }
     SVGDocument* getDocument() override;
@@ -222,13 +224,15 @@ public:
     // type out.
     void setScriptEngine(const XPString& type, ScriptEngine* engine);
     // Registers the view's own JavaScript engine (one for every type) for
-    // the type. Its errors are reported only when the type that made it
-    // names the "Kelvo" implementation.
+    // the type; its errors go to the view's script-error report.
     ScriptEngine* enableInternalECMAScriptEngine(const XPString& type);
     // The code run by the engine of the type (empty: the default type).
     // A failed script was reported by its engine and ends here.
     enum ScriptOutcome { kNoEngine, kRan, kFailed, kStoppedByTimeLimit };
     ScriptOutcome runScript(int line, bool flag, const XPString& type, const XPString& code);
+    // A script function given to a timer, called with no event; its
+    // failure was reported by the engine that runs it.
+    ScriptOutcome runScriptFunction(XPEventListener* function);
     // False when no engine serves the type.
     bool evalScript(int line, bool flag, const XPString& type, const XPString& code) override;
     bool evaluateScript(const XPString& code) override;
@@ -350,6 +354,7 @@ public:
     void updateTimer();
     uint64_t evalLater(int line, bool flag, const XPString& type, const XPString& code,
                        uint64_t delay, uint64_t interval);
+    uint64_t callLater(XPEventListener* function, uint64_t delay, uint64_t interval);
     bool getActionQueueEnabled() const { return m_actionQueueEnabled; }
     void setActionQueueEnabled(bool enabled);
     const SVGActionQueue& getActionQueue() const { return m_queue; }

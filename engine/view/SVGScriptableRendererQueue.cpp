@@ -58,6 +58,14 @@ uint64_t SVGScriptableRenderer::evalLater(int line, bool flag, const XPString& t
     return token;
 }
 
+uint64_t SVGScriptableRenderer::callLater(XPEventListener* function, uint64_t delay, uint64_t interval)
+{
+    auto* action = new SVGEvalAction(function, SVGViewClock::now() + delay, interval);
+    const uint64_t token = action->getToken();
+    schedule(action);
+    return token;
+}
+
 void SVGScriptableRenderer::processActionQueue()
 {
     // A script action may close the view; the batch still needs this

@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "InternalJavaScriptEngine.h"
+#include "JSRuntime.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementTexts.h"
 #include "SVGScriptXML.h"
 #include "SVGWindowObject.h"
 #include "SimpleEventListener.h"
 #include "XPElement.h"
+#include "XPEventListener.h"
 #include "XPUString.h"
 #include "XPZString.h"
 #include "ZString.h"
@@ -22,8 +24,6 @@
 namespace {
 
 const char kDefaultScriptType[] = "text/ecmascript";
-// The engine of a type naming this implementation reports its errors.
-const char kReportingImplementation[] = "Kelvo";
 const unsigned long kInvalidScriptTypePriority = 10;
 
 bool contains(const XPString& text, const char* part)
@@ -105,10 +105,10 @@ ScriptEngine* SVGScriptableRenderer::enableInternalECMAScriptEngine(const XPStri
     if (!m_internalEngine) {
         m_internalEngine = new InternalJavaScriptEngine();
         SOMAddRef(m_internalEngine);
-        // Errors are reported only for the maker's own implementation;
-        // other documents' script errors stay silent.
-        if (contains(type, kReportingImplementation))
-            m_internalEngine->setContext(this);
+        // Every document's script errors reach the host's report, whatever
+        // type first switched the engine on: a silent failure leaves the
+        // user with a document that just does nothing.
+        m_internalEngine->setContext(this);
     }
     setScriptEngine(type, m_internalEngine);
     return m_internalEngine;
@@ -130,6 +130,19 @@ SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScript(int line, 
         // stop what runs it (the document's start, the other listeners).
         auto* internal = dynamic_cast<InternalJavaScriptEngine*>(engine);
         return internal && internal->wasStoppedByTimeLimit() ? kStoppedByTimeLimit : kFailed;
+    }
+    return kRan;
+}
+
+SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScriptFunction(XPEventListener* function)
+{
+    // The function may release the view, and clear its own timer.
+    Hold holdView(this);
+    Hold holdFunction(function);
+    try {
+        function->handleEvent(nullptr);
+    } catch (const SOMErrorInfo_s&) {
+        return JSRuntimeTimedOut() ? kStoppedByTimeLimit : kFailed;
     }
     return kRan;
 }

@@ -2,12 +2,24 @@
 
 #include "SVGScriptableRenderer.h"
 #include "SVGViewClock.h"
+#include "XPEventListener.h"
 
 uint64_t SVGUpdateAction::doIt(SVGScriptableRenderer* view)
 {
     m_scheduled = false;
     view->reportDirtyAreas();
     return kDone;
+}
+
+SVGEvalAction::SVGEvalAction(XPEventListener* function, uint64_t due, uint64_t interval)
+    : SVGActionItem(due), m_line(0), m_flag(false), m_function(function), m_interval(interval)
+{
+    SOMAddRef(m_function);
+}
+
+SVGEvalAction::~SVGEvalAction()
+{
+    SOMRelease(m_function);
 }
 
 uint64_t SVGEvalAction::doIt(SVGScriptableRenderer* view)
@@ -21,7 +33,8 @@ uint64_t SVGEvalAction::doIt(SVGScriptableRenderer* view)
             SVGEvalAction* previous;
             ~Running() { view->setRunningTimer(previous); }
         } running{view, view->setRunningTimer(this)};
-        outcome = view->runScript(m_line, m_flag, m_type, m_code);
+        outcome = m_function ? view->runScriptFunction(m_function)
+                             : view->runScript(m_line, m_flag, m_type, m_code);
     }
     if (m_interval != kNever && !m_stopped && outcome != SVGScriptableRenderer::kStoppedByTimeLimit)
         return m_interval;

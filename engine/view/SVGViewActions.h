@@ -6,6 +6,8 @@
 #include "SVGActionItem.h"
 #include "XPString.h"
 
+class XPEventListener;
+
 // The view object's screen update; a member of the view object, never
 // deleted by the queue.
 class SVGUpdateAction : public SVGActionItem {
@@ -15,11 +17,12 @@ public:
     int getPriority() const override { return -1; }
 };
 
-// Script text run once at its due time (a timeout) or every interval (an
-// interval timer). Owned by the queue. An interval ends when its script
-// clears it while running, and when the time limit stopped a run: a
-// script that always runs too long would otherwise hold the viewer for a
-// whole time limit every interval.
+// Script text, or a script function (a listener called with no event),
+// run once at its due time (a timeout) or every interval (an interval
+// timer). Owned by the queue. An interval ends when its script clears it
+// while running, and when the time limit stopped a run: a script that
+// always runs too long would otherwise hold the viewer for a whole time
+// limit every interval.
 class SVGEvalAction : public SVGActionItem {
 public:
     SVGEvalAction(int line, bool flag, const XPString& type, const XPString& code, uint64_t due,
@@ -28,6 +31,11 @@ public:
           m_interval(interval)
     {
     }
+    // Holds a reference to the function until the timer ends.
+    SVGEvalAction(XPEventListener* function, uint64_t due, uint64_t interval);
+    SVGEvalAction(const SVGEvalAction&) = delete;
+    SVGEvalAction& operator=(const SVGEvalAction&) = delete;
+    ~SVGEvalAction() override;
     uint64_t doIt(SVGScriptableRenderer* view) override;
     void cancel(SVGScriptableRenderer* view) override;
     // Cleared by its own script: this run is the last.
@@ -39,6 +47,7 @@ private:
     bool m_flag;
     XPString m_type;
     XPString m_code;
+    XPEventListener* m_function = nullptr;
     uint64_t m_interval;
 };
 

@@ -167,16 +167,17 @@ TEST_F(ScriptErrorTest, WithoutAMessageBoxAnErrorIsOneLineOnStandardError)
     EXPECT_EQ("Vistane: JavaScript Error: line=3 Error: third %s%n line\n", written);
 }
 
-TEST_F(ScriptErrorTest, OtherTypesDropTheirErrors)
+TEST_F(ScriptErrorTest, EveryTypeReportsEachErrorOnce)
 {
     for (const char* implementation : {"", "Other"}) {
+        SCOPED_TRACE(implementation);
         SVGScriptableRenderer* view = reportingView(true, implementation);
         host->calls.clear();
-        testing::internal::CaptureStderr();
-        view->evaluateScript(XPString("noSuchFunction();"));
-        EXPECT_EQ("", testing::internal::GetCapturedStderr());
-        EXPECT_TRUE(host->callsOf("messageBox").empty());
-        // Still run: only the report is dropped.
+        view->evaluateScript(XPString("\nnull.x = 1;"));
+        const std::vector<HostCall> boxes = host->callsOf("messageBox");
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(0u, boxes[0].texts.at(2).rfind("Line 2\n", 0)) << boxes[0].texts.at(2);
+        // The engine goes on running later scripts.
         EXPECT_EQ("ran", run(view, "status = 'ran';"));
     }
 }
@@ -275,6 +276,32 @@ TEST_F(ScriptTimerTest, AnIntervalRunsUntilItsOwnScriptClearsIt)
     for (int i = 1; i <= 6; ++i)
         runAt(view, viewtest::TestClock::now() + 10);
     EXPECT_EQ("3", std::string(view->getWindow()->getStatus().c_str()));
+}
+
+TEST_F(ScriptTimerTest, AFunctionIsCalledWithTheWindowAsThisAndCodeTextStillRuns)
+{
+    SVGScriptableRenderer* view = scriptedView("");
+    view->setMessageBoxSupport(host->make<MessageBoxSupport>(viewtest::kMessageBoxSupport));
+    EXPECT_EQ("timeout|interval|text", run(view,
+        "var calls = 0, ticks = 0, self = null, text = '';"
+        "var t = setTimeout(function () { calls++; self = this; }, 100);"
+        "var i = setInterval(function () { if (++ticks == 3) clearInterval(i); }, 50);"
+        "setTimeout(\"text = 'ran';\", 10);"
+        "status = [t.replace(/[0-9A-F]+$/, ''), i.replace(/[0-9A-F]+$/, ''), text || 'text'].join('|');"));
+    for (int step = 0; step < 6; ++step)
+        runAt(view, viewtest::TestClock::now() + 50);
+    EXPECT_EQ("1|3|true|ran", run(view, "status = [calls, ticks, self === window, text].join('|');"));
+
+    // Cleared before they are due, neither runs; a failing function is
+    // reported once and ends only itself.
+    host->calls.clear();
+    EXPECT_EQ("cleared", run(view, "var a = setTimeout(function () { status = 'fired'; }, 50); clearTimeout(a);"
+                                   "var b = setInterval(function () { status = 'ticked'; }, 10); clearInterval(b);"
+                                   "setTimeout(function () { null.x = 1; }, 20);"
+                                   "status = 'cleared';"));
+    runAt(view, viewtest::TestClock::now() + 100);
+    EXPECT_EQ("cleared", std::string(view->getWindow()->getStatus().c_str()));
+    EXPECT_EQ(1u, host->callsOf("messageBox").size());
 }
 
 TEST_F(ScriptTimerTest, AnIntervalStoppedByTheTimeLimitIsReportedAndCancelled)

@@ -176,8 +176,18 @@ long SVGWindowObject::getInnerHeight() const
 
 XPString SVGWindowObject::setTimer(const char* kind, const XPString& code, unsigned long delay, bool repeat)
 {
-    const uint64_t token = m_view->evalLater(0, false, XPString(""), code, delay,
-                                             repeat ? delay : SVGActionItem::kNever);
+    return timerId(kind, m_view->evalLater(0, false, XPString(""), code, delay,
+                                           repeat ? delay : SVGActionItem::kNever));
+}
+
+XPString SVGWindowObject::setFunctionTimer(XPEventListener* function, unsigned long delay, bool repeat)
+{
+    return timerId(repeat ? kIntervalPrefix : kTimeoutPrefix,
+                   m_view->callLater(function, delay, repeat ? delay : SVGActionItem::kNever));
+}
+
+XPString SVGWindowObject::timerId(const char* kind, uint64_t token)
+{
     char id[sizeof kIntervalPrefix + 16];
     std::snprintf(id, sizeof id, "%s%llX", kind, static_cast<unsigned long long>(token));
     return XPString(id);

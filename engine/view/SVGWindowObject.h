@@ -19,6 +19,7 @@ class SVGScriptableRenderer;
 class XMLDocument;
 class XPDocument;
 class XPEvent;
+class XPEventListener;
 class XPNode;
 
 class SVGWindowObject : public SOMObjectImpl, public XPAllocated {
@@ -69,6 +70,10 @@ public:
     void clearTimeout(const XPString& id);
     XPString setInterval(const XPString& code, unsigned long delay);
     void clearInterval(const XPString& id);
+    // The timers of setTimeout and setInterval given a script function
+    // (the script binding's own forms of them): the function is called
+    // with no event; the id is one of the same kind as above.
+    XPString setFunctionTimer(XPEventListener* function, unsigned long delay, bool repeat);
 
     // Message boxes through the host's support; without one alert shows
     // nothing and confirm answers false without asking.
@@ -106,6 +111,7 @@ public:
 
 private:
     XPString setTimer(const char* kind, const XPString& code, unsigned long delay, bool repeat);
+    static XPString timerId(const char* kind, uint64_t token);
     void clearTimer(const char* kind, const XPString& id);
 
     SVGScriptableRenderer* m_view;

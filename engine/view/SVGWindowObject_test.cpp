@@ -180,6 +180,19 @@ TEST_F(WindowObjectTest, NamedWindowsAreFoundOnlyWithinTheirDomain)
     EXPECT_EQ("true", run(same, "status = String(findInstanceByName('one').instanceName === 'one');"));
 }
 
+TEST_F(WindowObjectTest, ScriptsReadADomainAsItsHostNameWhileTrustTakesTheWholeOrigin)
+{
+    SVGScriptableRenderer* view = scriptedView("http://user@Example.COM:8080/doc.svg");
+    EXPECT_EQ("example.com", run(view, "status = document.domain;"));
+    // Another scheme or port on that host is still another domain.
+    EXPECT_EQ("http://example.com:8080", text(view->getDomain()));
+    view->getWindow()->setInstanceName(XPString("named"));
+    for (const char* url : {"https://example.com:8080/b.svg", "http://example.com/b.svg"})
+        EXPECT_EQ(nullptr, scriptedView(url)->getWindow()->findInstanceByName(XPString("named"))) << url;
+    EXPECT_EQ(view->getWindow(),
+              scriptedView("http://example.com:8080/b.svg")->getWindow()->findInstanceByName(XPString("named")));
+}
+
 TEST_F(WindowObjectTest, HostActionsFocusAndSource)
 {
     SVGScriptableRenderer* view = scriptedView();
