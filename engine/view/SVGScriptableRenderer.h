@@ -46,6 +46,7 @@ class SVGElementImpl;
 class SVGScriptableMatrix;
 class SVGScriptXMLDocument;
 class SVGWindowObject;
+enum class SVGSaveTarget;
 class SVGZygPort;
 class XMLDocument;
 class XPDocument;
@@ -280,6 +281,11 @@ public:
     // "svgz" writes gzip data. A failed save leaves the file untouched.
     enum : long { SAVE_DEFAULT = 0, SAVE_ORIGINAL = 1, SAVE_SNAPSHOT = 2 };
     void saveAs(const XPString& path, const XPString& type, long mode);
+    // The same, with the target saying what happens to a file already at
+    // the path (SVGSaveReceiver.h).
+    void saveDocument(const XPString& path, const XPString& type, long mode, SVGSaveTarget target);
+    // The status line names the file (UTF-8 path) a save wrote.
+    void reportSavedFile(const XPString& path);
     void setSaveSnapshot(bool snapshot) { m_saveSnapshot = snapshot; }
     bool getSaveSnapshot() const { return m_saveSnapshot; }
     // Opens the document's source as an HTML page in a new window.
@@ -428,7 +434,8 @@ public:
     XPString getSerializedSVG() const;
 
     // The save dialog (or, without a dialog support, a save to
-    // $HOME/saved.svg), the help page and the About box.
+    // $HOME/saved.svg or, that being taken, the next free saved-N.svg),
+    // the help page and the About box.
     void showSaveAsDialog();
     void showHelpPage();
     void showAboutBox();
