@@ -135,6 +135,7 @@ plover_unit_test(PloverXtWindow_test
   CASES ARedRectIsRedInsideAndWhiteOutside AnExposedAreaIsPaintedAgain AResizedWindowIsLaidOutAgain
         AClickRunsTheElementsOnclick KeysReachTheViewObjectAsTheTableSays ButtonsCarryTheBitsOfTheButtonsStillHeld
         ScriptTimersFireFromTheXtLoop ARunawayOnloadScriptStillLetsTheWindowRepaint
+        AWaitingCloseRequestIsSeenAndLeftInTheQueue
         AShortRequestWaitsWhileInputIsQueuedAndTheQueueKeepsItsOrder KeysymsMapAsTheViewObjectKnowsThem
         OnlyTheExactECMAScriptTypesUseTheInternalEngine
         WithoutSelectedTextTheTargetsIncludeAPixmapAndTextIsTheDocument SelectedTextIsOfferedAsTextOnly
