@@ -110,14 +110,14 @@ TEST(PloverUserAgent, AVerboseInstanceReportsItsLife)
     browser.plugin().destroy(&instance, nullptr);
     const std::string printed = capture.text();
 
-    // Addresses and window ids are printed whole.
+    // Addresses are printed whole in hexadecimal, window ids in decimal.
     char created[64];
     std::snprintf(created, sizeof created, "Created plugin: %08lx, user agent info = ", address);
     char destroyed[64];
     std::snprintf(destroyed, sizeof destroyed, "Destroyed plugin: %08lx\n", address);
     EXPECT_NE(std::string::npos, printed.find(created)) << printed;
     EXPECT_NE(std::string::npos, printed.find(destroyed)) << printed;
-    EXPECT_NE(std::string::npos, printed.find("Window = 1234abcd9 [64x48]\n")) << printed;
+    EXPECT_NE(std::string::npos, printed.find("Window = 4887067865 [64x48]\n")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Stream created - file:///tmp/told.svg\n")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Stream data: off=0 sz=41 - file:///tmp/told.svg\n")) << printed;
     EXPECT_NE(std::string::npos, printed.find("Stream destroyed - file:///tmp/told.svg\n")) << printed;

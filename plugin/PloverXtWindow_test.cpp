@@ -15,6 +15,7 @@
 #include "EnginePackage.h"
 #include "InternalScriptEngineLoader.h"
 #include "XtActionQueueSupport.h"
+#include "XtCloseRequest.h"
 #include "XtHostActionSupport.h"
 #include "XtInputTranslation.h"
 #include "XtSVGInit.h"
@@ -323,6 +324,50 @@ TEST_F(XtWindow, ARunawayOnloadScriptStillLetsTheWindowRepaint)
          "<rect x='10' y='10' width='40' height='30' fill='red'/></svg>");
     ASSERT_TRUE(showsAt(20, 20, kRed));
     EXPECT_TRUE(exposeShows(20, 20, kRed));
+}
+
+TEST_F(XtWindow, AWaitingCloseRequestIsSeenAndLeftInTheQueue)
+{
+    m_application->runPending();
+    EXPECT_FALSE(closeRequestIsWaiting(display()));
+    EXPECT_FALSE(closeRequestIsWaiting(nullptr));
+    const XtSVGState& state = xtSVGState();
+    const Atom probe = XInternAtom(display(), "PLOVER_PROBE", False);
+    // Another message first, then the window manager's delete request, as
+    // it sends it.
+    struct Message {
+        Atom type;
+        long first;
+    } const messages[] = {{probe, long(state.wmDeleteWindow)}, {state.wmProtocols, long(probe)},
+                          {state.wmProtocols, long(state.wmDeleteWindow)}};
+    for (const Message& m : messages) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window();
+        message.xclient.message_type = m.type;
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = m.first;
+        XSendEvent(display(), window(), False, NoEventMask, &message);
+        XFlush(display());
+        // Only the last is a close request; each is read from the
+        // connection while it is looked for.
+        if (&m != &messages[2]) {
+            EXPECT_FALSE(closeRequestIsWaiting(display()));
+        }
+    }
+    XSync(display(), False);
+    EXPECT_TRUE(closeRequestIsWaiting(display()));
+    EXPECT_TRUE(closeRequestIsWaiting(display()));
+    // All three are still there, in their order.
+    std::vector<long> order;
+    while (order.size() < 3 && XPending(display())) {
+        XEvent event;
+        XNextEvent(display(), &event);
+        if (event.type == ClientMessage)
+            order.push_back(event.xclient.data.l[0]);
+    }
+    EXPECT_EQ((std::vector<long>{long(state.wmDeleteWindow), long(probe), long(state.wmDeleteWindow)}), order);
+    EXPECT_FALSE(closeRequestIsWaiting(display()));
 }
 
 TEST_F(XtWindow, AShortRequestWaitsWhileInputIsQueuedAndTheQueueKeepsItsOrder)

@@ -139,7 +139,7 @@ void SVGPlugin::setWindow(NPWindow* window)
         });
     }
     if (isVerboseOutput())
-        std::fprintf(stderr, "Window = %08lx [%dx%d]\n", id, m_width, m_height);
+        std::fprintf(stderr, "Window = %lu [%dx%d]\n", id, m_width, m_height);
     // An engine failure abandons the change; the next window tries again.
     try {
         if (id != m_window) {

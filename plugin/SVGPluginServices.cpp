@@ -11,6 +11,8 @@
 #include "SVGPlugin.h"
 #include "SVGPreferences.h"
 #include "URLScheme.h"
+#include "XtCloseRequest.h"
+#include "XtSVGInit.h"
 #include "XtVistane.h"
 #include "XtWindowTitle.h"
 
@@ -53,6 +55,9 @@ SOM_STR SVGPlugin::getProperty(const SOM_STR& name)
         const bool refuses = m_peer.kind == kBrowserGecko || m_peer.kind == kBrowserOpera;
         return SOM_STR(refuses ? "no" : "yes");
     }
+    // Asked by a long draw or script, which gives way to a waiting close.
+    if (std::strcmp(text, "CloseRequested") == 0)
+        return SOM_STR(closeRequestIsWaiting(xtSVGState().display) ? "yes" : "no");
     return SOM_STR();
 }
 

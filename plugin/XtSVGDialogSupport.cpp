@@ -39,6 +39,26 @@ XtSVGDialogSupport::~XtSVGDialogSupport()
     unshown.swap(m_unshown);
     for (XtVistane* host : unshown)
         host->release();
+    std::vector<ShownDialog*> shown;
+    shown.swap(m_shown);
+    for (ShownDialog* dialog : shown)
+        endDialog(dialog);
+}
+
+void XtSVGDialogSupport::endDialog(ShownDialog* dialog)
+{
+    if (dialog->release)
+        XtRemoveTimeOut(dialog->release);
+    if (const Widget shell = dialog->shell) {
+        XtRemoveCallback(shell, XtNdestroyCallback, dialogDestroyedStub, dialog);
+        // The view host leaves the window first (dropping the reference
+        // the window held), so that the window's end, which Xt may put off
+        // until the event in hand is dispatched, calls nothing of it.
+        dialog->host->detach(false);
+        XtDestroyWidget(shell);
+    }
+    dialog->host->release();
+    delete dialog;
 }
 
 void XtSVGDialogSupport::widgetDestroyedStub(Widget, XtPointer closure, XtPointer)
@@ -83,7 +103,9 @@ void XtSVGDialogSupport::showSVGDialog(SOMImported* renderer, int32_t x, int32_t
     m_unshown.erase(found);
     const Widget shell = XtCreateWidget(kShellName, transientShellWidgetClass, m_widget, nullptr, 0);
     // The reference createSVGDialog took now lasts as long as the window.
-    XtAddCallback(shell, XtNdestroyCallback, dialogDestroyedStub, host);
+    auto* dialog = new ShownDialog{this, host, shell, 0};
+    m_shown.push_back(dialog);
+    XtAddCallback(shell, XtNdestroyCallback, dialogDestroyedStub, dialog);
     XtMoveWidget(shell, static_cast<Position>(std::clamp<int32_t>(x, -32768, 32767)),
                  static_cast<Position>(std::clamp<int32_t>(y, -32768, 32767)));
     XtResizeWidget(shell, shellExtent(width), shellExtent(height), 2);
@@ -105,10 +127,16 @@ void XtSVGDialogSupport::dialogDestroyedStub(Widget shell, XtPointer closure, Xt
 {
     // Released from the event loop, never inside the engine call (a
     // script's "close") that destroyed the window.
-    XtAppAddTimeOut(XtWidgetToApplicationContext(shell), 0, releaseViewHost, closure);
+    auto* dialog = static_cast<ShownDialog*>(closure);
+    dialog->shell = nullptr;
+    dialog->release = XtAppAddTimeOut(XtWidgetToApplicationContext(shell), 0, releaseViewHost, dialog);
 }
 
 void XtSVGDialogSupport::releaseViewHost(XtPointer closure, XtIntervalId*)
 {
-    static_cast<XtVistane*>(closure)->release();
+    auto* dialog = static_cast<ShownDialog*>(closure);
+    dialog->release = 0;
+    std::vector<ShownDialog*>& shown = dialog->support->m_shown;
+    shown.erase(std::find(shown.begin(), shown.end(), dialog));
+    endDialog(dialog);
 }

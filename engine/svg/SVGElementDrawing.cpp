@@ -13,6 +13,7 @@
 #include "SVGFilterElementBase.h"
 #include "SVGMaskElementBase.h"
 #include "SVGDrawingOperations.h"
+#include "SVGDrawingStopCheck.h"
 #include "SVGLength.h"
 #include "TraitAtoms.h"
 #include "UDirectoryOperations.h"
@@ -56,6 +57,9 @@ void SVGElementImpl::drawElement(SVGPort* port, ValuesBlockSelector block)
         showOutOfMemoryMessage();
         return;
     }
+    // A drawing given up leaves the rest out; its area is drawn again.
+    if (SVGDrawingStopCheck::leavesOut(port))
+        return;
     const CParentLink* link = port->getCSSPropertyInheritParentLink();
     SVGFilterElementBase* filter = getFilterElement(link);
     const SVGMatrix* transform = getStoredTransform(block);

@@ -144,8 +144,9 @@ bool callMethod(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!converted)
         return false;
     if (!invoked) {
-        // A script ended by its time budget further down ends this one too.
-        if (JSRuntimeTimedOut()) {
+        // A script ended by its time budget (or stopped for a close
+        // request) further down ends this one too.
+        if (JSRuntimeTimedOut() || JSRuntimeStoppedByRequest()) {
             JS_ClearPendingException(cx);
             return false;
         }

@@ -4,6 +4,7 @@
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -44,11 +45,16 @@ struct Watchdog {
     // Set by the watchdog when the armed budget ran out; read and cleared
     // on the script thread.
     std::atomic<bool> expired{false};
+    // Set by the watchdog each time the stop check is due; read and
+    // cleared on the script thread.
+    std::atomic<bool> pollDue{false};
 };
 
 Watchdog* s_watchdog = nullptr;
 int s_entryDepth = 0;
 bool s_timedOut = false;
+bool s_stoppedByRequest = false;
+bool (*s_stopCheck)() = nullptr;
 
 void watchdogMain(Watchdog* watchdog, JSContext* context)
 {
@@ -58,23 +64,36 @@ void watchdogMain(Watchdog* watchdog, JSContext* context)
             watchdog->wake.wait(lock);
             continue;
         }
-        if (watchdog->wake.wait_until(lock, watchdog->deadline) == std::cv_status::timeout &&
-            watchdog->armed && std::chrono::steady_clock::now() >= watchdog->deadline) {
+        // Woken at the next poll or at the deadline, whichever comes first.
+        const auto poll = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJSStopPollMs);
+        const auto until = std::min(poll, watchdog->deadline);
+        if (watchdog->wake.wait_until(lock, until) != std::cv_status::timeout || !watchdog->armed)
+            continue;
+        if (std::chrono::steady_clock::now() >= watchdog->deadline) {
             watchdog->armed = false;
             watchdog->expired = true;
-            // The one call SpiderMonkey allows from another thread.
-            JS_RequestInterruptCallback(context);
+        } else {
+            watchdog->pollDue = true;
         }
+        // The one call SpiderMonkey allows from another thread.
+        JS_RequestInterruptCallback(context);
     }
 }
 
 bool onInterrupt(JSContext*)
 {
     // Interrupts also come for the engine's own reasons (garbage
-    // collection); only an expired budget ends the script, and returning
-    // false ends it without an exception a script could catch.
-    if (s_watchdog && s_watchdog->expired.load()) {
+    // collection); only an expired budget or a stop the check asks for
+    // ends the script, and returning false ends it without an exception a
+    // script could catch.
+    if (!s_watchdog)
+        return true;
+    if (s_watchdog->expired.load()) {
         s_timedOut = true;
+        return false;
+    }
+    if (s_watchdog->pollDue.exchange(false) && s_stopCheck && s_stopCheck()) {
+        s_stoppedByRequest = true;
         return false;
     }
     return true;
@@ -83,9 +102,11 @@ bool onInterrupt(JSContext*)
 void armWatchdog()
 {
     s_timedOut = false;
+    s_stoppedByRequest = false;
     if (!s_watchdog)
         return;
     s_watchdog->expired = false;
+    s_watchdog->pollDue = false;
     std::lock_guard<std::mutex> lock(s_watchdog->mutex);
     s_watchdog->armed = true;
     s_watchdog->deadline =
@@ -246,4 +267,14 @@ JSScriptEntry::~JSScriptEntry()
 bool JSRuntimeTimedOut()
 {
     return s_timedOut;
+}
+
+void JSRuntimeSetStopCheck(bool (*check)())
+{
+    s_stopCheck = check;
+}
+
+bool JSRuntimeStoppedByRequest()
+{
+    return s_stoppedByRequest;
 }

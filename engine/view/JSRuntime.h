@@ -6,7 +6,8 @@
 //
 // Everything here runs on the thread that runs the view objects, except
 // the watchdog, which only asks the engine to interrupt a script that ran
-// past its time budget.
+// past its time budget, or that runs long enough to be asked whether it
+// should stop.
 #ifndef JS_RUNTIME_H
 #define JS_RUNTIME_H
 
@@ -56,6 +57,15 @@ public:
 // Whether the outermost entry in progress (or the last one) was ended by
 // its time budget.
 bool JSRuntimeTimedOut();
+
+// What a script that runs long asks about every kJSStopPollMs, on its own
+// thread: true ends it as its time budget would, so that the host's event
+// loop gets to a request to close a window. Null asks nothing.
+const uint32_t kJSStopPollMs = 200;
+void JSRuntimeSetStopCheck(bool (*check)());
+// Whether the outermost entry in progress (or the last one) was ended
+// because the stop check asked for it.
+bool JSRuntimeStoppedByRequest();
 
 // The text a script ended by its time budget reports.
 extern const char kJSTimeLimitText[];

@@ -6,6 +6,7 @@
 
 #include "SVGDrawDocument.h"
 #include "SOMURLConnection.h"
+#include "SVGWindowObject.h"
 #include "StyleSheetList.h"
 #include "ViewTestSupport.h"
 
@@ -123,6 +124,22 @@ TEST_F(DocumentStartTest, TwoReloadsBeforeTheTimerReloadOnce)
     view->processActionQueue();
     EXPECT_TRUE(started(view));
     EXPECT_NE(nullptr, view->getDrawDocument()->getDocumentElement());
+}
+
+TEST_F(DocumentStartTest, AReloadStartsTheNewDocumentWithAFreshWindow)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    view->setURLLoader(host->make<URLLoader>(viewtest::kURLLoader));
+    view->setDocumentURL(XPString("http://example.com/doc.svg"));
+    load(view, "<rect width='5' height='5'/>");
+    view->getWindow()->setStatus(XPString("old status"));
+    view->getWindow()->setDefaultStatus(XPString("old default"));
+    view->reload();
+    view->processActionQueue();
+    // The allocator may give the new window the old one's address, so only
+    // what it holds tells them apart.
+    EXPECT_TRUE(view->getWindow()->getStatus().empty());
+    EXPECT_TRUE(view->getWindow()->getDefaultStatus().empty());
 }
 
 TEST_F(DocumentStartTest, AFailedReloadAbortsTheNewDocument)

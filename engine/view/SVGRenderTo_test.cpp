@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "SVGViewClock.h"
 #include "ViewTestSupport.h"
 
 namespace {
@@ -180,6 +181,60 @@ TEST_F(RenderToTest, ABufferThatDoesNotFitItsDescriptionIsLeftAlone)
     view->renderTo(0, 0, 20, 20, bytesPerRow, XPString("BGRA"),
                    SOMBinary_s{shortBlock.data(), uint32_t(shortBlock.size())}, kEraseAndView);
     EXPECT_EQ(255, shortBlock[size_t(19 * bytesPerRow + 19 * 4 + 3)]);
+}
+
+// A clock that moves on 50 ms each time it is read.
+uint64_t movingClock()
+{
+    return viewtest::TestClock::now() += 50;
+}
+
+TEST_F(RenderToTest, ADrawingGivesWayToACloseRequestAndTheNextUpdateDrawsItsAreaWhole)
+{
+    // A hundred squares, the first top left, the last bottom right.
+    std::string body;
+    for (int i = 0; i < 100; ++i)
+        body += "<rect x='" + std::to_string(i % 10 * 10) + "' y='" + std::to_string(i / 10 * 10)
+                + "' width='10' height='10' fill='red'/>";
+    SVGScriptableRenderer* view = makeListenedView();
+    load(view, body);
+    bool closing = true;
+    int asked = 0;
+    host->answerCloseRequests(closing, asked);
+    view->setHostProperties(host->make<HostProperties>(viewtest::kHostProperties));
+    view->processActionQueue();
+    const std::vector<int> red{0, 0, 255, 255};
+    const std::vector<int> clear{0, 0, 0, 0};
+
+    // The host is asked once the poll interval has passed (four looks at
+    // the clock, one every few squares), and the squares after that are
+    // left out.
+    SVGViewClock::setSource(&movingClock);
+    Buffer stopped("BGRA", 100, 100);
+    asked = 0;
+    stopped.render(view, kEraseAndView);
+    SVGViewClock::setSource(&viewtest::TestClock::read);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(red, stopped.pixel(5, 5));
+    EXPECT_EQ(clear, stopped.pixel(95, 95));
+    EXPECT_TRUE(view->getUpdateAction().isScheduled());
+
+    // The next update has the listeners draw the area again; then nothing
+    // is left out. A short drawing never asks.
+    closing = false;
+    asked = 0;
+    host->calls.clear();
+    view->reportDirtyAreas();
+    const std::vector<viewtest::HostCall> drawn = host->callsOf("viewChanged");
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ((std::vector<long>{0, 0, 100, 100}), drawn[0].numbers);
+    Buffer whole("BGRA", 100, 100);
+    whole.render(view, kEraseAndView);
+    EXPECT_EQ(0, asked);
+    for (long y = 5; y < 100; y += 10) {
+        for (long x = 5; x < 100; x += 10)
+            EXPECT_EQ(red, whole.pixel(x, y)) << x << "," << y;
+    }
 }
 
 } // namespace

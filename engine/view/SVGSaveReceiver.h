@@ -4,6 +4,9 @@
 #ifndef SVG_SAVE_RECEIVER_H
 #define SVG_SAVE_RECEIVER_H
 
+#include <cstdio>
+#include <functional>
+
 #include "SVGDocumentFileRequest.h"
 #include "XPString.h"
 
@@ -11,11 +14,24 @@
 // spelled there.
 XPString platformPath(const XPString& path);
 
+// How a save treats a file that is at its path already.
+enum class SVGSaveTarget {
+    // Replaced, once the new file is complete.
+    kReplace,
+    // Kept: the save takes the next free name (SVGNewFile).
+    kNewFile
+};
+
+// Writes a saved file through `write` at the UTF-8 path as the target
+// says; answers the UTF-8 path written, empty when nothing was saved.
+XPString writeSavedFile(const XPString& path, SVGSaveTarget target, const std::function<bool(std::FILE*)>& write);
+
 class SVGSaveReceiver : public SVGDocumentFileRequest {
 public:
     // `path` is UTF-8; `type` as chosen in the save dialog (may be empty).
-    SVGSaveReceiver(SVGScriptableRenderer* view, const XPString& path, const XPString& type)
-        : SVGDocumentFileRequest(view), m_path(path), m_type(type)
+    SVGSaveReceiver(SVGScriptableRenderer* view, const XPString& path, const XPString& type,
+                    SVGSaveTarget target = SVGSaveTarget::kReplace)
+        : SVGDocumentFileRequest(view), m_path(path), m_type(type), m_target(target)
     {
     }
 
@@ -23,9 +39,11 @@ public:
     // ending in "svgz" or "svg" decides, any other the path's ending.
     static bool wantsCompression(const XPString& path, const XPString& type);
 
-    // Copies the source file to the path; false (and the file at the path
-    // untouched) when that failed.
-    static bool save(const XPString& source, const XPString& path, const XPString& type);
+    // Copies the source file to the path as the target says; answers the
+    // path written, empty when that failed (a file at the path is then
+    // untouched).
+    static XPString save(const XPString& source, const XPString& path, const XPString& type,
+                         SVGSaveTarget target = SVGSaveTarget::kReplace);
 
 protected:
     void useFile(SVGScriptableRenderer* view, const XPString& path) override;
@@ -33,6 +51,7 @@ protected:
 private:
     XPString m_path;
     XPString m_type;
+    SVGSaveTarget m_target;
 };
 
 #endif // SVG_SAVE_RECEIVER_H

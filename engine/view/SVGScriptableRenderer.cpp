@@ -68,10 +68,12 @@ SVGScriptableRenderer::SVGScriptableRenderer()
     adjustChangedAreasVisibleArea(false);
     m_defaultFontFamily = XPString("Helvetica");
     ++s_uInstanceCount;
+    listLiveView(true);
 }
 
 SVGScriptableRenderer::~SVGScriptableRenderer()
 {
+    listLiveView(false);
     URLConnection::endAndForget(m_reloadConnection);
     endDocumentFileWork();
     // A script may keep the menu document; it then outlives the view

@@ -27,6 +27,7 @@
 #include "SVGAutoUpdate.h"
 #include "SVGContextAdapter.h"
 #include "SVGDocumentHost.h"
+#include "SVGDrawingStopCheck.h"
 #include "SVGImplementation.h"
 #include "SVGInt16Point.h"
 #include "SVGInt16Rect.h"
@@ -46,6 +47,7 @@ class SVGElementImpl;
 class SVGScriptableMatrix;
 class SVGScriptXMLDocument;
 class SVGWindowObject;
+enum class SVGSaveTarget;
 class SVGZygPort;
 class XMLDocument;
 class XPDocument;
@@ -74,6 +76,7 @@ class SVGScriptableRenderer : public SVGContextAdapter,
                               public SVGDocumentHost,
                               public URLReceiver,
                               public CAnimationCallback,
+                              public SVGDrawingStopCheck,
                               public XPAllocated {
 public:
     enum { kClassId = 137 };
@@ -284,6 +287,11 @@ public:
     // "svgz" writes gzip data. A failed save leaves the file untouched.
     enum : long { SAVE_DEFAULT = 0, SAVE_ORIGINAL = 1, SAVE_SNAPSHOT = 2 };
     void saveAs(const XPString& path, const XPString& type, long mode);
+    // The same, with the target saying what happens to a file already at
+    // the path (SVGSaveReceiver.h).
+    void saveDocument(const XPString& path, const XPString& type, long mode, SVGSaveTarget target);
+    // The status line names the file (UTF-8 path) a save wrote.
+    void reportSavedFile(const XPString& path);
     void setSaveSnapshot(bool snapshot) { m_saveSnapshot = snapshot; }
     bool getSaveSnapshot() const { return m_saveSnapshot; }
     // Opens the document's source as an HTML page in a new window.
@@ -367,6 +375,17 @@ public:
     void resetDirtyAreas() { m_changedAreas.clearChangedAreas(); }
     void fireAreaChanged(long x, long y, long width, long height);
     ChangedAreas& getChangedAreas() { return m_changedAreas; }
+    // A long drawing into the host's buffer asks the host every
+    // kClosePollInterval ms whether it has a request to close a window
+    // waiting (its host property "CloseRequested" is "yes"). When one is
+    // waiting, the drawing is given up, so that the host's event loop gets
+    // to the request at once; the area is drawn again by the next update.
+    static constexpr uint64_t kClosePollInterval = 200;
+    bool drawingShouldStop() override;
+    bool hostRequestsClose();
+    // Whether the host of any view has a close request waiting: a script
+    // that runs long asks (JSRuntimeSetStopCheck).
+    static bool anyHostRequestsClose();
     unsigned getChangeFlags() const { return m_changeFlags; }
     // The client rectangle is (0, 0, width, height), each held to
     // 0..32767; until it is set updates are dropped. A new size repaints
@@ -433,7 +452,8 @@ public:
     XPString getSerializedSVG() const;
 
     // The save dialog (or, without a dialog support, a save to
-    // $HOME/saved.svg), the help page and the About box.
+    // $HOME/saved.svg or, that being taken, the next free saved-N.svg),
+    // the help page and the About box.
     void showSaveAsDialog();
     void showHelpPage();
     void showAboutBox();
@@ -557,6 +577,11 @@ private:
     void fireViewChanged(const SVGInt16Rect& area);
     // Animates and lays out the document inside a series of changes.
     void layOutChanges();
+    // Draws the document into the port for the area (document
+    // coordinates), giving up when a close request comes.
+    void drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area);
+    // Every view lives on this list, for anyHostRequestsClose.
+    void listLiveView(bool live);
     void paintInvalidAreas();
     // Whether a new client size changes the layout of the document whose
     // root element this is.
@@ -603,6 +628,13 @@ private:
         int64_t size = 0;
     } m_sharedOffscreen;
     bool m_drawThreadRunning = false;
+    // When a drawing asks the host next; whether a close request stopped
+    // drawing in this update; the areas (document coordinates) given up,
+    // drawn again by the next update.
+    uint64_t m_closePollDue = 0;
+    bool m_inDirtyReport = false;
+    bool m_closeRequested = false;
+    SVGInt16Rect m_stoppedArea;
 
     // View geometry.
     SVGInt16Rect m_clientRect{0, 0, 500, 500};

@@ -12,6 +12,7 @@
 #include "FileURL.h"
 #include "SVGFileNameFromURL.h"
 #include "SVGKeywordStream.h"
+#include "SVGSaveReceiver.h"
 #include "XPZString.h"
 #include "ZString.h"
 
@@ -89,13 +90,15 @@ void SVGScriptableRenderer::showSaveAsDialog()
         return;
     }
     // Without a dialog the document goes to a fixed file in the user's
-    // home; with no home named there is no place to put it.
+    // home; with no home named there is no place to put it. Nobody chose
+    // to replace what is there: a file of that name is kept, the save
+    // takes the next free name and the status line says which.
     const char* home = std::getenv("HOME");
     if (!home || !*home)
         return;
     XPString path(home);
     path += "/saved.svg";
-    saveAs(path, XPString("svg"), SAVE_DEFAULT);
+    saveDocument(path, XPString("svg"), SAVE_DEFAULT, SVGSaveTarget::kNewFile);
 }
 
 void SVGScriptableRenderer::showHelpPage()

@@ -4,6 +4,7 @@
 
 #include "SVGDrawDocument.h"
 #include "SVGDrawSVGElement.h"
+#include "SVGWindowObject.h"
 #include "SVGZygPort.h"
 #include "URLConnection.h"
 
@@ -158,6 +159,10 @@ void SVGScriptableRenderer::doReload()
         m_hostActionSupport->performAction(XPString("killScriptObjects"), XPString(""));
     cancelAll();
     unloadScriptEngines();
+    // The old document's status texts and script state go with its
+    // window; the new document's scripts get a fresh one.
+    delete m_window;
+    m_window = nullptr;
     documentOpen();
     URLConnection* connection = getData(m_documentURL, this);
     // A transfer that is already over (a data: URL delivers everything at

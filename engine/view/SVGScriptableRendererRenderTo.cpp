@@ -121,7 +121,7 @@ void SVGScriptableRenderer::renderTo(long x, long y, long width, long height, lo
             port->StartTransparencyGroup(&area, true, false, m_mediaOpacity, 1.0f, SVGBlendingMode(0),
                                          SVGColorInterpolation(0));
         port->setClipRect(area);
-        m_document->draw(port, kAnimatedValues);
+        drawDocumentInto(port, area);
         if (group)
             port->EndTransparencyGroup();
         if (m_renderingOptions & RENDOPT_USE_MONITOR_COLORSPACE) {

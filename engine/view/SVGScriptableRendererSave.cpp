@@ -7,23 +7,19 @@
 #include <zlib.h>
 
 #include "SVGDrawDocument.h"
-#include "SVGFileCopy.h"
-#include "SVGReplacingFile.h"
 #include "SVGSaveReceiver.h"
 #include "SVGSourceReceiver.h"
+#include "XPZString.h"
+#include "ZString.h"
 
 namespace {
 
-// Writes the text to the path, through gzip when asked; false (and the
-// file untouched) when that failed.
-bool writeText(const XPString& path, const XPString& text, bool compressed)
+// Writes the text to the stream, through gzip when asked.
+bool writeText(std::FILE* out, const XPString& text, bool compressed)
 {
-    SVGReplacingFile out(path.c_str());
-    if (!out.stream())
-        return false;
     if (!compressed)
-        return std::fwrite(text.c_str(), 1, text.length(), out.stream()) == text.length() && out.commit();
-    const int fd = dup(fileno(out.stream()));
+        return std::fwrite(text.c_str(), 1, text.length(), out) == text.length();
+    const int fd = dup(fileno(out));
     gzFile layer = fd >= 0 ? gzdopen(fd, "wb") : nullptr;
     if (!layer) {
         if (fd >= 0)
@@ -31,16 +27,21 @@ bool writeText(const XPString& path, const XPString& text, bool compressed)
         return false;
     }
     const bool written = text.empty() || gzwrite(layer, text.c_str(), static_cast<unsigned>(text.length())) > 0;
-    return gzclose(layer) == Z_OK && written && out.commit();
+    return gzclose(layer) == Z_OK && written;
 }
 
 } // namespace
 
 void SVGScriptableRenderer::saveAs(const XPString& path, const XPString& type, long mode)
 {
+    saveDocument(path, type, mode, SVGSaveTarget::kReplace);
+}
+
+void SVGScriptableRenderer::saveDocument(const XPString& path, const XPString& type, long mode, SVGSaveTarget target)
+{
     const bool snapshot = mode == SAVE_SNAPSHOT || (mode == SAVE_DEFAULT && m_saveSnapshot);
     if (!snapshot) {
-        SVGDocumentFileRequest::start(new SVGSaveReceiver(this, path, type));
+        SVGDocumentFileRequest::start(new SVGSaveReceiver(this, path, type, target));
         return;
     }
     if (!m_document)
@@ -49,9 +50,22 @@ void SVGScriptableRenderer::saveAs(const XPString& path, const XPString& type, l
     m_document->printNode(text);
     if (text.empty())
         return;
-    const XPString target = platformPath(path);
-    if (!target.empty())
-        writeText(target, text, std::strcmp(type.c_str(), "svgz") == 0);
+    const bool compressed = std::strcmp(type.c_str(), "svgz") == 0;
+    const XPString written =
+        writeSavedFile(path, target, [&](std::FILE* out) { return writeText(out, text, compressed); });
+    if (!written.empty() && target == SVGSaveTarget::kNewFile)
+        reportSavedFile(written);
+}
+
+void SVGScriptableRenderer::reportSavedFile(const XPString& path)
+{
+    static const char kSaved[] = "$$$/String/Shared/SAVED_FILE=Saved as ^1";
+    XPZString message(kSaved, sizeof kSaved - 1);
+    // Marked as a value of its own, so that the path is shown as it is.
+    XPString literal("$$$/Path=");
+    literal += path;
+    message.zstring().Replace(1, ZString(literal.c_str(), literal.length()));
+    showStatus(message.unicode_str());
 }
 
 void SVGScriptableRenderer::viewSource(bool)

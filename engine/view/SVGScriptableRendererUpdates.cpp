@@ -87,6 +87,18 @@ void SVGScriptableRenderer::endSeriesOfChanges()
 
 void SVGScriptableRenderer::reportDirtyAreas()
 {
+    // What a close request made the last update give up is drawn now.
+    if (!m_stoppedArea.isEmpty()) {
+        m_changedAreas.addChangedArea(m_stoppedArea);
+        m_stoppedArea.makeEmpty();
+    }
+    m_closeRequested = false;
+    m_closePollDue = SVGViewClock::now() + kClosePollInterval;
+    struct Reporting {
+        bool& flag;
+        explicit Reporting(bool& f) : flag(f) { flag = true; }
+        ~Reporting() { flag = false; }
+    } reporting(m_inDirtyReport);
     if (!m_clientSizeSet || m_viewListeners.empty() || !m_document) {
         m_changedAreas.clearChangedAreas();
         return;

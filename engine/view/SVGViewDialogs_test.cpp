@@ -206,7 +206,7 @@ TEST_F(ViewDialogsTest, SaveAsksTheDialogSupportForAFileName)
               asked[0].texts);
 }
 
-TEST_F(ViewDialogsTest, WithoutADialogSupportSaveWritesSavedSvgInTheHomeFolderOnly)
+TEST_F(ViewDialogsTest, WithoutADialogSupportSaveWritesANewSavedSvgInTheHomeFolderOnly)
 {
     const char* const before = std::getenv("HOME");
     const std::string savedHome = before ? before : "";
@@ -233,9 +233,23 @@ TEST_F(ViewDialogsTest, WithoutADialogSupportSaveWritesSavedSvgInTheHomeFolderOn
     EXPECT_NE(std::string::npos, readFile(saved).find("<svg")) << readFile(saved);
     // Nothing went to the root folder while HOME was unset or empty.
     EXPECT_NE(0, access("/saved.svg", F_OK));
+
+    // What is there stays: the next save takes the next free name and the
+    // status line names it.
+    writeFile(saved, "mine");
+    view->setCaptionSupport(host->make<CaptionSupport>(viewtest::kCaptionSupport));
+    host->calls.clear();
+    view->performMenuAction(XPString("SaveAs"), false);
+    EXPECT_EQ("mine", readFile(saved));
+    const std::string next = home + "/saved-1.svg";
+    EXPECT_NE(std::string::npos, readFile(next).find("<svg")) << readFile(next);
+    const std::vector<HostCall> shown = host->callsOf("setStatus");
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("Saved as " + next, shown[0].texts.at(0));
     if (before)
         setenv("HOME", savedHome.c_str(), 1);
     unlink(saved.c_str());
+    unlink(next.c_str());
     rmdir(home.c_str());
 }
 

@@ -12,6 +12,8 @@
 #include "CacheEntryReceiver.h"
 #include "HTMLFileWriter.h"
 #include "SOMURLConnection.h"
+#include "SVGNewFile.h"
+#include "SVGSaveReceiver.h"
 #include "URLConnection.h"
 #include "ViewTestSupport.h"
 
@@ -350,6 +352,63 @@ TEST_F(ViewFilesTest, ASaveReplacesTheTargetOnlyWhenItIsComplete)
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(0666u & ~mask, modeOf(link));
+}
+
+TEST_F(ViewFilesTest, ASaveAsANewFileKeepsEveryFileThereAndSaysWhichNameItTook)
+{
+    SVGScriptableRenderer* view = makeFileView("http://h/doc.svg");
+    view->setCaptionSupport(host->make<CaptionSupport>(viewtest::kCaptionSupport));
+    load(view, "<rect width=\"10\" height=\"10\"/>");
+    const std::string path = dir + "/saved.svg";
+    const std::string victim = dir + "/victim";
+    writeFile(path, "first");
+    writeFile(victim, "victim");
+    // A link counts as taken, even one that names nothing.
+    ASSERT_EQ(0, symlink(victim.c_str(), (dir + "/saved-1.svg").c_str()));
+    ASSERT_EQ(0, symlink((dir + "/nothing").c_str(), (dir + "/saved-2.svg").c_str()));
+
+    struct Case {
+        long mode;
+        const char* name;
+    } const cases[] = {{SVGScriptableRenderer::SAVE_ORIGINAL, "/saved-3.svg"},
+                       {SVGScriptableRenderer::SAVE_SNAPSHOT, "/saved-4.svg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->calls.clear();
+        view->saveDocument(XPString(path.c_str()), XPString("svg"), c.mode, SVGSaveTarget::kNewFile);
+        if (c.mode == SVGScriptableRenderer::SAVE_ORIGINAL)
+            deliver("<svg/>");
+        EXPECT_NE(std::string::npos, readFile(dir + c.name).find("<svg")) << readFile(dir + c.name);
+        const std::vector<HostCall> shown = host->callsOf("setStatus");
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ("Saved as " + dir + c.name, shown[0].texts.at(0));
+    }
+    EXPECT_EQ("first", readFile(path));
+    EXPECT_EQ("victim", readFile(victim));
+    EXPECT_FALSE(exists(dir + "/nothing"));
+
+    // A failed transfer makes no file and says nothing.
+    host->calls.clear();
+    view->saveDocument(XPString(path.c_str()), XPString("svg"), SVGScriptableRenderer::SAVE_ORIGINAL,
+                       SVGSaveTarget::kNewFile);
+    deliver("<svg", true);
+    EXPECT_FALSE(exists(dir + "/saved-5.svg"));
+    EXPECT_TRUE(host->callsOf("setStatus").empty());
+}
+
+TEST(SVGNewFile, TheNumberGoesBeforeTheExtensionOfTheLastComponent)
+{
+    struct Case {
+        const char* path;
+        unsigned number;
+        const char* name;
+    } const cases[] = {
+        {"/h/saved.svg", 0, "/h/saved.svg"}, {"/h/saved.svg", 12, "/h/saved-12.svg"},
+        {"/h/a.b/saved", 1, "/h/a.b/saved-1"}, {"/h/.hidden", 2, "/h/.hidden-2"},
+        {"saved.tar.gz", 3, "saved.tar-3.gz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name, SVGNewFile::numberedName(c.path, c.number)) << c.path;
 }
 
 TEST_F(ViewFilesTest, ASnapshotIsTheCurrentTreeCompressedOnlyAsSvgz)

@@ -18,6 +18,7 @@
 #include "ViewTestSupport.h"
 #include "XPDOMBindings.h"
 #include "XPUString.h"
+#include "JSRuntime.h"
 
 namespace {
 
@@ -324,6 +325,32 @@ TEST_F(ScriptTimerTest, AnIntervalStoppedByTheTimeLimitIsReportedAndCancelled)
     window->setTimeout(XPString("status = 'later';"), 5);
     runAt(view, viewtest::TestClock::now() + 5);
     EXPECT_EQ("later", std::string(window->getStatus().c_str()));
+}
+
+TEST_F(ViewScriptsTest, ARunawayScriptGivesWayToACloseRequestOfAnyViewsHost)
+{
+    // A budget far beyond the wait: only the host's answer ends the script.
+    setenv("KELVO_SVG_OPTIONS", "script-timeout=600000", 1);
+    SVGScriptableRenderer* view = scriptedView("");
+    // The script's view has no host properties; another view's host is
+    // the one that has the close request.
+    SVGScriptableRenderer* other = makeView();
+    bool closing = true;
+    int asked = 0;
+    host->answerCloseRequests(closing, asked);
+    other->setHostProperties(host->make<HostProperties>(viewtest::kHostProperties));
+    asked = 0;
+    run(view, "status = 'started'; while (true) {}");
+    EXPECT_TRUE(JSRuntimeStoppedByRequest());
+    EXPECT_FALSE(JSRuntimeTimedOut());
+    EXPECT_LE(1, asked);
+    EXPECT_EQ("started", std::string(view->getWindow()->getStatus().c_str()));
+    // A short script never asks; the view runs scripts again.
+    closing = false;
+    asked = 0;
+    EXPECT_EQ("again", run(view, "status = 'again';"));
+    EXPECT_FALSE(JSRuntimeStoppedByRequest());
+    EXPECT_EQ(0, asked);
 }
 
 } // namespace

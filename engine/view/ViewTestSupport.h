@@ -176,6 +176,18 @@ public:
         });
     }
 
+    // Host properties that answer "CloseRequested" with "yes" while
+    // `closing` holds, counting the questions in `asked`.
+    void answerCloseRequests(const bool& closing, int& asked)
+    {
+        answerText("getProperty", [&closing, &asked](const HostCall& call) {
+            if (call.texts.at(0) != "CloseRequested")
+                return "";
+            ++asked;
+            return closing ? "yes" : "no";
+        });
+    }
+
     // The calls of one method, or all.
     std::vector<HostCall> callsOf(const std::string& method) const
     {

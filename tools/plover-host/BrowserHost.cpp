@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "BlitWatch.h"
 #include "Screenshot.h"
@@ -70,6 +71,30 @@ bool isScriptURL(const char* url)
 void onSignal(int)
 {
     s_signalled = 1;
+}
+
+// SIGINT and SIGTERM close the window as its close button does: a thread
+// of their own takes them and sends the shell the window manager's delete
+// request, which the plug-in sees even while it draws or runs a script for
+// long and keeps the event loop from running.
+void forwardSignals(sigset_t signals, std::string displayName, Window shell)
+{
+    int taken = 0;
+    if (sigwait(&signals, &taken) != 0)
+        return;
+    s_signalled = 1;
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = shell;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, shell, False, NoEventMask, &message);
+    XCloseDisplay(display);
 }
 
 // The browser functions: each hands its call to the host.
@@ -569,8 +594,18 @@ NPError BrowserHost::getValue(NPNVariable variable, void* value)
 
 int BrowserHost::run()
 {
+    // A thread that does not block them (one made before this point)
+    // only sets the flag the loop looks at.
     signal(SIGINT, &onSignal);
     signal(SIGTERM, &onSignal);
+    // Blocked here, so that every thread made later (the plug-in's among
+    // them) leaves them to the forwarding one.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(forwardSignals, signals, std::string(DisplayString(m_display)), XtWindow(m_shell)).detach();
     XtAppAddTimeOut(m_context, 200, &BrowserHost::signalCheckProc, this);
     if (m_options.timeoutMs)
         XtAppAddTimeOut(m_context, static_cast<unsigned long>(m_options.timeoutMs), &BrowserHost::timeoutProc, this);

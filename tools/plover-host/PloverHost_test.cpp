@@ -480,4 +480,33 @@ TEST_F(PloverHostWindow, CopySVGFromTheMenuGivesAnotherClientTheDocument)
     EXPECT_EQ(0, close());
 }
 
+TEST_F(PloverHostWindow, ClosingTheBrowserWithTheAboutBoxOpenEndsCleanly)
+{
+    chooseFromMenu("About");
+    // The About box is a transient window of its own.
+    const auto aboutShows = [&] {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count);
+        bool shown = false;
+        for (unsigned i = 0; i < count && !shown; ++i) {
+            Window owner = 0;
+            XWindowAttributes attributes{};
+            shown = XGetTransientForHint(m_display, children[i], &owner)
+                    && XGetWindowAttributes(m_display, children[i], &attributes)
+                    && attributes.map_state == IsViewable;
+        }
+        if (children)
+            XFree(children);
+        return shown;
+    };
+    ASSERT_TRUE(waitFor(aboutShows)) << "no About box";
+    // The instance, the plug-in and the engine end with the dialog open:
+    // NPP_Destroy, NP_Shutdown and the plug-in's unload.
+    EXPECT_EQ(0, close());
+    EXPECT_EQ(1, countOf(m_log, "NPP_Destroy -> 0"));
+    EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
 } // namespace

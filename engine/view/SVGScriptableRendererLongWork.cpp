@@ -1,0 +1,92 @@
+// Long work gives way to a close request: everything runs on the host's
+// one thread, so while a drawing or a script runs the host's event loop
+// cannot see that the user closes a window. The view asks the host now and
+// then instead, and gives the work up when a close is waiting.
+#include "SVGScriptableRenderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "JSRuntime.h"
+#include "SVGDrawDocument.h"
+#include "SVGViewClock.h"
+#include "SVGZygPort.h"
+
+namespace {
+
+std::vector<SVGScriptableRenderer*>& liveViews()
+{
+    static std::vector<SVGScriptableRenderer*>* s_views = new std::vector<SVGScriptableRenderer*>;
+    return *s_views;
+}
+
+} // namespace
+
+void SVGScriptableRenderer::listLiveView(bool live)
+{
+    std::vector<SVGScriptableRenderer*>& views = liveViews();
+    if (live) {
+        views.push_back(this);
+        JSRuntimeSetStopCheck(&SVGScriptableRenderer::anyHostRequestsClose);
+        return;
+    }
+    const auto found = std::find(views.begin(), views.end(), this);
+    if (found != views.end())
+        views.erase(found);
+}
+
+bool SVGScriptableRenderer::hostRequestsClose()
+{
+    if (!m_hostProperties)
+        return false;
+    try {
+        return m_hostProperties->getProperty(XPString("CloseRequested")) == XPString("yes");
+    } catch (...) {
+        // A host that cannot answer has nothing waiting as far as we know.
+        return false;
+    }
+}
+
+bool SVGScriptableRenderer::anyHostRequestsClose()
+{
+    // By index: a host answering is not expected to end a view, but a
+    // list that changed under the loop is not walked past its end.
+    std::vector<SVGScriptableRenderer*>& views = liveViews();
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (views[i]->hostRequestsClose())
+            return true;
+    }
+    return false;
+}
+
+void SVGScriptableRenderer::drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area)
+{
+    // An update asks from its own start; a drawing the host asked for
+    // outside one, from here.
+    if (!m_inDirtyReport) {
+        m_closeRequested = false;
+        m_closePollDue = SVGViewClock::now() + kClosePollInterval;
+    }
+    bool stopped;
+    {
+        const SVGDrawingStopCheck::Scope scope(port, this);
+        m_document->draw(port, kAnimatedValues);
+        stopped = scope.stopped();
+    }
+    if (stopped) {
+        m_stoppedArea.unionWith(area);
+        scheduleUpdate(0);
+    }
+}
+
+bool SVGScriptableRenderer::drawingShouldStop()
+{
+    if (m_closeRequested)
+        return true;
+    const uint64_t now = SVGViewClock::now();
+    if (now < m_closePollDue)
+        return false;
+    m_closePollDue = now + kClosePollInterval;
+    m_closeRequested = hostRequestsClose();
+    return m_closeRequested;
+}
