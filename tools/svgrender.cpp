@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "CZygFactories.h"
+#include "EmbeddedFontCore.h"
 #include "HugePageMapping.h"
 #include "LargeBlocks.h"
 #include "LibraryLoadSteps.h"
@@ -135,10 +136,16 @@ public:
     {
         if (priority == kParseErrorPriority && text && parseError.empty())
             parseError = XPUString(text, -1, false).utf8_str();
-        // The picture is written all the same, but not as if it were whole.
-        if (priority == SVGLeftOutContent::kStatusPriority && text)
-            std::fprintf(stderr, "svgrender: %s: %s\n", g_input,
-                         XPUString(text, -1, false).utf8_str());
+        if (!text)
+            return;
+        // The picture is written all the same, but not as if it were whole:
+        // content left out, and text shown in another font than the file
+        // the document names, as a reference that fails.
+        const XPUString status(text, -1, false);
+        if (priority == SVGLeftOutContent::kStatusPriority
+            || (priority == EmbeddedFontCore::kInvalidFontPriority
+                && EmbeddedFontCore::isInvalidFontStatus(XPString(status.utf8_str()))))
+            std::fprintf(stderr, "svgrender: %s: %s\n", g_input, status.utf8_str());
     }
 
     SVGDocument* getDocument() override { return document; }

@@ -307,6 +307,21 @@ status=$?
 [ "$(wc -l <"$work/err")" = 1 ] || check "the cut image did not give one stderr line: $(cat "$work/err")"
 grep -q "cut.svg: image images/cut.png is not drawn" "$work/err" || check "the cut image is not named: $(cat "$work/err")"
 
+# A font file that arrives but is no font the engine can use: the text is
+# drawn in another family, and one stderr line names the family it lacks.
+printf 'OTTO%01000d' 0 >"$work/site/broken.otf"
+cat >"$work/site/font.svg" <<'DOC'
+<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+<style type="text/css">@font-face { font-family: "Broken Face"; src: url(broken.otf); }</style>
+<text x="2" y="15" font-size="12" font-family="Broken Face, serif">Ab</text>
+</svg>
+DOC
+"$tool" "$work/site/font.svg" "$work/font.png" 40 20 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the document with a broken font gave status $status: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 1 ] || check "the broken font did not give one stderr line: $(cat "$work/err")"
+grep -q "font.svg: .*font: Broken Face" "$work/err" || check "the broken font is not named: $(cat "$work/err")"
+
 # The tool makes no view objects and runs no scripts, so it does without
 # the script engine: loading that library was a good part of every start.
 ldd "$tool" | grep -q mozjs && check "the tool loads the script engine"

@@ -8,6 +8,12 @@ void UDirectory::markAsChanged()
     m_children.markAsChanged();
 }
 
+void UDirectory::markAsMoved()
+{
+    UDirectoryEntry::markAsChanged();
+    m_children.markAsMoved();
+}
+
 UDirectoryEntry* UDirectory::findEntry(const SVGElementImpl* element, int flags)
 {
     // Every entry sits both among its directory's children and among its

@@ -19,6 +19,8 @@ public:
 
     // The directory's own entry part, then its children.
     void markAsChanged() override;
+    // The directory's own entry part changed, its children moved.
+    void markAsMoved() override;
     // The children go first, then the directory's own entry part.
     ~UDirectory() override = default;
     // The element's entry among the children. With kCreate a missing one

@@ -33,6 +33,10 @@ public:
     // and paint servers out of the render cache and marks its mask and
     // filter directories changed. A saved filter result stays.
     virtual void markAsChanged();
+    // The context is drawn at another place (a glyph drawn again for its
+    // next character): device state goes as with markAsChanged, while
+    // what was laid out in user space may stay.
+    virtual void markAsMoved() { markAsChanged(); }
     // Takes the cached items out, destroys the mask and filter directories
     // and the saved filter result. The entry leaves no list here: the list
     // that destroys it takes it out of the other.

@@ -38,6 +38,14 @@ void UDirectoryEntryList::markAsChanged()
     }
 }
 
+void UDirectoryEntryList::markAsMoved()
+{
+    for (uint32_t slot = 0; slot < m_count; ++slot) {
+        if (UDirectoryEntry* entry = m_items[slot])
+            entry->markAsMoved();
+    }
+}
+
 bool UDirectoryEntryList::holdsAsChild(const UDirectoryEntry* entry) const
 {
     const UDirectory* parent = entry->getParent();

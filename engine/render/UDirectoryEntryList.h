@@ -30,6 +30,8 @@ public:
 
     // Marks every entry changed, in slot order.
     virtual void markAsChanged();
+    // Marks every entry moved, in slot order.
+    void markAsMoved();
 
     // Puts the entry into the first emptied slot, else after the last one;
     // false, with the list as it was, when it cannot grow.

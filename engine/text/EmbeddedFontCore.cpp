@@ -15,10 +15,6 @@
 
 namespace {
 
-// As a URL that could not be fetched: the reader learns why text does not
-// show in the font the document asked for.
-const unsigned long kInvalidFontPriority = 10;
-
 const char kInvalidFontMessage[] = "$$$/Error/EmbeddedFont_InvalidFont=Invalid CEF font: ^1";
 const char kFontNameKey[] = "$$$fontName=";
 
@@ -205,6 +201,17 @@ bool EmbeddedFontCore::createFontCEF(const char* data, uint32_t length)
     }
     m_stream = _t_WynStream{};
     return m_font != nullptr;
+}
+
+bool EmbeddedFontCore::isInvalidFontStatus(const XPString& text)
+{
+    // The localised text with an empty name is the part every such
+    // status starts with.
+    XPZString message(kInvalidFontMessage, sizeof kInvalidFontMessage - 1);
+    message.zstring().Replace(1, ZString(kFontNameKey, sizeof kFontNameKey - 1));
+    const XPString prefix = message.xp_string();
+    return !prefix.empty() && text.length() > prefix.length()
+        && std::strncmp(text.c_str(), prefix.c_str(), prefix.length()) == 0;
 }
 
 void EmbeddedFontCore::showInvalidFontMessage() const

@@ -24,6 +24,14 @@ public:
     // file that grows past it is given up as invalid while it arrives.
     static constexpr uint32_t kMaxFontFileSize = 32u << 20;
 
+    // The status priority of a file that is no usable font: as a URL that
+    // could not be fetched, the reader learns why text does not show in
+    // the font the document asked for.
+    static constexpr unsigned long kInvalidFontPriority = 10;
+    // Whether a status text (UTF-8) is the one a file that is no usable
+    // font shows, naming its family; attribute errors share the priority.
+    static bool isInvalidFontStatus(const XPString& text);
+
     EmbeddedFontCore(SVGContext* context, void* fontContext, const XPString& name,
                      const XPString& url, EmbeddedFontMgr* manager);
     EmbeddedFontCore(const EmbeddedFontCore&) = delete;

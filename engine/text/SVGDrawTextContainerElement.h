@@ -169,6 +169,9 @@ public:
     // parent link.
     SVGTextDrawRecord* createDrawRecord(SVGPort* port, CTextParentTree& tree,
                                         const CParentLink* link);
+    // How many layouts createDrawRecord has begun in the process: the work
+    // tests count.
+    static uint64_t layoutsMade() { return s_layoutsMade; }
     // The element's own record (made = false), or one laid out now on a
     // port of its own (made = true: the caller deletes it); null when the
     // text lays out to nothing.
@@ -251,6 +254,8 @@ private:
     SVGTextDrawRecord* m_drawRecord = nullptr;
     List<Subject*>* m_observedSubjects = nullptr;
     bool m_inLayout = false;
+    // Everything runs on the one drawing thread.
+    static uint64_t s_layoutsMade;
 };
 
 #endif // SVG_DRAW_TEXT_CONTAINER_ELEMENT_H

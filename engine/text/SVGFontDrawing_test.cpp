@@ -11,6 +11,7 @@
 #include "DrawUtils.h"
 #include "FontManagerTestSupport.h"
 #include "SVGDrawDocument.h"
+#include "SVGDrawTextContainerElement.h"
 #include "SVGElementImpl.h"
 #include "SVGFontElementImpl.h"
 #include "SVGGenericGlyphElementImpl.h"
@@ -293,6 +294,36 @@ TEST_F(SVGFontDrawing, GlyphsShowingEachOtherStopAtTheInstanceDepth)
     text->doLayout(port.get(), nullptr, kAnimatedValues, true, 3);
     text->drawElement(port.get(), kAnimatedValues);
     EXPECT_EQ(scope.kinds(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SVGFontDrawing, AMissingGlyphShowingTextIsLaidOutOncePerPlaceNotPerCharacter)
+{
+    // The missing glyph shows text nested 200 spans deep in its own font;
+    // 60 characters of the text have no glyph of their own.
+    std::string nested;
+    for (int i = 0; i < 200; ++i)
+        nested += "<tspan>";
+    nested += "m";
+    for (int i = 0; i < 200; ++i)
+        nested += "</tspan>";
+    fonts.load("<defs><font horiz-adv-x='1000'><font-face font-family='Miss' units-per-em='1000'/>"
+               "<missing-glyph d='M0 0H100V100H0z'><text font-family='Miss' font-size='500'>" +
+               nested +
+               "</text></missing-glyph></font></defs>"
+               "<text id='t' x='0' y='50' font-family='Miss' font-size='1'>" +
+               std::string(60, 'x') + "</text>");
+    auto* text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+    ASSERT_NE(text, nullptr);
+    const uint64_t before = SVGDrawTextContainerElement::layoutsMade();
+    text->doLayout(port.get(), nullptr, kAnimatedValues, true, 3);
+    text->drawElement(port.get(), kAnimatedValues);
+    // The text, and the glyph's text once in the place the glyph is drawn
+    // from: not once for each character.
+    EXPECT_LE(SVGDrawTextContainerElement::layoutsMade() - before, 3u);
 }
 
 } // namespace

@@ -39,23 +39,29 @@ SVGDrawTextContainerElement* SVGGenericTextSpan::getTextElement() const
     return nullptr;
 }
 
-bool SVGGenericTextSpan::isEnabled(const CParentLink* link) const
+bool SVGGenericTextSpan::isOwnEnabled(const CParentLink* link) const
+{
+    const SVGElementImpl* element = getSVGElementImpl();
+    return element->getDisplay(link) != kSVGDisplayNone && !element->elementIsDisabled();
+}
+
+int SVGGenericTextSpan::enabledLevel(const CParentLink* link) const
 {
     const SVGGenericTextSpan* span = this;
     // A span deeper below its text than any walk goes takes no part.
     for (int level = 0; level < kMaxSpanDepth; ++level) {
-        const SVGElementImpl* element = span->getSVGElementImpl();
-        if (element->getDisplay(link) == kSVGDisplayNone || element->elementIsDisabled())
-            return false;
+        if (!span->isOwnEnabled(link))
+            return -1;
         if (span->getTextType() == kSVGTextTypeText)
-            return true;
+            return level;
+        const SVGElementImpl* element = span->getSVGElementImpl();
         const SVGElementImpl* parent = element->getParentSVGElementImpl();
         span = fromNode(element->getParentNode());
         if (!span)
-            return false;
+            return -1;
         link = parentLinkOf(link, parent);
     }
-    return false;
+    return -1;
 }
 
 bool SVGGenericTextSpan::initStartAndStopSpan(const SVGTextDrawRecord* record, int32_t& first,

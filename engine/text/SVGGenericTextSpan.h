@@ -69,7 +69,14 @@ public:
     // disables. `link` is this span's parent link: computed values are
     // taken in that use-instance context, the chain followed upwards in
     // step.
-    bool isEnabled(const CParentLink* link) const;
+    bool isEnabled(const CParentLink* link) const { return enabledLevel(link) >= 0; }
+    // As isEnabled, answering how many levels the span lies below its text
+    // element (0 for the text itself), or -1 when it is not enabled.
+    int enabledLevel(const CParentLink* link) const;
+    // The span's own part of isEnabled: displayed and enabled by its
+    // conditions, whatever its ancestors. A walk down from an enabled span
+    // asks only this of each span it enters.
+    bool isOwnEnabled(const CParentLink* link) const;
 
     // The half-open range of this element's span records in the record;
     // false (both 0) when the element has not been indexed.

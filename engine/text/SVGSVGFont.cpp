@@ -53,11 +53,13 @@ public:
     bool entered() const { return m_entered; }
     // Every drawing of a glyph shares its one instance directory: what its
     // graphics keep there (bounds, device runs) belongs to the previous
-    // place the glyph was drawn at and is made afresh.
+    // place the glyph was drawn at and is made afresh. Text laid out
+    // there stays: the glyph's graphics inherit from the font, not from the
+    // text shown in it, so one layout serves every character.
     void refresh() const
     {
         if (m_entered && m_port->getUDirectory())
-            m_port->getUDirectory()->markAsChanged();
+            m_port->getUDirectory()->markAsMoved();
     }
 
 private:

@@ -35,11 +35,14 @@ SVGTextDrawRecord* newDrawRecord()
 
 } // namespace
 
+uint64_t SVGDrawTextContainerElement::s_layoutsMade = 0;
+
 SVGTextDrawRecord* SVGDrawTextContainerElement::createDrawRecord(SVGPort* port,
                                                                  CTextParentTree& tree,
                                                                  const CParentLink* link)
 {
     const InLayout inLayout(m_inLayout);
+    ++s_layoutsMade;
     m_text = XPUString();
     SVGTextDrawRecord* record = newDrawRecord();
     if (!record)

@@ -59,6 +59,8 @@ public:
     }
 
     SVGGenericTextSpan* current() const { return m_current; }
+    // How many levels the current span lies below the root.
+    int depth() const { return m_depth; }
     // The next span, below the current one unless `skipChildren`.
     void next(bool skipChildren)
     {
@@ -155,6 +157,16 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
         drawOrLayoutTextDecoration(port, block, span, record, tree, layout);
 
     const SVGTextFillAndStrokeImpl policy(this);
+    // The walk enters only spans drawn in line, each enabled: a child is
+    // enabled when it is itself and lies no deeper than walks go. Asking
+    // each child for its whole chain up to the text cost the walk the
+    // square of its depth.
+    const int spanLevel = span->enabledLevel(spanLink);
+    const auto childEnabled = [&](const SVGGenericTextSpan& child, const CParentLink* childLink,
+                                  int depth) {
+        return spanLevel >= 0 && spanLevel + depth < SVGGenericTextSpan::kMaxSpanDepth
+            && child.isOwnEnabled(childLink);
+    };
     // Children drawn as elements of their own draw their own children: the
     // nesting is bounded as that of containers is.
     const SVGDescentGuard nesting;
@@ -176,7 +188,8 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
             const CParentLink* childLink = tree.elementLink(child->getElementIndex());
             const ParentLinksScope childLinks(port, childLink, childLink);
             bool ownElement = true;
-            if (child->getTextType() == kSVGTextTypeText || !child->isEnabled(childLink)) {
+            if (child->getTextType() == kSVGTextTypeText
+                || !childEnabled(*child, childLink, children.depth())) {
                 // Passed over.
             } else if (SVGFilterElementBase* filter = childElement->getFilterElement(childLink)) {
                 if (!nesting.allowed()) {

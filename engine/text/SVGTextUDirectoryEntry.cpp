@@ -27,6 +27,15 @@ void SVGTextUDirectoryEntry::markAsChanged()
     setDrawRecord(nullptr);
 }
 
+void SVGTextUDirectoryEntry::markAsMoved()
+{
+    SVGTextDrawRecord* kept = m_drawRecord && !m_drawRecord->hinted ? m_drawRecord : nullptr;
+    if (kept)
+        m_drawRecord = nullptr;
+    markAsChanged();
+    m_drawRecord = kept;
+}
+
 void SVGTextUDirectoryEntry::setDrawRecord(SVGTextDrawRecord* record)
 {
     if (record == m_drawRecord)

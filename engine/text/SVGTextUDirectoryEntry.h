@@ -16,6 +16,9 @@ public:
 
     // The cached items and the record go.
     void markAsChanged() override;
+    // The record stays unless its measures were hinted for one device
+    // scale: laid out in user space, it serves every place.
+    void markAsMoved() override;
 
     // Null until laid out; the entry owns it.
     SVGTextDrawRecord* getDrawRecord() const { return m_drawRecord; }
