@@ -84,9 +84,11 @@ TEST_F(StructureDrawing, NestedGroupOpacityIsKeptExactFromLevelToLevel)
 {
     // Fifty groups at 0.99: the rect's alpha is 0.99 to the fiftieth
     // (0.605, 154 of 255), not 0.988 (the byte 252) to the fiftieth (140).
+    // The empty group beside each level's next keeps every level a group of
+    // its own rather than one that hands its opacity down.
     std::string text = "<rect width='100' height='100'/>";
     for (int i = 0; i < 50; ++i)
-        text = "<g opacity='.99'>" + text + "</g>";
+        text = "<g opacity='.99'><g/>" + text + "</g>";
     drawDocument(text);
     EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 50);
     EXPECT_NEAR(255 - at(50, 50)[0], 154, 1);
