@@ -268,6 +268,13 @@ TEST_F(ShapeDrawing, ZeroLengthDashesDrawNoJoins)
                 ASSERT_EQ(at(x, y), kWhite) << x << "," << y;
         }
     }
+    // Under round caps such a dash draws its round cap alone: the miter
+    // join reached past its top at y = 55.
+    m_pixels.setAll({255, 255, 255, 255});
+    draw("<polyline id='s' points='10,90 50,60 90,90' fill='none' stroke='red' stroke-width='10'"
+         " stroke-dasharray='0 25' stroke-linecap='round'/>");
+    EXPECT_EQ(at(50, 58), kRed);
+    EXPECT_GE(at(50, 54)[1], 230);
     // A dash with length keeps its place when those without it are taken out.
     m_pixels.setAll({255, 255, 255, 255});
     draw("<polyline id='s' points='10,90 50,60 90,90' fill='none' stroke='red' stroke-width='10'"

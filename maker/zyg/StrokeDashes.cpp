@@ -148,6 +148,14 @@ void applyDashes(cairo_t* context, const StrokeStyle& style, const DashPlan& pla
     double offset = 0;
     const std::vector<double> lengths = drawnPattern(style, offset);
     cairo_set_dash(context, lengths.data(), static_cast<int>(lengths.size()), offset);
+    // Dashes of no length alone draw their caps; where one lands on a
+    // corner cairo draws the join too, which a round join stays inside the
+    // round cap of, and a bevel inside the square caps of.
+    bool dots = true;
+    for (size_t i = 0; i < lengths.size(); i += 2)
+        dots = dots && lengths[i] == 0;
+    if (dots && style.cap != kCapButt)
+        cairo_set_line_join(context, style.cap == kCapRound ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_BEVEL);
 }
 
 } // namespace zyg
