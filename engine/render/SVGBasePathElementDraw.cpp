@@ -80,7 +80,9 @@ void SVGBasePathElementImpl::drawUtil(SVGPort* port, ValuesBlockSelector block, 
         pathHandled = true;
     const bool groupOpacityByPort = isImport && port->canDoGroupOpacity();
 
-    float opacity = getOpacity(link);
+    // What a parent group of this shape alone handed down instead of
+    // fading a group of its own.
+    float opacity = getOpacity(link) * port->takeHandedDownOpacity(this);
     SVGBlendingMode mode = getBlendingMode(link);
     const void* knockoutValue = getKnockout(link);
     const bool knockout = knockoutValue && *static_cast<const bool*>(knockoutValue);

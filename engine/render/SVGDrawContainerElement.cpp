@@ -171,13 +171,32 @@ UDirectoryEntry* SVGDrawContainerElement::layoutEntry(const SVGPort* port) const
 
 namespace {
 
-// The g element's class number.
+// The class numbers of the g element, and of the shapes that have no
+// markers: rect, ellipse and circle.
 const int kGroupClass = 54;
+const int kRectClass = 66;
+const int kEllipseClass = 67;
+const int kCircleClass = 68;
 
-// The content's one child when it is a g element that draws through its
-// own drawing frame on this port, so that it can take the content's group
-// opacity into its own group: no other element beside it, no filter (which
-// draws it on a port of its own) and no sprite run (drawn from a picture).
+// Whether a shape takes opacity handed down as its own: it folds it into
+// its one paint, or into the one group it needs anyway. One that blends,
+// knocks out or shares its opacity out otherwise would not draw the same.
+bool shapeTakesOpacity(const SVGPort& port, const SVGElementImpl& shape, const CParentLink* link)
+{
+    const int kind = shape.getClass();
+    if (kind != kRectClass && kind != kEllipseClass && kind != kCircleClass)
+        return false;
+    const auto* knockout = static_cast<const uint8_t*>(shape.getKnockout(link));
+    const auto* share = static_cast<const float*>(shape.getKelvoOpacityShare(link));
+    return shape.getBlendingMode(link) == 0 && bool(knockout && *knockout) == port.isInKnockoutGroup()
+        && (!share || *share == 1.0f);
+}
+
+// The content's one child when it can take the content's group opacity
+// into its own drawing: a g element, whose own group takes it (or fades
+// inside one more), or a shape that takes it as its own. It draws on this
+// port: no other element beside it, no filter (which draws it on a port of
+// its own) and no sprite run (drawn from a picture).
 SVGElementImpl* opacityHeir(SVGPort& port, SVGElementImpl& content)
 {
     SVGElementImpl* heir = nullptr;
@@ -189,11 +208,13 @@ SVGElementImpl* opacityHeir(SVGPort& port, SVGElementImpl& content)
             return nullptr;
         heir = child;
     }
-    if (!heir || heir->getClass() != kGroupClass || heir->elementIsDisabled()
-        || (heir->getFlags() & SVGElementImpl::kSpriteRunMember))
+    if (!heir || heir->elementIsDisabled() || (heir->getFlags() & SVGElementImpl::kSpriteRunMember))
         return nullptr;
     const PushedParentLink pushed(port, &content);
-    return heir->getFilterElement(port.getCSSPropertyInheritParentLink()) ? nullptr : heir;
+    const CParentLink* link = port.getCSSPropertyInheritParentLink();
+    if (heir->getFilterElement(link))
+        return nullptr;
+    return heir->getClass() == kGroupClass || shapeTakesOpacity(port, *heir, link) ? heir : nullptr;
 }
 
 // Opacity handed down to a child for the children's drawing, and taken

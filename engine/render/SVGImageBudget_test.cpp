@@ -84,10 +84,10 @@ TEST_F(ImageBudget, GroupsPastTheBudgetDrawWithoutPixelsOfTheirOwn)
     EXPECT_TRUE(told().empty());
 }
 
-// A group whose one child is a group hands its opacity down instead of
-// taking pixels of its own: 200 levels fade by 0.99 to the 200th (0.134)
-// through one buffer.
-TEST_F(ImageBudget, NestedGroupsOfOneChildEachTakeOneBuffer)
+// A group whose one child is a group or a plain shape hands its opacity
+// down instead of taking pixels of its own: 200 levels fade by 0.99 to the
+// 200th (0.134) without a buffer, the rect folding it into its paint.
+TEST_F(ImageBudget, NestedGroupsOfOneChildHandTheirOpacityDown)
 {
     budget().setLimit(kGroupBytes);
     std::string text;
@@ -97,7 +97,7 @@ TEST_F(ImageBudget, NestedGroupsOfOneChildEachTakeOneBuffer)
     for (int i = 0; i < 200; ++i)
         text += "</g>";
     drawDocument(text);
-    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 1);
+    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 0);
     EXPECT_EQ(budget().refusals(), 0u);
     EXPECT_TRUE(near(at(50, 50), {221, 221, 221, 255}, 2));
     EXPECT_TRUE(told().empty());
@@ -113,8 +113,16 @@ TEST_F(ImageBudget, HandedDownOpacityReachesOnlyTheChild)
         int groups;
     };
     for (const Case& c : {Case{"<g enable-background='new'><rect width='100' height='100'/></g>", 2},
-                          Case{"<g mask='url(#m)'><rect width='100' height='100'/></g>", 2},
-                          Case{"<g><rect width='100' height='100'/></g>", 1}}) {
+                          // The mask's group alone: the child hands the
+                          // opacity on to its rect.
+                          Case{"<g mask='url(#m)'><rect width='100' height='100'/></g>", 1},
+                          Case{"<g><rect width='100' height='100'/></g>", 0},
+                          // A rect folds it into its one paint, or into the
+                          // group its fill and stroke need anyway.
+                          Case{"<rect width='100' height='100'/>", 0},
+                          Case{"<rect x='5' y='5' width='90' height='90' stroke='black' stroke-width='10'/>", 1},
+                          // A path may draw markers, which a group fades too.
+                          Case{"<path d='M0 0H100V100H0z'/>", 1}}) {
         SCOPED_TRACE(c.child);
         m_pixels.setAll({255, 255, 255, 255});
         m_recorder->forget();
@@ -128,12 +136,12 @@ TEST_F(ImageBudget, HandedDownOpacityReachesOnlyTheChild)
 
 TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
 {
-    // A mask's image over the port, inside two groups (the empty group
-    // beside the inner one keeps the outer from handing its opacity down):
+    // A mask's image over the port, inside two groups (the empty groups
+    // beside their contents keep them from handing their opacity down):
     // the second group leaves no room for it, and what it masks is left out.
     const std::string masked =
         "<mask id='m'><rect width='100' height='100' fill='white'/></mask>"
-        "<g opacity='.5'><g/><g opacity='.5'><rect width='100' height='100' fill='red' "
+        "<g opacity='.5'><g/><g opacity='.5'><g/><rect width='100' height='100' fill='red' "
         "mask='url(#m)'/></g></g>";
     budget().setLimit(2 * kGroupBytes);
     drawDocument(masked);
