@@ -14,25 +14,31 @@
 
 namespace {
 
-std::vector<SVGScriptableRenderer*>& liveViews()
-{
-    static std::vector<SVGScriptableRenderer*>* s_views = new std::vector<SVGScriptableRenderer*>;
-    return *s_views;
-}
+// The views alive, made with the first and freed with the last: views
+// may end after the library's statics at exit, and a list left behind
+// would outlive an unloaded library.
+std::vector<SVGScriptableRenderer*>* s_liveViews = nullptr;
 
 } // namespace
 
 void SVGScriptableRenderer::listLiveView(bool live)
 {
-    std::vector<SVGScriptableRenderer*>& views = liveViews();
     if (live) {
-        views.push_back(this);
+        if (!s_liveViews)
+            s_liveViews = new std::vector<SVGScriptableRenderer*>;
+        s_liveViews->push_back(this);
         JSRuntimeSetStopCheck(&SVGScriptableRenderer::anyHostRequestsClose);
         return;
     }
-    const auto found = std::find(views.begin(), views.end(), this);
-    if (found != views.end())
-        views.erase(found);
+    if (!s_liveViews)
+        return;
+    const auto found = std::find(s_liveViews->begin(), s_liveViews->end(), this);
+    if (found != s_liveViews->end())
+        s_liveViews->erase(found);
+    if (s_liveViews->empty()) {
+        delete s_liveViews;
+        s_liveViews = nullptr;
+    }
 }
 
 bool SVGScriptableRenderer::hostRequestsClose()
@@ -51,9 +57,8 @@ bool SVGScriptableRenderer::anyHostRequestsClose()
 {
     // By index: a host answering is not expected to end a view, but a
     // list that changed under the loop is not walked past its end.
-    std::vector<SVGScriptableRenderer*>& views = liveViews();
-    for (size_t i = 0; i < views.size(); ++i) {
-        if (views[i]->hostRequestsClose())
+    for (size_t i = 0; s_liveViews && i < s_liveViews->size(); ++i) {
+        if ((*s_liveViews)[i]->hostRequestsClose())
             return true;
     }
     return false;
