@@ -18,8 +18,8 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "are not drawn",
     "$$$/Error/UseInstancesNestedTooDeep=use instances nested more than 32 deep are not drawn",
     "$$$/Error/TooManyUseInstances=too many use instances: some are not drawn",
-    "$$$/Error/ImageBudget=groups, masks and patterns past 256 MB of pixels: some groups are drawn "
-    "without their opacity and some masked or patterned content is not drawn",
+    "$$$/Error/ImageBudget=groups, masks and patterns past the drawing's budget of pixels: some "
+    "groups are drawn without their opacity and some masked or patterned content is not drawn",
     "$$$/Error/TooMuchReferencedContent=too much content drawn through masks, markers and "
     "clip paths: some is not drawn",
     "$$$/Error/TooMuchText=text elements of more than 4194304 characters and elements: the rest "
