@@ -329,10 +329,10 @@ TEST_F(FontEngineTest, FontValuesArePerEmWithYDown)
     };
     expectNear(values<int32_t>(dejaVu, "horizontalmetrics", 3), {-1901 / 2048.0, 483 / 2048.0, 2384 / 2048.0},
                "horizontalmetrics");
-    // The post table's underline position (-40) is the stroke's centre,
-    // not FreeType's -85 (its top edge less half the thickness).
-    expectNear(values<int32_t>(dejaVu, "underlineposition", 2), {40 / 2048.0, 90 / 2048.0}, "underlineposition");
-    expectNear(values<int32_t>(font("Cantarell-Regular"), "underlineposition", 2), {100 / 1000.0, 50 / 1000.0},
+    // The underline's centre: the post table's position (-40, -100) is its
+    // top edge, half the thickness (90, 50) above the centre.
+    expectNear(values<int32_t>(dejaVu, "underlineposition", 2), {85 / 2048.0, 90 / 2048.0}, "underlineposition");
+    expectNear(values<int32_t>(font("Cantarell-Regular"), "underlineposition", 2), {125 / 1000.0, 50 / 1000.0},
                "underlineposition");
     const ReferenceFace reference("DejaVuSans.ttf");
     const FT_BBox& box = reference.face()->bbox;

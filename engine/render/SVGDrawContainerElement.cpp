@@ -171,12 +171,29 @@ UDirectoryEntry* SVGDrawContainerElement::layoutEntry(const SVGPort* port) const
 
 namespace {
 
-// The class numbers of the g element, and of the shapes that have no
-// markers: rect, ellipse and circle.
+// The class numbers of the g element, of the shapes that have no markers
+// (rect, ellipse and circle) and of those that may have them (path, line,
+// polyline and polygon).
 const int kGroupClass = 54;
+const int kPathClass = 65;
 const int kRectClass = 66;
 const int kEllipseClass = 67;
 const int kCircleClass = 68;
+const int kLineClass = 69;
+const int kPolylineClass = 70;
+const int kPolygonClass = 71;
+
+bool names(const XPString* reference)
+{
+    return reference && !reference->empty();
+}
+
+// Markers are drawn after the shape's own paint and group, so a shape
+// with any would leave them unfaded.
+bool hasMarkers(const SVGElementImpl& shape, const CParentLink* link)
+{
+    return names(shape.getMarkerStart(link)) || names(shape.getMarkerMid(link)) || names(shape.getMarkerEnd(link));
+}
 
 // Whether a shape takes opacity handed down as its own: it folds it into
 // its one paint, or into the one group it needs anyway. One that blends,
@@ -184,7 +201,10 @@ const int kCircleClass = 68;
 bool shapeTakesOpacity(const SVGPort& port, const SVGElementImpl& shape, const CParentLink* link)
 {
     const int kind = shape.getClass();
-    if (kind != kRectClass && kind != kEllipseClass && kind != kCircleClass)
+    const bool markerless = kind == kRectClass || kind == kEllipseClass || kind == kCircleClass;
+    const bool mayHaveMarkers =
+        kind == kPathClass || kind == kLineClass || kind == kPolylineClass || kind == kPolygonClass;
+    if (!markerless && !(mayHaveMarkers && !hasMarkers(shape, link)))
         return false;
     const auto* knockout = static_cast<const uint8_t*>(shape.getKnockout(link));
     const auto* share = static_cast<const float*>(shape.getKelvoOpacityShare(link));

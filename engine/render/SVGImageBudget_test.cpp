@@ -121,16 +121,27 @@ TEST_F(ImageBudget, HandedDownOpacityReachesOnlyTheChild)
                           // group its fill and stroke need anyway.
                           Case{"<rect width='100' height='100'/>", 0},
                           Case{"<rect x='5' y='5' width='90' height='90' stroke='black' stroke-width='10'/>", 1},
-                          // A path may draw markers, which a group fades too.
-                          Case{"<path d='M0 0H100V100H0z'/>", 1}}) {
+                          // Paths, lines and polys without markers take it
+                          // as the rect does.
+                          Case{"<path d='M0 0H100V100H0z'/>", 0},
+                          Case{"<polygon points='0 0 100 0 100 100 0 100'/>", 0},
+                          Case{"<polyline points='0 0 100 0 100 100 0 100'/>", 0},
+                          Case{"<line x1='0' y1='50' x2='100' y2='50' fill='none' stroke='black' stroke-width='100'/>", 0},
+                          // Markers are drawn after the shape's paint, so the
+                          // group that fades them too stays.
+                          Case{"<path d='M0 0H100V100H0z' marker-start='url(#k)'/>", 1},
+                          Case{"<path d='M0 0H100V100H0z' style='marker-end:url(#k)'/>", 1}}) {
         SCOPED_TRACE(c.child);
         m_pixels.setAll({255, 255, 255, 255});
         m_recorder->forget();
-        drawDocument(std::string("<mask id='m'><g><rect width='100' height='100' fill='white'/></g>"
-                                 "</mask><g opacity='.5'>")
+        drawDocument(std::string("<mask id='m'><g><rect width='100' height='100' fill='white'/></g></mask>"
+                                 "<marker id='k' markerUnits='userSpaceOnUse' markerWidth='200' markerHeight='200'>"
+                                 "<rect x='60' y='60' width='10' height='10'/></marker><g opacity='.5'>")
                      + c.child + "</g>");
         EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), c.groups);
         EXPECT_TRUE(near(at(50, 50), {128, 128, 128, 255}, 2));
+        // A marker's rect over the shape is faded with it, not darker.
+        EXPECT_TRUE(near(at(65, 65), {128, 128, 128, 255}, 2));
     }
 }
 

@@ -183,6 +183,18 @@ TEST_F(TextPixels, AHalfOpaqueSpanIsBlendedAsAGroup)
     EXPECT_EQ(middle[0], middle[2]);
 }
 
+TEST_F(TextPixels, AnUnderlineHangsFromTheFontsUnderlinePosition)
+{
+    // DejaVu Sans places the underline's top edge 40 units of 2048 below
+    // the baseline, 90 units thick: at 48 px from y 70.94 to 73.05.
+    draw("<text id='t' x='10' y='70' font-size='48' text-decoration='underline'>xx</text>");
+    const int x = 30;
+    EXPECT_GT(at(x, 70)[0], 200);
+    EXPECT_EQ(at(x, 71), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(at(x, 72), (Rgba{0, 0, 0, 255}));
+    EXPECT_GT(at(x, 73)[0], 200);
+}
+
 TEST_F(TextPixels, TheBoxOfStrokedTextLeavesTheStrokeOut)
 {
     load("<text id='plain' x='30' y='70' font-size='40'>I</text>"

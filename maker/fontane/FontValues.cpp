@@ -115,11 +115,11 @@ const FaceValue kFaceValues[] = {
      }},
     {"underlineposition",
      [](FT_Face face, const EmScale& em, const FauxStyle&) {
-         // The post table's position is the stroke's centre, as PostScript
-         // fonts give it; FreeType moves it down by half the thickness.
-         const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
-         const double position = post ? post->underlinePosition : face->underline_position;
-         return binary<int32_t>({em(-position), em(face->underline_thickness)});
+         // The stroke's centre, which the engine centres the line on.
+         // FreeType gives it for every format: an OpenType post table
+         // places the stroke's top edge, and FreeType takes half the
+         // thickness off it; a Type 1 font's position is the centre already.
+         return binary<int32_t>({em(-face->underline_position), em(face->underline_thickness)});
      }},
     {"fontbbox",
      [](FT_Face face, const EmScale& em, const FauxStyle& faux) {
