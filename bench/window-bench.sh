@@ -3,8 +3,10 @@
 # private Xvfb.
 # First paint: each of the render benchmark's documents (render-bench.sh)
 # shown by plover-host in a window of the document's size, timed from the
-# host's start to its first blit that completes the window (the host logs
-# it once the server has the picture), against rsvg-convert making a PNG
+# host's start to its first blit that completes the window with the
+# finished picture (the host logs it once the server has the picture;
+# copies of a long drawing still in progress, which the plug-in marks on
+# its window, do not count), against rsvg-convert making a PNG
 # of that size, from its start to its end. Per file the median of 3 runs
 # of each, their ratio and whether the window's picture (saved by the host
 # at that first paint) agrees with rsvg-convert's over white (at most 0.5 %

@@ -135,6 +135,12 @@ void BaseVistane::renderTo(const SVGOffscreenRect& rect, bool selectionOnly)
     const int64_t length = int64_t(rect.height - 1) * rect.byteWidth + int64_t(rect.width) * pixelSizeOf(rect.format);
     if (length > INT32_MAX)
         return;
+    struct Drawing {
+        bool& flag;
+        bool was;
+        Drawing(bool& f, bool now) : flag(f), was(f) { flag = now; }
+        ~Drawing() { flag = was; }
+    } drawing(m_drawingView, !selectionOnly);
     BaseSVGRenderer::renderTo(rect.x, rect.y, rect.width, rect.height, rect.byteWidth, SOM_STR(rect.format),
                               SOMBinary_s{rect.data, static_cast<uint32_t>(length)},
                               selectionOnly ? kRenderSelection : kRenderErase | kRenderView);
@@ -165,10 +171,17 @@ void BaseVistane::viewChanged(int32_t x, int32_t y, int32_t width, int32_t heigh
 
 void BaseVistane::areaChanged(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    blitToScreen(x, y, width, height);
+    if (m_drawingView)
+        showDrawingSoFar(x, y, width, height);
+    else
+        blitToScreen(x, y, width, height);
 }
 
 void BaseVistane::blitToScreen(int, int, int, int)
+{
+}
+
+void BaseVistane::showDrawingSoFar(int, int, int, int)
 {
 }
 

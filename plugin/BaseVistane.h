@@ -49,6 +49,12 @@ public:
     virtual void update(bool skipPainting, bool lockImage);
     // Copies a rectangle of the buffer to the screen: nothing here.
     virtual void blitToScreen(int x, int y, int width, int height);
+    // Copies a rectangle of the buffer to the screen while the view object
+    // still draws into it (a long drawing showing how far it got): nothing
+    // here. The selection and zoom outline are not drawn, which would ask
+    // the view object to draw in the middle of its drawing; the update's
+    // blitToScreen of the rectangle shows the whole picture.
+    virtual void showDrawingSoFar(int x, int y, int width, int height);
     // Draws the selection and the zoom outline into the buffer just before
     // a blit; answers what it covered, for restoreSelectedRect after it.
     virtual BaseOffscreen* saveSelectedRectAndDrawSelection();
@@ -65,7 +71,8 @@ public:
     void setMediaOpacity(float value);
     void setBackgroundARGB(int32_t value);
 
-    // The view listener.
+    // The view listener. An area to copy reported while the view object
+    // draws into the buffer is shown as a drawing in progress.
     void viewChanged(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void areaChanged(int32_t x, int32_t y, int32_t width, int32_t height) override;
     // The off-screen manager.
@@ -119,6 +126,8 @@ private:
     SelectionChangedCallback m_selectionChanged = nullptr;
     void* m_selectionChangedDatum = nullptr;
     BaseOffscreenFactory* m_factory = nullptr;
+    // Set while the view object draws the view into the buffer.
+    bool m_drawingView = false;
 };
 
 #endif // BASE_VISTANE_H

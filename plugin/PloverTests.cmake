@@ -141,6 +141,7 @@ plover_unit_test(PloverXtWindow_test
         FocusComingInReachesTheElementUnderThePointer UnderScrollLockAnArrowKeyPansTheView
         ButtonsCarryTheBitsOfTheButtonsStillHeld
         ScriptTimersFireFromTheXtLoop ARunawayOnloadScriptStillLetsTheWindowRepaint
+        ALongDrawingShowsHowFarItGotAndMarksTheWindowUntilItEnds
         AWaitingCloseRequestIsSeenAndLeftInTheQueue
         AShortRequestWaitsWhileInputIsQueuedAndTheQueueKeepsItsOrder KeysymsMapAsTheViewObjectKnowsThem
         OnlyTheExactECMAScriptTypesUseTheInternalEngine

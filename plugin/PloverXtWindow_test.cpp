@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "XtCloseRequest.h"
 #include "XtHostActionSupport.h"
 #include "XtInputTranslation.h"
+#include "XtPartialPicture.h"
 #include "XtSVGInit.h"
 #include "XtVistane.h"
 #include "testing/XtTestApplication.h"
@@ -42,6 +44,15 @@ public:
                 found.push_back(input);
         }
         return found;
+    }
+
+    // Called after each copy of a drawing in progress to the window.
+    std::function<void()> drawingShown;
+    void showDrawingSoFar(int x, int y, int width, int height) override
+    {
+        XtVistane::showDrawingSoFar(x, y, width, height);
+        if (drawingShown)
+            drawingShown();
     }
 
 protected:
@@ -273,6 +284,76 @@ TEST_F(XtWindow, UnderScrollLockAnArrowKeyPansTheView)
         EXPECT_EQ(0u, input.modifiers & kModifierScrollLock) << std::hex << input.type;
     pressKey(XK_Left, false);
     EXPECT_FALSE(scrollLockIsOn());
+}
+
+// Whether the window says it shows part of a drawing in progress.
+bool marksAPartialPicture(Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(display, window, XInternAtom(display, kPartialPictureProperty, False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &value);
+    if (value)
+        XFree(value);
+    return type != None;
+}
+
+std::vector<unsigned long> windowPixels(Display* display, Window window, int width, int height)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+TEST_F(XtWindow, ALongDrawingShowsHowFarItGotAndMarksTheWindowUntilItEnds)
+{
+    // Each look the drawing takes (every 16 elements) shows it, however
+    // fast the machine draws.
+    setenv("KELVO_SVG_OPTIONS", "script-timeout=500 draw-progress-interval=0", 1);
+    // 200 red squares over the left half, then blue over the right half.
+    std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%'>";
+    for (int i = 0; i < 200; ++i)
+        drawing += "<rect x='" + std::to_string(i % 10 * 5) + "' y='" + std::to_string(i / 10 * 4)
+                   + "' width='5' height='4' fill='red'/>";
+    drawing += "<rect x='50' y='0' width='50' height='80' fill='blue'/></svg>";
+    struct Shown {
+        unsigned long firstSquare;
+        unsigned long lastShape;
+        bool marked;
+    };
+    std::vector<Shown> shown;
+    m_vistane->drawingShown = [&] {
+        shown.push_back({m_application->pixel(2, 2), m_application->pixel(75, 40),
+                         marksAPartialPicture(display(), window())});
+    };
+    load(drawing);
+    ASSERT_TRUE(showsAt(75, 40, kBlue));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(kRed, shown[0].firstSquare);
+    EXPECT_EQ(kWhite, shown[0].lastShape);
+    for (const Shown& each : shown)
+        EXPECT_TRUE(each.marked);
+    // The update's copy of the finished picture takes the mark off.
+    EXPECT_FALSE(marksAPartialPicture(display(), window()));
+
+    // The picture drawn in slices is the one drawn in one go (a new buffer
+    // is painted outside any update, which is never shown half done).
+    const std::vector<unsigned long> sliced = windowPixels(display(), window(), 100, 80);
+    const std::size_t slices = shown.size();
+    m_vistane->updateOffscreen(false);
+    m_vistane->blitToScreen(0, 0, 100, 80);
+    EXPECT_EQ(slices, shown.size());
+    EXPECT_TRUE(sliced == windowPixels(display(), window(), 100, 80));
 }
 
 TEST_F(XtWindow, ButtonsCarryTheBitsOfTheButtonsStillHeld)

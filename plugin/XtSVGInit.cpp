@@ -2,6 +2,7 @@
 
 #include "X11OffscreenState.h"
 #include "XPOptions.h"
+#include "XtPartialPicture.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void XtSVG_init(Display* display)
     s_state.utf8String = XInternAtom(display, "UTF8_STRING", False);
     s_state.targets = XInternAtom(display, "TARGETS", False);
     s_state.multiple = XInternAtom(display, "MULTIPLE", False);
+    s_state.partialPicture = XInternAtom(display, kPartialPictureProperty, False);
 }
 
 const XtSVGState& xtSVGState()

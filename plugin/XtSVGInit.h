@@ -19,6 +19,9 @@ struct XtSVGState {
     Atom utf8String = None;
     Atom targets = None;
     Atom multiple = None;
+    // Marks a window that shows part of a drawing in progress
+    // (XtPartialPicture).
+    Atom partialPicture = None;
 };
 
 // The first call takes the display and interns the atoms; the option

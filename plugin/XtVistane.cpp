@@ -56,6 +56,9 @@ void XtVistane::attachTo(Widget widget, bool addReference)
 void XtVistane::detach(bool)
 {
     freeSelectionPixmaps();
+    // A widget being destroyed was forgotten before: its window is not
+    // touched.
+    m_partialPicture.leave(m_widget ? XtDisplay(m_widget) : nullptr, m_widget ? XtWindow(m_widget) : None);
     if (m_widget) {
         XtViewHostLink::viewHostDetached(this);
         // The handler is removed whoever owns the widget: left behind, it
@@ -114,10 +117,25 @@ void XtVistane::blitToScreen(int x, int y, int width, int height)
     auto* buffer = dynamic_cast<X11Offscreen*>(getOffscreen());
     if (!buffer)
         return;
+    // The mark goes before the copy: whoever watches the window finds the
+    // picture whole once the copy is seen.
+    m_partialPicture.completed(XtDisplay(m_widget), XtWindow(m_widget), x, y, width, height);
     BaseOffscreen* saved = saveSelectedRectAndDrawSelection();
     buffer->blit(XtWindow(m_widget), x, y, width, height);
     buffer->flush();
     restoreSelectedRect(saved);
+}
+
+void XtVistane::showDrawingSoFar(int x, int y, int width, int height)
+{
+    if (!m_widget || !XtWindow(m_widget))
+        return;
+    auto* buffer = dynamic_cast<X11Offscreen*>(getOffscreen());
+    if (!buffer)
+        return;
+    m_partialPicture.shown(XtDisplay(m_widget), XtWindow(m_widget), x, y, width, height);
+    buffer->blit(XtWindow(m_widget), x, y, width, height);
+    buffer->flush();
 }
 
 void XtVistane::setSelectedRect(int32_t x, int32_t y, int32_t width, int32_t height)

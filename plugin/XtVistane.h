@@ -16,6 +16,7 @@
 #include "BaseOffscreenFactory.h"
 #include "BaseVistane.h"
 #include "XtInputTranslation.h"
+#include "XtPartialPicture.h"
 
 class XtVistane : public BaseVistane, public BaseOffscreenFactory {
 public:
@@ -43,7 +44,11 @@ public:
     // A buffer for the attached window: shared memory where the display
     // allows, else an image; null without a window.
     BaseOffscreen* createOffscreen(int x, int y, int width, int height) override;
+    // Also notes that the area shows the finished picture.
     void blitToScreen(int x, int y, int width, int height) override;
+    // Copies the area as it is, noting that it shows a drawing in
+    // progress (XtPartialPicture).
+    void showDrawingSoFar(int x, int y, int width, int height) override;
     // Also takes the PRIMARY selection when text is selected.
     void setSelectedRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
 
@@ -84,6 +89,7 @@ private:
     // the requestor has copied them by then or never will.
     std::vector<Pixmap> m_selectionPixmaps;
     Display* m_selectionDisplay = nullptr;
+    XtPartialPicture m_partialPicture;
 };
 
 #endif // XT_VISTANE_H

@@ -241,15 +241,7 @@ void JSRuntimeTeardown()
 
 uint32_t JSRuntimeScriptTimeout()
 {
-    char buffer[32];
-    const char* text = getOptionValue("script-timeout", nullptr, buffer, sizeof buffer);
-    if (!text || !*text)
-        return kDefaultTimeoutMs;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value <= 0)
-        return kDefaultTimeoutMs;
-    return value > 24L * 3600 * 1000 ? 24u * 3600 * 1000 : static_cast<uint32_t>(value);
+    return static_cast<uint32_t>(getWholeNumberOptionValue("script-timeout", kDefaultTimeoutMs, 1, 24L * 3600 * 1000));
 }
 
 JSScriptEntry::JSScriptEntry()

@@ -189,15 +189,21 @@ uint64_t movingClock()
     return viewtest::TestClock::now() += 50;
 }
 
-TEST_F(RenderToTest, ADrawingGivesWayToACloseRequestAndTheNextUpdateDrawsItsAreaWhole)
+// A hundred red squares of 10 x 10, the first top left, the last bottom
+// right.
+std::string hundredSquares()
 {
-    // A hundred squares, the first top left, the last bottom right.
     std::string body;
     for (int i = 0; i < 100; ++i)
         body += "<rect x='" + std::to_string(i % 10 * 10) + "' y='" + std::to_string(i / 10 * 10)
                 + "' width='10' height='10' fill='red'/>";
+    return body;
+}
+
+TEST_F(RenderToTest, ADrawingGivesWayToACloseRequestAndTheNextUpdateDrawsItsAreaWhole)
+{
     SVGScriptableRenderer* view = makeListenedView();
-    load(view, body);
+    load(view, hundredSquares());
     bool closing = true;
     int asked = 0;
     host->answerCloseRequests(closing, asked);
@@ -235,6 +241,104 @@ TEST_F(RenderToTest, ADrawingGivesWayToACloseRequestAndTheNextUpdateDrawsItsArea
         for (long x = 5; x < 100; x += 10)
             EXPECT_EQ(red, whole.pixel(x, y)) << x << "," << y;
     }
+}
+
+// A host that draws each area it is told of into its buffer, keeping a
+// copy of the buffer each time it is told to show an area while it draws.
+struct DrawingHost {
+    DrawingHost(viewtest::RecordingHost& host, SVGScriptableRenderer* view, const char* format)
+        : buffer(format, 100, 100)
+    {
+        host.answer("viewChanged", [this, view](const viewtest::HostCall&, SOMVariant_s*) {
+            drawing = true;
+            buffer.render(view, kEraseAndView);
+            drawing = false;
+        });
+        host.answer("areaChanged", [this](const viewtest::HostCall& call, SOMVariant_s*) {
+            if (!drawing) {
+                ++shownWhole;
+                return;
+            }
+            EXPECT_EQ((std::vector<long>{0, 0, 100, 100}), call.numbers);
+            shownHalfDone.push_back(buffer);
+        });
+    }
+    Buffer buffer;
+    bool drawing = false;
+    std::vector<Buffer> shownHalfDone;
+    int shownWhole = 0;
+};
+
+// One update of the whole view while the clock moves on 50 ms each time it
+// is read.
+void updateWhileTheClockMoves(SVGScriptableRenderer* view)
+{
+    view->getChangedAreas().entireVisibleAreaChanged();
+    SVGViewClock::setSource(&movingClock);
+    view->reportDirtyAreas();
+    SVGViewClock::setSource(&viewtest::TestClock::read);
+}
+
+TEST_F(RenderToTest, ALongDrawingShowsWhatItHasDrawnSoFarAndEndsWithTheWholePicture)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    load(view, hundredSquares());
+    Buffer unsliced("BGRA", 100, 100);
+    unsliced.render(view, kEraseAndView);
+
+    DrawingHost drawer(*host, view, "BGRA");
+    updateWhileTheClockMoves(view);
+    // The look every 16 squares that passes the interval shows the area
+    // as far as it is drawn: the first squares, not the last.
+    ASSERT_FALSE(drawer.shownHalfDone.empty());
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), drawer.shownHalfDone[0].pixel(5, 5));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), drawer.shownHalfDone[0].pixel(95, 95));
+    // The update then copies the area drawn whole, the same picture as a
+    // drawing in one go.
+    EXPECT_EQ(1, drawer.shownWhole);
+    EXPECT_TRUE(drawer.buffer.bytes == unsliced.bytes);
+
+    // A drawing that takes no time shows nothing before it ends.
+    drawer.shownHalfDone.clear();
+    view->getChangedAreas().entireVisibleAreaChanged();
+    view->reportDirtyAreas();
+    EXPECT_TRUE(drawer.shownHalfDone.empty());
+}
+
+TEST_F(RenderToTest, ADrawingIsNotShownHalfDoneWhenItsPixelsChangeAfterItOrNoUpdateCopiesIt)
+{
+    struct Case {
+        const char* what;
+        float mediaOpacity;
+        unsigned long options;
+    };
+    const Case cases[] = {
+        {"under media opacity the drawing reaches the buffer at its end", 0.5f, 0},
+        {"flipped alpha is turned at the end", 1, SVGScriptableRenderer::RENDOPT_ALPHA_FLIP},
+        {"premultiplied colours are made at the end", 1, SVGScriptableRenderer::RENDOPT_PREMULTIPLY},
+    };
+    SVGScriptableRenderer* view = makeListenedView();
+    load(view, hundredSquares());
+    DrawingHost drawer(*host, view, "BGRA");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        view->setMediaOpacity(test.mediaOpacity);
+        view->setRenderingOptions(test.options);
+        updateWhileTheClockMoves(view);
+        EXPECT_TRUE(drawer.shownHalfDone.empty());
+        EXPECT_EQ(1, drawer.shownWhole);
+        drawer.shownWhole = 0;
+    }
+
+    // A drawing the host asks for outside an update is copied when the
+    // host likes: it is never shown half done.
+    view->setMediaOpacity(1);
+    view->setRenderingOptions(0);
+    SVGViewClock::setSource(&movingClock);
+    drawer.drawing = true;
+    drawer.buffer.render(view, kEraseAndView);
+    SVGViewClock::setSource(&viewtest::TestClock::read);
+    EXPECT_TRUE(drawer.shownHalfDone.empty());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "SVGAutoUpdate.h"
 #include "SVGContextAdapter.h"
 #include "SVGDocumentHost.h"
+#include "SVGDrawingProgress.h"
 #include "SVGDrawingStopCheck.h"
 #include "SVGImplementation.h"
 #include "SVGInt16Point.h"
@@ -380,6 +381,7 @@ public:
     // waiting (its host property "CloseRequested" is "yes"). When one is
     // waiting, the drawing is given up, so that the host's event loop gets
     // to the request at once; the area is drawn again by the next update.
+    // The same looks show a drawing in progress (SVGDrawingProgress).
     static constexpr uint64_t kClosePollInterval = 200;
     bool drawingShouldStop() override;
     bool hostRequestsClose();
@@ -578,8 +580,16 @@ private:
     // Animates and lays out the document inside a series of changes.
     void layOutChanges();
     // Draws the document into the port for the area (document
-    // coordinates), giving up when a close request comes.
-    void drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area);
+    // coordinates), giving up when a close request comes. With
+    // `showsProgress` a long drawing has the listeners copy what it has
+    // drawn so far to the screen now and then (showDrawingSoFar).
+    void drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area, bool showsProgress);
+    void showDrawingSoFar();
+    // Whether what a drawing into a host buffer has drawn so far is the
+    // picture as it will be there: no pass over the pixels after the
+    // drawing changes them, and an update copies the area once drawn.
+    bool drawingCanBeShownHalfDone(bool hasAlpha) const;
+    bool convertsToDisplay() const;
     // Every view lives on this list, for anyHostRequestsClose.
     void listLiveView(bool live);
     void paintInvalidAreas();
@@ -635,6 +645,7 @@ private:
     bool m_inDirtyReport = false;
     bool m_closeRequested = false;
     SVGInt16Rect m_stoppedArea;
+    SVGDrawingProgress m_drawingProgress;
 
     // View geometry.
     SVGInt16Rect m_clientRect{0, 0, 500, 500};

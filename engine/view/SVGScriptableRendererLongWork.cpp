@@ -1,7 +1,8 @@
 // Long work gives way to a close request: everything runs on the host's
 // one thread, so while a drawing or a script runs the host's event loop
 // cannot see that the user closes a window. The view asks the host now and
-// then instead, and gives the work up when a close is waiting.
+// then instead, and gives the work up when a close is waiting. For the same
+// reason a long drawing has the host show what it has drawn so far.
 #include "SVGScriptableRenderer.h"
 
 #include <algorithm>
@@ -64,16 +65,23 @@ bool SVGScriptableRenderer::anyHostRequestsClose()
     return false;
 }
 
-void SVGScriptableRenderer::drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area)
+void SVGScriptableRenderer::drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area, bool showsProgress)
 {
     // An update asks from its own start; a drawing the host asked for
     // outside one, from here.
+    const uint64_t start = SVGViewClock::now();
     if (!m_inDirtyReport) {
         m_closeRequested = false;
-        m_closePollDue = SVGViewClock::now() + kClosePollInterval;
+        m_closePollDue = start + kClosePollInterval;
     }
     bool stopped;
     {
+        struct Progress {
+            SVGDrawingProgress& progress;
+            ~Progress() { progress.end(); }
+        } progress{m_drawingProgress};
+        if (showsProgress)
+            m_drawingProgress.start(area, start, SVGDrawingProgress::intervalFromOptions());
         const SVGDrawingStopCheck::Scope scope(port, this);
         m_document->draw(port, kAnimatedValues);
         stopped = scope.stopped();
@@ -89,9 +97,31 @@ bool SVGScriptableRenderer::drawingShouldStop()
     if (m_closeRequested)
         return true;
     const uint64_t now = SVGViewClock::now();
+    if (m_drawingProgress.due(now))
+        showDrawingSoFar();
     if (now < m_closePollDue)
         return false;
     m_closePollDue = now + kClosePollInterval;
     m_closeRequested = hostRequestsClose();
     return m_closeRequested;
+}
+
+void SVGScriptableRenderer::showDrawingSoFar()
+{
+    const SVGInt16Rect& area = m_drawingProgress.area();
+    try {
+        fireAreaChanged(area.left, area.top, long(area.right) - area.left, long(area.bottom) - area.top);
+    } catch (const SOMErrorInfo_s&) {
+        // A host that cannot show the half-done picture shows the whole
+        // one when the update copies it.
+    }
+}
+
+bool SVGScriptableRenderer::drawingCanBeShownHalfDone(bool hasAlpha) const
+{
+    // Only an update copies each area it had drawn; under media opacity
+    // the drawing reaches the buffer only at its end.
+    if (!m_inDirtyReport || m_mediaOpacity < 1 || convertsToDisplay())
+        return false;
+    return !hasAlpha || !(m_renderingOptions & (RENDOPT_PREMULTIPLY | RENDOPT_ALPHA_FLIP));
 }

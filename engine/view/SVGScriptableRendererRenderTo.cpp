@@ -121,17 +121,14 @@ void SVGScriptableRenderer::renderTo(long x, long y, long width, long height, lo
             port->StartTransparencyGroup(&area, true, false, m_mediaOpacity, 1.0f, SVGBlendingMode(0),
                                          SVGColorInterpolation(0));
         port->setClipRect(area);
-        drawDocumentInto(port, area);
+        drawDocumentInto(port, area, drawingCanBeShownHalfDone(pixelFormat.hasAlpha));
         if (group)
             port->EndTransparencyGroup();
-        if (m_renderingOptions & RENDOPT_USE_MONITOR_COLORSPACE) {
-            const SVGElementImpl* root = m_document->getDrawDocumentElement();
-            if (root && root->getColorRendering(nullptr) == kSVGColorRenderingOptimizeQuality) {
-                const SVGInt16Rect client(static_cast<int16_t>(x - m_origin.x), static_cast<int16_t>(y - m_origin.y),
-                                          static_cast<int16_t>(x - m_origin.x + width),
-                                          static_cast<int16_t>(y - m_origin.y + height));
-                port->convertToDisplay(&client);
-            }
+        if (convertsToDisplay()) {
+            const SVGInt16Rect client(static_cast<int16_t>(x - m_origin.x), static_cast<int16_t>(y - m_origin.y),
+                                      static_cast<int16_t>(x - m_origin.x + width),
+                                      static_cast<int16_t>(y - m_origin.y + height));
+            port->convertToDisplay(&client);
         }
         if (pixelFormat.hasAlpha) {
             if (m_renderingOptions & RENDOPT_PREMULTIPLY)
@@ -149,4 +146,12 @@ void SVGScriptableRenderer::renderTo(long x, long y, long width, long height, lo
         if (flip)
             flipAlpha(rows, pixelFormat);
     }
+}
+
+bool SVGScriptableRenderer::convertsToDisplay() const
+{
+    if (!(m_renderingOptions & RENDOPT_USE_MONITOR_COLORSPACE) || !m_document)
+        return false;
+    const SVGElementImpl* root = m_document->getDrawDocumentElement();
+    return root && root->getColorRendering(nullptr) == kSVGColorRenderingOptimizeQuality;
 }

@@ -58,6 +58,21 @@ bool getBooleanOptionValue(const char* name, bool defaultValue)
     }
 }
 
+long getWholeNumberOptionValue(const char* name, long defaultValue, long least, long most)
+{
+    char buffer[32];
+    const char* text = getOptionValue(name, nullptr, buffer, sizeof buffer);
+    if (text == nullptr || *text == '\0') {
+        return defaultValue;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < least) {
+        return defaultValue;
+    }
+    return value > most ? most : value;
+}
+
 bool isVerboseOutput()
 {
     static const bool s_verbose = getBooleanOptionValue("verbose", false);

@@ -17,6 +17,11 @@ const char* getOptionValue(const char* name, const char* defaultValue, char* buf
 // other text, including the empty text of a bare name.
 bool getBooleanOptionValue(const char* name, bool defaultValue);
 
+// A whole number (a count, or milliseconds) of at least `least`; one above
+// `most` is held to `most`. defaultValue when the option is not set, is
+// not all digits, or is below `least`.
+long getWholeNumberOptionValue(const char* name, long defaultValue, long least, long most);
+
 // The option "verbose" (default off), read at the first call and kept for
 // the life of the library.
 bool isVerboseOutput();

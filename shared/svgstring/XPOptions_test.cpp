@@ -81,6 +81,26 @@ TEST_F(XPOptionsTest, BooleansAreFalseOnlyForValuesStartingWithZeroOrNo)
 }
 
 // The flag is read once per process, so each setting runs in a child.
+TEST_F(XPOptionsTest, WholeNumbersBelowTheLeastOrNotAllDigitsGiveTheDefaultAndLargeOnesAreHeld)
+{
+    struct Case {
+        const char* options;
+        long expected;
+    };
+    const Case cases[] = {
+        {"n=250", 250},  {"n=0", 0},     {"n=-1", 7},    {"n=12ms", 7},
+        {"n=", 7},       {"n", 7},       {"m=3", 7},     {"n=5000", 1000},
+        {"n=99999999999999999999999", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        setOptions(c.options);
+        EXPECT_EQ(c.expected, getWholeNumberOptionValue("n", 7, 0, 1000));
+    }
+    unsetenv("KELVO_SVG_OPTIONS");
+    EXPECT_EQ(7, getWholeNumberOptionValue("n", 7, 0, 1000));
+}
+
 TEST_F(XPOptionsTest, VerboseIsReadOnceAndKept)
 {
     struct Case {

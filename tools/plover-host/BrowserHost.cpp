@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BlitWatch.h"
+#include "XtPartialPicture.h"
 #include "Screenshot.h"
 
 namespace {
@@ -233,6 +234,7 @@ void BrowserHost::makeWindow()
     m_deleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_display, XtWindow(m_shell), &m_deleteWindow, 1);
     XStoreName(m_display, XtWindow(m_shell), m_options.document.c_str());
+    m_partialPicture = XInternAtom(m_display, kPartialPictureProperty, False);
     watchBlits(XtWindow(m_view), &BrowserHost::blitSeen, this);
 }
 
@@ -349,6 +351,12 @@ void BrowserHost::blitSeen(int x, int y, unsigned width, unsigned height, void* 
                     static_cast<unsigned short>(height)};
     auto* region = static_cast<Region>(host->m_paintedRegion);
     XUnionRectWithRegion(&area, region, region);
+    // A long drawing is copied to the window before it ends; the window
+    // shows the whole picture once it no longer says it shows part of one.
+    if (host->showsPartialPicture()) {
+        host->m_log.line("partial paint x=%d y=%d width=%u height=%u", x, y, width, height);
+        return;
+    }
     if (XRectInRegion(region, 0, 0, host->m_window.width, host->m_window.height) == RectangleIn) {
         host->m_painted = true;
         // Another client that reads the line (a capture of the window)
@@ -366,6 +374,20 @@ void BrowserHost::blitSeen(int x, int y, unsigned width, unsigned height, void* 
         if (host->m_options.exitAfterPaint)
             host->m_quit = true;
     }
+}
+
+bool BrowserHost::showsPartialPicture() const
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const int status = XGetWindowProperty(m_display, XtWindow(m_view), m_partialPicture, 0, 1, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &value);
+    if (value)
+        XFree(value);
+    return status == Success && type != None;
 }
 
 void BrowserHost::shellEvent(Widget, XtPointer datum, XEvent* event, Boolean*)

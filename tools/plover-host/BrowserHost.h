@@ -56,6 +56,9 @@ private:
     static void timeoutProc(XtPointer datum, XtIntervalId* id);
     static void signalCheckProc(XtPointer datum, XtIntervalId* id);
     static void blitSeen(int x, int y, unsigned width, unsigned height, void* datum);
+    // Whether the plug-in marks its window as showing part of a drawing
+    // still in progress.
+    bool showsPartialPicture() const;
     static void shellEvent(Widget widget, XtPointer datum, XEvent* event, Boolean* go);
     static void viewEvent(Widget widget, XtPointer datum, XEvent* event, Boolean* go);
     void shutDown();
@@ -71,6 +74,7 @@ private:
     Widget m_shell = nullptr;
     Widget m_view = nullptr;
     Atom m_deleteWindow = 0;
+    Atom m_partialPicture = 0;
     void* m_library = nullptr;
     NPNetscapeFuncs m_browser{};
     NPPluginFuncs m_plugin{};

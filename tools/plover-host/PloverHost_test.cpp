@@ -41,6 +41,17 @@ int countOf(const std::string& text, const std::string& part)
     return count;
 }
 
+// svgrender's PNG and the window's picture, each over white, agree.
+void expectPicturesAgree(const std::string& rendered, const std::string& shown)
+{
+    PngAgreement::Picture ours;
+    PngAgreement::Picture window;
+    ASSERT_TRUE(PngAgreement::load(rendered, PngAgreement::Backdrop::kWhite, ours));
+    ASSERT_TRUE(PngAgreement::load(shown, PngAgreement::Backdrop::kWhite, window));
+    const double share = PngAgreement::disagreement(ours, window);
+    EXPECT_TRUE(PngAgreement::agree(share)) << share * 100 << " % of the pixels are off";
+}
+
 class PloverHost : public testing::Test {
 protected:
     void SetUp() override
@@ -288,13 +299,29 @@ TEST_F(PloverHost, TheWindowShowsWhatTheRendererDraws)
         EXPECT_EQ(0, finish());
         ASSERT_EQ(0, imported) << m_log;
 
-        PngAgreement::Picture ours;
-        PngAgreement::Picture shown;
-        ASSERT_TRUE(PngAgreement::load(rendered, PngAgreement::Backdrop::kWhite, ours));
-        ASSERT_TRUE(PngAgreement::load(captured, PngAgreement::Backdrop::kWhite, shown));
-        const double share = PngAgreement::disagreement(ours, shown);
-        EXPECT_TRUE(PngAgreement::agree(share)) << share * 100 << " % of the pixels are off";
+        expectPicturesAgree(rendered, captured);
     }
+}
+
+TEST_F(PloverHost, ALongDrawingIsShownAsItGoesAndTheFirstFullPaintIsTheWholePicture)
+{
+    const std::string rendered = path("rendered.png");
+    ASSERT_EQ(0, runProgram({SVGRENDER_PATH, fixture("long-drawing.svg"), rendered, "400", "300"}));
+    // The plug-in shows the drawing at each look it takes (every 16
+    // elements), however fast the machine draws.
+    const std::string shot = path("shot.png");
+    EXPECT_EQ(0, run("long-drawing.svg", {"--size", "400x300", "--exit-after-paint", "--screenshot", shot},
+                     "draw-progress-interval=0"));
+    const std::size_t full = m_log.find("first full paint");
+    ASSERT_NE(std::string::npos, full) << m_log;
+    // Each copy of the drawing in progress covers the window; none of them
+    // counts as the first full paint, which is the update's copy of the
+    // finished picture.
+    EXPECT_GT(countOf(m_log.substr(0, full), "partial paint x=0 y=0 width=400 height=300\n"), 1) << m_log;
+    EXPECT_EQ(0, countOf(m_log.substr(full), "partial paint"));
+    EXPECT_EQ(1, countOf(m_log, "first full paint"));
+
+    expectPicturesAgree(rendered, shot);
 }
 
 // The red rect of red-rect.svg, 400 x 300 user units, spans 100 to 300
