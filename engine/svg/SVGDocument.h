@@ -239,7 +239,7 @@ public:
     bool isReferencingElement(const Changeable* element, const XPString& id) const;
     int32_t getMainTimelineTime() const override { return 0; }
 
-    // Whether the URL names a paint server of this document.
+    // Whether the URL names a paint server (getElementByURL).
     bool urlIsValidPaintServer(const XPString& url) const;
     // Recomputes the styles of the whole tree and marks it changed.
     void recascadeEntireDocument();
