@@ -7,11 +7,12 @@
 // - Every resource is in first: the document's references load as a
 //   stand-alone host serves them, relative references to files in IN's
 //   folder and below (images, the style sheets of xml-stylesheet
-//   instructions, colour profiles, fonts) and data: URLs; nothing else is
+//   instructions and @import rules, the documents that use, paint,
+//   filter, clip-path, mask and marker references such as "lib.svg#id"
+//   point into, colour profiles, fonts) and data: URLs; nothing else is
 //   fetched (no network, nothing outside the folder, no symbolic link out
 //   of it). A reference that is refused or fails draws as missing, with
-//   one line on stderr naming it. Like the viewer's engine, it follows no
-//   @import of a style sheet and no reference into another document.
+//   one line on stderr naming it.
 // - The load completes without scripts or load events, and every
 //   animation active at time 0 is applied.
 // - A document with a width and height of its own is zoomed to fill
@@ -516,8 +517,10 @@ private:
 
 // Completes the document's load as a viewer does once it is parsed (every
 // resource it loads has arrived or failed by then: files and data: URLs
-// are read whole before getData returns), without its scripts and load
-// events, and applies every animation active at time 0. The clock is held
+// are read whole before getData returns; a document that a reference
+// points into is fetched at the reference's first look-up, often while
+// drawing, and is parsed before the look-up returns), without its
+// scripts and load events, and applies every animation active at time 0. The clock is held
 // at 0 first: it would otherwise run from the wall clock, and the picture
 // would depend on how long parsing took. False when memory ran out.
 bool startAtTimeZero(SVGDrawDocument& document)

@@ -263,6 +263,76 @@ data:text/css,.a%7Bfill:%2300ff00%7D|$lime|0
 style/missing.css|$red|1
 CASES
 
+# @import and references into another document of the folder load before
+# the picture is drawn: each case draws lime at 5,5 only with its
+# resource, and at 15,5 shows what the resource leaves clear there.
+clear="0,0,0,0"
+printf '@import url(more.css);' >"$work/site/style/import.css"
+printf '.a { fill: #00ff00 }' >"$work/site/style/more.css"
+cat >"$work/site/lib.svg" <<'DOC'
+<svg xmlns="http://www.w3.org/2000/svg">
+<rect id="square" width="20" height="20" fill="#00ff00"/>
+<linearGradient id="lime"><stop offset="0" stop-color="#00ff00"/><stop offset="1" stop-color="#00ff00"/></linearGradient>
+<filter id="flood" x="0" y="0" width="1" height="1"><feFlood flood-color="#00ff00"/></filter>
+<clipPath id="left"><rect width="10" height="20"/></clipPath>
+<mask id="white-left" maskUnits="userSpaceOnUse" x="0" y="0" width="20" height="20"><rect width="10" height="20" fill="white"/></mask>
+<marker id="dot" markerUnits="userSpaceOnUse" markerWidth="20" markerHeight="20" refX="10" refY="10"><rect width="20" height="20" fill="#00ff00"/></marker>
+</svg>
+DOC
+while IFS='|' read -r name body right; do
+  printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">%s</svg>' "$body" >"$work/site/ref.svg"
+  "$tool" "$work/site/ref.svg" "$work/ref.png" 20 20 >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" = 0 ] || check "$name gave status $status: $(cat "$work/err")"
+  [ -s "$work/err" ] && check "$name wrote to stderr: $(cat "$work/err")"
+  [ "$(pixel "$work/ref.png" 5 5)" = "$lime" ] || check "$name drew $(pixel "$work/ref.png" 5 5) at 5,5, not $lime"
+  [ "$(pixel "$work/ref.png" 15 5)" = "$right" ] || check "$name drew $(pixel "$work/ref.png" 15 5) at 15,5, not $right"
+done <<CASES
+@import|<style type="text/css">@import url(style/import.css);</style><rect class="a" width="20" height="20" fill="red"/>|$lime
+use|<use xlink:href="lib.svg#square"/>|$lime
+fill|<rect width="20" height="20" fill="url(lib.svg#lime) red"/>|$lime
+stroke|<rect x="10" y="10" width="1" height="1" fill="none" stroke-width="30" stroke="url(lib.svg#lime) red"/>|$lime
+filter|<rect width="20" height="20" fill="red" filter="url(lib.svg#flood)"/>|$lime
+clip-path|<rect width="20" height="20" fill="#00ff00" clip-path="url(lib.svg#left)"/>|$clear
+mask|<rect width="20" height="20" fill="#00ff00" mask="url(lib.svg#white-left)"/>|$clear
+marker|<path d="M10 10h0.01" marker-start="url(lib.svg#dot)"/>|$lime
+CASES
+
+# A reference outside the folder is refused with one line, however often
+# it is made; a document referring back into the one that refers to it
+# draws the rest of its element and ends.
+cp "$work/site/lib.svg" "$work/outside.svg"
+printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><use xlink:href="../outside.svg#square"/><rect width="1" height="1" fill="url(../outside.svg#lime)"/></svg>' >"$work/site/out-ref.svg"
+"$tool" "$work/site/out-ref.svg" "$work/ref.png" 20 20 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the reference outside gave status $status"
+[ "$(pixel "$work/ref.png" 5 5)" = "$clear" ] || check "the reference outside the folder was drawn"
+[ "$(wc -l <"$work/err")" = 1 ] || check "the reference outside did not give one stderr line: $(cat "$work/err")"
+grep -q "out-ref.svg: cannot load .*outside.svg" "$work/err" || check "the reference outside is not named: $(cat "$work/err")"
+printf 'not XML' >"$work/site/text.svg"
+printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><use xlink:href="text.svg#square"/><use xlink:href="text.svg#other"/></svg>' >"$work/site/text-ref.svg"
+"$tool" "$work/site/text-ref.svg" "$work/ref.png" 20 20 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the reference into a text file gave status $status"
+[ "$(wc -l <"$work/err")" = 1 ] || check "the reference into a text file did not give one stderr line: $(cat "$work/err")"
+grep -q "text-ref.svg: references into .*text.svg find nothing" "$work/err" || check "the text file is not named: $(cat "$work/err")"
+cat >"$work/site/cycle-a.svg" <<'DOC'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
+<g id="y"><rect x="10" width="10" height="20" fill="red"/><use xlink:href="cycle-b.svg#x"/></g>
+</svg>
+DOC
+cat >"$work/site/cycle-b.svg" <<'DOC'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
+<g id="x"><rect width="10" height="20" fill="#00ff00"/><use xlink:href="cycle-a.svg#y"/></g>
+</svg>
+DOC
+"$tool" "$work/site/cycle-a.svg" "$work/ref.png" 20 20 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 0 ] || check "the reference cycle gave status $status: $(cat "$work/err")"
+[ -s "$work/err" ] && check "the reference cycle wrote to stderr: $(cat "$work/err")"
+[ "$(pixel "$work/ref.png" 5 5)" = "$lime" ] || check "the reference cycle did not draw the referenced group"
+[ "$(pixel "$work/ref.png" 15 5)" = "$red" ] || check "the reference cycle did not draw the referring group"
+
 # A document with a width and height of its own fills the picture: scaled
 # the same both ways, centred, its root's clip path scaled with it.
 zoomed() {
@@ -277,7 +347,6 @@ expect_pixels() {
     [ "$got" = "$want" ] || check "zoomed $(cat "$work/zoom.svg"): pixel $x,$y is $got, not $want"
   done
 }
-clear="0,0,0,0"
 zoomed 'width="100" height="100"><rect x="50" y="50" width="50" height="50" fill="red"/>' 200 200
 expect_pixels "90 90 $clear" "110 110 $red" "199 199 $red"
 # 100 x 50 in 200 x 200: scale 2, 50 rows above and below.

@@ -6,11 +6,11 @@
 #ifndef IMAGE_SVG_CONTEXT_H
 #define IMAGE_SVG_CONTEXT_H
 
-#include "SVGContextAdapter.h"
+#include "SVGChildContext.h"
 
 class SVGDrawImage;
 
-class ImageSVGContext : public SVGContextAdapter {
+class ImageSVGContext : public SVGChildContext {
 public:
     // The parent is the context of the element that shows the document;
     // `url` is the image's URL, made absolute by the parent.
@@ -19,43 +19,6 @@ public:
     bool isEmbeddedSVGContext() const override { return true; }
     SVGLength getEmbeddedWidth() override;
     SVGLength getEmbeddedHeight() override;
-
-    void nodeDeleted(XPNode* node) override;
-    XPDOMImplementation* getDOMImplementation() override;
-    void* getFontContext() override;
-    XPString getDefaultFontFamily() const override;
-    float getDefaultFontSize() const override;
-    bool getDefaultShapeAntiAlias() const override;
-    bool getDefaultTextAntiAlias() const override;
-    bool getDefaultImageAntiAlias() const override;
-    float getDefaultGreekTextSize() const override;
-    void doSafeAutoUpdateCheck() override;
-    void switchOffAutoUpdateForThisSession() override;
-    XPString getAutoUpdatePlatformString() override;
-    bool autoUpdateIsPermittedOnHostInThisSituation() override;
-    bool internetConnectionIsPresent() override;
-    bool queryUserToUpgrade() override;
-    void clearPreferenceEntry(const XPString& section, const XPString& key) override;
-    XPString getPreferenceString(const XPString& section, const XPString& key) const override;
-    void setPreferenceString(const XPString& section, const XPString& key,
-                             const XPString& value) override;
-    bool getPreferenceStruct(const XPString& section, const XPString& key, void* buffer,
-                             unsigned long size) override;
-    bool setPreferenceStruct(const XPString& section, const XPString& key, void* buffer,
-                             unsigned long size) override;
-    int64_t getSystemTime() override;
-    void debugModeAlert(const char* text) override;
-    bool setFocus(bool focus) override;
-    XPString getMediaType() const override;
-    void setCursor(SVGCursor cursor) override;
-    XPString getUserSystemLanguage() override;
-    float getResolution() const override;
-    void gotoLocation(const XPString& url, const XPString& target) override;
-    void showStatus(const unsigned short* text) override;
-    void showDefaultStatus() override;
-    void setDefaultStatus(const unsigned short* text, unsigned long priority) override;
-    void clearDefaultStatus() override;
-    const unsigned short* getDefaultStatus() const override;
 
     // The image's own addresses.
     XPString getReferrer() const override;
@@ -72,7 +35,6 @@ public:
     SVGDocument* getDocument() override { return nullptr; }
 
 private:
-    SVGContext* m_parent;
     SVGDrawImage* m_drawImage;
     XPString m_url;
     float m_imageWidth = 0;

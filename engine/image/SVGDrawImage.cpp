@@ -1,7 +1,5 @@
 #include "SVGDrawImage.h"
 
-#include <new>
-
 #include "ImageSVGContext.h"
 #include "SVGBasePathElementImpl.h"
 #include "SVGDocument.h"
@@ -11,7 +9,6 @@
 #include "SVGPort.h"
 #include "URLImage.h"
 #include "VistaneException.h"
-#include "XPZString.h"
 
 namespace {
 const char kImageNameKey[] = "$$$imageURL=";
@@ -145,25 +142,10 @@ void SVGDrawImage::reportUnusableImage()
     SVGContext* context = ownerContext();
     if (!context || !m_image || !m_image->takeUnusableReport())
         return;
-    static const char kMessage[] =
-        "$$$/Error/ImageNotShown=image ^1 is not drawn: it does not decode or does not fit in "
-        "memory";
-    // A data: URL can be long: the line names its start.
-    const size_t kLongest = 80;
-    XPString name(kImageNameKey);
-    if (m_href.length() > kLongest) {
-        name += m_href.substr(0, kLongest - 3);
-        name += "...";
-    } else {
-        name += m_href;
-    }
-    try {
-        XPZString message(kMessage, sizeof kMessage - 1);
-        message.zstring().Replace(1, ZString(name.c_str(), name.length()));
-        context->setDefaultStatus(message.unicode_str(), SVGLeftOutContent::kStatusPriority);
-    } catch (const std::bad_alloc&) {
-        // Without memory for the text the host hears nothing more.
-    }
+    SVGLeftOutContent::reportUnusable(
+        context,
+        "$$$/Error/ImageNotShown=image ^1 is not drawn: it does not decode or does not fit in memory",
+        kImageNameKey, m_href);
 }
 
 SVGDocument* SVGDrawImage::getHostedSVGDocument()

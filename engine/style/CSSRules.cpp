@@ -94,8 +94,14 @@ CSSImportRule::~CSSImportRule()
 
 void CSSImportRule::refreshStyleSheet()
 {
-    delete m_styleSheet;
-    m_styleSheet = nullptr;
+    setStyleSheet(nullptr);
+}
+
+void CSSImportRule::setStyleSheet(CSSStyleSheet* sheet)
+{
+    CSSStyleSheet* old = m_styleSheet;
+    m_styleSheet = sheet;
+    delete old;
 }
 
 CSSMediaRule::CSSMediaRule(MediaList* media, CSSRuleList* cssRules, const XPString& cssText,

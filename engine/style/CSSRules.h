@@ -57,7 +57,8 @@ private:
 
 class CSSImportRule : public CSSRule {
 public:
-    // Takes ownership of the media list. Imported sheets are never loaded.
+    // Takes ownership of the media list. The sheet is loaded by whoever
+    // holds the rule's sheet (the document), and handed in once parsed.
     CSSImportRule(const XPString& href, MediaList* media, const XPString& cssText,
                   CSSStyleSheet* parentStyleSheet, CSSRule* parentRule);
     ~CSSImportRule() override;
@@ -66,7 +67,11 @@ public:
     XPString getHRef() const { return m_href; }
     MediaList* getMedia() const { return m_media; }
     CSSStyleSheet* getStyleSheet() const { return m_styleSheet; }
+    // Drops the imported sheet.
     void refreshStyleSheet();
+    // The imported sheet becomes this one (owned; null: none); the earlier
+    // one is deleted.
+    void setStyleSheet(CSSStyleSheet* sheet);
 
 private:
     XPString m_href;

@@ -30,6 +30,8 @@ public:
     virtual XPNode* getOwnerNode() const { return m_ownerNode; }
     virtual StyleSheet* getParentStyleSheet() const { return m_parentStyleSheet; }
     virtual XPString getHRef() const { return m_href; }
+    // Where the sheet was loaded from: the base of its own references.
+    void setHRef(const XPString& href) { m_href = href; }
     virtual XPString getTitle() const { return m_title; }
     // Made empty on the first request when the sheet has none.
     virtual MediaList* getMedia();

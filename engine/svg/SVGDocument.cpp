@@ -14,8 +14,10 @@
 #include "SVGDocumentType.h"
 #include "SVGElementImpl.h"
 #include "SVGExtensionFeature.h"
+#include "SVGExternalDocuments.h"
 #include "SVGFontManager.h"
 #include "SVGIdManager.h"
+#include "SVGImportedSheets.h"
 #include "SVGLength.h"
 #include "SVGURLManager.h"
 #include "URLHolder.h"
@@ -95,6 +97,8 @@ SVGDocument::SVGDocument(SVGContext* context)
     , m_context(context)
     , m_urlManager(urlManagerOf(context))
     , m_fontManager(SVGFontManager::create(this))
+    , m_importedSheets(std::make_unique<SVGImportedSheets>(*this))
+    , m_externalDocuments(std::make_unique<SVGExternalDocuments>(*this))
 {
     setClientTypeInfo(kSVGDocumentKind);
     const XPString empty = XPString::emptyNonNullXPString();
@@ -116,6 +120,8 @@ SVGDocument::SVGDocument(const SVGDocument& other)
     , m_context(other.m_context)
     , m_urlManager(urlManagerOf(other.m_context))
     , m_fontManager(SVGFontManager::create(this))
+    , m_importedSheets(std::make_unique<SVGImportedSheets>(*this))
+    , m_externalDocuments(std::make_unique<SVGExternalDocuments>(*this))
 {
     setClientTypeInfo(kSVGDocumentKind);
     registerSVGNamespaces();
@@ -126,8 +132,10 @@ SVGDocument::~SVGDocument()
     // From here on no framework reaches this object (SOMDeleteNotices.h).
     retirePeers();
     markBeingDestructed();
+    m_importedSheets.reset();
     // The elements leave while the document they call back is whole.
     removeAndDeleteAllChildren();
+    dropExternalDocuments();
     delete m_idManager;
     m_idManager = nullptr;
     delete m_parser;
@@ -144,6 +152,11 @@ SVGDocument::~SVGDocument()
     // What the document base deletes from here on (its removed nodes) no
     // longer finds an SVG document, as a dynamic cast would not.
     setClientTypeInfo(0);
+}
+
+void SVGDocument::dropExternalDocuments()
+{
+    m_externalDocuments.reset();
 }
 
 void SVGDocument::registerSVGNamespaces()
@@ -384,9 +397,11 @@ bool SVGDocument::getPreserveAspectRatioMeet() const
 
 XPElement* SVGDocument::getElementByURL(const XPString& url) const
 {
-    if (url.length() < 2 || url[0] != '#')
+    if (url.length() < 2)
         return nullptr;
-    return const_cast<SVGDocument*>(this)->getElementById(url.substr(1));
+    if (url[0] == '#')
+        return const_cast<SVGDocument*>(this)->getElementById(url.substr(1));
+    return m_externalDocuments ? m_externalDocuments->getElementByURL(url) : nullptr;
 }
 
 bool SVGDocument::urlIsValidPaintServer(const XPString& url) const
@@ -492,6 +507,8 @@ StyleSheet* SVGDocument::createStyleSheetFromString(const XPString& text)
 void SVGDocument::appendStyleSheet(StyleSheet* sheet, bool noRecascade)
 {
     m_styleSheets->appendStyleSheet(sheet);
+    if (m_importedSheets)
+        m_importedSheets->loadImportsOf(sheet);
     if (!noRecascade)
         recascadeEntireDocument();
 }
@@ -499,6 +516,8 @@ void SVGDocument::appendStyleSheet(StyleSheet* sheet, bool noRecascade)
 void SVGDocument::removeStyleSheet(StyleSheet* sheet, bool noRecascade)
 {
     m_styleSheets->removeStyleSheet(sheet);
+    if (m_importedSheets)
+        m_importedSheets->forget(sheet);
     if (!noRecascade)
         recascadeEntireDocument();
 }

@@ -32,8 +32,10 @@ class Decoder;
 class SVGCache;
 class SVGContext;
 class SVGElementImpl;
+class SVGExternalDocuments;
 class SVGFontManager;
 class SVGIdManager;
+class SVGImportedSheets;
 class SVGURLManager;
 class StyleSheet;
 class StyleSheetList;
@@ -102,9 +104,12 @@ public:
     virtual bool needLayoutOnResize() const;
     virtual int getPreserveAspectRatioAlign() const;
     virtual bool getPreserveAspectRatioMeet() const;
-    // The element a fragment reference ("#" and an id) names; null for
-    // any other URL.
+    // The element a reference names: a fragment ("#" and an id) in this
+    // document, "other.svg#id" in the other document once it has been
+    // loaded (the first look-up starts the load); null for any other URL.
     virtual XPElement* getElementByURL(const XPString& url) const;
+    // The documents references point into.
+    SVGExternalDocuments& externalDocuments() const { return *m_externalDocuments; }
     // The render cache its elements keep their drawn items in: a drawing
     // document's; none here.
     virtual SVGCache* getSVGCache() const { return nullptr; }
@@ -234,7 +239,7 @@ public:
     bool isReferencingElement(const Changeable* element, const XPString& id) const;
     int32_t getMainTimelineTime() const override { return 0; }
 
-    // Whether the URL names a paint server of this document.
+    // Whether the URL names a paint server (getElementByURL).
     bool urlIsValidPaintServer(const XPString& url) const;
     // Recomputes the styles of the whole tree and marks it changed.
     void recascadeEntireDocument();
@@ -270,6 +275,12 @@ public:
     // The document element's optimisation flags for printing.
     int getOptimizationFlags(SVGPort* port, int flags);
 
+protected:
+    // Deletes the documents references point into, which draw under this
+    // document's directory and cache: once this document's elements are
+    // gone, and while its directory is whole.
+    void dropExternalDocuments();
+
 private:
     void registerSVGNamespaces();
     // Shows the text on the host's status line (nothing without a host).
@@ -301,6 +312,8 @@ private:
     SVGFontManager* m_fontManager;
     XPString m_checkedPublicId;
     std::unique_ptr<CSSStyleAttributeMemo> m_styleAttributeMemo;
+    std::unique_ptr<SVGImportedSheets> m_importedSheets;
+    std::unique_ptr<SVGExternalDocuments> m_externalDocuments;
 };
 
 #endif // SVG_DOCUMENT_H

@@ -114,6 +114,7 @@ SVGDrawDocument::~SVGDrawDocument()
     // the render cache are whole: their entries leave the directory and
     // take their items out of the cache.
     removeAndDeleteAllChildren();
+    dropExternalDocuments();
     if (m_directoryRoot)
         UDirectoryOperations::installed()->deleteDirectory(m_directoryRoot);
     m_directoryRoot = nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "SVGContext.h"
+#include "XPString.h"
 #include "XPZString.h"
 
 SVGLeftOutContent::Scope* SVGLeftOutContent::s_current = nullptr;
@@ -63,5 +64,27 @@ SVGLeftOutContent::Scope::~Scope()
     } catch (const std::bad_alloc&) {
         // Without memory for the text the host hears nothing more; the
         // walk itself is over.
+    }
+}
+
+void SVGLeftOutContent::reportUnusable(SVGContext* context, const char* message, const char* nameKey,
+                                       const XPString& url)
+{
+    if (!context)
+        return;
+    const size_t kLongest = 80;
+    try {
+        XPString name(nameKey);
+        if (url.length() > kLongest) {
+            name += url.substr(0, kLongest - 3);
+            name += "...";
+        } else {
+            name += url;
+        }
+        XPZString text(message, std::strlen(message));
+        text.zstring().Replace(1, ZString(name.c_str(), name.length()));
+        context->setDefaultStatus(text.unicode_str(), kStatusPriority);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the text the host hears nothing more.
     }
 }

@@ -15,6 +15,7 @@
 #define SVG_LEFT_OUT_CONTENT_H
 
 class SVGContext;
+class XPString;
 
 class SVGLeftOutContent {
 public:
@@ -51,6 +52,14 @@ public:
 
     // The status text of a kind.
     static const char* text(Kind kind);
+
+    // Tells the context, at the priority of these lines, that a resource
+    // that arrived cannot be used: the message's "^1" becomes the name key
+    // followed by the URL, whose start alone is named when it is long (a
+    // data: URL). Nothing without a context, or without memory for the
+    // text.
+    static void reportUnusable(SVGContext* context, const char* message, const char* nameKey,
+                               const XPString& url);
 
     // One walk of a document (a layout or a drawing), from construction to
     // destruction: the kinds noted meanwhile gather here, on top of those

@@ -126,8 +126,10 @@ void SVGXMLStyleSheetPIImpl::loadStyleSheet()
         if (document->externalURLIsAvailable(href)) {
             replaceStyleSheet(document->createStyleSheetFromString(
                 document->getExternalURLData(href)));
-            if (m_sheet)
+            if (m_sheet) {
+                m_sheet->setHRef(href);
                 document->appendStyleSheet(m_sheet, true);
+            }
         } else if (manager->getState(href, document) == URLHolder::kRequested) {
             // The URL manager has the host reload the document once the
             // sheet is in. A URL that failed (even inside the request) or
@@ -163,8 +165,10 @@ void SVGXMLStyleSheetPIImpl::transferComplete(const XPString& text, const XPStri
     SVGDocument* document = getSVGOwnerDocument();
     if (ok && document && isXMLStyleSheetPI()) {
         replaceStyleSheet(document->createStyleSheetFromString(text));
-        if (m_sheet)
+        if (m_sheet) {
+            m_sheet->setHRef(getHRef());
             document->appendStyleSheet(m_sheet, false);
+        }
     }
 }
 

@@ -15,6 +15,8 @@
 // Without a base to go by (no separator in it, or no domain for a
 // root-relative URL) the URL stays as it is.
 XPString resolveURLAgainst(const XPString& base, const XPString& domain, const XPString& url);
+// The same with the base's own domain.
+XPString resolveURLAgainst(const XPString& base, const XPString& url);
 
 // Whether the URL runs script when followed: "javascript:" in any letter
 // case, after leading blanks and control characters and with tabs and line

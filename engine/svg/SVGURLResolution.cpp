@@ -1,5 +1,7 @@
 #include "SVGURLResolution.h"
 
+#include "SVGContext.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -98,4 +100,9 @@ bool isJavaScriptURL(const XPString& url)
         ++matched;
     }
     return matched == sizeof kScheme - 1;
+}
+
+XPString resolveURLAgainst(const XPString& base, const XPString& url)
+{
+    return resolveURLAgainst(base, SVGContext::getDomainOfAbsoluteURL(base), url);
 }
