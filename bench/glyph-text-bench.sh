@@ -5,9 +5,13 @@
 # a missing glyph whose content is text 250 spans deep, shown for 1,000
 # characters; 40 glyphs of 20,000 segments stroked 1,000 units wide, and
 # at width 1; a glyph of a million segments for 10 and for 200
-# characters; a font file that is no font (its stderr line is shown); and
-# the five-level entity expansion in a text element. A run stopped after
-# 120 s counts as 120 s.
+# characters; a font file that is no font (its stderr line is shown); the
+# five-level entity expansion in a text element; a million characters of
+# text at 200 x 200; a text node of 10 MB (drawn in part: its line is
+# shown); and two compressed documents refused while parsing: a comment
+# that decompresses to 1 GB and 100 million elements. A case drawn at
+# another size names it after its bound. A run stopped after 120 s counts
+# as 120 s.
 # Usage: bash bench/glyph-text-bench.sh   (installs time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,24 +69,56 @@ with open("%s/broken_font.svg" % work, "w") as out:
 levels = ['<!ENTITY a "lol">']
 for previous, level in zip("abcde", "bcdef"):
     levels.append('<!ENTITY %s "%s">' % (level, ("&%s;" % previous) * 10))
+text = ("abcdefghij " * 100000)[:1000000]
+with open("%s/million_chars.svg" % work, "w") as out:
+    out.write('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">'
+              '<text y="20">%s</text></svg>' % text)
+with open("%s/text_node_10mb.svg" % work, "w") as out:
+    out.write('<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000">'
+              '<text y="20">%s</text></svg>' % ("abcdefghi " * 1000000))
+
+import gzip
+with gzip.open("%s/comment_1gb.svgz" % work, "wb", compresslevel=9) as out:
+    out.write(b'<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><!--')
+    block = b"x" * (1 << 20)
+    for _ in range(1024):
+        out.write(block)
+    out.write(b"--></svg>")
+with gzip.open("%s/elements_100m.svgz" % work, "wb", compresslevel=9) as out:
+    out.write(b'<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">')
+    block = b"<g/>" * (1 << 20)
+    for _ in range(100000000 // (1 << 20) + 1):
+        out.write(block)
+    out.write(b"</svg>")
+
 with open("%s/entity_laughs_5.svg" % work, "w") as out:
     out.write('<?xml version="1.0"?><!DOCTYPE svg [%s]>'
               '<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000">'
               '<text y="20">&f;</text></svg>' % "".join(levels))
 PY
 
-printf '%-16s %9s %9s   %s\n' case seconds "peak MB" bound
+printf '%-20s %9s %9s   %s\n' case seconds "peak MB" bound
 for case in missing_nested:2 stroke_wide:2 stroke_thin:10 million_10:10 million_200:10 \
-            broken_font:10 entity_laughs_5:10; do
+            broken_font:10 entity_laughs_5:10 million_chars.svg@200:10 text_node_10mb:10 \
+            text_node_10mb.svg@200:10 comment_1gb.svgz:10 elements_100m.svgz:10; do
   name="${case%%:*}"
   bound="${case##*:}"
-  if timeout "$LIMIT" /usr/bin/time -f "%e %M" -o "$work/time" "$tool" "$work/$name.svg" \
-      "$work/$name.png" 1000 1000 2>"$work/err"; then
+  size=1000
+  if [ "${name#*@}" != "$name" ]; then
+    size="${name#*@}"
+    name="${name%@*}"
+  fi
+  file="$name"
+  [ "${file%.svg*}" = "$file" ] && file="$file.svg"
+  name="${file%.svg*}"
+  [ "$size" = 1000 ] || name="$name@$size"
+  if timeout "$LIMIT" /usr/bin/time -f "%e %M" -o "$work/time" "$tool" "$work/$file" \
+      "$work/$name.png" "$size" "$size" 2>"$work/err"; then
     read -r seconds kilobytes <"$work/time"
   else
     seconds="$LIMIT" kilobytes=0
     [ -s "$work/time" ] && read -r seconds kilobytes < <(tail -n1 "$work/time")
   fi
-  printf '%-16s %9s %9d   %s s, 1024 MB\n' "$name" "$seconds" $((kilobytes / 1024)) "$bound"
+  printf '%-20s %9s %9d   %s s, 1024 MB\n' "$name" "$seconds" $((kilobytes / 1024)) "$bound"
   grep -v "^Command" "$work/err" | sed 's/^/    /' || true
 done

@@ -4,6 +4,7 @@
 #include "ZygRasterTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <malloc.h>
 
 #if defined(__has_feature)
@@ -379,6 +380,59 @@ TEST_F(CZygRasterRunsTest, ReleasedRunsAreGoneAndTheirMemoryWithThem)
     EXPECT_NE(error, nullptr);
     BrixCallHandleError(error);
     CZygUtils::ReleaseRun(runs[0]);
+}
+
+} // namespace
+
+namespace {
+
+// A star of 3,000 points in a 12-pixel circle at (x, y): far more
+// segments than pixels, as a glyph of many segments drawn small is.
+void denseStar(PortCalls& c, float x, float y)
+{
+    c.m.NewPath(c.object);
+    const int points = 3000;
+    for (int i = 0; i < points; ++i) {
+        const double angle = 6.283185307179586 * i / points;
+        const double radius = i % 2 ? 6.0 : 3.0 + 3.0 * (i % 7) / 7;
+        const float px = float(x + radius * std::cos(angle));
+        const float py = float(y + radius * std::sin(angle));
+        if (i)
+            c.m.LineTo(c.object, px, py);
+        else
+            c.m.MoveTo(c.object, px, py);
+    }
+    c.m.ClosePath(c.object);
+}
+
+TEST_F(CZygRasterRunsTest, ADenseRunFilledAgainAndAgainCoversWhatItsPathCoversThere)
+{
+    HostPixels direct{kGray, 100, 100, 0};
+    CZygRasterPort directPort = direct.port();
+    PortCalls d(directPort);
+    d.antialias(true);
+    d.color(1, 1, 1);
+    PortCalls& c = *m_calls;
+    denseStar(c, 20.3f, 20.6f);
+    ZygRun* run = c.raster.CurrentFillRun(c.object, 0, 0);
+    ASSERT_NE(run, nullptr);
+    // Moved by whole pixels: inside, across the port's edge, and back
+    // inside once its coverage is kept.
+    for (const auto& by : {std::array<int, 2>{0, 0}, {30, 0}, {-18, 50}, {70, 72}, {50, 40}}) {
+        ZygRun* moved = CZygUtils::TranslateRun(run, by[0], by[1], true);
+        ASSERT_NE(moved, nullptr);
+        BrixCallHandleError(c.raster.RunFill(c.object, moved));
+        CZygUtils::ReleaseRun(moved);
+        denseStar(d, 20.3f + by[0], 20.6f + by[1]);
+        BrixCallHandleError(d.m.Fill(d.object));
+    }
+    CZygUtils::ReleaseRun(run);
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            worst = std::max(worst, std::abs(int(gray(x, y)) - int(direct.pixel(x, y)[0])));
+    // Coverage summed in one pass or in bands rounds alike within one level.
+    EXPECT_LE(worst, 1);
 }
 
 } // namespace

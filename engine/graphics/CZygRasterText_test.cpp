@@ -226,3 +226,40 @@ TEST_F(ZygTextTest, RecordsChainAndTheirGlyphsAllShow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZygTextTest, AGlyphBeyondThePortShowsOnlyWhereItsStrokeReachesIn)
+{
+    // The I stands 5 pixels left of the port: its fill shows nothing, a
+    // stroke 30 wide reaches 15 pixels around it, 10 of them inside.
+    const PixelBox box = metricBox(0, 70, 40, 0, 0, 40);
+    const float x = float(-box.right - 5);
+    struct Case {
+        int32_t mode;
+        float width;
+        bool shows;
+    } cases[] = {{kZygTextFill, 0, false}, {kZygTextStroke, 4, false}, {kZygTextStroke, 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.width));
+        HostPixels pixels(kGray, kSize, kSize, kPaper);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.m.PortOptions(calls.object, 1, kTextAntialias);
+        calls.m.SetLineWidth(calls.object, c.width);
+        calls.color(0, 0, 0);
+        const _t_ZygFloatTextPosition position = at(x, 70);
+        const _t_ZygFloatTextRecord text = record(position, 40, 0, 0, 40);
+        ASSERT_EQ(calls.m.ShowFloat(calls.object, &text, c.mode, 0), nullptr);
+        if (c.shows) {
+            EXPECT_GT(marked(pixels), 40);
+            // The stroke's edge lies 10 pixels in.
+            EXPECT_EQ(pixels.pixel(5, (box.top + box.bottom) / 2)[0], 0);
+            EXPECT_EQ(pixels.pixel(12, (box.top + box.bottom) / 2)[0], kPaper);
+        } else {
+            EXPECT_EQ(marked(pixels), 0);
+        }
+    }
+}
+
+} // namespace

@@ -105,6 +105,7 @@ public:
     void SetDeviceRGBColor(float red, float green, float blue) override;
     void SetICCColor(const SVGColorSpace* space, float* components) override;
     unsigned long SetPortOptions(unsigned long options) override;
+    unsigned long getPortOptions() const override { return m_portOptions; }
     void SetColorInterpolation(SVGColorInterpolation interpolation) override;
     // An alpha that is not a number is opaque; others are clamped to 0..1.
     void SetAlpha(float alpha, bool flag) override;
@@ -150,6 +151,7 @@ public:
     // Fills, strokes, text and images.
     // Draws a run made at another origin as a moved copy.
     bool RunFill(SVGCachedZygRun* run) override;
+    bool RunFillMoved(SVGCachedZygRun* run, int32_t dx, int32_t dy) override;
     void Fill() override;
     void FillClip() override;
     void EOFill() override;
@@ -191,6 +193,7 @@ public:
     // Needs no surface; empty for no run.
     void GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out) override;
     SVGCachedZygRun* GetCurrentZygRun(bool stroke, bool evenOdd) override;
+    SVGCachedZygRun* GetCurrentUnclippedFillRun(bool evenOdd) override;
     const void* GetCopyOfCurrentClipRun() override;
     void ReleaseClipRun(const void* run) override;
     bool GetUnionClipRuns(const void* a, const void* b, const void*& result) override;

@@ -290,15 +290,29 @@ SVGCachedZygRun* SVGZygPort::GetCurrentZygRun(bool stroke, bool evenOdd)
     return run ? new SVGCachedZygRun(run, m_origin) : nullptr;
 }
 
+SVGCachedZygRun* SVGZygPort::GetCurrentUnclippedFillRun(bool evenOdd)
+{
+    ZygLocker lock;
+    if (!surface())
+        return nullptr;
+    const ZygRun* run = raster().CurrentFillRun(surface(), evenOdd ? 1 : 0, 0);
+    return run ? new SVGCachedZygRun(run, m_origin) : nullptr;
+}
+
 bool SVGZygPort::RunFill(SVGCachedZygRun* run)
+{
+    return RunFillMoved(run, 0, 0);
+}
+
+bool SVGZygPort::RunFillMoved(SVGCachedZygRun* run, int32_t byX, int32_t byY)
 {
     ZygLocker lock;
     if (!surface())
         return true;
     if (!run)
         return false;
-    const int32_t dx = run->getOrigin().x - m_origin.x;
-    const int32_t dy = run->getOrigin().y - m_origin.y;
+    const int32_t dx = run->getOrigin().x - m_origin.x + byX;
+    const int32_t dy = run->getOrigin().y - m_origin.y + byY;
     if (dx == 0 && dy == 0) {
         noteAnswer(raster().RunFill(surface(), run->getRun()));
         return true;

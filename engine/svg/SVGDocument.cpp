@@ -53,11 +53,6 @@ const unsigned long kParseErrorPriority = 2;
 const unsigned long kStyleSheetErrorPriority = 10;
 const unsigned long kUnrecognisedDocTypePriority = 20;
 
-// What a document may bring unless the host's preferences say otherwise:
-// far beyond any drawing people make, well short of exhausting memory.
-const uint64_t kDefaultMaxDocumentBytes = uint64_t(1) << 30;
-const uint64_t kDefaultMaxElements = 4000000;
-
 // A positive whole number of the "Parsing" preferences, or the fallback.
 uint64_t parsingLimit(const SVGContext* context, const char* key, uint64_t fallback)
 {

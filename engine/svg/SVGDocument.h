@@ -54,6 +54,14 @@ public:
     // The client word of every SVG document: asking an element's owner
     // whether it is one costs a comparison, not a dynamic cast.
     static constexpr uint16_t kSVGDocumentKind = 0x5644;
+    // What a document may bring unless the host's preferences say
+    // otherwise ("Parsing" "MaxDocumentSize" and "MaxElementCount"): far
+    // beyond any drawing people make, and refused before what it holds
+    // passes a gigabyte. An unfinished token (a long comment) is held whole
+    // by the tokenizer, in a buffer up to twice its size beside the one it
+    // grows out of; an empty element holds about 500 bytes.
+    static constexpr uint64_t kDefaultMaxDocumentBytes = uint64_t(256) << 20;
+    static constexpr uint64_t kDefaultMaxElements = 1000000;
 
     // The document as an SVG document, or null.
     static SVGDocument* toSVGDocument(XPDocument* document)

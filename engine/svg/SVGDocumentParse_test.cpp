@@ -14,6 +14,7 @@
 #include "SVGDrawDocument.h"
 #include "SVGTestTables.h"
 #include "SVGUnknownElementImpl.h"
+#include "XPAllocationTally.h"
 #include "XPParser.h"
 #include "ZLibTestSupport.h"
 
@@ -216,6 +217,24 @@ TEST_F(DocumentParse, ADocumentPastTheSizeOrElementLimitIsRefused)
     ASSERT_TRUE(document->createParser());
     EXPECT_FALSE(parseByteByByte(elements));
     EXPECT_EQ(kParserErrorDocumentTooLarge, document->getErrorCode());
+}
+
+TEST_F(DocumentParse, TheDefaultElementLimitRefusesADocumentBeforeItsElementsHoldAGigabyte)
+{
+    // What 20,000 empty elements ask of the allocator, temporaries
+    // included, is more than they hold: the default count of them stays
+    // within a gigabyte.
+    const int kElements = 20000;
+    std::string elements = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (int i = 0; i < kElements; ++i)
+        elements += "<g/>";
+    elements += "</svg>";
+    renew();
+    ASSERT_TRUE(document->createParser());
+    const SVGAllocationTally before = svgAllocationTally();
+    ASSERT_TRUE(parseWhole(elements));
+    const double perElement = double(svgAllocationTally().bytes - before.bytes) / kElements;
+    EXPECT_LE(perElement * double(SVGDocument::kDefaultMaxElements), double(1u << 30)) << perElement;
 }
 
 TEST_F(DocumentParse, ADoctypeNamedOtherThanSvgStopsTheParse)

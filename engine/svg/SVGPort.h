@@ -158,6 +158,8 @@ public:
     virtual void SetICCColor(const SVGColorSpace* space, float* components) = 0;
     // Answers the previous options.
     virtual unsigned long SetPortOptions(unsigned long options) = 0;
+    // The options in force: runs made now are antialiased as they say.
+    virtual unsigned long getPortOptions() const { return 0; }
     virtual void SetColorInterpolation(SVGColorInterpolation interpolation) = 0;
     virtual void SetAlpha(float alpha, bool flag) = 0;
     virtual void SetBlendingMode(SVGBlendingMode mode) = 0;
@@ -203,6 +205,9 @@ public:
 
     // Fills, strokes, text and images.
     virtual bool RunFill(SVGCachedZygRun* run) = 0;
+    // Fills the run moved by whole pixels of this port (at most 2^24 each
+    // way); false where the port cannot (then nothing is drawn).
+    virtual bool RunFillMoved(SVGCachedZygRun* /*run*/, int32_t /*dx*/, int32_t /*dy*/) { return false; }
     virtual void Fill() = 0;
     virtual void FillClip() = 0;
     virtual void EOFill() = 0;
@@ -236,6 +241,10 @@ public:
     // A new cache item holding the coverage run of the current path,
     // locked once for the caller; null for none.
     virtual SVGCachedZygRun* GetCurrentZygRun(bool stroke, bool evenOdd) = 0;
+    // The same for the fill of the current path whole, not cut by the
+    // clip, so that it can be filled again elsewhere; null where the port
+    // makes no runs.
+    virtual SVGCachedZygRun* GetCurrentUnclippedFillRun(bool /*evenOdd*/) { return nullptr; }
     // The caller releases the run with ReleaseClipRun.
     virtual const void* GetCopyOfCurrentClipRun() = 0;
     virtual void ReleaseClipRun(const void* run) = 0;

@@ -84,7 +84,11 @@ TEST_F(StyleSheetTest, AStyleElementMakesASheetOfItsCSSText)
     load("<style id='s' type='text/css'>rect{fill:<![CDATA[red}]]></style><rect id='r'/>");
     EXPECT_EQ(kRed, value("r", "fill"));
 
+    // A type other than exactly text/css, or none, makes no sheet.
     load("<style id='s' type='TEXT/CSS'>rect{fill:red}</style><rect id='r' fill='blue'/>");
+    EXPECT_EQ(nullptr, style("s")->getStyleSheet());
+    EXPECT_EQ(kBlue, value("r", "fill"));
+    load("<style id='s'>rect{fill:red}</style><rect id='r' fill='blue'/>");
     EXPECT_EQ(nullptr, style("s")->getStyleSheet());
     EXPECT_EQ(kBlue, value("r", "fill"));
 }

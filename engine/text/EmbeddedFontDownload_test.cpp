@@ -75,11 +75,12 @@ protected:
     }
 
     // A document whose text "t" asks for MyFont (then serif) from the URL.
-    void load(FontDocument& fonts, const std::string& url, const std::string& text = "AV")
+    void load(FontDocument& fonts, const std::string& url, const std::string& text = "AV",
+              const std::string& families = "MyFont, serif")
     {
         fonts.host.fontContext = m_context;
         fonts.load(fonttest::fontFaceRule("MyFont", url) +
-                   "<text id='t' x='10' y='60' font-size='40' font-family='MyFont, serif'>" + text +
+                   "<text id='t' x='10' y='60' font-size='40' font-family=\"" + families + "\">" + text +
                    "</text>");
     }
     static SVGDrawTextContainerElement* textOf(FontDocument& fonts)
@@ -202,6 +203,20 @@ TEST_F(DownloadedFonts, AFileThatIsNoOpenTypeCFFFontIsRefusedOnce)
     EXPECT_EQ(server.held.size(), 1u);
     EXPECT_TRUE(second.host.requests.empty());
     EXPECT_EQ(textOf(second)->observedSubjectCount(), 0);
+}
+
+TEST_F(DownloadedFonts, AFamilyARuleNamesIsFetchedWhereverItStandsInTheList)
+{
+    const char* const lists[] = {"MyFont", "MyFont, serif", "Nowhere, MyFont, serif", "'MyFont',serif"};
+    for (size_t i = 0; i < sizeof lists / sizeof *lists; ++i) {
+        // Bytes of their own: each list fetches afresh.
+        FontServer server(first.host);
+        const std::string url = fonttest::dataURL(cantarell() + std::string(i + 1, '\0'));
+        load(first, url, "AV", lists[i]);
+        EXPECT_TRUE(isDownloaded(layOut(first))) << lists[i];
+        EXPECT_NE(gEmbeddedFontMgr.findFont(XPString(url.c_str())), nullptr) << lists[i];
+        first.document.reset();
+    }
 }
 
 TEST_F(DownloadedFonts, AFailedTransferLaysTheTextOutWithTheFallback)

@@ -327,3 +327,89 @@ TEST_F(SVGFontDrawing, AMissingGlyphShowingTextIsLaidOutOncePerPlaceNotPerCharac
 }
 
 } // namespace
+
+namespace {
+
+// Counts the segments each outline adds to the port's path.
+class SegmentCountingPort : public SVGZygPort {
+public:
+    using SVGZygPort::SVGZygPort;
+    void LineTo(float x, float y) override
+    {
+        ++lines;
+        SVGZygPort::LineTo(x, y);
+    }
+    uint64_t lines = 0;
+};
+
+// A glyph of `segments` segments outlining its em square: its edges cut
+// into pieces, as a glyph of a million segments would be, far denser than
+// the few pixels it covers.
+std::string denseSquareFont(int segments)
+{
+    std::string d = "M0 0";
+    const int perEdge = segments / 4;
+    for (int edge = 0; edge < 4; ++edge) {
+        for (int i = 1; i <= perEdge; ++i) {
+            const int along = i * 1000 / perEdge;
+            const int x[] = {along, 1000, 1000 - along, 0};
+            const int y[] = {0, along, 1000, 1000 - along};
+            d += " L" + std::to_string(x[edge]) + " " + std::to_string(y[edge]);
+        }
+    }
+    return "<defs><font horiz-adv-x='1000'><font-face font-family='Dense' units-per-em='1000' "
+           "ascent='1000'/><glyph unicode='D' d='" +
+           d + "z'/></font></defs>";
+}
+
+TEST_F(SVGFontDrawing, ARepeatedGlyphBuildsItsOutlineOncePerScaleAndPixelPhase)
+{
+    const int kSegments = 4000;
+    struct Case {
+        const char* text;
+        // Outlines built for the characters.
+        int outlines;
+    } cases[] = {
+        // Whole-pixel advances: the first character's outline serves all.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='4'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 1},
+        // Advances of half a pixel: one outline for each of the two phases.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='3.5'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 2},
+        // Two sizes, each its own outline.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='4'>DDDDDDDDDDDD"
+         "<tspan font-size='2'>DDDDDDDDDDDD</tspan></text>", 2},
+        // Every character placed on its own, at whole pixels.
+        {"<text id='t' x='2 7 11 20 30 31 40 45 50 52 60 70' y='10' font-family='Dense' "
+         "font-size='4'>DDDDDDDDDDDD</text>", 1},
+    };
+    for (const Case& c : cases) {
+        fonts.load(denseSquareFont(kSegments) + c.text);
+        auto* text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+        ASSERT_NE(text, nullptr);
+        SegmentCountingPort counting(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        counting.setClipRect(SVGInt16Rect(0, 0, 100, 100));
+        text->drawElement(&counting, kAnimatedValues);
+        // An outline is its segments and a few more that close it.
+        EXPECT_EQ(counting.lines / kSegments, uint64_t(c.outlines)) << c.text;
+    }
+}
+
+TEST_F(SVGFontDrawing, ARepeatedGlyphFillsEveryCharacterAsItsFirst)
+{
+    // 4-pixel squares side by side from (2, 6) to (98, 10): every pixel
+    // between is filled, none above or below.
+    fonts.load(denseSquareFont(4000)
+               + "<text id='t' x='2' y='10' font-family='Dense' font-size='4'>"
+                 "DDDDDDDDDDDDDDDDDDDDDDDD</text>");
+    auto* text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+    ASSERT_NE(text, nullptr);
+    text->drawElement(port.get(), kAnimatedValues);
+    for (int x = 0; x < 100; ++x) {
+        const bool inside = x >= 2 && x < 98;
+        for (int y = 6; y < 10; ++y)
+            EXPECT_EQ(at(x, y), inside ? kBlack : kWhite) << x << " " << y;
+        EXPECT_EQ(at(x, 5), kWhite) << x;
+        EXPECT_EQ(at(x, 10), kWhite) << x;
+    }
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "SVGFontElementImpl.h"
 #include "SVGFilterElementBase.h"
 #include "SVGFontFaceElementImpl.h"
+#include "SVGGlyphFills.h"
 #include "SVGMatrix.h"
 #include "SVGPathType.h"
 #include "SVGPort.h"
@@ -222,7 +223,7 @@ void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& stri
                                            const _SVGFloatTextRecord* record,
                                            const CTextParentTree& tree,
                                            const SVGTextFillAndStroke* policy,
-                                           ValuesBlockSelector block)
+                                           ValuesBlockSelector block, SVGGlyphFills* fills)
 {
     if (!port || !record)
         return;
@@ -240,9 +241,13 @@ void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& stri
             if (stroke)
                 saved.emplace(port);
             if (policy->setFill(port, tree, record)) {
-                port->NewPath();
-                appendOutline(port, matrix);
-                port->Fill();
+                if (fills) {
+                    fills->fill(port, *this, matrix);
+                } else {
+                    port->NewPath();
+                    appendOutline(port, matrix);
+                    port->Fill();
+                }
             }
         }
         if (stroke && policy->setStroke(port, tree, record)) {

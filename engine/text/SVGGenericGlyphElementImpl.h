@@ -7,6 +7,7 @@
 #include "SVGFontElementBase.h"
 #include "SVGTextRecord.h"
 
+class SVGGlyphFills;
 class SVGMatrix;
 class SVGPathType;
 class SVGStringList;
@@ -52,10 +53,11 @@ public:
 
     // Draws the glyph at the strike of the run: filled and stroked as the
     // policy says, then its graphics; without a policy its outline joins
-    // the port's current path (the caller clips).
+    // the port's current path (the caller clips). Fills reuse the outlines
+    // kept in `fills`, where given.
     void drawGlyph(SVGPort* port, const _SVGStrike& strike, const _SVGFloatTextRecord* record,
                    const CTextParentTree& tree, const SVGTextFillAndStroke* policy,
-                   ValuesBlockSelector block);
+                   ValuesBlockSelector block, SVGGlyphFills* fills = nullptr);
     // Extends `bounds` by the device bounds the layout's ink boxes do not
     // hold: the outline's stroke when the policy strokes, and the glyph's
     // graphics (laid out under the glyph matrix, strokes, filters and text

@@ -5,6 +5,7 @@
 #include "SVGFontElementImpl.h"
 #include "SVGFontFaceElementImpl.h"
 #include "SVGGenericGlyphElementImpl.h"
+#include "SVGGlyphFills.h"
 #include "SVGGlyphTable.h"
 #include "SVGLeftOutContent.h"
 #include "SVGPort.h"
@@ -263,6 +264,9 @@ void SVGSVGFont::render(SVGPort* port, const _SVGFloatTextRecord* record,
             port->ClipEverything();
         return;
     }
+    // A glyph repeated along the run fills the coverage its first drawing
+    // kept.
+    SVGGlyphFills fills;
     for (int32_t i = 0; i < record->glyphCount; ++i) {
         SVGGenericGlyphElementImpl* glyph = m_font->getGlyphElement(record->strikes[i].glyphID);
         if (!glyph)
@@ -272,7 +276,7 @@ void SVGSVGFont::render(SVGPort* port, const _SVGFloatTextRecord* record,
             continue;
         if (glyph->getFirstChild())
             instance.refresh();
-        glyph->drawGlyph(port, record->strikes[i], record, tree, policy, kAnimatedValues);
+        glyph->drawGlyph(port, record->strikes[i], record, tree, policy, kAnimatedValues, &fills);
     }
 }
 

@@ -62,8 +62,15 @@ struct GlyphRun {
 };
 
 // Adds the outline of each glyph of the run, placed at its position.
+// Whether the boxes meet.
+bool meet(const Box& a, const Box& b)
+{
+    return a.hasPoints() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 template <class Position, class ToUser>
-void addRun(PathData& path, const GlyphRun& run, const Position* positions, ToUser toUser, const Matrix& matrix)
+void addRun(PathData& path, const GlyphRun& run, const Position* positions, ToUser toUser, const Matrix& matrix,
+            const Box* within)
 {
     const int32_t version = run.server ? run.server->version : 0;
     if ((version != kZygFontServerVersion && version != kZygFontServerVersion2) || !run.server->glyphOutline ||
@@ -82,7 +89,10 @@ void addRun(PathData& path, const GlyphRun& run, const Position* positions, ToUs
         GlyphSink sink{path, glyph.then(matrix)};
         const _t_ZygGlyphPathSink callbacks = {&sink,          &GlyphSink::moveTo,  &GlyphSink::lineTo,
                                                &GlyphSink::quadTo, &GlyphSink::curveTo, &GlyphSink::closePath};
+        const PathData::Mark before = path.mark();
         run.server->glyphOutline(run.font, run.design, run.axes, positions[i].glyphID, &callbacks);
+        if (within && !meet(path.pointsSince(before), *within))
+            path.dropSince(before);
     }
 }
 
@@ -101,7 +111,7 @@ double fromFixed(int32_t value)
 
 } // namespace
 
-Ref<PathData> glyphPath(const _t_ZygFloatTextRecord* records, const Matrix& matrix)
+Ref<PathData> glyphPath(const _t_ZygFloatTextRecord* records, const Matrix& matrix, const Box* within)
 {
     Ref<PathData> path(new PathData());
     for (const _t_ZygFloatTextRecord* r = records; r; r = r->next) {
@@ -109,7 +119,7 @@ Ref<PathData> glyphPath(const _t_ZygFloatTextRecord* records, const Matrix& matr
                               r->b,            r->c,                 r->d,
                               r->designVector, r->designAxisCount,   glyphCount(r->positionBytes),
                               (r->flags & kZygTextVerticalGlyphs) != 0};
-        addRun(*path, run, r->positions, [](float v) { return double(v); }, matrix);
+        addRun(*path, run, r->positions, [](float v) { return double(v); }, matrix, within);
     }
     return path;
 }
@@ -127,7 +137,7 @@ Ref<PathData> glyphPath(const _t_ZygFixedTextRecord* records, const Matrix& matr
                               fromFixed(r->b), fromFixed(r->c),      fromFixed(r->d),
                               design.data(),   axes,                 glyphCount(r->positionBytes),
                               (r->flags & kZygTextVerticalGlyphs) != 0};
-        addRun(*path, run, r->positions, fromFixed, matrix);
+        addRun(*path, run, r->positions, fromFixed, matrix, nullptr);
     }
     return path;
 }

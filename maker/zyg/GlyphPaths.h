@@ -11,8 +11,11 @@
 namespace zyg {
 
 // Records without a font server (or with one of another version), and
-// glyphs it has no outline for, add nothing.
-Ref<PathData> glyphPath(const _t_ZygFloatTextRecord* records, const Matrix& matrix);
+// glyphs it has no outline for, add nothing. Where `within` is given, a
+// glyph whose points all lie outside it (device space) is left out: a
+// line of a million characters reaching far beyond the pixels drawn
+// holds only the outlines of those that can show.
+Ref<PathData> glyphPath(const _t_ZygFloatTextRecord* records, const Matrix& matrix, const Box* within = nullptr);
 // The same from records in 16.16 fixed point.
 Ref<PathData> glyphPath(const _t_ZygFixedTextRecord* records, const Matrix& matrix);
 

@@ -163,6 +163,26 @@ void PathData::closePath()
     m_current = m_subpathStart;
 }
 
+Box PathData::pointsSince(const Mark& mark) const
+{
+    Box box = Box::none();
+    for (size_t i = mark.points; i < m_points.size(); ++i)
+        box.add(m_points[i]);
+    return box;
+}
+
+void PathData::dropSince(const Mark& mark)
+{
+    if (mark.verbs > m_verbs.size() || mark.points > m_points.size())
+        return;
+    m_verbs.shrinkTo(mark.verbs);
+    m_points.shrinkTo(mark.points);
+    m_current = mark.current;
+    m_subpathStart = mark.subpathStart;
+    m_hasCurrentPoint = mark.hasCurrentPoint;
+    m_boundsKnown = false;
+}
+
 Box PathData::bounds() const
 {
     if (m_boundsKnown)

@@ -38,6 +38,19 @@ public:
     // cannot be drawn: it stays unusable until the next new path, and
     // draws, clips and hits nothing.
     bool isUnusable() const { return m_unusable; }
+    // Where the path stands, so that what is added after it can be
+    // measured and dropped again.
+    struct Mark {
+        size_t verbs, points;
+        Point current, subpathStart;
+        bool hasCurrentPoint;
+    };
+    Mark mark() const { return {m_verbs.size(), m_points.size(), m_current, m_subpathStart, m_hasCurrentPoint}; }
+    // The box of the points added since the mark, control points included
+    // (so that it holds the curves); none when none were added.
+    Box pointsSince(const Mark& mark) const;
+    // Drops every verb and point added since the mark.
+    void dropSince(const Mark& mark);
     bool isEmpty() const { return m_verbs.empty(); }
     // Where the path itself reaches: ends of lines and the extremes of
     // curves, not their control points.

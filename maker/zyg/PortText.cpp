@@ -3,6 +3,9 @@
 #include "GlyphPaths.h"
 #include "PortAccess.h"
 
+#include <cmath>
+#include <optional>
+
 namespace zyg {
 
 namespace {
@@ -13,6 +16,27 @@ Ref<Shape> textShape(const ImagePortData& port, const Ref<PathData>& glyphs, int
     if (mode == kZygTextStroke)
         return strokeShape(glyphs, port.state.stroke, port.state.matrix, antialias);
     return fillShape(glyphs, false, antialias);
+}
+
+// The device box outside which a glyph's outline cannot touch the pixels
+// that painting reaches: the port's, narrowed by the clip, grown by the
+// pen's reach for a stroke. A dashed stroke keeps every glyph: where its
+// dashes fall depends on the outlines before them.
+std::optional<Box> paintedBox(const ImagePortData& port, int32_t mode)
+{
+    IntRect area = port.target.bounds;
+    if (port.state.clip)
+        area = area.intersect(port.state.clip->bounds());
+    // A pixel of margin: antialiasing never reaches farther.
+    Box box = Box{double(area.left), double(area.top), double(area.right), double(area.bottom)}.grownBy(1, 1);
+    if (mode != kZygTextStroke)
+        return box;
+    if (!port.state.stroke.dashes.empty())
+        return std::nullopt;
+    const Point reach = port.state.stroke.reachUnder(port.state.matrix);
+    if (!std::isfinite(reach.x) || !std::isfinite(reach.y))
+        return std::nullopt;
+    return box.grownBy(reach.x, reach.y);
 }
 
 } // namespace
@@ -30,7 +54,11 @@ BrixError* PortMethods::ShowFloat(ZygPort* port, const _t_ZygFloatTextRecord* re
         return doneOr(narrowClip(*data, glyphs));
     if (mode != kZygTextFill && mode != kZygTextStroke)
         return badParameterError();
-    return orOnFailure(outOfMemoryError(), [&] { return paintShape(*data, *glyphs()); });
+    return orOnFailure(outOfMemoryError(), [&] {
+        const std::optional<Box> painted = paintedBox(*data, mode);
+        const Ref<PathData> outlines = glyphPath(records, data->state.matrix, painted ? &*painted : nullptr);
+        return paintShape(*data, *textShape(*data, outlines, mode));
+    });
 }
 
 // Makes the glyphs' outlines the current path, so that the current fill

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -56,6 +57,48 @@ private:
 
     bool draw(const Mask& mask) const override
     {
+        if (const Mask* kept = keptCoverage(mask.region)) {
+            const IntRect part = kept->region.intersect(mask.region);
+            for (int32_t y = part.top; y < part.bottom; ++y)
+                std::memcpy(mask.row(y) + (part.left - mask.region.left),
+                            kept->row(y) + (part.left - kept->region.left), size_t(part.width()));
+            return true;
+        }
+        return drawPath(mask);
+    }
+
+    // A path with more segments than its pixels (a glyph of a million
+    // segments a few pixels high, filled once for each character) keeps
+    // its coverage once it is drawn whole or drawn a second time: each
+    // later drawing, moved by whole pixels as the characters are, copies
+    // bytes instead of walking every segment again. The coverage takes no
+    // more memory than the path itself. Such fills are drawn with cells,
+    // never on another thread, so the kept bytes need no lock.
+    const Mask* keptCoverage(const IntRect& asked) const
+    {
+        if (m_keptBytes)
+            return &m_kept;
+        const IntRect& area = bounds();
+        const int64_t pixels = (int64_t(area.right) - area.left) * (int64_t(area.bottom) - area.top);
+        if (!drawsWithCells() || area.isEmpty() || pixels > int64_t(m_path->verbs().size()) ||
+            !CellRaster::canRender(area))
+            return nullptr;
+        if (++m_drawings < 2 && !asked.contains(area))
+            return nullptr;
+        std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size_t(pixels)]);
+        if (!bytes)
+            return nullptr;
+        const Mask whole{area, uint32_t(area.width()), bytes.get()};
+        whole.clear();
+        if (!drawPath(whole))
+            return nullptr;
+        m_keptBytes = std::move(bytes);
+        m_kept = whole;
+        return &m_kept;
+    }
+
+    bool drawPath(const Mask& mask) const
+    {
         if (drawsWithCells() && CellRaster::canRender(mask.region))
             return CellRaster::render(mask, m_evenOdd, 1, m_path->verbs().size(),
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
@@ -71,6 +114,9 @@ private:
     Ref<PathData> m_path;
     bool m_evenOdd;
     bool m_antialias;
+    mutable int m_drawings = 0;
+    mutable std::unique_ptr<uint8_t[]> m_keptBytes;
+    mutable Mask m_kept;
 };
 
 class StrokeShape final : public Shape {
