@@ -1,6 +1,7 @@
 #include "Shapes.h"
 
 #include "CellRaster.h"
+#include "DashedPath.h"
 #include "Outlines.h"
 #include "SolidStrokeBox.h"
 #include "StrokeDashes.h"
@@ -47,18 +48,30 @@ public:
     {
     }
 
-    bool drawsOnAnyThread() const override { return !drawsWithCells(); }
+    bool drawsOnAnyThread() const override { return !m_antialias || CellRaster::drawsAlone(m_path->verbs().size()); }
 
 private:
-    // Whether the fill is drawn with libZyg's own cells (where the mask's
-    // region fits them) rather than by cairo.
-    bool drawsWithCells() const { return m_antialias && drawsFasterWithCells(*m_path); }
+    // Antialiased fills are drawn with libZyg's own cells (where the mask's
+    // region fits them), the rest by cairo.
+    bool drawsWithCells() const { return m_antialias; }
 
     bool draw(const Mask& mask) const override
     {
-        if (drawsWithCells() && CellRaster::canRender(mask.region))
-            return CellRaster::render(mask, m_evenOdd, 1, m_path->verbs().size(),
+        if (drawsWithCells() && CellRaster::canRender(mask.region)) {
+            const size_t segments = m_path->verbs().size();
+            if (CellRaster::drawsAlone(segments)) {
+                RecordedOutline outline;
+                try {
+                    outline.recordFill(*m_path);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return CellRaster::render(mask, m_evenOdd, 1, segments,
+                                          [&](CellRaster& raster) { outline.addTo(raster); });
+            }
+            return CellRaster::render(mask, m_evenOdd, 1, segments,
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
+        }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;
@@ -77,13 +90,23 @@ class StrokeShape final : public Shape {
 public:
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                 const DashPlan& dashes, bool measured)
-        : Shape({strokeBounds(*path, style, matrix, antialias, dashes, measured), {},
-                 sizeof(*this) + path->bytes() + style.dashes.size() * sizeof(float), 0}),
-          m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
+        : StrokeShape(path, style, matrix, antialias, dashes, measured,
+                      antialias && dashes.dashed ? dashedPath(*path, style, matrix) : nullptr)
     {
     }
 
 private:
+    // The cells draw the dashes as the solid stroke of dashed, a path of
+    // their own.
+    StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
+                const DashPlan& dashes, bool measured, const Ref<PathData>& dashed)
+        : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, dashes, measured), {},
+                 sizeof(*this) + path->bytes() + (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
+                 0}),
+          m_path(path), m_dashed(dashed), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
+    {
+    }
+
     // Measuring the outline of this many dash segments would cost as much
     // as drawing them, those beyond the port too (and more where a wide pen
     // turns a corner): the rectangle the pen reaches serves instead.
@@ -92,17 +115,11 @@ private:
     // unmeasured.
     static constexpr double kMostSlack = 2;
 
-    // Whether the stroke is drawn with libZyg's own cells (where the mask's
-    // region fits them) rather than by cairo.
-    static bool drawsWithCells(const PathData& path, bool antialias, const DashPlan& dashes)
-    {
-        return antialias && !dashes.dashed && drawsFasterWithCells(path);
-    }
-
-    // Where the pen can reach from the path, narrowed to the outline that
-    // draws it: the cells' own, what the path shows of a solid stroke under
-    // a pen that keeps the axes, or what cairo measures (exact for matrices
-    // that keep axes, wider under rotation).
+    // Where the pen can reach from the path (for dashes drawn by the cells,
+    // their own path), narrowed to the outline that draws it: the cells'
+    // own, what the path shows of a solid stroke under a pen that keeps the
+    // axes, or what cairo measures (exact for matrices that keep axes,
+    // wider under rotation).
     static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                                 const DashPlan& dashes, bool tight)
     {
@@ -119,20 +136,29 @@ private:
             return around;
         // Cairo's stroker on a long path costs several times the cells'
         // outline, and builds every edge in memory to measure them.
-        if (drawsWithCells(path, antialias, dashes))
+        const auto cellsOutline = [&] {
             return around.intersect(pixelsTouched(strokeOutlineBounds(path, StrokePen(style, matrix))));
+        };
+        // The dashes' path the cells stroke holds segments far shorter than
+        // cairo's grid, which a measure modelled on its stroker would leave
+        // out.
+        if (antialias && (dashes.dashed || !CellRaster::drawsAlone(path.verbs().size())))
+            return cellsOutline();
+        const bool solid = !dashes.dashed;
         // Under a turned pen the measured box often reaches past the pen's
         // reach on every side anyway; the ends of the segments show when.
-        if (!dashes.dashed && turnedStrokeBoxCovers(path, matrix, around))
+        if (solid && turnedStrokeBoxCovers(path, matrix, around))
             return around;
         // A solid stroke under a pen that keeps the axes is measured from
         // the path itself, without running the stroker.
-        Box solid = Box::none();
-        if (!dashes.dashed && solidStrokeBox(path, style, matrix, solid)) {
+        Box solidBox = Box::none();
+        if (solid && solidStrokeBox(path, style, matrix, solidBox)) {
             if (drawsSquareDots(style, dashes))
-                solid.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
-            return around.intersect(pixelsTouched(solid));
+                solidBox.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
+            return around.intersect(pixelsTouched(solidBox));
         }
+        if (antialias)
+            return cellsOutline();
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
         cairo_surface_destroy(surface);
@@ -163,22 +189,39 @@ private:
 public:
     bool drawsOnAnyThread() const override
     {
-        return !drawsWithCells(*m_path, m_antialias, m_dashes) && !drawsSquareDots(m_style, m_dashes);
+        if (m_antialias)
+            return CellRaster::drawsAlone(drawnPath().verbs().size());
+        return !drawsSquareDots(m_style, m_dashes);
     }
 
 private:
+    // The path the cells stroke solid.
+    const PathData& drawnPath() const { return m_dashed ? *m_dashed : *m_path; }
+
     bool draw(const Mask& mask) const override
     {
-        if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
+        if (m_antialias && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
+            const PathData& path = drawnPath();
+            const size_t segments = path.verbs().size();
+            if (CellRaster::drawsAlone(segments)) {
+                RecordedOutline outline;
+                try {
+                    outline.recordStroke(path, pen);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return CellRaster::render(mask, false, m_dashes.coverage, segments,
+                                          [&](CellRaster& raster) { outline.addTo(raster); });
+            }
             // Without memory for the runs every band strokes the whole path.
             std::unique_ptr<LineRuns> runs;
             try {
-                runs = std::make_unique<LineRuns>(*m_path);
+                runs = std::make_unique<LineRuns>(path);
             } catch (const std::bad_alloc&) {
             }
-            return CellRaster::render(mask, false, m_dashes.coverage, m_path->verbs().size(), [&](CellRaster& raster) {
-                addStrokeOutline(raster, *m_path, pen, runs.get());
+            return CellRaster::render(mask, false, m_dashes.coverage, segments, [&](CellRaster& raster) {
+                addStrokeOutline(raster, path, pen, runs.get());
             });
         }
         CairoContext context = coverageContext(mask, m_antialias);
@@ -201,6 +244,8 @@ private:
     }
 
     Ref<PathData> m_path;
+    // The dashes as a path, where the cells draw them.
+    Ref<PathData> m_dashed;
     StrokeStyle m_style;
     Matrix m_matrix;
     bool m_antialias;
