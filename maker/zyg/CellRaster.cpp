@@ -521,19 +521,6 @@ void CellRaster::addCellRun(int32_t first, int32_t last, int64_t value)
         addToPixel(lastPixel, value * beyond);
 }
 
-void CellRaster::flushPixel()
-{
-    if (m_pendingSum == 0)
-        return;
-    m_steps[m_pendingPixel] += m_pendingSum;
-    m_steps[m_pendingPixel + 1] -= m_pendingSum;
-    markStep(m_pendingPixel);
-    markStep(m_pendingPixel + 1);
-    m_firstStep = std::min(m_firstStep, m_pendingPixel);
-    m_lastStep = std::max(m_lastStep, m_pendingPixel + 1);
-    m_pendingSum = 0;
-}
-
 void CellRaster::addLine(Point a, Point b)
 {
     // A pen placed by a matrix close to losing its inverse can land its

@@ -132,7 +132,19 @@ private:
         }
         m_pendingSum += amount;
     }
-    void flushPixel();
+    // Inline: the sweep of a thin outline calls it for nearly every cell.
+    void flushPixel()
+    {
+        if (m_pendingSum == 0)
+            return;
+        m_steps[m_pendingPixel] += m_pendingSum;
+        m_steps[m_pendingPixel + 1] -= m_pendingSum;
+        markStep(m_pendingPixel);
+        markStep(m_pendingPixel + 1);
+        m_firstStep = std::min(m_firstStep, m_pendingPixel);
+        m_lastStep = std::max(m_lastStep, m_pendingPixel + 1);
+        m_pendingSum = 0;
+    }
     // Notes that the pixel row's sum changes at pixel.
     void markStep(int32_t pixel) { m_stepBits[uint32_t(pixel) >> 6] |= uint64_t(1) << (pixel & 63); }
     // Clears the band's cells after a band was given up.
