@@ -694,8 +694,8 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
             const StrokePen pen(style, Matrix());
             // An outline recorded once hands each band the same segments.
             RecordedOutline recordedFill, recordedStroke;
-            recordedFill.recordFill(*path);
-            recordedStroke.recordStroke(*path, pen);
+            recordedFill.recordFill(*path, area);
+            recordedStroke.recordStroke(*path, pen, area);
             const std::function<void(CellRaster&)> outlines[] = {
                 [&](CellRaster& raster) { addFillOutline(raster, *path); },
                 [&](CellRaster& raster) { addStrokeOutline(raster, *path, pen); },
@@ -730,6 +730,32 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
     }
     // The comparison means nothing if the outlines missed the regions.
     EXPECT_GT(drawn, 100);
+}
+
+// A short path's recorded outline keeps what the region's bands need: a
+// curve reaching millions of pixels past a small region is not flattened
+// there, where its pieces would number in the tens of thousands.
+TEST(CellRaster, RecordedOutlinesLeaveOutWhatLiesBeyondTheRegion)
+{
+    Ref<PathData> path = new PathData();
+    path->moveTo({5, 5});
+    path->curveTo({4e6, -4e6}, {-4e6, -4e6}, {8, 5});
+    path->closePath();
+    const IntRect region = {0, 0, 10, 10};
+    RecordedOutline fill, stroke;
+    fill.recordFill(*path, region);
+    StrokeStyle style;
+    style.width = 2;
+    stroke.recordStroke(*path, StrokePen(style, Matrix()), region);
+    EXPECT_LT(fill.lines(), 200u);
+    EXPECT_LT(stroke.lines(), 1000u);
+    // The picture is the one the bands make on their own.
+    Picture recorded(region), banded(region);
+    ASSERT_TRUE(CellRaster::render(recorded.mask(), false, 1, 0, [&](CellRaster& raster) { fill.addTo(raster); }));
+    ASSERT_TRUE(CellRaster::render(banded.mask(), false, 1, 0, [&](CellRaster& raster) {
+        addFillOutline(raster, *path);
+    }));
+    EXPECT_EQ(recorded.bytes, banded.bytes);
 }
 
 // The engine may stop the library from its own exit-time destructor, which

@@ -619,30 +619,39 @@ Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
 
 namespace {
 
-// Takes every segment of the outline, wherever it lies.
+// Takes the segments of the outline as a band as large as the region
+// would: what lies outside it is left out or taken by its ends, as in
+// every band within it.
 class OutlineRecorder {
 public:
-    explicit OutlineRecorder(std::vector<RecordedOutline::Line>& lines) : m_lines(lines) {}
-    const Box& band() const { return m_everywhere; }
+    OutlineRecorder(std::vector<RecordedOutline::Line>& lines, const Box& region) : m_region(region), m_lines(lines)
+    {
+    }
+    const Box& band() const { return m_region; }
     void addLine(Point a, Point b) { m_lines.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)}); }
 
 private:
-    Box m_everywhere{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    Box m_region;
     std::vector<RecordedOutline::Line>& m_lines;
 };
 
 } // namespace
 
-void RecordedOutline::recordFill(const PathData& path)
+void RecordedOutline::recordFill(const PathData& path, const IntRect& region)
 {
-    OutlineRecorder recorder(m_lines);
+    OutlineRecorder recorder(m_lines, boxOf(region));
     fillInto(recorder, path);
 }
 
-void RecordedOutline::recordStroke(const PathData& path, const StrokePen& pen)
+void RecordedOutline::recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region)
 {
-    OutlineRecorder recorder(m_lines);
+    OutlineRecorder recorder(m_lines, boxOf(region));
     strokeInto(recorder, path, pen, nullptr);
+}
+
+Box RecordedOutline::boxOf(const IntRect& region)
+{
+    return {double(region.left), double(region.top), double(region.right), double(region.bottom)};
 }
 
 void RecordedOutline::addTo(CellRaster& raster) const

@@ -70,16 +70,17 @@ Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);
 
 // The outline of a short path made once and kept as device segments, for
 // a region of many bands: each band then takes the few segments that reach
-// it rather than producing the whole outline again. Kept in plain memory,
-// so any thread may make one; the record methods throw std::bad_alloc
-// without memory.
+// it rather than producing the whole outline again. Only what the region's
+// bands need is kept. Kept in plain memory, so any thread may make one;
+// the record methods throw std::bad_alloc without memory.
 class RecordedOutline {
 public:
-    void recordFill(const PathData& path);
-    void recordStroke(const PathData& path, const StrokePen& pen);
+    void recordFill(const PathData& path, const IntRect& region);
+    void recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region);
     // Adds the segments that reach the band's rows to its cells, as
     // addFillOutline or addStrokeOutline would.
     void addTo(CellRaster& raster) const;
+    size_t lines() const { return m_lines.size(); }
 
     struct Line {
         Point a, b;
@@ -87,6 +88,8 @@ public:
     };
 
 private:
+    static Box boxOf(const IntRect& region);
+
     std::vector<Line> m_lines;
 };
 

@@ -62,7 +62,7 @@ private:
             if (CellRaster::drawsAlone(segments)) {
                 RecordedOutline outline;
                 try {
-                    outline.recordFill(*m_path);
+                    outline.recordFill(*m_path, mask.region);
                 } catch (const std::bad_alloc&) {
                     return false;
                 }
@@ -207,7 +207,7 @@ private:
             if (CellRaster::drawsAlone(segments)) {
                 RecordedOutline outline;
                 try {
-                    outline.recordStroke(path, pen);
+                    outline.recordStroke(path, pen, mask.region);
                 } catch (const std::bad_alloc&) {
                     return false;
                 }
