@@ -13,7 +13,8 @@ header() {
 # Files rendered at a size other than SIZE.
 declare -gA side_of
 base_files=(path clipped shapes nested text text2x tspans textpath)
-heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k dashes use opacity markers gradients patterns canvas)
+heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k strokes2k strokes8k dashes dcorners use opacity markers gradients
+  patterns canvas)
 filter_files=(blur displace lighting)
 
 write_render_bench_documents() {
@@ -147,6 +148,21 @@ write_render_bench_documents() {
   random_stroke 10000 >"$work/rstroke10k.svg"
   random_stroke 100000 >"$work/rstroke100k.svg"
 
+  # COUNT strokes of 40 segments each (seed SEED), every segment to a random
+  # point of the picture, each stroke a colour and a width from 0.5 to 3 of
+  # its own: many short paths, each with a box as large as the picture.
+  short_strokes() {
+    header
+    awk -v size="$SIZE" -v seed="$1" -v count="$2" 'BEGIN { srand(seed);
+      for (i = 0; i < count; i++) {
+        printf "<path fill=\"none\" stroke=\"#%06x\" stroke-width=\"%.2f\" d=\"M %.1f %.1f", int(rand() * 16777215), 0.5 + rand() * 2.5, rand() * size, rand() * size;
+        for (k = 0; k < 40; k++) printf " L %.1f %.1f", rand() * size, rand() * size;
+        print "\"/>" } }'
+    echo "</svg>"
+  }
+  short_strokes 22 2000 >"$work/strokes2k.svg"
+  short_strokes 23 8000 >"$work/strokes8k.svg"
+
   # 2 000 dashed wavy paths.
   {
     header
@@ -157,6 +173,20 @@ write_render_bench_documents() {
         print "\"/>" } }'
     echo "</svg>"
   } >"$work/dashes.svg"
+
+  # 2 000 dashed polylines of 40 short random steps, with corners for the
+  # dashes to turn, under each cap and join by turns. (No dashes of no
+  # length: cairo, under rsvg-convert, leaves out their caps where the
+  # pattern has dashes with length too.)
+  {
+    header
+    awk -v size="$SIZE" 'BEGIN { srand(24); split("butt round square", caps); split("miter round bevel", joins);
+      for (i = 0; i < 2000; i++) { x = rand() * size; y = rand() * size;
+        printf "<path fill=\"none\" stroke=\"#%06x\" stroke-width=\"%.1f\" stroke-linecap=\"%s\" stroke-linejoin=\"%s\" stroke-dasharray=\"%s\" d=\"M %.1f %.1f", int(rand() * 16777215), 1 + rand() * 3, caps[i % 3 + 1], joins[int(i / 3) % 3 + 1], i % 2 ? "8 4 2 4" : "5 3", x, y;
+        for (k = 0; k < 40; k++) printf " l %.1f %.1f", rand() * 40 - 20, rand() * 40 - 20;
+        print "\"/>" } }'
+    echo "</svg>"
+  } >"$work/dcorners.svg"
 
   # 10 000 use instances of one small drawing, each moved and turned.
   {

@@ -9,7 +9,9 @@
 # The heavy set: 20 000 overlapping cubic paths with fill-opacity and
 # stroke, one self-crossing filled path of long segments at two sizes
 # (5 000 and 10 000), strokes of random segments crossing the picture at
-# two sizes (10 000 and 100 000), 2 000 dashed paths, 10 000 use instances
+# two sizes (10 000 and 100 000), strokes of 40 random segments each at two
+# counts (2 000 and 8 000, widths 0.5 to 3), 2 000 dashed paths of curves and
+# 2 000 of corners under every cap and join, 10 000 use instances
 # nested group opacity, 5 000 markers, 5 000 gradients, nested patterns
 # and a 4000 x 4000 canvas (rendered at its own size). The two sizes show how time grows with the
 # segments (linear: 2 and 10 at most; the crossings grow with the square
@@ -276,6 +278,7 @@ growth() {
 }
 growth "crossing fill" xfill10k xfill5k 2
 growth "random stroke" rstroke100k rstroke10k 10
+growth "short strokes" strokes8k strokes2k 4
 if [ -n "${ours_of[text]:-}" ] && [ -n "${ours_of[tspans]:-}" ] && [ -n "${ours_of[textpath]:-}" ]; then
   text_ours=0
   text_theirs=0

@@ -1,15 +1,16 @@
 // How much work our libZyg's strokes hand to cairo, counted rather than
-// timed. This program stands in for cairo's stroke and stroke-extents
+// timed. This program stands in for cairo's fill, stroke and stroke-extents
 // entry points (libZyg finds the program's own first): each counts the
-// dash segments it is asked for and hands on to cairo only requests of a
-// sensible size, so that one asking for far too much fails at once rather
-// than running for minutes.
+// requests and the dash segments they ask for, and hands on to cairo only
+// requests of a sensible size, so that one asking for far too much fails
+// at once rather than running for minutes.
 #include "ZygRasterTestSupport.h"
 
 #include <cairo.h>
 #include <dlfcn.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 struct StrokeWork {
     double mostSegments = 0;  // of any one request
     int measured = 0;         // stroke-extents requests
+    int stroked = 0;          // stroke requests
+    int filled = 0;           // fill requests
     int refused = 0;
 };
 
@@ -82,6 +85,7 @@ Function cairos(const char* name)
 // Seen by the libraries the program loads (it builds with hidden symbols).
 extern "C" __attribute__((visibility("default"))) void cairo_stroke(cairo_t* context)
 {
+    ++gWork.stroked;
     if (handOn(context))
         cairos<void (*)(cairo_t*)>("cairo_stroke")(context);
     else
@@ -97,6 +101,12 @@ extern "C" __attribute__((visibility("default"))) void cairo_stroke_extents(cair
     *x1 = *y1 = *x2 = *y2 = 0;
 }
 
+extern "C" __attribute__((visibility("default"))) void cairo_fill(cairo_t* context)
+{
+    ++gWork.filled;
+    cairos<void (*)(cairo_t*)>("cairo_fill")(context);
+}
+
 namespace {
 
 using namespace graphicstest;
@@ -107,7 +117,9 @@ class CZygStrokeWorkTest : public StartedZygTest {};
 // most 8 segments (a dash or a gap) a pixel. Finer patterns stroke as a
 // solid line of their average coverage (whose bounds are worked out from
 // the path, not measured by cairo), and the bounds of many dashes come
-// from the rectangle the pen reaches instead of being measured.
+// from the rectangle the pen reaches instead of being measured. Cairo
+// strokes only what is drawn without antialiasing; libZyg's own cells
+// draw, dash and measure every antialiased stroke.
 TEST_F(CZygStrokeWorkTest, DashSegmentsFollowThePathsLengthInPixels)
 {
     struct Case {
@@ -127,25 +139,77 @@ TEST_F(CZygStrokeWorkTest, DashSegmentsFollowThePathsLengthInPixels)
         {"20 and 10", 10, {20, 10}, 1, true, true, -1},
         {"0.01 zoomed 1000 times", 10, {0.01f}, 1000, true, true, -1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostPixels pixels(kGray, 300, 300, 0);
-        const CZygRasterPort port = pixels.port();
-        PortCalls calls(port);
-        calls.antialias(true);
-        calls.color(1, 1, 1);
-        calls.m.Scale(calls.object, c.zoom, c.zoom);
-        calls.rect(50 / c.zoom, 50 / c.zoom, 250 / c.zoom, 250 / c.zoom);
-        calls.m.SetLineWidth(calls.object, c.width / c.zoom);
-        calls.m.SetLineDash(calls.object, 0, int32_t(c.dashes.size()), c.dashes.data());
-        gWork = {};
-        calls.stroke();
-        EXPECT_EQ(gWork.refused, 0);
-        EXPECT_LE(gWork.mostSegments, 8 * (800 + 1));
-        EXPECT_EQ(gWork.mostSegments > 0, c.dashed);
-        EXPECT_EQ(gWork.measured, c.measured ? 1 : 0);
-        if (c.gray >= 0) {
-            EXPECT_NEAR(pixels.pixel(50, 150)[0], c.gray, 1);
+    for (bool antialias : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (antialias ? ", antialiased" : ""));
+            HostPixels pixels(kGray, 300, 300, 0);
+            const CZygRasterPort port = pixels.port();
+            PortCalls calls(port);
+            calls.antialias(antialias);
+            calls.color(1, 1, 1);
+            calls.m.Scale(calls.object, c.zoom, c.zoom);
+            calls.rect(50 / c.zoom, 50 / c.zoom, 250 / c.zoom, 250 / c.zoom);
+            calls.m.SetLineWidth(calls.object, c.width / c.zoom);
+            calls.m.SetLineDash(calls.object, 0, int32_t(c.dashes.size()), c.dashes.data());
+            gWork = {};
+            calls.stroke();
+            EXPECT_EQ(gWork.refused, 0);
+            EXPECT_LE(gWork.mostSegments, 8 * (800 + 1));
+            // Dashes too fine to draw are a solid stroke, which a short
+            // path leaves to cairo.
+            EXPECT_EQ(gWork.stroked, antialias && c.dashed ? 0 : 1);
+            EXPECT_EQ(gWork.mostSegments > 0, c.dashed && !antialias);
+            EXPECT_EQ(gWork.measured, c.measured && !antialias ? 1 : 0);
+            if (c.gray >= 0) {
+                EXPECT_NEAR(pixels.pixel(50, 150)[0], c.gray, 1);
+            }
+        }
+    }
+}
+
+// Short paths too: a triangle filled, a corner and a subpath without
+// length stroked solid and dashed under each cap, none of them through
+// cairo, each drawn where it lies.
+// Dashes are walked and stroked by libZyg itself, short ones too; short
+// solid paths are left to cairo, whose scan conversion is the faster there.
+TEST_F(CZygStrokeWorkTest, AntialiasedDashesAreDrawnWithoutCairoAndShortSolidPathsWithIt)
+{
+    for (int32_t cap : {0, 1, 2}) {
+        for (bool dashed : {false, true}) {
+            SCOPED_TRACE(std::to_string(cap) + (dashed ? " dashed" : " solid"));
+            HostPixels pixels(kGray, 100, 100, 0);
+            const CZygRasterPort port = pixels.port();
+            PortCalls calls(port);
+            calls.antialias(true);
+            calls.color(1, 1, 1);
+            gWork = {};
+            calls.m.NewPath(calls.object);
+            calls.m.MoveTo(calls.object, 10, 10);
+            calls.m.LineTo(calls.object, 40, 10);
+            calls.m.LineTo(calls.object, 10, 40);
+            calls.m.ClosePath(calls.object);
+            calls.fill();
+            calls.m.SetLineWidth(calls.object, 6);
+            calls.m.SetLineCap(calls.object, cap);
+            const float dashes[] = {10, 5, 0, 5};
+            calls.m.SetLineDash(calls.object, 0, dashed ? 4 : 0, dashes);
+            calls.m.NewPath(calls.object);
+            calls.m.MoveTo(calls.object, 50, 60);
+            calls.m.LineTo(calls.object, 90, 60);
+            calls.m.LineTo(calls.object, 90, 90);
+            // A subpath without length: its caps alone.
+            calls.m.MoveTo(calls.object, 20, 70);
+            calls.m.LineTo(calls.object, 20, 70);
+            calls.stroke();
+            // The triangle, and cairo's square caps of the subpath
+            // without length.
+            EXPECT_EQ(gWork.filled, !dashed && cap == 2 ? 2 : 1);
+            EXPECT_EQ(gWork.stroked, dashed ? 0 : 1);
+            EXPECT_EQ(gWork.measured, 0);
+            EXPECT_EQ(pixels.pixel(15, 15)[0], 255);
+            EXPECT_EQ(pixels.pixel(55, 60)[0], 255);
+            EXPECT_EQ(pixels.pixel(55, 80)[0], 0);
+            EXPECT_EQ(pixels.pixel(20, 70)[0], cap == 0 ? 0 : 255);
         }
     }
 }

@@ -275,6 +275,13 @@ TEST_F(ShapeDrawing, ZeroLengthDashesDrawNoJoins)
          " stroke-dasharray='0 25' stroke-linecap='round'/>");
     EXPECT_EQ(at(50, 58), kRed);
     EXPECT_GE(at(50, 54)[1], 230);
+    // So does one among dashes with length.
+    m_pixels.setAll({255, 255, 255, 255});
+    draw("<polyline id='s' points='10,90 50,60 90,90' fill='none' stroke='red' stroke-width='10'"
+         " stroke-dasharray='5 45 0 50' stroke-linecap='round'/>");
+    EXPECT_EQ(at(50, 58), kRed);
+    EXPECT_EQ(at(14, 88), kRed);
+    EXPECT_GE(at(50, 54)[1], 230);
     // A dash with length keeps its place when those without it are taken out.
     m_pixels.setAll({255, 255, 255, 255});
     draw("<polyline id='s' points='10,90 50,60 90,90' fill='none' stroke='red' stroke-width='10'"

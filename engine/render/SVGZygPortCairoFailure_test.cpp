@@ -52,18 +52,20 @@ extern "C" __attribute__((visibility("default"))) cairo_status_t cairo_status(ca
 
 namespace {
 
-// Fills, a dashed stroke, a clip path, a group and a pattern.
+// Fills, a dashed stroke, a clip path, a group and a pattern; cairo draws
+// the shapes drawn without antialiasing (libZyg's own cells the others).
 const char kDocument[] =
     "<defs>"
     "<pattern id='p' patternUnits='userSpaceOnUse' width='10' height='10'>"
     "<rect width='5' height='5' fill='green'/></pattern>"
-    "<clipPath id='c'><circle cx='75' cy='75' r='20'/></clipPath>"
+    "<clipPath id='c'><circle cx='75' cy='75' r='20' shape-rendering='crispEdges'/></clipPath>"
     "</defs>"
     "<path d='M5 5l10 2l10 -2l10 2l10 -2l10 2l10 -2l10 2' stroke='black' stroke-width='3' "
-    "stroke-dasharray='4 2' fill='none'/>"
+    "stroke-dasharray='4 2' fill='none' shape-rendering='crispEdges'/>"
     "<g opacity='.5'><rect x='5' y='20' width='40' height='40' fill='url(#p)'/></g>"
     "<rect x='50' y='50' width='50' height='50' fill='orange' clip-path='url(#c)'/>"
-    "<circle cx='20' cy='80' r='15' fill='blue'/>";
+    "<circle cx='20' cy='80' r='15' fill='blue' shape-rendering='crispEdges'/>"
+    "<circle cx='50' cy='30' r='10' fill='red'/>";
 
 class CairoFailure : public rendertest::ShapePortTest {
 protected:

@@ -18,6 +18,12 @@ namespace {
 // The most memory the cells of one band take; a region with more rows is
 // drawn in several bands.
 constexpr size_t kMaxCellBytes = size_t(4) << 20;
+// The same for a path short enough to be drawn on one thread: each band
+// produces its outline again, which costs such a path little, and the
+// cells its segments walk through are still in the cache when the sweep
+// reads them (with bands four times larger, the sweep of a few long
+// segments crossing a large region mostly waited for memory).
+constexpr size_t kMaxShortPathCellBytes = size_t(256) << 10;
 
 // 24.8 fixed point.
 constexpr int32_t kOne = 256;
@@ -42,8 +48,14 @@ constexpr unsigned kMostBandThreads = 4;
 constexpr unsigned kMostBandThreadsOfLongPath = 7;
 constexpr size_t kLongPathSegments = 100000;
 // Regions of fewer bands are drawn on the calling thread alone: starting
-// threads costs more than a few bands take.
+// threads costs more than a few bands take. So are paths of fewer
+// segments, whose bands each take little more than their sweep.
 constexpr int32_t kLeastThreadedBands = 3;
+constexpr size_t kLeastThreadedSegments = 64;
+// Cell memory kept for this many renders at once: the band threads of one
+// region, or the threads that draw small shapes in the background (and
+// the one that owns them).
+constexpr size_t kPoolSlots = 12;
 
 }  // namespace
 
@@ -78,17 +90,17 @@ void CellMemory::release()
 namespace {
 
 // Cell memory kept from one render to the next, one slot for each thread
-// that may draw the bands of most paths at once; drawings do not nest, but
-// a render that finds every slot taken (a long path's further threads)
-// makes cells of its own, so that one long path leaves no more memory
-// behind than any other.
+// that may draw at once; drawings do not nest, but a render that finds
+// every slot taken (a long path's further threads) makes cells of its own,
+// so that one long path leaves no more memory behind than any other. A
+// slot keeps only the pages its renders touched.
 struct CellPool {
     struct Slot {
         CellMemory memory;
         bool inUse = false;
     };
     std::mutex lock;
-    Slot slots[kMostBandThreads];
+    Slot slots[kPoolSlots];
 };
 
 // Never destroyed: the engine may stop the library from its own exit-time
@@ -139,6 +151,29 @@ private:
     int64_t m_rest = 0;
 };
 
+// Sets out[first, last) to value: short runs (most, where edges cross a
+// row) byte by byte, long ones at once.
+inline void fillRun(uint8_t* out, int32_t first, int32_t last, uint8_t value)
+{
+    constexpr int32_t kShortRun = 16;
+    if (last - first < kShortRun) {
+        for (int32_t x = first; x < last; ++x)
+            out[x] = value;
+    } else {
+        std::memset(out + first, value, size_t(last - first));
+    }
+}
+
+// How many bits of word are set, without a call into the compiler's
+// library (the baseline instruction set has no population count).
+inline size_t bitsSet(uint64_t word)
+{
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return size_t((word * 0x0101010101010101u) >> 56);
+}
+
 // std::lround's answer for a value from 0 to the fixed-point range, without
 // a call into the maths library for every end of every segment: a
 // double's fraction is exact, so comparing it with a half rounds halves
@@ -157,21 +192,28 @@ bool CellRaster::canRender(const IntRect& region)
            (size_t(region.width()) * kSubcolumns + 1) * kSubrows * sizeof(Cell) <= kMaxCellBytes;
 }
 
-bool CellRaster::startRegion(const Mask& mask)
+bool CellRaster::drawsAlone(size_t segments)
+{
+    return segments < kLeastThreadedSegments;
+}
+
+bool CellRaster::startRegion(const Mask& mask, size_t segments)
 {
     if (!canRender(mask.region))
         return false;
+    const size_t bandBytes = drawsAlone(segments) ? kMaxShortPathCellBytes : kMaxCellBytes;
     m_region = mask.region;
     m_width = mask.region.width();
     m_columns = size_t(m_width) * kSubcolumns + 1;
     m_touchedWords = (m_columns + 63) / 64;
-    m_maxRows = static_cast<int32_t>(std::min<size_t>(kMaxCellBytes / (m_columns * kSubrows * sizeof(Cell)),
-                                                      size_t(mask.region.height())));
+    m_maxRows = static_cast<int32_t>(std::clamp<size_t>(bandBytes / (m_columns * kSubrows * sizeof(Cell)), 1,
+                                                        size_t(mask.region.height())));
     // The cells, then a pixel row's steps (the width and one more fit in
     // a cell row), then the touched bits.
     const size_t cells = m_columns * size_t(m_maxRows) * kSubrows;
     const size_t stepsOffset = cells * sizeof(Cell);
-    const size_t touchedOffset = stepsOffset + m_columns * sizeof(int64_t);
+    const size_t stepBitsOffset = stepsOffset + m_columns * sizeof(int64_t);
+    const size_t touchedOffset = stepBitsOffset + m_touchedWords * sizeof(uint64_t);
     const size_t bytes = touchedOffset + size_t(m_maxRows) * kSubrows * m_touchedWords * sizeof(uint64_t);
     unsigned char* memory = nullptr;
     CellPool& pool = cellPool();
@@ -202,6 +244,7 @@ bool CellRaster::startRegion(const Mask& mask)
     m_slot = slot;
     m_cells = reinterpret_cast<Cell*>(memory);
     m_steps = reinterpret_cast<int64_t*>(memory + stepsOffset);
+    m_stepBits = reinterpret_cast<uint64_t*>(memory + stepBitsOffset);
     m_touched = reinterpret_cast<uint64_t*>(memory + touchedOffset);
     return true;
 }
@@ -219,6 +262,7 @@ void CellRaster::finishRegion()
     m_slot = nullptr;
     m_cells = nullptr;
     m_steps = nullptr;
+    m_stepBits = nullptr;
     m_touched = nullptr;
 }
 
@@ -236,13 +280,13 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
                              void* context)
 {
     CellRaster raster;
-    if (!raster.startRegion(mask))
+    if (!raster.startRegion(mask, segments))
         return false;
     const int32_t bands = (mask.region.height() + raster.m_maxRows - 1) / raster.m_maxRows;
     std::atomic<int32_t> nextBand{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> helpers;
-    if (bands >= kLeastThreadedBands) {
+    if (bands >= kLeastThreadedBands && !drawsAlone(segments)) {
         const unsigned most = segments >= kLongPathSegments ? kMostBandThreadsOfLongPath : kMostBandThreads;
         const unsigned threads =
             std::min({maker::availableCores(), most, static_cast<unsigned>(bands)});
@@ -252,7 +296,7 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
                 helpers.emplace_back([&] {
                     // A helper without cells leaves its share to the others.
                     CellRaster own;
-                    if (!own.startRegion(mask))
+                    if (!own.startRegion(mask, segments))
                         return;
                     own.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
                     own.finishRegion();
@@ -344,18 +388,31 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
             std::memset(out, 0, size_t(m_width));
             continue;
         }
-        // From the last step on every pixel's sum is back to zero.
-        const int32_t first = m_firstStep;
-        const int32_t end = m_lastStep;
-        std::memset(out, 0, size_t(first));
+        // Between two steps every pixel has the same sum: only the steps
+        // are visited, and the runs between them written at once, so that
+        // a row that a few thin edges cross costs little more than its
+        // bytes. From the last step on every pixel's sum is back to zero.
+        const auto byteOf = [toByte](int64_t sum) {
+            return static_cast<uint8_t>((sum * toByte + (int64_t(1) << 36)) >> 37);
+        };
+        int32_t x = 0;
         int64_t sum = 0;
-        for (int32_t x = first; x < end; ++x) {
-            sum += m_steps[x];
-            m_steps[x] = 0;
-            out[x] = static_cast<uint8_t>((sum * toByte + (int64_t(1) << 36)) >> 37);
+        const size_t lastWord = size_t(m_lastStep) >> 6;
+        for (size_t word = size_t(m_firstStep) >> 6; word <= lastWord; ++word) {
+            uint64_t bits = m_stepBits[word];
+            if (!bits)
+                continue;
+            m_stepBits[word] = 0;
+            do {
+                const int32_t step = static_cast<int32_t>(word * 64) + __builtin_ctzll(bits);
+                bits &= bits - 1;
+                fillRun(out, x, step, byteOf(sum));
+                sum += m_steps[step];
+                m_steps[step] = 0;
+                x = step;
+            } while (bits);
         }
-        m_steps[m_lastStep] = 0;
-        std::memset(out + end, 0, size_t(m_width - end));
+        std::memset(out + x, 0, size_t(m_width - x));
     }
     m_marking = m_bandTouched * kDenseFraction < size_t(m_bandRows) * kSubrows * size_t(m_width) * kSubcolumns;
 }
@@ -393,8 +450,10 @@ void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
     // than finding the touched ones.
     size_t touchedCells = 0;
     if (m_marking) {
-        for (size_t word = 0; word < m_touchedWords; ++word)
-            touchedCells += size_t(__builtin_popcountll(touched[word]));
+        for (size_t word = 0; word < m_touchedWords; ++word) {
+            if (touched[word])
+                touchedCells += bitsSet(touched[word]);
+        }
         m_bandTouched += touchedCells;
     }
     if (!m_marking || touchedCells * kDenseFraction >= size_t(columns)) {
@@ -453,22 +512,13 @@ void CellRaster::addCellRun(int32_t first, int32_t last, int64_t value)
     if (pixel < lastPixel) {
         m_steps[pixel] += value * kSubcolumns;
         m_steps[lastPixel] -= value * kSubcolumns;
+        markStep(pixel);
+        markStep(lastPixel);
         m_firstStep = std::min(m_firstStep, pixel);
         m_lastStep = std::max(m_lastStep, lastPixel);
     }
     if (const int32_t beyond = last % kSubcolumns)
         addToPixel(lastPixel, value * beyond);
-}
-
-void CellRaster::flushPixel()
-{
-    if (m_pendingSum == 0)
-        return;
-    m_steps[m_pendingPixel] += m_pendingSum;
-    m_steps[m_pendingPixel + 1] -= m_pendingSum;
-    m_firstStep = std::min(m_firstStep, m_pendingPixel);
-    m_lastStep = std::max(m_lastStep, m_pendingPixel + 1);
-    m_pendingSum = 0;
 }
 
 void CellRaster::addLine(Point a, Point b)

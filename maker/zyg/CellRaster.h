@@ -61,6 +61,10 @@ public:
     static bool render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce);
     // Whether a row of the region fits the cells' memory.
     static bool canRender(const IntRect& region);
+    // Whether a path of this many segments is drawn on the calling thread
+    // alone, whatever its region: such a render starts no threads and
+    // takes only cell memory kept for any thread, so it may run on any.
+    static bool drawsAlone(size_t segments);
 
     // The device box of the current band: segments wholly above, below or
     // to the right of it change nothing, and closed outlines wholly outside
@@ -100,7 +104,9 @@ private:
     // nextBand) or one fails.
     void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
                    std::atomic<int32_t>& nextBand, std::atomic<bool>& failed);
-    bool startRegion(const Mask& mask);
+    // Takes cell memory for the region's bands, their size chosen for a
+    // path of this many segments.
+    bool startRegion(const Mask& mask, size_t segments);
     void finishRegion();
     // Makes rows [top, top + rows) of the mask's region the current band.
     void startBand(int32_t top, int32_t rows);
@@ -126,7 +132,21 @@ private:
         }
         m_pendingSum += amount;
     }
-    void flushPixel();
+    // Inline: the sweep of a thin outline calls it for nearly every cell.
+    void flushPixel()
+    {
+        if (m_pendingSum == 0)
+            return;
+        m_steps[m_pendingPixel] += m_pendingSum;
+        m_steps[m_pendingPixel + 1] -= m_pendingSum;
+        markStep(m_pendingPixel);
+        markStep(m_pendingPixel + 1);
+        m_firstStep = std::min(m_firstStep, m_pendingPixel);
+        m_lastStep = std::max(m_lastStep, m_pendingPixel + 1);
+        m_pendingSum = 0;
+    }
+    // Notes that the pixel row's sum changes at pixel.
+    void markStep(int32_t pixel) { m_stepBits[uint32_t(pixel) >> 6] |= uint64_t(1) << (pixel & 63); }
     // Clears the band's cells after a band was given up.
     void clearBand();
     int32_t bandRows() const { return m_bandRows; }
@@ -166,6 +186,8 @@ private:
     // equal cells costs the same whatever its length; [m_firstStep,
     // m_lastStep] holds all that are not zero.
     int64_t* m_steps = nullptr;
+    // A bit for each pixel whose step is set, in words of 64 pixels.
+    uint64_t* m_stepBits = nullptr;
     int32_t m_firstStep = 0;
     int32_t m_lastStep = -1;
     int32_t m_pendingPixel = 0;

@@ -28,10 +28,11 @@ namespace zyg {
 // every row, whether or not a segment reached it.
 struct CellRasterTestAccess {
     template <class Produce>
-    static bool renderVisitingEveryCell(const Mask& mask, bool evenOdd, double scale, Produce&& produce)
+    static bool renderVisitingEveryCell(const Mask& mask, bool evenOdd, double scale, size_t segments,
+                                        Produce&& produce)
     {
         CellRaster raster;
-        if (!raster.startRegion(mask))
+        if (!raster.startRegion(mask, segments))
             return false;
         const int32_t height = mask.region.height();
         for (int32_t top = 0; top < height; top += raster.bandRows()) {
@@ -53,7 +54,7 @@ struct CellRasterTestAccess {
     {
         const Mask region{{0, 0, 40, 9}, 0, nullptr};
         CellRaster raster, plain;
-        if (!raster.startRegion(region) || !plain.startRegion(region))
+        if (!raster.startRegion(region, 0) || !plain.startRegion(region, 0))
             return false;
         raster.startBand(0, 9);
         plain.startBand(0, 9);
@@ -691,31 +692,70 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
             style.width = float(uniform(0.3, 6));
             style.join = trial % 3 == 0 ? kJoinRound : kJoinMiter;
             const StrokePen pen(style, Matrix());
+            // An outline recorded once hands each band the same segments.
+            RecordedOutline recordedFill, recordedStroke;
+            recordedFill.recordFill(*path, area);
+            recordedStroke.recordStroke(*path, pen, area);
             const std::function<void(CellRaster&)> outlines[] = {
                 [&](CellRaster& raster) { addFillOutline(raster, *path); },
                 [&](CellRaster& raster) { addStrokeOutline(raster, *path, pen); },
             };
-            for (const auto& outline : outlines) {
-                Picture skipping(area), visiting(area);
+            const std::function<void(CellRaster&)> recorded[] = {
+                [&](CellRaster& raster) { recordedFill.addTo(raster); },
+                [&](CellRaster& raster) { recordedStroke.addTo(raster); },
+            };
+            for (size_t kind = 0; kind < 2; ++kind) {
                 // Half the trials claim a path long enough for the most
                 // band threads: their number never shows in the picture.
                 const size_t segments = trial % 4 < 2 ? 0 : size_t(1) << 20;
-                ASSERT_TRUE(CellRaster::render(skipping.mask(), evenOdd, scale, segments, outline));
-                ASSERT_TRUE(CellRasterTestAccess::renderVisitingEveryCell(visiting.mask(), evenOdd, scale, outline));
-                size_t firstDifference = 0;
-                while (firstDifference < skipping.bytes.size() &&
-                       skipping.bytes[firstDifference] == visiting.bytes[firstDifference])
-                    ++firstDifference;
-                ASSERT_EQ(firstDifference, skipping.bytes.size())
-                    << region.name << ", trial " << trial << ": first difference at row "
-                    << firstDifference / skipping.stride << ", column " << firstDifference % skipping.stride;
-                drawn += std::any_of(skipping.bytes.begin(), skipping.bytes.end(),
-                                     [](uint8_t byte) { return byte != 0 && byte != 0xAA; });
+                Picture visiting(area);
+                ASSERT_TRUE(CellRasterTestAccess::renderVisitingEveryCell(visiting.mask(), evenOdd, scale, segments,
+                                                                          outlines[kind]));
+                for (const auto* produce : {&outlines[kind], &recorded[kind]}) {
+                    Picture skipping(area);
+                    ASSERT_TRUE(CellRaster::render(skipping.mask(), evenOdd, scale, segments, *produce));
+                    size_t firstDifference = 0;
+                    while (firstDifference < skipping.bytes.size() &&
+                           skipping.bytes[firstDifference] == visiting.bytes[firstDifference])
+                        ++firstDifference;
+                    ASSERT_EQ(firstDifference, skipping.bytes.size())
+                        << region.name << ", trial " << trial << (produce == &recorded[kind] ? ", recorded" : "")
+                        << ": first difference at row " << firstDifference / skipping.stride << ", column "
+                        << firstDifference % skipping.stride;
+                    drawn += std::any_of(skipping.bytes.begin(), skipping.bytes.end(),
+                                         [](uint8_t byte) { return byte != 0 && byte != 0xAA; });
+                }
             }
         }
     }
     // The comparison means nothing if the outlines missed the regions.
     EXPECT_GT(drawn, 100);
+}
+
+// A short path's recorded outline keeps what the region's bands need: a
+// curve reaching millions of pixels past a small region is not flattened
+// there, where its pieces would number in the tens of thousands.
+TEST(CellRaster, RecordedOutlinesLeaveOutWhatLiesBeyondTheRegion)
+{
+    Ref<PathData> path = new PathData();
+    path->moveTo({5, 5});
+    path->curveTo({4e6, -4e6}, {-4e6, -4e6}, {8, 5});
+    path->closePath();
+    const IntRect region = {0, 0, 10, 10};
+    RecordedOutline fill, stroke;
+    fill.recordFill(*path, region);
+    StrokeStyle style;
+    style.width = 2;
+    stroke.recordStroke(*path, StrokePen(style, Matrix()), region);
+    EXPECT_LT(fill.lines(), 200u);
+    EXPECT_LT(stroke.lines(), 1000u);
+    // The picture is the one the bands make on their own.
+    Picture recorded(region), banded(region);
+    ASSERT_TRUE(CellRaster::render(recorded.mask(), false, 1, 0, [&](CellRaster& raster) { fill.addTo(raster); }));
+    ASSERT_TRUE(CellRaster::render(banded.mask(), false, 1, 0, [&](CellRaster& raster) {
+        addFillOutline(raster, *path);
+    }));
+    EXPECT_EQ(recorded.bytes, banded.bytes);
 }
 
 // The engine may stop the library from its own exit-time destructor, which

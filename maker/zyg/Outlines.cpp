@@ -18,12 +18,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxCurveDepth = 24;
 // The most pieces one piece of curve is cut into evenly.
 constexpr int kMaxEvenPieces = 16;
-// Paths of fewer verbs are left to cairo: they cross themselves too
-// little to slow its scan conversion, and a small shape's sixteen cells
-// per pixel, though swept only where touched, take about one and a half
-// times cairo's work to fill and twice its work to stroke (a stroke
-// becomes a closed piece per segment and per join).
-constexpr size_t kCellRasterMinVerbs = 64;
 // The most pieces an arc of a full turn is drawn with.
 constexpr int kMaxArcPieces = 1024;
 
@@ -503,12 +497,10 @@ private:
 
 } // namespace
 
-bool drawsFasterWithCells(const PathData& path)
-{
-    return path.verbs().size() >= kCellRasterMinVerbs;
-}
+namespace {
 
-void addFillOutline(CellRaster& raster, const PathData& path)
+template <class Sink>
+void fillInto(Sink& raster, const PathData& path)
 {
     const Box band = raster.band();
     const auto add = [&](Point from, Point to) { raster.addLine(from, to); };
@@ -534,6 +526,13 @@ void addFillOutline(CellRaster& raster, const PathData& path)
         }
     });
     add(last, start);
+}
+
+} // namespace
+
+void addFillOutline(CellRaster& raster, const PathData& path)
+{
+    fillInto(raster, path);
 }
 
 StrokePen::StrokePen(const StrokeStyle& style, const Matrix& matrix)
@@ -616,6 +615,54 @@ Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
     }
     strokeInto(box, path, pen, runs.get());
     return box.box();
+}
+
+namespace {
+
+// Takes the segments of the outline as a band as large as the region
+// would: what lies outside it is left out or taken by its ends, as in
+// every band within it.
+class OutlineRecorder {
+public:
+    OutlineRecorder(std::vector<RecordedOutline::Line>& lines, const Box& region) : m_region(region), m_lines(lines)
+    {
+    }
+    const Box& band() const { return m_region; }
+    void addLine(Point a, Point b) { m_lines.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)}); }
+
+private:
+    Box m_region;
+    std::vector<RecordedOutline::Line>& m_lines;
+};
+
+} // namespace
+
+void RecordedOutline::recordFill(const PathData& path, const IntRect& region)
+{
+    OutlineRecorder recorder(m_lines, boxOf(region));
+    fillInto(recorder, path);
+}
+
+void RecordedOutline::recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region)
+{
+    OutlineRecorder recorder(m_lines, boxOf(region));
+    strokeInto(recorder, path, pen, nullptr);
+}
+
+Box RecordedOutline::boxOf(const IntRect& region)
+{
+    return {double(region.left), double(region.top), double(region.right), double(region.bottom)};
+}
+
+void RecordedOutline::addTo(CellRaster& raster) const
+{
+    const Box& band = raster.band();
+    for (const Line& line : m_lines) {
+        // What lies wholly above, below or right of the band changes
+        // nothing there.
+        if (line.bottom > band.top && line.top < band.bottom && (line.a.x < band.right || line.b.x < band.right))
+            raster.addLine(line.a, line.b);
+    }
 }
 
 } // namespace zyg

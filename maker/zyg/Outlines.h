@@ -10,14 +10,12 @@
 #include "Path.h"
 #include "StrokeStyle.h"
 
+#include <vector>
+
 namespace zyg {
 
 // The device distance a flattened curve or arc may stray from the true one.
 constexpr double kFlatness = 0.1;
-
-// Whether a path is drawn faster by libZyg's own rasteriser than by cairo:
-// paths of many segments, whose crossings cost cairo time.
-bool drawsFasterWithCells(const PathData& path);
 
 // Adds the path's subpaths, each closed, to the band's cells.
 void addFillOutline(CellRaster& raster, const PathData& path);
@@ -69,6 +67,31 @@ void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen&
 // The device box of the whole outline addStrokeOutline adds (no points
 // when it adds none).
 Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);
+
+// The outline of a short path made once and kept as device segments, for
+// a region of many bands: each band then takes the few segments that reach
+// it rather than producing the whole outline again. Only what the region's
+// bands need is kept. Kept in plain memory, so any thread may make one;
+// the record methods throw std::bad_alloc without memory.
+class RecordedOutline {
+public:
+    void recordFill(const PathData& path, const IntRect& region);
+    void recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region);
+    // Adds the segments that reach the band's rows to its cells, as
+    // addFillOutline or addStrokeOutline would.
+    void addTo(CellRaster& raster) const;
+    size_t lines() const { return m_lines.size(); }
+
+    struct Line {
+        Point a, b;
+        double top, bottom;
+    };
+
+private:
+    static Box boxOf(const IntRect& region);
+
+    std::vector<Line> m_lines;
+};
 
 } // namespace zyg
 

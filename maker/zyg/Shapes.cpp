@@ -1,6 +1,7 @@
 #include "Shapes.h"
 
 #include "CellRaster.h"
+#include "DashedPath.h"
 #include "Outlines.h"
 #include "SolidStrokeBox.h"
 #include "StrokeDashes.h"
@@ -18,6 +19,17 @@
 namespace zyg {
 
 namespace {
+
+// Solid paths of fewer segments are left to cairo: its scan conversion
+// steps once per sub-row along an edge, where the cells take about four
+// per pixel of a thin edge and sweep each one, so a short path crossing a
+// large box costs the cells more (2,000 random strokes of 40 segments
+// take about 1.4 times as long). Long paths cross themselves often enough
+// to slow cairo far more than that.
+bool cellsDrawFaster(const PathData& path)
+{
+    return !CellRaster::drawsAlone(path.verbs().size());
+}
 
 class EmptyShape final : public Shape {
 public:
@@ -51,9 +63,9 @@ public:
     bool drawsOnAnyThread() const override { return !drawsWithCells(); }
 
 private:
-    // Whether the fill is drawn with libZyg's own cells (where the mask's
-    // region fits them) rather than by cairo.
-    bool drawsWithCells() const { return m_antialias && drawsFasterWithCells(*m_path); }
+    // Antialiased fills are drawn with libZyg's own cells (where the mask's
+    // region fits them), the rest by cairo.
+    bool drawsWithCells() const { return m_antialias && cellsDrawFaster(*m_path); }
 
     bool draw(const Mask& mask) const override
     {
@@ -123,13 +135,23 @@ class StrokeShape final : public Shape {
 public:
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                 const DashPlan& dashes, bool measured)
-        : Shape({strokeBounds(*path, style, matrix, antialias, dashes, measured), {},
-                 sizeof(*this) + path->bytes() + style.dashes.size() * sizeof(float), 0}),
-          m_path(path), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
+        : StrokeShape(path, style, matrix, antialias, dashes, measured,
+                      antialias && dashes.dashed ? dashedPath(*path, style, matrix) : nullptr)
     {
     }
 
 private:
+    // The cells draw the dashes as the solid stroke of dashed, a path of
+    // their own.
+    StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
+                const DashPlan& dashes, bool measured, const Ref<PathData>& dashed)
+        : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, dashes, measured), {},
+                 sizeof(*this) + path->bytes() + (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
+                 0}),
+          m_path(path), m_dashed(dashed), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
+    {
+    }
+
     // Measuring the outline of this many dash segments would cost as much
     // as drawing them, those beyond the port too (and more where a wide pen
     // turns a corner): the rectangle the pen reaches serves instead.
@@ -138,17 +160,11 @@ private:
     // unmeasured.
     static constexpr double kMostSlack = 2;
 
-    // Whether the stroke is drawn with libZyg's own cells (where the mask's
-    // region fits them) rather than by cairo.
-    static bool drawsWithCells(const PathData& path, bool antialias, const DashPlan& dashes)
-    {
-        return antialias && !dashes.dashed && drawsFasterWithCells(path);
-    }
-
-    // Where the pen can reach from the path, narrowed to the outline that
-    // draws it: the cells' own, what the path shows of a solid stroke under
-    // a pen that keeps the axes, or what cairo measures (exact for matrices
-    // that keep axes, wider under rotation).
+    // Where the pen can reach from the path (for dashes drawn by the cells,
+    // their own path), narrowed to the outline that draws it: the cells'
+    // own, what the path shows of a solid stroke under a pen that keeps the
+    // axes, or what cairo measures (exact for matrices that keep axes,
+    // wider under rotation).
     static IntRect strokeBounds(const PathData& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                                 const DashPlan& dashes, bool tight)
     {
@@ -165,19 +181,26 @@ private:
             return around;
         // Cairo's stroker on a long path costs several times the cells'
         // outline, and builds every edge in memory to measure them.
-        if (drawsWithCells(path, antialias, dashes))
+        const auto cellsOutline = [&] {
             return around.intersect(pixelsTouched(strokeOutlineBounds(path, StrokePen(style, matrix))));
+        };
+        // The dashes' path the cells stroke holds segments far shorter than
+        // cairo's grid, which a measure modelled on its stroker would leave
+        // out.
+        if (strokesWithCells(path, antialias, dashes))
+            return cellsOutline();
+        const bool solid = !dashes.dashed;
         // Under a turned pen the measured box often reaches past the pen's
         // reach on every side anyway; the ends of the segments show when.
-        if (!dashes.dashed && turnedStrokeBoxCovers(path, matrix, around))
+        if (solid && turnedStrokeBoxCovers(path, matrix, around))
             return around;
         // A solid stroke under a pen that keeps the axes is measured from
         // the path itself, without running the stroker.
-        Box solid = Box::none();
-        if (!dashes.dashed && solidStrokeBox(path, style, matrix, solid)) {
+        Box solidBox = Box::none();
+        if (solid && solidStrokeBox(path, style, matrix, solidBox)) {
             if (drawsSquareDots(style, dashes))
-                solid.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
-            return around.intersect(pixelsTouched(solid));
+                solidBox.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
+            return around.intersect(pixelsTouched(solidBox));
         }
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         CairoContext context(cairo_create(surface));
@@ -201,6 +224,13 @@ private:
         return around.intersect(pixelsTouched(measured));
     }
 
+    // Dashes are drawn by the cells, as the solid stroke of their own path;
+    // an antialiased solid stroke where the cells draw it faster.
+    static bool strokesWithCells(const PathData& path, bool antialias, const DashPlan& dashes)
+    {
+        return antialias && (dashes.dashed || cellsDrawFaster(path));
+    }
+
     static bool drawsSquareDots(const StrokeStyle& style, const DashPlan& dashes)
     {
         return style.cap == kCapSquare && dashes.startsOn;
@@ -209,22 +239,39 @@ private:
 public:
     bool drawsOnAnyThread() const override
     {
-        return !drawsWithCells(*m_path, m_antialias, m_dashes) && !drawsSquareDots(m_style, m_dashes);
+        if (strokesWithCells(drawnPath(), m_antialias, m_dashes))
+            return CellRaster::drawsAlone(drawnPath().verbs().size());
+        return !drawsSquareDots(m_style, m_dashes);
     }
 
 private:
+    // The path the cells stroke solid.
+    const PathData& drawnPath() const { return m_dashed ? *m_dashed : *m_path; }
+
     bool draw(const Mask& mask) const override
     {
-        if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
+        if (strokesWithCells(drawnPath(), m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
+            const PathData& path = drawnPath();
+            const size_t segments = path.verbs().size();
+            if (CellRaster::drawsAlone(segments)) {
+                RecordedOutline outline;
+                try {
+                    outline.recordStroke(path, pen, mask.region);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return CellRaster::render(mask, false, m_dashes.coverage, segments,
+                                          [&](CellRaster& raster) { outline.addTo(raster); });
+            }
             // Without memory for the runs every band strokes the whole path.
             std::unique_ptr<LineRuns> runs;
             try {
-                runs = std::make_unique<LineRuns>(*m_path);
+                runs = std::make_unique<LineRuns>(path);
             } catch (const std::bad_alloc&) {
             }
-            return CellRaster::render(mask, false, m_dashes.coverage, m_path->verbs().size(), [&](CellRaster& raster) {
-                addStrokeOutline(raster, *m_path, pen, runs.get());
+            return CellRaster::render(mask, false, m_dashes.coverage, segments, [&](CellRaster& raster) {
+                addStrokeOutline(raster, path, pen, runs.get());
             });
         }
         CairoContext context = coverageContext(mask, m_antialias);
@@ -247,6 +294,8 @@ private:
     }
 
     Ref<PathData> m_path;
+    // The dashes as a path, where the cells draw them.
+    Ref<PathData> m_dashed;
     StrokeStyle m_style;
     Matrix m_matrix;
     bool m_antialias;

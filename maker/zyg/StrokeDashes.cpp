@@ -54,12 +54,13 @@ bool onAtStart(const BinderVector<float>& dashes, double offset, double period)
     return true;
 }
 
-// The pattern handed to cairo and its offset. Under butt caps a dash of
-// no length draws nothing, but cairo's stroker still draws the join where
-// one lands on a corner: such dashes are folded into the gaps around them,
-// and the pattern turned to start with the first dash left. The period
-// stays the same, so every other dash keeps its place. Empty when no dash
-// is left.
+} // namespace
+
+// Under butt caps a dash of no length draws nothing, but a stroker would
+// still draw the join where one lands on a corner: such dashes are folded
+// into the gaps around them, and the pattern turned to start with the
+// first dash left. The period stays the same, so every other dash keeps
+// its place.
 std::vector<double> drawnPattern(const StrokeStyle& style, double& offset)
 {
     const size_t size = patternSize(style.dashes);
@@ -94,8 +95,6 @@ std::vector<double> drawnPattern(const StrokeStyle& style, double& offset)
         offset += period;
     return pattern;
 }
-
-} // namespace
 
 DashPlan planDashes(const StrokeStyle& style, const PathData& path, const Matrix& matrix)
 {

@@ -11,6 +11,8 @@
 #include "Path.h"
 #include "StrokeStyle.h"
 
+#include <vector>
+
 namespace zyg {
 
 struct DashPlan {
@@ -28,6 +30,10 @@ struct DashPlan {
 
 // Dashes are used when they are finite, not negative and not all 0.
 DashPlan planDashes(const StrokeStyle& style, const PathData& path, const Matrix& matrix);
+// The pattern the dashes are drawn with, dash and gap lengths by turns
+// from a dash, and its offset (from 0 to the period). Empty when no dash
+// is left.
+std::vector<double> drawnPattern(const StrokeStyle& style, double& offset);
 // Sets the context's dashes, or the coverage of the solid line.
 void applyDashes(cairo_t* context, const StrokeStyle& style, const DashPlan& plan);
 
