@@ -91,6 +91,9 @@ private:
     // Device pixels of reach beyond the pen's half width that are left
     // unmeasured.
     static constexpr double kMostSlack = 2;
+    // The most lines a stroke's outline made once for all bands may keep
+    // (64 MB of them).
+    static constexpr size_t kMostOutlineLines = size_t(1) << 21;
 
     // Whether the stroke is drawn with libZyg's own cells (where the mask's
     // region fits them) rather than by cairo.
@@ -171,14 +174,32 @@ private:
     {
         if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
-            // Without memory for the runs every band strokes the whole path.
+            // The outline made once serves every band. One too large for its
+            // share of memory gives way to the pieces near each band, made
+            // for it (whose cells count a little more twice where the sides
+            // towards a turn cross).
+            std::unique_ptr<StrokeOutline> outline;
             std::unique_ptr<LineRuns> runs;
             try {
-                runs = std::make_unique<LineRuns>(*m_path);
+                outline = std::make_unique<StrokeOutline>(*m_path, pen, mask.region, kMostOutlineLines);
+                if (!outline->made())
+                    outline.reset();
+            } catch (const std::bad_alloc&) {
+                outline.reset();
+            }
+            // Without memory for the runs every band strokes the whole path.
+            try {
+                if (!outline)
+                    runs = std::make_unique<LineRuns>(*m_path);
             } catch (const std::bad_alloc&) {
             }
-            return CellRaster::render(mask, false, m_dashes.coverage, m_path->verbs().size(), [&](CellRaster& raster) {
-                addStrokeOutline(raster, *m_path, pen, runs.get());
+            // The outline's lines are the bands' work where it was made.
+            const size_t work = outline ? outline->lines().size() : m_path->verbs().size();
+            return CellRaster::render(mask, false, m_dashes.coverage, work, [&](CellRaster& raster) {
+                if (outline)
+                    outline->addTo(raster);
+                else
+                    addStrokeOutline(raster, *m_path, pen, runs.get());
             });
         }
         CairoContext context = coverageContext(mask, m_antialias);
