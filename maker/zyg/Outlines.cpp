@@ -173,9 +173,13 @@ class OutlineLines {
 public:
     static constexpr bool kJoinsPieces = true;
 
-    OutlineLines(BinderVector<StrokeOutline::Line>& lines, const Box& region, size_t most)
+    // Room is made at once for lines as many as a few for each verb (the
+    // sides of a segment and its join), up to most.
+    OutlineLines(BinderVector<StrokeOutline::Line>& lines, const Box& region, size_t verbs, size_t most)
         : m_lines(lines), m_region(region), m_most(most)
     {
+        constexpr size_t kLinesPerVerb = 6;
+        m_lines.reserve(std::min(most, verbs * kLinesPerVerb));
     }
 
     // The outline serves every band of the region. A piece of curve out of
@@ -365,19 +369,30 @@ private:
     public:
         Heading() = default;
         explicit Heading(Point step) : m_step(step) {}
-        double length() const { return std::hypot(m_step.x, m_step.y); }
         Point direction()
         {
-            if (!m_known) {
-                m_direction = directionOf(m_step);
-                m_known = true;
-            }
+            know();
             return m_direction;
+        }
+        double length()
+        {
+            know();
+            return m_length;
         }
 
     private:
+        void know()
+        {
+            if (!m_known) {
+                m_length = std::hypot(m_step.x, m_step.y);
+                m_direction = {m_step.x / m_length, m_step.y / m_length};
+                m_known = true;
+            }
+        }
+
         Point m_step;
         Point m_direction;
+        double m_length = 0;
         bool m_known = false;
     };
 
@@ -795,7 +810,7 @@ void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen&
 StrokeOutline::StrokeOutline(const PathData& path, const StrokePen& pen, const IntRect& region, size_t mostLines)
 {
     OutlineLines sink(m_lines, {double(region.left), double(region.top), double(region.right), double(region.bottom)},
-                      mostLines);
+                      path.verbs().size(), mostLines);
     try {
         strokeInto(sink, path, pen, nullptr);
         m_made = true;

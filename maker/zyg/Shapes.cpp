@@ -92,8 +92,10 @@ private:
     // unmeasured.
     static constexpr double kMostSlack = 2;
     // The most lines a stroke's outline made once for all bands may keep
-    // (64 MB of them).
+    // (64 MB of them), and the radius in device pixels from which a pen's
+    // outline is made so.
     static constexpr size_t kMostOutlineLines = size_t(1) << 21;
+    static constexpr double kWidePenRadius = 2;
 
     // Whether the stroke is drawn with libZyg's own cells (where the mask's
     // region fits them) rather than by cairo.
@@ -174,16 +176,19 @@ private:
     {
         if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
-            // The outline made once serves every band. One too large for its
-            // share of memory gives way to the pieces near each band, made
-            // for it (whose cells count a little more twice where the sides
-            // towards a turn cross).
+            // A wide pen's outline is made once to serve every band. A thin
+            // pen's pieces, culled band by band, cost no more than keeping
+            // its lines; so do those of an outline too large for its share
+            // of memory. (Their cells count a little more twice where the
+            // sides towards a turn cross.)
             std::unique_ptr<StrokeOutline> outline;
             std::unique_ptr<LineRuns> runs;
             try {
-                outline = std::make_unique<StrokeOutline>(*m_path, pen, mask.region, kMostOutlineLines);
-                if (!outline->made())
-                    outline.reset();
+                if (pen.deviceRadius >= kWidePenRadius) {
+                    outline = std::make_unique<StrokeOutline>(*m_path, pen, mask.region, kMostOutlineLines);
+                    if (!outline->made())
+                        outline.reset();
+                }
             } catch (const std::bad_alloc&) {
                 outline.reset();
             }
