@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace zyg {
@@ -637,6 +636,8 @@ TEST(StrokeOutline, CoversWhatThePiecesCover)
         return picture;
     };
     std::vector<StrokeCase> cases = strokeCases();
+    // Those cairo draws alike.
+    const size_t drawnAlike = cases.size();
     for (int trial = 0; trial < 12; ++trial) {
         const Ref<PathData> path = randomWalk(random, {0, 0, 120, 120}, {-10, -10, 250, 250}, 300);
         StrokeStyle style;
@@ -646,7 +647,22 @@ TEST(StrokeOutline, CoversWhatThePiecesCover)
         style.miterLimit = trial % 4 == 0 ? 1.5f : 10;
         cases.push_back({"random", path, style.width, style.cap, style.join, style.miterLimit, pens[trial % 4]});
     }
-    for (const StrokeCase& c : cases) {
+    // Dots of subpaths without length, closed pieces of their own, on the
+    // stroke: the outline must turn the way they do, under a mirroring pen
+    // too, or they cancel.
+    Ref<PathData> dotted = new PathData();
+    dotted->moveTo({10, 50});
+    dotted->lineTo({200, 60});
+    dotted->moveTo({100, 55});
+    dotted->closePath();
+    dotted->moveTo({150, 57});
+    dotted->lineTo({150, 57});
+    for (int32_t cap : {kCapRound, kCapSquare}) {
+        for (const Matrix& pen : {pens[0], pens[2]})
+            cases.push_back({"dots on the stroke", dotted, 12, cap, kJoinMiter, 4, pen});
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const StrokeCase& c = cases[i];
         for (const IntRect& region : {whole, window}) {
             const Picture joined = drawn(region, c, true);
             const Picture pieces = drawn(region, c, false);
@@ -660,7 +676,7 @@ TEST(StrokeOutline, CoversWhatThePiecesCover)
             EXPECT_LE(darker, 2) << c.name;
             EXPECT_LE(lighter, 64) << c.name;
         }
-        if (std::string(c.name) != "random") {
+        if (i < drawnAlike) {
             const Difference difference = compare(drawn(whole, c, true), cairoStrokeOf(whole, *c.path, c.style(), c.matrix));
             EXPECT_LE(difference.largest, 64) << c.name;
             EXPECT_TRUE(difference.agrees(whole)) << c.name << ": " << difference.over32 << " pixels off";
