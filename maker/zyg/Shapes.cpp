@@ -178,9 +178,9 @@ private:
             const StrokePen pen(m_style, m_matrix);
             // A wide pen's outline is made once to serve every band. A thin
             // pen's pieces, culled band by band, cost no more than keeping
-            // its lines; so do those of an outline too large for its share
-            // of memory. (Their cells count a little more twice where the
-            // sides towards a turn cross.)
+            // its lines, and an outline too large for its share of memory
+            // gives way to its pieces too. (Their cells count a little more
+            // twice where the sides towards a turn cross.)
             std::unique_ptr<StrokeOutline> outline;
             std::unique_ptr<LineRuns> runs;
             try {
