@@ -159,6 +159,11 @@ private:
     // Device pixels of reach beyond the pen's half width that are left
     // unmeasured.
     static constexpr double kMostSlack = 2;
+    // The most lines a stroke's outline made once for all bands may keep
+    // (64 MB of them), and the radius in device pixels from which a pen's
+    // outline is made so.
+    static constexpr size_t kMostOutlineLines = size_t(1) << 21;
+    static constexpr double kWidePenRadius = 2;
 
     // Where the pen can reach from the path (for dashes drawn by the cells,
     // their own path), narrowed to the outline that draws it: the cells'
@@ -264,14 +269,35 @@ private:
                 return CellRaster::render(mask, false, m_dashes.coverage, segments,
                                           [&](CellRaster& raster) { outline.addTo(raster); });
             }
-            // Without memory for the runs every band strokes the whole path.
+            // A wide pen's outline is made once to serve every band. A thin
+            // pen's pieces, culled band by band, cost no more than keeping
+            // its lines, and an outline too large for its share of memory
+            // gives way to its pieces too. (Their cells count a little more
+            // twice where the sides towards a turn cross.)
+            std::unique_ptr<StrokeOutline> outline;
             std::unique_ptr<LineRuns> runs;
             try {
-                runs = std::make_unique<LineRuns>(path);
+                if (pen.deviceRadius >= kWidePenRadius) {
+                    outline = std::make_unique<StrokeOutline>(path, pen, mask.region, kMostOutlineLines);
+                    if (!outline->made())
+                        outline.reset();
+                }
+            } catch (const std::bad_alloc&) {
+                outline.reset();
+            }
+            // Without memory for the runs every band strokes the whole path.
+            try {
+                if (!outline)
+                    runs = std::make_unique<LineRuns>(path);
             } catch (const std::bad_alloc&) {
             }
-            return CellRaster::render(mask, false, m_dashes.coverage, segments, [&](CellRaster& raster) {
-                addStrokeOutline(raster, path, pen, runs.get());
+            // The outline's lines are the bands' work where it was made.
+            const size_t work = outline ? outline->lines().size() : segments;
+            return CellRaster::render(mask, false, m_dashes.coverage, work, [&](CellRaster& raster) {
+                if (outline)
+                    outline->addTo(raster);
+                else
+                    addStrokeOutline(raster, path, pen, runs.get());
             });
         }
         CairoContext context = coverageContext(mask, m_antialias);
