@@ -539,6 +539,39 @@ TEST(CellRaster, StrokesJoinAcrossBands)
     }
 }
 
+// A path wandering by random steps from a point of start, moving to
+// points of start now and then, closing and curving between lines. Some
+// lines repeat the point or move it by far less than a pixel; the walk
+// wanders past start and back, staying within bounds.
+Ref<PathData> randomWalk(std::mt19937& random, const Box& start, const Box& bounds, int steps)
+{
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    Ref<PathData> path = new PathData();
+    Point at{uniform(start.left, start.right), uniform(start.top, start.bottom)};
+    path->moveTo(at);
+    for (int i = 0; i < steps; ++i) {
+        const int kind = int(uniform(0, 100));
+        if (kind < 3) {
+            path->closePath();
+        } else if (kind < 5) {
+            at = {uniform(start.left, start.right), uniform(start.top, start.bottom)};
+            path->moveTo(at);
+        } else if (kind < 7) {
+            const Point end{at.x + uniform(-40, 40), at.y + uniform(-40, 40)};
+            path->curveTo({at.x + uniform(-40, 40), at.y}, {end.x, end.y + uniform(-40, 40)}, end);
+            at = end;
+        } else {
+            const double size = kind < 15 ? 0.0 : kind < 25 ? 1e-9 : 12.0;
+            at = {std::clamp(at.x + uniform(-size, size), bounds.left, bounds.right),
+                  std::clamp(at.y + uniform(-size, size), bounds.top, bounds.bottom)};
+            path->lineTo(at);
+        }
+    }
+    return path;
+}
+
 // Long winding strokes over many bands of eight rows, drawn with the runs
 // of straight segments that bands pass over and without: the pictures
 // must be the same bytes. The paths repeat points (steps without length),
@@ -547,36 +580,11 @@ TEST(CellRaster, StrokesJoinAcrossBands)
 TEST(CellRaster, PassingOverRunsOutOfReachDrawsTheSamePicture)
 {
     std::mt19937 random(17);
-    const auto uniform = [&](double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random);
-    };
     const IntRect region{0, 0, 3000, 240};
     const Matrix pens[] = {Matrix(), {2, 0.5, -0.3, 1.5, 7, -3}, {0.1, 0, 0, 0.1, 0, 0}};
     int drawn = 0;
     for (int trial = 0; trial < 9; ++trial) {
-        Ref<PathData> path = new PathData();
-        Point at{uniform(0, 3000), uniform(-20, 260)};
-        path->moveTo(at);
-        for (int i = 0; i < 3000; ++i) {
-            const int kind = int(uniform(0, 100));
-            if (kind < 3) {
-                path->closePath();
-            } else if (kind < 5) {
-                at = {uniform(0, 3000), uniform(-20, 260)};
-                path->moveTo(at);
-            } else if (kind < 7) {
-                const Point end{at.x + uniform(-40, 40), at.y + uniform(-40, 40)};
-                path->curveTo({at.x + uniform(-40, 40), at.y}, {end.x, end.y + uniform(-40, 40)}, end);
-                at = end;
-            } else {
-                // Some steps repeat the point or move it by far less than
-                // a pixel; the walk wanders out of the region and back.
-                const double size = kind < 15 ? 0.0 : kind < 25 ? 1e-9 : 12.0;
-                at = {std::clamp(at.x + uniform(-size, size), -50.0, 3050.0),
-                      std::clamp(at.y + uniform(-size, size), -50.0, 290.0)};
-                path->lineTo(at);
-            }
-        }
+        const Ref<PathData> path = randomWalk(random, {0, -20, 3000, 260}, {-50, -50, 3050, 290}, 3000);
         StrokeStyle style;
         style.width = float(trial % 3 == 0 ? 0.5 : trial % 3 == 1 ? 3 : 9);
         style.join = trial % 3 == 0 ? kJoinMiter : trial % 3 == 1 ? kJoinRound : kJoinBevel;
@@ -595,6 +603,127 @@ TEST(CellRaster, PassingOverRunsOutOfReachDrawsTheSamePicture)
         drawn += std::count_if(passing.bytes.begin(), passing.bytes.end(), [](uint8_t byte) { return byte != 0; }) > 1000;
     }
     EXPECT_EQ(drawn, 9);
+}
+
+// The stroke's joined outline, made once for all bands, against its closed
+// pieces made again for each band: the stroke cases, and long random
+// strokes (steps without length or far below a pixel, curves, closes and
+// moves) under pens of every join and cap, thin and wide, turned,
+// stretched and mirrored, drawn whole and in a window that most of the
+// curves pass by. The outline winds as the pieces do, except where the
+// sides towards a turn cross: it counts once what both segments' pieces
+// count there. Its picture is never darker, and lighter only by what the
+// cells along such a corner counted twice.
+TEST(StrokeOutline, CoversWhatThePiecesCover)
+{
+    std::mt19937 random(23);
+    const IntRect whole{-20, -20, 300, 280};
+    const IntRect window{40, 30, 90, 75};
+    const Matrix pens[] = {Matrix(), {2, 0.5, -0.3, 1.5, 7, -3}, {-1.5, 0, 0, 1, 280, 0}, {0.7, 0.7, 0.7, -0.7, 20, 140}};
+    const int32_t joins[] = {kJoinMiter, kJoinRound, kJoinBevel};
+    const int32_t caps[] = {kCapButt, kCapRound, kCapSquare};
+    const auto drawn = [&](const IntRect& region, const StrokeCase& c, bool joined) {
+        Picture picture(region);
+        const StrokePen pen(c.style(), c.matrix);
+        const StrokeOutline outline(*c.path, pen, region, size_t(1) << 22);
+        EXPECT_TRUE(outline.made());
+        EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0, [&](CellRaster& raster) {
+            if (joined)
+                outline.addTo(raster);
+            else
+                addStrokeOutline(raster, *c.path, pen);
+        }));
+        return picture;
+    };
+    std::vector<StrokeCase> cases = strokeCases();
+    // Those cairo draws alike.
+    const size_t drawnAlike = cases.size();
+    for (int trial = 0; trial < 12; ++trial) {
+        const Ref<PathData> path = randomWalk(random, {0, 0, 120, 120}, {-10, -10, 250, 250}, 300);
+        StrokeStyle style;
+        style.width = float(trial % 2 ? 40 : 2.5);
+        style.join = joins[trial % 3];
+        style.cap = caps[trial / 3 % 3];
+        style.miterLimit = trial % 4 == 0 ? 1.5f : 10;
+        cases.push_back({"random", path, style.width, style.cap, style.join, style.miterLimit, pens[trial % 4]});
+    }
+    // Dots of subpaths without length, closed pieces of their own, on the
+    // stroke: the outline must turn the way they do, under a mirroring pen
+    // too, or they cancel.
+    Ref<PathData> dotted = new PathData();
+    dotted->moveTo({10, 50});
+    dotted->lineTo({200, 60});
+    dotted->moveTo({100, 55});
+    dotted->closePath();
+    dotted->moveTo({150, 57});
+    dotted->lineTo({150, 57});
+    for (int32_t cap : {kCapRound, kCapSquare}) {
+        for (const Matrix& pen : {pens[0], pens[2]})
+            cases.push_back({"dots on the stroke", dotted, 12, cap, kJoinMiter, 4, pen});
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const StrokeCase& c = cases[i];
+        for (const IntRect& region : {whole, window}) {
+            const Picture joined = drawn(region, c, true);
+            const Picture pieces = drawn(region, c, false);
+            int lighter = 0, darker = 0;
+            for (int32_t y = region.top; y < region.bottom; ++y) {
+                for (int32_t x = region.left; x < region.right; ++x) {
+                    lighter = std::max(lighter, pieces.at(x, y) - joined.at(x, y));
+                    darker = std::max(darker, joined.at(x, y) - pieces.at(x, y));
+                }
+            }
+            EXPECT_LE(darker, 2) << c.name;
+            EXPECT_LE(lighter, 64) << c.name;
+        }
+        if (i < drawnAlike) {
+            const Difference difference = compare(drawn(whole, c, true), cairoStrokeOf(whole, *c.path, c.style(), c.matrix));
+            EXPECT_LE(difference.largest, 64) << c.name;
+            EXPECT_TRUE(difference.agrees(whole)) << c.name << ": " << difference.over32 << " pixels off";
+        }
+    }
+}
+
+// A wide pen over a straight line cut into many tiny segments: the joined
+// outline's lines cross the rows its two sides and two ends cross,
+// however many segments there are (closed pieces put two lines across the
+// pen at every segment, made again for every band).
+TEST(StrokeOutline, RowsCrossedFollowTheOutlineNotTheSegments)
+{
+    StrokeStyle style;
+    style.width = 200;
+    style.cap = kCapRound;
+    const StrokePen pen(style, Matrix());
+    const auto rowsCrossed = [&](int segments) {
+        Ref<PathData> path = new PathData();
+        path->moveTo({100, 100});
+        for (int i = 1; i <= segments; ++i)
+            path->lineTo({100 + 80.0 * i / segments, 100 + 40.0 * i / segments});
+        const StrokeOutline outline(*path, pen, {0, 0, 400, 400}, size_t(1) << 22);
+        EXPECT_TRUE(outline.made());
+        double rows = 0;
+        for (const StrokeOutline::Line& line : outline.lines())
+            rows += std::fabs(line.b.y - line.a.y);
+        return rows;
+    };
+    const double one = rowsCrossed(1);
+    EXPECT_NEAR(rowsCrossed(20000), one, 1.0);
+    EXPECT_NEAR(one, 2 * 40 + 2 * 200, 1.0);
+}
+
+// An outline of more lines than it may keep is not made: the stroke is
+// then drawn from its pieces, band by band.
+TEST(StrokeOutline, OutlineOverItsShareIsNotMade)
+{
+    const auto path = pathOf({star({50, 50}, 40, 11, 5)}, true);
+    StrokeStyle style;
+    style.width = 3;
+    const StrokePen pen(style, Matrix());
+    const IntRect region{0, 0, 100, 100};
+    EXPECT_TRUE(StrokeOutline(*path, pen, region, 1000).made());
+    const StrokeOutline small(*path, pen, region, 20);
+    EXPECT_FALSE(small.made());
+    EXPECT_TRUE(small.lines().empty());
 }
 
 TEST(CellRaster, CoverageScaleLightensEveryPixel)
@@ -626,6 +755,10 @@ TEST(CellRaster, HostileOutlinesFinish)
     EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0, [&](CellRaster& raster) {
         addStrokeOutline(raster, *path, StrokePen(style, Matrix()));
     }));
+    // Their joined outline (round joins of a pen that reaches the picture
+    // from everywhere) would take more lines than it may keep: making it
+    // stops there, and the pieces above draw the stroke.
+    EXPECT_FALSE(StrokeOutline(*path, StrokePen(style, Matrix()), picture.region, size_t(1) << 21).made());
     // A pen under a matrix that nearly loses its inverse.
     const Matrix nearlyFlat = {1e-150, 0, 0, 1e-150, 0, 0};
     ASSERT_TRUE(nearlyFlat.isInvertible());

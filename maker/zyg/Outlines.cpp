@@ -119,6 +119,14 @@ void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
     }
 }
 
+// Whether a sink takes the stroke as one outline whose pieces are joined
+// where they meet (the sides of the segments with their joins and caps)
+// rather than as a closed piece per segment, join and cap.
+template <class Sink, class = void>
+struct JoinsPieces : std::false_type {};
+template <class Sink>
+struct JoinsPieces<Sink, std::void_t<decltype(Sink::kJoinsPieces)>> : std::bool_constant<Sink::kJoinsPieces> {};
+
 // Takes the outline's segments where the raster would and keeps only the
 // box they lie in: the bounds of what the cells draw, without cells.
 class OutlineBox {
@@ -156,13 +164,56 @@ private:
     Box m_box = Box::none();
 };
 
+// Stops making a joined outline that would take more lines than it may.
+struct OutlineTooLong {};
+
+// Keeps the joined outline's lines that can change a band's cells: those
+// with both ends finite that are not level.
+class OutlineLines {
+public:
+    static constexpr bool kJoinsPieces = true;
+
+    // Room is made at once for lines as many as a few for each verb (the
+    // sides of a segment and its join), up to most.
+    OutlineLines(BinderVector<StrokeOutline::Line>& lines, const Box& region, size_t verbs, size_t most)
+        : m_lines(lines), m_region(region), m_most(most)
+    {
+        constexpr size_t kLinesPerVerb = 6;
+        m_lines.reserve(std::min(most, verbs * kLinesPerVerb));
+    }
+
+    // The outline serves every band of the region. A piece of curve out of
+    // the pen's reach of it may be taken as its chord: the outline is then
+    // bent only where it cannot go round any point of the region, which
+    // leaves what it covers there as it is.
+    const Box& band() const { return m_region; }
+    void addLine(Point a, Point b)
+    {
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) || a.y == b.y)
+            return;
+        if (m_lines.size() >= m_most)
+            throw OutlineTooLong();
+        m_lines.push_back({a, b});
+    }
+
+private:
+    BinderVector<StrokeOutline::Line>& m_lines;
+    Box m_region;
+    size_t m_most;
+};
+
 // Builds the stroke's closed pieces in the pen's space and hands them to
 // the sink (a band's cells, or a box) in device space, all turning the
-// same way so that overlaps count once.
+// same way so that overlaps count once; or, for a sink that joins them,
+// the outline they make together, which winds the same.
 template <class Sink>
 class Stroker {
 public:
-    Stroker(Sink& raster, const StrokePen& pen) : m_raster(raster), m_pen(pen), m_band(raster.band()) {}
+    Stroker(Sink& raster, const StrokePen& pen)
+        : m_raster(raster), m_pen(pen), m_band(raster.band()),
+          m_flip(pen.toDevice.a * pen.toDevice.d - pen.toDevice.b * pen.toDevice.c > 0)
+    {
+    }
 
     void stroke(const PathData& path, const LineRuns* runs)
     {
@@ -289,7 +340,7 @@ private:
         if (!m_hasSegment)
             m_firstStep = step;
         else if (near(m_last))
-            join(m_lastPen, m_last, m_step.direction(), heading.direction(), withinCurve ? kJoinRound : m_pen.join);
+            join(m_lastPen, m_last, m_step, heading, withinCurve ? kJoinRound : m_pen.join);
         segment(m_lastPen, toPen, m_last, to, heading);
         m_hasSegment = true;
         m_step = heading;
@@ -320,16 +371,28 @@ private:
         explicit Heading(Point step) : m_step(step) {}
         Point direction()
         {
-            if (!m_known) {
-                m_direction = directionOf(m_step);
-                m_known = true;
-            }
+            know();
             return m_direction;
+        }
+        double length()
+        {
+            know();
+            return m_length;
         }
 
     private:
+        void know()
+        {
+            if (!m_known) {
+                m_length = std::hypot(m_step.x, m_step.y);
+                m_direction = {m_step.x / m_length, m_step.y / m_length};
+                m_known = true;
+            }
+        }
+
         Point m_step;
         Point m_direction;
+        double m_length = 0;
         bool m_known = false;
     };
 
@@ -337,7 +400,8 @@ private:
     {
         if (m_inSubpath) {
             if (m_hasSegment && closed) {
-                join(m_startPen, m_start, m_step.direction(), directionOf(m_firstStep), m_pen.join);
+                Heading first(m_firstStep);
+                join(m_startPen, m_start, m_step, first, m_pen.join);
             } else if (m_hasSegment) {
                 const Point first = directionOf(m_firstStep);
                 cap(m_startPen, m_start, {-first.x, -first.y});
@@ -350,7 +414,17 @@ private:
         m_hasSegment = false;
     }
 
+    // Whether a join or cap at the device point may touch the band. A
+    // joined outline takes every one (left open it would wind wrongly
+    // everywhere after), but only the shape of those that may.
     bool near(Point device) const
+    {
+        if constexpr (kJoined)
+            return true;
+        return reaches(device);
+    }
+
+    bool reaches(Point device) const
     {
         const Box box = Box{device.x, device.y, device.x, device.y}.grownBy(m_pen.reach.x, m_pen.reach.y);
         return !misses(box, m_band);
@@ -363,9 +437,16 @@ private:
         Box box = Box::none();
         box.add(fromDevice);
         box.add(toDevice);
-        if (misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
+        if (!kJoined && misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
             return;
         const Point n = normal(heading.direction());
+        if constexpr (kJoined) {
+            // The ends across the pen meet the neighbouring joins and caps,
+            // which run on from the sides.
+            edge({from.x + n.x, from.y + n.y}, {to.x + n.x, to.y + n.y});
+            edge({to.x - n.x, to.y - n.y}, {from.x - n.x, from.y - n.y});
+            return;
+        }
         const Point corners[4] = {{from.x + n.x, from.y + n.y},
                                   {to.x + n.x, to.y + n.y},
                                   {to.x - n.x, to.y - n.y},
@@ -373,20 +454,37 @@ private:
         polygon(corners, 4);
     }
 
-    void join(Point at, Point atDevice, Point in, Point out, int32_t style)
+    void join(Point at, Point atDevice, Heading& before, Heading& after, int32_t style)
     {
+        const Point in = before.direction(), out = after.direction();
         const double turn = cross(in, out);
         const double cosine = dot(in, out);
+        const Point n1 = normal(in), n2 = normal(out);
         // Straight on: the quadrilaterals meet without a gap.
-        if (std::fabs(turn) < 1e-12 && cosine > 0)
+        if (std::fabs(turn) < 1e-12 && cosine > 0) {
+            if constexpr (kJoined) {
+                edge({at.x + n1.x, at.y + n1.y}, {at.x + n2.x, at.y + n2.y});
+                edge({at.x - n2.x, at.y - n2.y}, {at.x - n1.x, at.y - n1.y});
+            }
             return;
+        }
         if (!near(atDevice))
             return;
         // The gap opens on the side away from the turn.
         const double side = turn > 0 ? -1 : 1;
-        const Point n1 = normal(in), n2 = normal(out);
         const Point a = {at.x + side * n1.x, at.y + side * n1.y};
         const Point b = {at.x + side * n2.x, at.y + side * n2.y};
+        if constexpr (kJoined) {
+            // The sides towards the turn cross where the segments'
+            // pieces both cover what lies between them and the path's
+            // point, when both segments are long enough against the pen.
+            const double overlap = m_pen.half * std::fabs(turn) / std::min(1.0, 1 + cosine);
+            const bool crossWithin = overlap <= std::min(before.length(), after.length());
+            // Out of reach of the region, the join's bevel bends the
+            // outline only where it cannot go round the region's points.
+            joinSides(at, a, b, in, out, n1, n2, side, cosine, reaches(atDevice) ? style : kJoinBevel, crossWithin);
+            return;
+        }
         if (style == kJoinRound) {
             arcWedge(at, a, b, {in.x - out.x, in.y - out.y});
             return;
@@ -404,6 +502,12 @@ private:
 
     void cap(Point at, Point atDevice, Point direction)
     {
+        if constexpr (kJoined) {
+            // Out of reach of the region a butt end serves, as a bevel does
+            // for a join.
+            capSides(at, direction, reaches(atDevice) ? m_pen.cap : kCapButt);
+            return;
+        }
         if (m_pen.cap == kCapButt || !near(atDevice))
             return;
         const Point n = normal(direction);
@@ -445,6 +549,16 @@ private:
     // passes through the side of towards.
     void arcWedge(Point centre, Point a, Point b, Point towards)
     {
+        m_points.clear();
+        m_points.push_back(centre);
+        arcPoints(centre, a, b, towards);
+        polygon(m_points.data(), m_points.size());
+    }
+
+    // Appends the points of the pen's circle around centre from a to b, the
+    // way that passes through the side of towards.
+    void arcPoints(Point centre, Point a, Point b, Point towards)
+    {
         const double start = std::atan2(a.y - centre.y, a.x - centre.x);
         double sweep = std::atan2(b.y - centre.y, b.x - centre.x) - start;
         while (sweep > kPi)
@@ -455,15 +569,97 @@ private:
         if (std::cos(middle) * towards.x + std::sin(middle) * towards.y < 0)
             sweep += sweep > 0 ? -2 * kPi : 2 * kPi;
         const int pieces = arcPieces(sweep);
-        m_points.clear();
-        m_points.push_back(centre);
         m_points.push_back(a);
         for (int i = 1; i < pieces; ++i) {
             const double angle = start + sweep * i / pieces;
             m_points.push_back({centre.x + m_pen.half * std::cos(angle), centre.y + m_pen.half * std::sin(angle)});
         }
         m_points.push_back(b);
-        polygon(m_points.data(), m_points.size());
+    }
+
+    // The joined outline's part of a join. The closed pieces a segment,
+    // join and cap would be, all turning one way, cancel each other along
+    // the lines across the pen where they meet; what is left is the same
+    // coverage drawn by the outline's sides alone. The side away from the
+    // turn runs from a round the join to b. The side towards it passes
+    // through the path's point, unless the sides cross within both
+    // segments: there it may pass through their crossing instead, as what
+    // it leaves out lies in both segments' pieces. (Where the pen is wide
+    // against the segments a shortcut would leave out or add what only
+    // one piece, or none, covers.)
+    void joinSides(Point at, Point a, Point b, Point in, Point out, Point n1, Point n2, double side, double cosine,
+                   int32_t style, bool crossWithin)
+    {
+        // From the path's point to the miter's tip, and the other way to
+        // where the sides towards the turn cross.
+        const double scale = side / (1 + cosine);
+        m_points.clear();
+        if (style == kJoinRound) {
+            arcPoints(at, a, b, {in.x - out.x, in.y - out.y});
+        } else {
+            m_points.push_back(a);
+            if (style == kJoinMiter && m_pen.miterLimit * m_pen.miterLimit * (1 + cosine) >= 2)
+                m_points.push_back({at.x + (n1.x + n2.x) * scale, at.y + (n1.y + n2.y) * scale});
+            m_points.push_back(b);
+        }
+        const Point inner = crossWithin ? Point{at.x - (n1.x + n2.x) * scale, at.y - (n1.y + n2.y) * scale} : at;
+        // The left side (n's) runs forwards, the right one backwards.
+        if (side > 0) {
+            polyline(m_points.data(), m_points.size(), false);
+            edge({at.x - n2.x, at.y - n2.y}, inner);
+            edge(inner, {at.x - n1.x, at.y - n1.y});
+        } else {
+            polyline(m_points.data(), m_points.size(), true);
+            edge({at.x + n1.x, at.y + n1.y}, inner);
+            edge(inner, {at.x + n2.x, at.y + n2.y});
+        }
+    }
+
+    // The joined outline's cap at an open end, from the left side's end to
+    // the right side's going ahead.
+    void capSides(Point at, Point direction, int32_t style)
+    {
+        const Point n = normal(direction);
+        const Point left = {at.x + n.x, at.y + n.y}, right = {at.x - n.x, at.y - n.y};
+        if (style == kCapButt) {
+            edge(left, right);
+            return;
+        }
+        m_points.clear();
+        if (style == kCapSquare) {
+            const Point ahead = {direction.x * m_pen.half, direction.y * m_pen.half};
+            m_points.push_back(left);
+            m_points.push_back({left.x + ahead.x, left.y + ahead.y});
+            m_points.push_back({right.x + ahead.x, right.y + ahead.y});
+            m_points.push_back(right);
+        } else {
+            arcPoints(at, left, right, direction);
+        }
+        polyline(m_points.data(), m_points.size(), false);
+    }
+
+    // The lines between count points in the pen's space, or between them
+    // taken from the last.
+    void polyline(const Point* points, size_t count, bool backwards)
+    {
+        for (size_t i = 1; i < count; ++i) {
+            if (backwards)
+                edge(points[count - i], points[count - i - 1]);
+            else
+                edge(points[i - 1], points[i]);
+        }
+    }
+
+    // One line of the joined outline, given in the pen's space the way the
+    // segments' pieces turn there; the sink takes it the way they turn in
+    // device space.
+    void edge(Point a, Point b)
+    {
+        const Point from = m_pen.toDevice.apply(a), to = m_pen.toDevice.apply(b);
+        if (m_flip)
+            m_raster.addLine(to, from);
+        else
+            m_raster.addLine(from, to);
     }
 
     // A closed piece given in the pen's space.
@@ -485,9 +681,16 @@ private:
         addDevicePolygon(m_raster, m_device.data(), m_device.size());
     }
 
+    static constexpr bool kJoined = JoinsPieces<Sink>::value;
+
     Sink& m_raster;
     const StrokePen& m_pen;
     Box m_band;
+    // Whether the joined outline's lines go to the sink reversed: the
+    // pieces turn one way in the pen's space, and a matrix that keeps the
+    // sense of turning (its determinant above 0) turns them the other way
+    // from the one the sink counts as covering.
+    bool m_flip;
     Point m_start, m_last, m_startPen, m_lastPen;
     // The pen-space steps of the subpath's last and first segments with
     // length.
@@ -602,6 +805,29 @@ void strokeInto(Sink& sink, const PathData& path, const StrokePen& pen, const Li
 void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen, const LineRuns* runs)
 {
     strokeInto(raster, path, pen, runs);
+}
+
+StrokeOutline::StrokeOutline(const PathData& path, const StrokePen& pen, const IntRect& region, size_t mostLines)
+{
+    OutlineLines sink(m_lines, {double(region.left), double(region.top), double(region.right), double(region.bottom)},
+                      path.verbs().size(), mostLines);
+    try {
+        strokeInto(sink, path, pen, nullptr);
+        m_made = true;
+    } catch (const OutlineTooLong&) {
+        m_lines = BinderVector<Line>();
+    }
+}
+
+void StrokeOutline::addTo(CellRaster& raster) const
+{
+    const Box& band = raster.band();
+    for (const Line& line : m_lines) {
+        if (std::max(line.a.y, line.b.y) <= band.top || std::min(line.a.y, line.b.y) >= band.bottom ||
+            std::min(line.a.x, line.b.x) >= band.right)
+            continue;
+        raster.addLine(line.a, line.b);
+    }
 }
 
 Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)

@@ -1,8 +1,10 @@
 // The outlines libZyg's own rasteriser is given: a path's fill as its
 // subpaths closed, and its stroke as closed pieces (a quadrilateral per
 // segment, a wedge per join, a cap at each open end) that fill as one
-// under the non-zero rule. Curves are flattened to within a tenth of a
-// device pixel, and only where they cross the band being drawn.
+// under the non-zero rule, or as the outline those pieces make once they
+// are joined. Curves are flattened to within a tenth of a device pixel,
+// and only where they cross the band being drawn (the joined outline,
+// made for every band at once, everywhere).
 #ifndef ZYG_OUTLINES_H
 #define ZYG_OUTLINES_H
 
@@ -66,6 +68,32 @@ private:
 // over; the outline in the band is the same.
 void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen,
                       const LineRuns* runs = nullptr);
+// The stroke's outline made once for all the bands of a region: the sides
+// of its segments, joined at each end by the join or cap there, kept as
+// device lines. Within the region it covers what addStrokeOutline's
+// closed pieces cover; a wide pen over many short segments then costs the
+// lines of its sides and joins, where the pieces add a line across the pen
+// at both ends of every segment, and are made again for every band the
+// pen reaches.
+class StrokeOutline {
+public:
+    struct Line {
+        Point a, b;
+    };
+
+    // No outline (made() false) where it would take more than mostLines
+    // lines.
+    StrokeOutline(const PathData& path, const StrokePen& pen, const IntRect& region, size_t mostLines);
+    bool made() const { return m_made; }
+    const BinderVector<Line>& lines() const { return m_lines; }
+    // Adds the lines that reach the band's rows to its cells.
+    void addTo(CellRaster& raster) const;
+
+private:
+    BinderVector<Line> m_lines;
+    bool m_made = false;
+};
+
 // The device box of the whole outline addStrokeOutline adds (no points
 // when it adds none).
 Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);

@@ -137,6 +137,11 @@ private:
     // Device pixels of reach beyond the pen's half width that are left
     // unmeasured.
     static constexpr double kMostSlack = 2;
+    // The most lines a stroke's outline made once for all bands may keep
+    // (64 MB of them), and the radius in device pixels from which a pen's
+    // outline is made so.
+    static constexpr size_t kMostOutlineLines = size_t(1) << 21;
+    static constexpr double kWidePenRadius = 2;
 
     // Whether the stroke is drawn with libZyg's own cells (where the mask's
     // region fits them) rather than by cairo.
@@ -217,14 +222,35 @@ private:
     {
         if (drawsWithCells(*m_path, m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
-            // Without memory for the runs every band strokes the whole path.
+            // A wide pen's outline is made once to serve every band. A thin
+            // pen's pieces, culled band by band, cost no more than keeping
+            // its lines, and an outline too large for its share of memory
+            // gives way to its pieces too. (Their cells count a little more
+            // twice where the sides towards a turn cross.)
+            std::unique_ptr<StrokeOutline> outline;
             std::unique_ptr<LineRuns> runs;
             try {
-                runs = std::make_unique<LineRuns>(*m_path);
+                if (pen.deviceRadius >= kWidePenRadius) {
+                    outline = std::make_unique<StrokeOutline>(*m_path, pen, mask.region, kMostOutlineLines);
+                    if (!outline->made())
+                        outline.reset();
+                }
+            } catch (const std::bad_alloc&) {
+                outline.reset();
+            }
+            // Without memory for the runs every band strokes the whole path.
+            try {
+                if (!outline)
+                    runs = std::make_unique<LineRuns>(*m_path);
             } catch (const std::bad_alloc&) {
             }
-            return CellRaster::render(mask, false, m_dashes.coverage, m_path->verbs().size(), [&](CellRaster& raster) {
-                addStrokeOutline(raster, *m_path, pen, runs.get());
+            // The outline's lines are the bands' work where it was made.
+            const size_t work = outline ? outline->lines().size() : m_path->verbs().size();
+            return CellRaster::render(mask, false, m_dashes.coverage, work, [&](CellRaster& raster) {
+                if (outline)
+                    outline->addTo(raster);
+                else
+                    addStrokeOutline(raster, *m_path, pen, runs.get());
             });
         }
         CairoContext context = coverageContext(mask, m_antialias);
