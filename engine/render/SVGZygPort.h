@@ -193,7 +193,7 @@ public:
     // Needs no surface; empty for no run.
     void GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out) override;
     SVGCachedZygRun* GetCurrentZygRun(bool stroke, bool evenOdd) override;
-    SVGCachedZygRun* GetCurrentUnclippedFillRun(bool evenOdd) override;
+    SVGCachedZygRun* GetCurrentUnclippedRun(bool stroke, bool evenOdd) override;
     const void* GetCopyOfCurrentClipRun() override;
     void ReleaseClipRun(const void* run) override;
     bool GetUnionClipRuns(const void* a, const void* b, const void*& result) override;
@@ -325,6 +325,9 @@ private:
     // `none` without a surface or rectangle.
     template <auto Procedure, class... Extra>
     int32_t askAboutRect(SVGInt16Rect* rect, int32_t none, Extra... extra) const;
+    // A new cache item holding the coverage run of the current path's
+    // stroke or fill, cut by the clip where asked; null for none.
+    SVGCachedZygRun* currentRun(bool stroke, bool evenOdd, bool clipped);
     // An uncalibrated space of the colour manager with the device space
     // attached, one reference taken; null when none is made.
     SVGColorSpace* uncalibratedSpace(const char* name, const CZygColorSpace& device);

@@ -280,23 +280,25 @@ void SVGZygPort::GetRunBounds(SVGCachedZygRun* run, SVGInt16Rect* out)
     copyBounds(*out, run ? CZygUtils::GetRunBounds(run->getRun()) : nullptr, false);
 }
 
-SVGCachedZygRun* SVGZygPort::GetCurrentZygRun(bool stroke, bool evenOdd)
+SVGCachedZygRun* SVGZygPort::currentRun(bool stroke, bool evenOdd, bool clipped)
 {
     ZygLocker lock;
     if (!surface())
         return nullptr;
-    const ZygRun* run = stroke ? raster().CurrentStrokeRun(surface(), 1)
-                               : raster().CurrentFillRun(surface(), evenOdd ? 1 : 0, 1);
+    const int32_t clip = clipped ? 1 : 0;
+    const ZygRun* run = stroke ? raster().CurrentStrokeRun(surface(), clip)
+                               : raster().CurrentFillRun(surface(), evenOdd ? 1 : 0, clip);
     return run ? new SVGCachedZygRun(run, m_origin) : nullptr;
 }
 
-SVGCachedZygRun* SVGZygPort::GetCurrentUnclippedFillRun(bool evenOdd)
+SVGCachedZygRun* SVGZygPort::GetCurrentZygRun(bool stroke, bool evenOdd)
 {
-    ZygLocker lock;
-    if (!surface())
-        return nullptr;
-    const ZygRun* run = raster().CurrentFillRun(surface(), evenOdd ? 1 : 0, 0);
-    return run ? new SVGCachedZygRun(run, m_origin) : nullptr;
+    return currentRun(stroke, evenOdd, true);
+}
+
+SVGCachedZygRun* SVGZygPort::GetCurrentUnclippedRun(bool stroke, bool evenOdd)
+{
+    return currentRun(stroke, evenOdd, false);
 }
 
 bool SVGZygPort::RunFill(SVGCachedZygRun* run)

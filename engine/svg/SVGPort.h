@@ -241,10 +241,10 @@ public:
     // A new cache item holding the coverage run of the current path,
     // locked once for the caller; null for none.
     virtual SVGCachedZygRun* GetCurrentZygRun(bool stroke, bool evenOdd) = 0;
-    // The same for the fill of the current path whole, not cut by the
-    // clip, so that it can be filled again elsewhere; null where the port
-    // makes no runs.
-    virtual SVGCachedZygRun* GetCurrentUnclippedFillRun(bool /*evenOdd*/) { return nullptr; }
+    // The same for the stroke or fill of the current path whole, not cut
+    // by the clip, so that it can be filled again elsewhere; null where the
+    // port makes no runs.
+    virtual SVGCachedZygRun* GetCurrentUnclippedRun(bool /*stroke*/, bool /*evenOdd*/) { return nullptr; }
     // The caller releases the run with ReleaseClipRun.
     virtual const void* GetCopyOfCurrentClipRun() = 0;
     virtual void ReleaseClipRun(const void* run) = 0;

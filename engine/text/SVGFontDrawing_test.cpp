@@ -367,7 +367,7 @@ TEST_F(SVGFontDrawing, ARepeatedGlyphBuildsItsOutlineOncePerScaleAndPixelPhase)
     const int kSegments = 4000;
     struct Case {
         const char* text;
-        // Outlines built for the characters.
+        // Outlines built for the characters: fills and strokes.
         int outlines;
     } cases[] = {
         // Whole-pixel advances: the first character's outline serves all.
@@ -380,11 +380,27 @@ TEST_F(SVGFontDrawing, ARepeatedGlyphBuildsItsOutlineOncePerScaleAndPixelPhase)
         // Every character placed on its own, at whole pixels.
         {"<text id='t' x='2 7 11 20 30 31 40 45 50 52 60 70' y='10' font-family='Dense' "
          "font-size='4'>DDDDDDDDDDDD</text>", 1},
+        // Stroked by a thin pen and by a pen far wider than the glyph.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='4' fill='none' stroke='black' "
+         "stroke-width='0.5'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 1},
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='4' fill='none' stroke='black' "
+         "stroke-width='80'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 1},
+        // Filled and stroked: an outline for each.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='4' stroke='black' "
+         "stroke-width='3'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 2},
+        // Stroked at half pixels: a stroke for each of the two phases.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='3.5' fill='none' stroke='black' "
+         "stroke-width='3'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 2},
+        // Two pens, each its own stroke.
+        {"<text id='t' x='2' y='10' font-family='Dense' font-size='4' fill='none' stroke='black' "
+         "stroke-width='3'>DDDDDDDDDDDD<tspan stroke-width='6'>DDDDDDDDDDDD</tspan></text>", 2},
     };
     for (const Case& c : cases) {
         fonts.load(denseSquareFont(kSegments) + c.text);
         auto* text = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
         ASSERT_NE(text, nullptr);
+        // Laid out first: the layout measures each character's stroke.
+        text->drawElement(port.get(), kAnimatedValues);
         SegmentCountingPort counting(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
         counting.setClipRect(SVGInt16Rect(0, 0, 100, 100));
         text->drawElement(&counting, kAnimatedValues);
@@ -409,6 +425,50 @@ TEST_F(SVGFontDrawing, ARepeatedGlyphFillsEveryCharacterAsItsFirst)
             EXPECT_EQ(at(x, y), inside ? kBlack : kWhite) << x << " " << y;
         EXPECT_EQ(at(x, 5), kWhite) << x;
         EXPECT_EQ(at(x, 10), kWhite) << x;
+    }
+}
+
+// A port that keeps no coverage: every glyph is stroked afresh.
+class FreshStrokesPort : public SVGZygPort {
+public:
+    using SVGZygPort::SVGZygPort;
+    SVGCachedZygRun* GetCurrentUnclippedRun(bool, bool) override { return nullptr; }
+};
+
+TEST_F(SVGFontDrawing, ARepeatedStrokedGlyphShowsWhatStrokingEachCharacterShows)
+{
+    const char* const texts[] = {
+        // Pens whose coverage takes fewer pixels than the glyph's segments
+        // and more, glyphs crossing the port's edges, at whole pixels and
+        // at half pixels.
+        "<text id='t' x='2' y='30' font-family='Dense' font-size='4' fill='none' stroke='black' "
+        "stroke-width='20'>DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD</text>",
+        "<text id='t' x='-10' y='97' font-family='Dense' font-size='4' fill='none' stroke='black' "
+        "stroke-width='70' stroke-linejoin='round'>DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD</text>",
+        "<text id='t' x='3' y='40' font-family='Dense' font-size='3.5' stroke='#808080' "
+        "stroke-width='9' stroke-opacity='0.5'>DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD</text>",
+    };
+    for (const char* text : texts) {
+        fonts.load(denseSquareFont(4000) + text);
+        auto* element = SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t")));
+        ASSERT_NE(element, nullptr);
+        graphicstest::HostPixels kept{graphicstest::kARGB, 100, 100, 0xFF};
+        SVGZygPort keeping(kept.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        keeping.setClipRect(SVGInt16Rect(0, 0, 100, 100));
+        element->drawElement(&keeping, kAnimatedValues);
+        graphicstest::HostPixels fresh{graphicstest::kARGB, 100, 100, 0xFF};
+        FreshStrokesPort stroking(fresh.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        stroking.setClipRect(SVGInt16Rect(0, 0, 100, 100));
+        element->drawElement(&stroking, kAnimatedValues);
+        int differing = 0, inked = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                differing += kept.pixel(x, y) != fresh.pixel(x, y);
+                inked += fresh.pixel(x, y) != std::vector<uint8_t>(4, 0xFF);
+            }
+        }
+        EXPECT_EQ(differing, 0) << text;
+        EXPECT_GT(inked, 1000) << text;
     }
 }
 

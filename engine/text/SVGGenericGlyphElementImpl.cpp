@@ -235,26 +235,25 @@ void SVGGenericGlyphElementImpl::drawGlyph(SVGPort* port, const _SVGStrike& stri
     const CParentLink* link = tree.elementLink(record->treeIndex);
     const bool fill = policy->isFill(port, record, link);
     const bool stroke = policy->isStroke(port, record, link);
+    const auto paint = [&](bool ofStroke) {
+        if (fills) {
+            fills->paint(port, *this, matrix, ofStroke);
+            return;
+        }
+        port->NewPath();
+        appendOutline(port, matrix);
+        ofStroke ? port->Stroke() : port->Fill();
+    };
     if ((fill || stroke) && hasOutline()) {
         if (fill) {
             std::optional<GStateScope> saved;
             if (stroke)
                 saved.emplace(port);
-            if (policy->setFill(port, tree, record)) {
-                if (fills) {
-                    fills->fill(port, *this, matrix);
-                } else {
-                    port->NewPath();
-                    appendOutline(port, matrix);
-                    port->Fill();
-                }
-            }
+            if (policy->setFill(port, tree, record))
+                paint(false);
         }
-        if (stroke && policy->setStroke(port, tree, record)) {
-            port->NewPath();
-            appendOutline(port, matrix);
-            port->Stroke();
-        }
+        if (stroke && policy->setStroke(port, tree, record))
+            paint(true);
     }
     if (getFirstChild()) {
         const GStateScope saved(port);

@@ -53,8 +53,8 @@ public:
 
     // Draws the glyph at the strike of the run: filled and stroked as the
     // policy says, then its graphics; without a policy its outline joins
-    // the port's current path (the caller clips). Fills reuse the outlines
-    // kept in `fills`, where given.
+    // the port's current path (the caller clips). Fills and strokes reuse
+    // the coverage kept in `fills`, where given.
     void drawGlyph(SVGPort* port, const _SVGStrike& strike, const _SVGFloatTextRecord* record,
                    const CTextParentTree& tree, const SVGTextFillAndStroke* policy,
                    ValuesBlockSelector block, SVGGlyphFills* fills = nullptr);

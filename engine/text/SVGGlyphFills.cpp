@@ -12,9 +12,10 @@ namespace {
 
 // A move by less than this of a pixel changes no coverage byte that shows.
 constexpr double kWholePixelSlack = 1.0 / 256;
-// A glyph keeps this many fills, the latest: enough for the pixel phases
-// of a line whose advances fall on halves or quarters of a pixel, while a
-// line whose every character falls elsewhere keeps no more than these.
+// A glyph keeps this many fills and as many strokes, the latest: enough
+// for the pixel phases of a line whose advances fall on halves or quarters
+// of a pixel, while a line whose every character falls elsewhere keeps no
+// more than these.
 constexpr int kFillsPerGlyph = 4;
 // Moves farther than this are not whole-pixel moves of one drawing.
 constexpr double kFarthestMove = double(1 << 24);
@@ -32,6 +33,11 @@ bool wholePixelMove(double from, double to, int32_t& pixels)
     return true;
 }
 
+bool sameLinearPart(const SVGMatrix& one, const SVGMatrix& other)
+{
+    return one.a == other.a && one.b == other.b && one.c == other.c && one.d == other.d;
+}
+
 } // namespace
 
 SVGGlyphFills::~SVGGlyphFills()
@@ -40,35 +46,32 @@ SVGGlyphFills::~SVGGlyphFills()
         SVGBasePathElementImpl::releaseRun(kept.run);
 }
 
-SVGGlyphFills::Kept* SVGGlyphFills::find(const SVGGenericGlyphElementImpl* glyph,
-                                         const SVGMatrix& device, unsigned long options,
-                                         int32_t& dx, int32_t& dy)
+SVGGlyphFills::Kept* SVGGlyphFills::find(const Kept& wanted, int32_t& dx, int32_t& dy)
 {
     for (Kept& kept : m_kept) {
-        const SVGMatrix& was = kept.device;
-        if (kept.glyph != glyph || kept.options != options || was.a != device.a
-            || was.b != device.b || was.c != device.c || was.d != device.d)
+        if (kept.glyph != wanted.glyph || kept.stroke != wanted.stroke
+            || kept.options != wanted.options || !sameLinearPart(kept.device, wanted.device)
+            || !sameLinearPart(kept.pen, wanted.pen))
             continue;
-        if (wholePixelMove(was.e, device.e, dx) && wholePixelMove(was.f, device.f, dy))
+        if (wholePixelMove(kept.device.e, wanted.device.e, dx)
+            && wholePixelMove(kept.device.f, wanted.device.f, dy))
             return &kept;
     }
     return nullptr;
 }
 
-void SVGGlyphFills::keep(const SVGGenericGlyphElementImpl* glyph, const SVGMatrix& device,
-                         unsigned long options, SVGCachedZygRun* run)
+void SVGGlyphFills::keep(const Kept& fresh)
 {
     Kept* oldest = nullptr;
-    int sameGlyph = 0;
+    int alike = 0;
     for (Kept& kept : m_kept) {
-        if (kept.glyph != glyph)
+        if (kept.glyph != fresh.glyph || kept.stroke != fresh.stroke)
             continue;
-        ++sameGlyph;
+        ++alike;
         if (!oldest || kept.made < oldest->made)
             oldest = &kept;
     }
-    const Kept fresh = {glyph, device, options, run, ++m_made};
-    if (oldest && sameGlyph >= kFillsPerGlyph) {
+    if (oldest && alike >= kFillsPerGlyph) {
         SVGBasePathElementImpl::releaseRun(oldest->run);
         *oldest = fresh;
         return;
@@ -77,38 +80,41 @@ void SVGGlyphFills::keep(const SVGGenericGlyphElementImpl* glyph, const SVGMatri
         m_kept.push_back(fresh);
     } catch (const std::bad_alloc&) {
         // Without room to keep it the next character builds it again.
-        SVGBasePathElementImpl::releaseRun(run);
+        SVGBasePathElementImpl::releaseRun(fresh.run);
     }
 }
 
-void SVGGlyphFills::fill(SVGPort* port, const SVGGenericGlyphElementImpl& glyph,
-                         const SVGMatrix& matrix)
+void SVGGlyphFills::paint(SVGPort* port, const SVGGenericGlyphElementImpl& glyph,
+                          const SVGMatrix& matrix, bool stroke)
 {
-    SVGMatrix device = SVGMatrix::identity;
-    port->GetMatrix(&device);
-    device.concat(matrix);
+    Kept wanted = {&glyph, stroke, SVGMatrix::identity, SVGMatrix::identity,
+                   port->getPortOptions(), nullptr, 0};
+    port->GetMatrix(&wanted.pen);
+    wanted.device = wanted.pen;
+    wanted.device.concat(matrix);
     const SVGInt16Point origin = port->getOrigin();
-    device.e += origin.x;
-    device.f += origin.y;
-    const unsigned long options = port->getPortOptions();
+    wanted.device.e += origin.x;
+    wanted.device.f += origin.y;
     int32_t dx = 0, dy = 0;
-    if (Kept* kept = find(&glyph, device, options, dx, dy)) {
+    if (Kept* kept = find(wanted, dx, dy)) {
         // The run keeps the origin of its port: the move is the one in
         // the shared device space.
         if (port->RunFillMoved(kept->run, dx, dy))
             return;
     }
+    const auto drawAfresh = [&] { stroke ? port->Stroke() : port->Fill(); };
     port->NewPath();
     glyph.appendOutline(port, matrix);
-    SVGCachedZygRun* run = port->GetCurrentUnclippedFillRun(false);
-    if (!run) {
-        port->Fill();
+    wanted.run = port->GetCurrentUnclippedRun(stroke, false);
+    if (!wanted.run) {
+        drawAfresh();
         return;
     }
-    if (!port->RunFill(run)) {
-        SVGBasePathElementImpl::releaseRun(run);
-        port->Fill();
+    if (!port->RunFill(wanted.run)) {
+        SVGBasePathElementImpl::releaseRun(wanted.run);
+        drawAfresh();
         return;
     }
-    keep(&glyph, device, options, run);
+    wanted.made = ++m_made;
+    keep(wanted);
 }

@@ -1,8 +1,11 @@
-// The filled outlines of the glyphs a text run draws, kept while it draws:
-// a glyph filled again under the same device scale, moved only by whole
-// device pixels (as the characters of a line usually are), fills the
-// coverage kept for it instead of building its outline afresh. A glyph of
-// a million segments is then built once a run, not once a character.
+// The filled and stroked outlines of the glyphs a text run draws, kept
+// while it draws: a glyph filled or stroked again under the same device
+// scale, moved only by whole device pixels (as the characters of a line
+// usually are), fills the coverage kept for it instead of building its
+// outline afresh. A glyph of a million segments, or of many segments under
+// a wide pen, is then built once a run, not once a character. The run's
+// characters share its paint and stroke style, so the glyph, its place and
+// the pen's scale tell one coverage from another.
 #ifndef SVG_GLYPH_FILLS_H
 #define SVG_GLYPH_FILLS_H
 
@@ -22,13 +25,18 @@ public:
     SVGGlyphFills& operator=(const SVGGlyphFills&) = delete;
     ~SVGGlyphFills();
 
-    // Fills the glyph's outline (non-zero) under the glyph matrix with the
-    // port's paint, as filling it as a new path would.
-    void fill(SVGPort* port, const SVGGenericGlyphElementImpl& glyph, const SVGMatrix& matrix);
+    // Fills the glyph's outline (non-zero) under the glyph matrix, or
+    // strokes it, with the port's paint and stroke style, as filling or
+    // stroking it as a new path would.
+    void paint(SVGPort* port, const SVGGenericGlyphElementImpl& glyph, const SVGMatrix& matrix,
+               bool stroke);
 
 private:
     struct Kept {
         const SVGGenericGlyphElementImpl* glyph;
+        bool stroke;
+        // The port's own matrix: the pen's shape under it.
+        SVGMatrix pen;
         // The glyph's map to the device space shared by all ports (the
         // port's own device space moved by its origin).
         SVGMatrix device;
@@ -38,13 +46,11 @@ private:
         uint64_t made;
     };
 
-    // The kept fill of the glyph that the device map reaches by whole
-    // pixels, with the pixels it is moved by; null for none.
-    Kept* find(const SVGGenericGlyphElementImpl* glyph, const SVGMatrix& device,
-               unsigned long options, int32_t& dx, int32_t& dy);
-    // The glyph keeps a few fills, the latest.
-    void keep(const SVGGenericGlyphElementImpl* glyph, const SVGMatrix& device,
-              unsigned long options, SVGCachedZygRun* run);
+    // The kept coverage that the wanted one reaches by whole pixels, with
+    // the pixels it is moved by; null for none.
+    Kept* find(const Kept& wanted, int32_t& dx, int32_t& dy);
+    // The glyph keeps a few fills and a few strokes, the latest.
+    void keep(const Kept& fresh);
 
     std::vector<Kept> m_kept;
     uint64_t m_made = 0;

@@ -2,6 +2,7 @@
 
 #include "CellRaster.h"
 #include "DashedPath.h"
+#include "KeptCoverage.h"
 #include "Outlines.h"
 #include "SolidStrokeBox.h"
 #include "StrokeDashes.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -69,44 +69,11 @@ private:
 
     bool draw(const Mask& mask) const override
     {
-        if (const Mask* kept = keptCoverage(mask.region)) {
-            const IntRect part = kept->region.intersect(mask.region);
-            for (int32_t y = part.top; y < part.bottom; ++y)
-                std::memcpy(mask.row(y) + (part.left - mask.region.left),
-                            kept->row(y) + (part.left - kept->region.left), size_t(part.width()));
-            return true;
-        }
-        return drawPath(mask);
-    }
-
-    // A path with more segments than its pixels (a glyph of a million
-    // segments a few pixels high, filled once for each character) keeps
-    // its coverage once it is drawn whole or drawn a second time: each
-    // later drawing, moved by whole pixels as the characters are, copies
-    // bytes instead of walking every segment again. The coverage takes no
-    // more memory than the path itself. Such fills are drawn with cells,
-    // never on another thread, so the kept bytes need no lock.
-    const Mask* keptCoverage(const IntRect& asked) const
-    {
-        if (m_keptBytes)
-            return &m_kept;
-        const IntRect& area = bounds();
-        const int64_t pixels = (int64_t(area.right) - area.left) * (int64_t(area.bottom) - area.top);
-        if (!drawsWithCells() || area.isEmpty() || pixels > int64_t(m_path->verbs().size()) ||
-            !CellRaster::canRender(area))
-            return nullptr;
-        if (++m_drawings < 2 && !asked.contains(area))
-            return nullptr;
-        std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size_t(pixels)]);
-        if (!bytes)
-            return nullptr;
-        const Mask whole{area, uint32_t(area.width()), bytes.get()};
-        whole.clear();
-        if (!drawPath(whole))
-            return nullptr;
-        m_keptBytes = std::move(bytes);
-        m_kept = whole;
-        return &m_kept;
+        if (!drawsWithCells())
+            return drawPath(mask);
+        const size_t segments = m_path->verbs().size();
+        return m_kept.render(mask, bounds(), {segments, double(segments)},
+                             [this](const Mask& into) { return drawPath(into); });
     }
 
     bool drawPath(const Mask& mask) const
@@ -126,9 +93,7 @@ private:
     Ref<PathData> m_path;
     bool m_evenOdd;
     bool m_antialias;
-    mutable int m_drawings = 0;
-    mutable std::unique_ptr<uint8_t[]> m_keptBytes;
-    mutable Mask m_kept;
+    mutable KeptCoverage m_kept;
 };
 
 class StrokeShape final : public Shape {
@@ -255,6 +220,20 @@ private:
 
     bool draw(const Mask& mask) const override
     {
+        // Short dash paths may be drawn on any thread, and cost little to
+        // draw again: only the others keep their coverage.
+        if (!strokesWithCells(drawnPath(), m_antialias, m_dashes) || drawsOnAnyThread())
+            return drawStroke(mask);
+        // Each segment's sides and joins walk cells across the pen's reach.
+        const size_t segments = drawnPath().verbs().size();
+        const Point reach = m_style.reachUnder(m_matrix);
+        const double cells = double(segments) * std::max(1.0, 2 * std::max(reach.x, reach.y));
+        return m_kept.render(mask, bounds(), {segments, cells},
+                             [this](const Mask& into) { return drawStroke(into); });
+    }
+
+    bool drawStroke(const Mask& mask) const
+    {
         if (strokesWithCells(drawnPath(), m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
             const PathData& path = drawnPath();
@@ -326,6 +305,7 @@ private:
     Matrix m_matrix;
     bool m_antialias;
     DashPlan m_dashes;
+    mutable KeptCoverage m_kept;
 };
 
 class MovedShape final : public Shape {
