@@ -23,6 +23,27 @@ set(layers
   "engine/entry:10"
   "plugin:11")
 
+# Folders made of sub-folders (parts): their files count as the folder's.
+set(parts_of_engine/svg document element drawing url clock)
+set(parts_of_plugin som prefs browser view x11 print entry)
+
+# layer_files(VAR FOLDER PATTERN...): the files of FOLDER and its parts
+# matching the patterns.
+function(layer_files var folder)
+  set(places "${ROOT}/${folder}")
+  foreach(part IN LISTS parts_of_${folder})
+    list(APPEND places "${ROOT}/${folder}/${part}")
+  endforeach()
+  set(patterns "")
+  foreach(place IN LISTS places)
+    foreach(pattern IN LISTS ARGN)
+      list(APPEND patterns "${place}/${pattern}")
+    endforeach()
+  endforeach()
+  file(GLOB found ${patterns})
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # Which ranked folder holds each header name.
 set(known_headers "")
 foreach(entry IN LISTS layers)
@@ -30,8 +51,9 @@ foreach(entry IN LISTS layers)
   list(GET parts 0 folder)
   list(GET parts 1 rank)
   set(rank_of_${folder} ${rank})
-  file(GLOB headers RELATIVE "${ROOT}/${folder}" "${ROOT}/${folder}/*.h")
-  foreach(header IN LISTS headers)
+  layer_files(headers ${folder} "*.h")
+  foreach(header_path IN LISTS headers)
+    get_filename_component(header "${header_path}" NAME)
     list(APPEND holders_of_${header} ${folder})
     list(APPEND known_headers ${header})
   endforeach()
@@ -42,7 +64,7 @@ foreach(entry IN LISTS layers)
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 folder)
   list(GET parts 1 rank)
-  file(GLOB sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  layer_files(sources ${folder} "*.h" "*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)

@@ -18,17 +18,29 @@ function(plover_add_runs name cases environment)
   endif()
 endfunction()
 
+# plover_test_source(NAME VAR): the one NAME.cpp among the library's parts,
+# where a test lives beside the code it tests.
+function(plover_test_source name var)
+  tamber_glob_parts(found "${name}.cpp" ${plover_parts})
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${name}.cpp: ${count} copies in the plug-in's parts (${plover_parts}), not one")
+  endif()
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()
+
 # plover_test(NAME [CASES case...] [ENVIRONMENT var=value...] [DEPENDS target...])
 # One test program from NAME.cpp. With CASES, every case runs as its own
 # test in its own process: the plug-in keeps its installation directory,
 # its engine and its options for the life of the process.
 function(plover_test name)
   cmake_parse_arguments(ARG "" "" "CASES;ENVIRONMENT;DEPENDS" ${ARGN})
-  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp"
+  plover_test_source(${name} source)
+  add_executable(${name} "${source}"
     "${CMAKE_CURRENT_SOURCE_DIR}/testing/PloverTestMain.cpp")
   target_link_libraries(${name} PRIVATE GTest::gtest ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE
-    "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
+    ${plover_include_dirs} "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
   target_compile_definitions(${name} PRIVATE
     "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\""
     "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
@@ -85,7 +97,8 @@ add_test(NAME libPlover_exports
 # With CASES, every case runs in its own process.
 function(plover_unit_test name)
   cmake_parse_arguments(ARG "" "" "CASES;ENVIRONMENT" ${ARGN})
-  add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp"
+  plover_test_source(${name} source)
+  add_executable(${name} "${source}"
     "${CMAKE_CURRENT_SOURCE_DIR}/testing/PloverTestMain.cpp")
   target_link_libraries(${name} PRIVATE PloverObjects GTest::gtest)
   # Tests that reach the engine open it from the build's library folder.
