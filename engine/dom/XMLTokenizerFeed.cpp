@@ -1,5 +1,7 @@
 #include "XMLTokenizerFeed.h"
 
+#include "XMLTokenizerMemory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -40,12 +42,31 @@ void XMLTokenizerFeed::watchForLongToken(std::size_t pieceLength)
         return;
     m_holdUntil = static_cast<std::size_t>(std::min<uint64_t>(pending, std::numeric_limits<std::size_t>::max()));
     // Room for all that will be kept, with a block like this one to spare,
-    // so that keeping the bytes copies each of them once.
+    // so that keeping the bytes copies each of them once. Without the
+    // memory or past the budget they are left to grow as they come.
+    const std::size_t room = m_holdUntil + pieceLength;
+    if (!m_memory || m_memory->canKeep(m_held.capacity() + room))
+        reserveKept(room);
+}
+
+bool XMLTokenizerFeed::reserveKept(std::size_t bytes)
+{
+    const std::size_t old = m_held.capacity();
+    if (bytes <= old)
+        return true;
+    // While the bytes move, the old room and the new are both held.
+    if (m_memory && !m_memory->keep(old + bytes))
+        return false;
     try {
-        m_held.reserve(m_holdUntil + pieceLength);
+        m_held.reserve(bytes);
     } catch (const std::exception&) {
-        // Left to grow as the bytes come.
+        if (m_memory)
+            m_memory->keep(old);
+        return false;
     }
+    if (m_memory)
+        m_memory->keep(m_held.capacity());
+    return true;
 }
 
 bool XMLTokenizerFeed::flush()
@@ -69,13 +90,17 @@ bool XMLTokenizerFeed::handOverHeld(bool isFinal)
     const std::size_t length = held.size();
     void* buffer = length > 0 && length <= kLargestPiece ? XML_GetBuffer(m_parser, static_cast<int>(length))
                                                          : nullptr;
-    if (!buffer)
-        return feed(held.data(), length, isFinal);
     // The tokenizer works from its own buffer in any case; copying the bytes
     // there ourselves lets our copy go before it scans them, so a long
     // comment is not held here as well while the tokenizer copies it out.
-    std::memcpy(buffer, held.data(), length);
+    if (buffer)
+        std::memcpy(buffer, held.data(), length);
+    const bool ok = buffer || feed(held.data(), length, isFinal);
     HeldBytes().swap(held);
+    if (m_memory)
+        m_memory->releaseKept();
+    if (!buffer)
+        return ok;
     if (XML_ParseBuffer(m_parser, static_cast<int>(length), isFinal ? 1 : 0) != XML_STATUS_OK)
         return false;
     m_fed += length;
@@ -85,10 +110,12 @@ bool XMLTokenizerFeed::handOverHeld(bool isFinal)
 bool XMLTokenizerFeed::parse(const char* bytes, std::size_t length, bool isFinal)
 {
     if (m_holdUntil != 0) {
-        try {
-            if (length)
-                m_held.append(bytes, length);
-        } catch (const std::bad_alloc&) {
+        // Bytes past the budget are neither kept nor given: the tokenizer
+        // would only need more room for them.
+        const std::size_t needed = m_held.size() + length;
+        if (needed > m_held.capacity() && !reserveKept(std::max(needed, 2 * m_held.capacity()))) {
+            if (m_memory && m_memory->refused())
+                return false;
             // No room to keep them: what is kept goes first, then these.
             if (!flush())
                 return false;
@@ -98,6 +125,7 @@ bool XMLTokenizerFeed::parse(const char* bytes, std::size_t length, bool isFinal
                 watchForLongToken(length);
             return ok;
         }
+        m_held.append(bytes, length);
         if (!isFinal && m_held.size() < m_holdUntil)
             return true;
         if (!isFinal)
@@ -115,8 +143,15 @@ void XMLTokenizerFeed::detach()
 {
     m_parser = nullptr;
     m_buffer = nullptr;
-    HeldBytes().swap(m_held);
+    dropHeld();
     m_holdUntil = 0;
+}
+
+void XMLTokenizerFeed::dropHeld()
+{
+    HeldBytes().swap(m_held);
+    if (m_memory)
+        m_memory->releaseKept();
 }
 
 void* XMLTokenizerFeed::getBuffer(int size)

@@ -22,6 +22,8 @@
 
 #include "LargeBlocks.h"
 
+class XMLTokenizerMemory;
+
 class XMLTokenizerFeed {
 public:
     explicit XMLTokenizerFeed(XML_Parser parser) : m_parser(parser) {}
@@ -41,6 +43,10 @@ public:
     // Forgets the tokenizer, which is about to go: nothing more is fed.
     void detach();
 
+    // The budget the kept bytes count in (null: none). Bytes that would
+    // pass it are not kept: the parse fails instead.
+    void setMemory(XMLTokenizerMemory* memory) { m_memory = memory; }
+
     // Bytes kept back so far (for tests).
     std::size_t heldBytes() const { return m_held.size(); }
 
@@ -54,6 +60,11 @@ private:
     bool feed(const char* bytes, std::size_t length, bool isFinal);
     // Gives the kept bytes to the tokenizer and lets them go.
     bool handOverHeld(bool isFinal);
+    // Lets the kept bytes go.
+    void dropHeld();
+    // Room for this many kept bytes, within the budget; false when there
+    // is none.
+    bool reserveKept(std::size_t bytes);
     // Keeps further bytes back while the tokenizer sits in a token longer
     // than the piece just given.
     void watchForLongToken(std::size_t pieceLength);
@@ -68,6 +79,7 @@ private:
     std::size_t m_holdUntil = 0;
     // The block getBuffer handed out last.
     void* m_buffer = nullptr;
+    XMLTokenizerMemory* m_memory = nullptr;
 };
 
 #endif // XML_TOKENIZER_FEED_H

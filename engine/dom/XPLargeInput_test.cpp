@@ -145,6 +145,34 @@ TEST(XPLargeInput, ALongCommentOrTextIsKeptOnce)
     }
 }
 
+// A token that never ends is refused as too large once holding it (the
+// tokenizer's buffer, which doubles, and the bytes the feed keeps back)
+// would pass the byte limit, not once its bytes have: it never holds
+// more than the limit.
+TEST(XPLargeInput, ATokenThatNeverEndsIsRefusedHoldingNoMoreThanTheLimit)
+{
+    if (!heapuse::available())
+        GTEST_SKIP() << "the heap is measured by the address sanitizer's allocator";
+    const size_t limit = 8 << 20;
+    const std::pair<const char*, const char*> kinds[] = {{"<!--", "x"}, {"<p d='", "x"}, {"<?pi ", "x"}};
+    for (const auto& [open, filler] : kinds) {
+        TestDocument document;
+        auto parser = std::make_unique<XPParser>(&document, XPString());
+        parser->setLimits(limit, 0);
+        const std::string block = std::string(64 * 1024, *filler);
+        bool refused = false;
+        const heapuse::Use use = heapuse::measure([&] {
+            const std::string start = std::string("<r>") + open;
+            ASSERT_TRUE(parser->parse(start.data(), static_cast<int32_t>(start.size()), false));
+            for (size_t fed = 0; fed < 4 * limit && !refused; fed += block.size())
+                refused = !parser->parse(block.data(), static_cast<int32_t>(block.size()), false);
+        });
+        EXPECT_TRUE(refused) << open;
+        EXPECT_EQ(parser->getErrorCode(), kParserErrorDocumentTooLarge) << open;
+        EXPECT_LT(use.peak, limit + (1 << 20)) << open;
+    }
+}
+
 TEST(XPLargeInput, PrintingManySiblingsOrEscapesIsLinear)
 {
     const auto printRatio = [](std::string (*piece)(int), int n) {

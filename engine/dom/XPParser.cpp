@@ -9,6 +9,7 @@
 #include "LargeBlocks.h"
 #include "XMLCallbackRecord.h"
 #include "XMLEncoding.h"
+#include "XMLTokenizerMemory.h"
 #include "XPCharacterData.h"
 #include "XPComment.h"
 #include "XPDOMException.h"
@@ -28,11 +29,6 @@ XMLDocumentHandler::~XMLDocumentHandler() = default;
 XMLEncoding::~XMLEncoding() = default;
 
 namespace {
-
-// The tokenizer's buffer takes a copy of each piece of input whole, and
-// its pools grow to the size of the longest token, a long path's data
-// included: all are filled as soon as they are had.
-const XML_Memory_Handling_Suite kTokenizerMemory = {filledBlockAllocate, filledBlockReallocate, largeBlockRelease};
 
 char* copyOrNull(const XPString& text)
 {
@@ -94,14 +90,16 @@ XPParser::XPParser(XPDocument* document, const XPString& encoding)
     // No destructor runs for a constructor that throws: each part is held
     // until the last allocation is done.
     std::unique_ptr<char[]> encodingCopy(m_encoding);
+    XMLTokenizerMemory::Scope scope(m_tokenizerMemory);
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
-        XML_ParserCreate_MM(m_encoding, &kTokenizerMemory, nullptr), &XML_ParserFree);
+        XML_ParserCreate_MM(m_encoding, &XMLTokenizerMemory::suite, nullptr), &XML_ParserFree);
     if (!parser)
         throw XMLParserException();
     std::unique_ptr<XMLCallbackRecord> record(new XMLCallbackRecord(parser.get(), this));
     m_appliedNamespaces = new XPNamespaceCollection();
     m_record = record.release();
     m_record->install(this);
+    m_record->feed.setMemory(&m_tokenizerMemory);
     parser.release();
     encodingCopy.release();
 }
@@ -146,23 +144,35 @@ bool XPParser::parse(const char* bytes, int32_t length, bool isFinal)
 {
     if (!readyToParse() || length < 0 || (!bytes && length > 0) || !admitBytes(length))
         return false;
+    XMLTokenizerMemory::Scope scope(m_tokenizerMemory);
     return finishParse(m_record->feed.parse(bytes, static_cast<size_t>(length), isFinal), isFinal);
 }
 
 void* XPParser::getBuffer(int32_t size)
 {
-    return m_record->parser ? m_record->feed.getBuffer(size) : nullptr;
+    if (!m_record->parser)
+        return nullptr;
+    XMLTokenizerMemory::Scope scope(m_tokenizerMemory);
+    void* buffer = m_record->feed.getBuffer(size);
+    if (!buffer && m_tokenizerMemory.refused() && m_ownError == 0)
+        setAbortParsingError(kParserErrorDocumentTooLarge);
+    return buffer;
 }
 
 bool XPParser::parseBuffer(int32_t length, bool isFinal)
 {
     if (!readyToParse() || length < 0 || !admitBytes(length))
         return false;
+    XMLTokenizerMemory::Scope scope(m_tokenizerMemory);
     return finishParse(m_record->feed.parseBuffer(length, isFinal), isFinal);
 }
 
 bool XPParser::finishParse(bool libraryResult, bool isFinal)
 {
+    // The tokenizer reports a request refused for the size limit as
+    // memory running out: the document is what is too large.
+    if (!libraryResult && m_ownError == 0 && m_tokenizerMemory.refused())
+        setAbortParsingError(kParserErrorDocumentTooLarge);
     const bool parsed = m_ownError == 0 && libraryResult;
     if (parsed && isFinal)
         releaseTokenizer();
@@ -199,8 +209,10 @@ void XPParser::abortParse()
 {
     // Bytes the feed kept back had been handed over by the caller: they
     // count as parsed before the open elements are closed.
-    if (m_record->parser && m_record->feed.heldBytes() != 0 && getErrorCode() == 0)
+    if (m_record->parser && m_record->feed.heldBytes() != 0 && getErrorCode() == 0) {
+        XMLTokenizerMemory::Scope scope(m_tokenizerMemory);
         m_record->feed.flush();
+    }
     while (m_currentNode && m_currentNode->getXPNodeType() == ELEMENT_NODE) {
         XPNode* element = m_currentNode;
         const XPString prefix = element->getPrefix();

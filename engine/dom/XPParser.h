@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "XMLDocumentHandler.h"
+#include "XMLTokenizerMemory.h"
 #include "XPNameCache.h"
 #include "XPSharedTexts.h"
 #include "XPString.h"
@@ -105,6 +106,7 @@ public:
     {
         m_maxBytes = maxBytes;
         m_maxElements = maxElements;
+        m_tokenizerMemory.setLimit(maxBytes);
     }
     // Where parsed nodes go (a fragment, say) instead of the document.
     void setCurrentNode(XPNode* node) { m_currentNode = node; }
@@ -191,6 +193,8 @@ private:
     uint64_t m_entityTextBytes;
     // The limits and what the document has brought so far.
     uint64_t m_maxBytes = 0;
+    // What the tokenizer and its feed hold, within the byte limit too.
+    XMLTokenizerMemory m_tokenizerMemory;
     uint64_t m_maxElements = 0;
     uint64_t m_bytesParsed = 0;
     uint64_t m_elementCount = 0;
