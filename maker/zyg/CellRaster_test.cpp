@@ -35,11 +35,25 @@ struct CellRasterTestAccess {
         if (!raster.startRegion(mask, segments))
             return false;
         const int32_t height = mask.region.height();
-        for (int32_t top = 0; top < height; top += raster.bandRows()) {
-            raster.startBand(top, std::min(raster.m_maxRows, height - top));
+        for (int32_t top = 0; top < height; top += raster.m_maxRows) {
+            const int32_t rows = std::min(raster.m_maxRows, height - top);
+            raster.startBand(top, rows);
             produce(raster);
-            sweepEveryCell(raster, mask, evenOdd, scale);
+            if (!raster.m_piecesLost) {
+                sweepEveryCell(raster, mask, evenOdd, scale);
+                raster.clearBand();
+                continue;
+            }
+            // Pieces that did not fit: the band again in quarter-wide cells.
             raster.clearBand();
+            raster.useColumns(2);
+            for (int32_t at = top; at < top + rows; at += raster.m_quarterRows) {
+                raster.startBand(at, std::min(raster.m_quarterRows, top + rows - at));
+                produce(raster);
+                sweepEveryCell(raster, mask, evenOdd, scale);
+                raster.clearBand();
+            }
+            raster.useColumns(0);
         }
         raster.finishRegion();
         return true;
@@ -48,18 +62,19 @@ struct CellRasterTestAccess {
     // Adds random segments in 24.8 cell units (many on or beside cell
     // edges, some reaching past the band's top and bottom) to one band of
     // a raster's cells and to another band through a plain walk that finds
-    // every crossing by its own division; true when the cells and their
-    // touched bits come out the same.
-    static bool segmentsMatchPlainWalk(uint32_t seed, int segments)
+    // every crossing by its own division; true when the cells, their
+    // touched bits and the pieces kept for them come out the same. A path
+    // of `pathSegments` chooses the cells' width.
+    static bool segmentsMatchPlainWalk(uint32_t seed, int segments, size_t pathSegments)
     {
         const Mask region{{0, 0, 40, 9}, 0, nullptr};
         CellRaster raster, plain;
-        if (!raster.startRegion(region, 0) || !plain.startRegion(region, 0))
+        if (!raster.startRegion(region, pathSegments) || !plain.startRegion(region, pathSegments))
             return false;
         raster.startBand(0, 9);
         plain.startBand(0, 9);
         std::mt19937 random(seed);
-        const int32_t width = 40 * 4 * 256, height = 9 * 4 * 256;
+        const int32_t width = 40 * (1 << raster.m_columnShift) * 256, height = 9 * 4 * 256;
         const auto coordinate = [&](int32_t low, int32_t high) {
             const int32_t value = low + int32_t(random() % uint32_t(high - low + 1));
             switch (random() % 3) {
@@ -85,9 +100,14 @@ struct CellRasterTestAccess {
                 raster.m_marking = plain.m_marking = !raster.m_marking;
         }
         const size_t cellRows = size_t(raster.m_bandRows) * 4;
-        const bool same =
+        bool same =
             std::memcmp(raster.m_cells, plain.m_cells, cellRows * raster.m_columns * sizeof(CellRaster::Cell)) == 0 &&
-            std::memcmp(raster.m_touched, plain.m_touched, cellRows * raster.m_touchedWords * sizeof(uint64_t)) == 0;
+            std::memcmp(raster.m_touched, plain.m_touched, cellRows * raster.m_touchedWords * sizeof(uint64_t)) == 0 &&
+            raster.m_pieceCount == plain.m_pieceCount && (raster.m_pieceLinks != nullptr) == (plain.m_pieceLinks != nullptr);
+        if (same && raster.m_pieceLinks) {
+            same = std::memcmp(raster.m_pieceLinks, plain.m_pieceLinks, cellRows * raster.m_columns * sizeof(uint32_t)) == 0 &&
+                   std::memcmp(raster.m_pieces, plain.m_pieces, raster.m_pieceCount * sizeof(CellRaster::Piece)) == 0;
+        }
         raster.clearBand();
         plain.clearBand();
         raster.finishRegion();
@@ -118,8 +138,9 @@ struct CellRasterTestAccess {
         int32_t xa = x0, ya = y0;
         for (;;) {
             const int32_t left = column * kOne;
+            const int32_t top = row * kOne;
             if (row == lastRow && column == lastColumn) {
-                raster.addToCell(row, column, y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
+                raster.addToCell(row, column, xa - left, ya - top, x1 - left, y1 - top);
                 return;
             }
             // Where the segment meets the row's far edge, rounded down.
@@ -135,7 +156,7 @@ struct CellRasterTestAccess {
                 xb = right ? left + kOne : left;
                 yb = int32_t(y0 + floorDivide(dy * (xb - x0), dx));
             }
-            raster.addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+            raster.addToCell(row, column, xa - left, ya - top, xb - left, yb - top);
             if (nextRow)
                 row += down ? 1 : -1;
             else
@@ -145,27 +166,22 @@ struct CellRasterTestAccess {
         }
     }
 
+    // Every cell's value comes from the raster's own cellSum: what is
+    // checked here is which cells and runs the sweep visits.
     static void sweepEveryCell(const CellRaster& raster, const Mask& mask, bool evenOdd, double scale)
     {
-        constexpr int64_t kOne = 256;
-        constexpr int64_t kFull = int64_t(1) << 17;
         const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
         const int32_t width = raster.m_width;
+        const int32_t shift = raster.m_columnShift;
         std::vector<int64_t> sums(size_t(width), 0);
         for (int32_t row = 0; row < raster.m_bandRows; ++row) {
             std::fill(sums.begin(), sums.end(), 0);
             for (int32_t subrow = 0; subrow < 4; ++subrow) {
-                const CellRaster::Cell* cells = raster.m_cells + (size_t(row) * 4 + size_t(subrow)) * raster.m_columns;
+                const size_t rowStart = (size_t(row) * 4 + size_t(subrow)) * raster.m_columns;
                 int64_t cover = 0;
-                for (int32_t x = 0; x < width * 4; ++x) {
-                    cover += static_cast<int32_t>(cells[x].cover);
-                    int64_t value = std::abs(cover * 2 * kOne - static_cast<int32_t>(cells[x].area));
-                    if (evenOdd) {
-                        value %= 2 * kFull;
-                        if (value > kFull)
-                            value = 2 * kFull - value;
-                    }
-                    sums[size_t(x / 4)] += std::min(value, kFull);
+                for (int32_t x = 0; x < width << shift; ++x) {
+                    sums[size_t(x >> shift)] += raster.cellSum(rowStart + size_t(x), cover, evenOdd);
+                    cover += static_cast<int32_t>(raster.m_cells[rowStart + size_t(x)].cover);
                 }
             }
             uint8_t* out = mask.row(raster.m_region.top + raster.m_bandTop + row);
@@ -241,10 +257,14 @@ Ref<PathData> pathOf(const std::vector<std::vector<Point>>& subpaths, bool close
     return path;
 }
 
-Picture fillOf(const IntRect& region, const PathData& path, bool evenOdd)
+// A path of fewer than 64 segments is drawn in pixel-wide cells, a longer
+// one in quarter-wide cells.
+constexpr size_t kLongPath = 100;
+
+Picture fillOf(const IntRect& region, const PathData& path, bool evenOdd, size_t segments = 0)
 {
     Picture picture(region);
-    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, 0, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, segments, [&](CellRaster& raster) {
         addFillOutline(raster, path);
     }));
     return picture;
@@ -322,11 +342,18 @@ TEST(CellRaster, ExactCoverageOfSimpleFills)
     // Opposite windings cancel under non-zero as well.
     const auto hole = pathOf({{{1, 1}, {5, 1}, {5, 3}, {1, 3}}, {{1, 1}, {1, 3}, {5, 3}, {5, 1}}}, true);
     EXPECT_EQ(fillOf(region, *hole, false).at(2, 2), 0);
-    // Edges are placed to the nearest 1/1024 of a pixel, halves away from
-    // zero: three of them cover a pixel to 1, two to 0.
-    for (const auto& [edge, expected] : {std::pair<double, int>{2 + 2.5 / 1024, 1}, {2 + 2.49 / 1024, 0}}) {
-        const auto sliver = pathOf({{{1, 0}, {edge, 0}, {edge, 4}, {1, 4}}}, true);
-        EXPECT_EQ(fillOf(region, *sliver, false).at(2, 1), expected) << edge;
+    // Edges are placed to the nearest 1/256 of a pixel across in
+    // pixel-wide cells and to the nearest 1/1024 in quarter-wide ones,
+    // halves away from zero: a pixel covered to 1/256 draws 1, less draws 0.
+    const struct {
+        double edge;
+        size_t segments;
+        int expected;
+    } slivers[] = {
+        {2 + 0.5 / 256, 0, 1}, {2 + 0.49 / 256, 0, 0}, {2 + 2.5 / 1024, kLongPath, 1}, {2 + 2.49 / 1024, kLongPath, 0}};
+    for (const auto& sliver : slivers) {
+        const auto path = pathOf({{{1, 0}, {sliver.edge, 0}, {sliver.edge, 4}, {1, 4}}}, true);
+        EXPECT_EQ(fillOf(region, *path, false, sliver.segments).at(2, 1), sliver.expected) << sliver.edge;
     }
 }
 
@@ -335,7 +362,8 @@ TEST(CellRaster, ExactCoverageOfSimpleFills)
 // give the same sums as finding each crossing anew.
 TEST(CellRaster, SegmentsAddTheSameAsAPlainWalk)
 {
-    EXPECT_TRUE(CellRasterTestAccess::segmentsMatchPlainWalk(5, 50000));
+    for (size_t pathSegments : {size_t(0), size_t(1) << 20})
+        EXPECT_TRUE(CellRasterTestAccess::segmentsMatchPlainWalk(5, 50000, pathSegments)) << pathSegments;
 }
 
 TEST(CellRaster, FillsAgreeWithCairo)
