@@ -233,7 +233,7 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments)
     const size_t linksOffset = touchedOffset + size_t(m_maxRows) * kSubrows * quarterWords * sizeof(uint64_t);
     const size_t piecesOffset = linksOffset + pixelCells * sizeof(uint32_t);
     const size_t pieceCapacity =
-        std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kPiecesLost - 1);
+        std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kSeveralPieces - 1);
     const size_t bytes = piecesOffset + pieceCapacity * sizeof(Piece);
     unsigned char* memory = nullptr;
     CellPool& pool = cellPool();
@@ -284,6 +284,12 @@ void CellRaster::useColumns(int32_t shift)
 
 void CellRaster::finishRegion()
 {
+    // The next region may lay out its cells where the pieces lie.
+    m_mostPieces = std::max(m_mostPieces, m_pieceCount);
+    if (m_pieces)
+        std::memset(static_cast<void*>(m_pieces), 0, size_t(m_mostPieces) * sizeof(Piece));
+    m_mostPieces = 0;
+    m_pieceCount = 0;
     // Every band's sweep leaves the cells, steps and bits cleared.
     if (m_slot) {
         CellPool& pool = cellPool();
@@ -399,6 +405,7 @@ void CellRaster::startBand(int32_t top, int32_t rows)
 {
     m_bandTop = top;
     m_bandRows = rows;
+    m_mostPieces = std::max(m_mostPieces, m_pieceCount);
     m_pieceCount = 0;
     m_piecesLost = false;
     m_band = {double(m_region.left), double(m_region.top + top), double(m_region.right),
@@ -412,14 +419,6 @@ void CellRaster::clearBand()
     std::memset(static_cast<void*>(m_touched), 0, m_touchedWords * cellRows * sizeof(uint64_t));
     if (m_pieceLinks)
         std::memset(m_pieceLinks, 0, m_columns * cellRows * sizeof(uint32_t));
-    clearPieces();
-}
-
-void CellRaster::clearPieces()
-{
-    // The next region may lay out its cells where these lie.
-    std::memset(static_cast<void*>(m_pieces), 0, size_t(m_pieceCount) * sizeof(Piece));
-    m_pieceCount = 0;
 }
 
 namespace {
@@ -451,8 +450,8 @@ int64_t CellRaster::splitCellSum(uint32_t link, int64_t coverBefore, bool evenOd
     constexpr int32_t kColumnWidth = kOne / kSubcolumns;
     int64_t covers[kSubcolumns] = {};
     int64_t areas[kSubcolumns] = {};
-    for (; link != 0; link = m_pieces[link - 1].previous) {
-        const Piece& piece = m_pieces[link - 1];
+    for (; link != 0; link = m_pieces[(link & ~kSeveralPieces) - 1].previous) {
+        const Piece& piece = m_pieces[(link & ~kSeveralPieces) - 1];
         // The walk keeps pieces within their cell; the clamps keep the
         // columns below within the cell whatever the pieces hold.
         const int32_t x0 = std::clamp<int32_t>(piece.x0, 0, kOne), y0 = piece.y0;
@@ -497,7 +496,7 @@ int64_t CellRaster::cellSum(size_t index, int64_t coverBefore, bool evenOdd) con
         return cellValue(cover, static_cast<int32_t>(cell.area), evenOdd);
     // A single piece adds the same whole or split; several may overlap.
     const uint32_t link = m_pieceLinks[index];
-    if (link != 0 && link != kPiecesLost && m_pieces[link - 1].previous != 0)
+    if ((link & kSeveralPieces) != 0 && link != kPiecesLost)
         return splitCellSum(link, coverBefore, evenOdd);
     return cellValue(cover, static_cast<int32_t>(cell.area), evenOdd) << kSubcolumnShift;
 }
@@ -513,9 +512,16 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
     for (int32_t row = 0; row < m_bandRows; ++row) {
         m_firstStep = m_width;
         m_lastStep = -1;
-        for (int32_t subrow = 0; subrow < kSubrows; ++subrow)
-            sweepCellRow(size_t(row) * kSubrows + size_t(subrow), evenOdd);
-        flushPixel();
+        if (m_pieceLinks && m_marking) {
+            if (evenOdd)
+                sweepPixelRow<true>(row);
+            else
+                sweepPixelRow<false>(row);
+        } else {
+            for (int32_t subrow = 0; subrow < kSubrows; ++subrow)
+                sweepCellRow(size_t(row) * kSubrows + size_t(subrow), evenOdd);
+            flushPixel();
+        }
         uint8_t* out = mask.row(m_region.top + m_bandTop + row);
         if (m_lastStep < 0) {
             std::memset(out, 0, size_t(m_width));
@@ -547,8 +553,66 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
         }
         std::memset(out + x, 0, size_t(m_width - x));
     }
-    clearPieces();
     m_marking = m_bandTouched * kDenseFraction < size_t(m_bandRows) * kSubrows * (m_columns - 1);
+}
+
+template <bool evenOdd>
+void CellRaster::sweepPixelRow(int32_t row)
+{
+    const size_t firstCell = size_t(row) * kSubrows * m_columns;
+    uint64_t* touched = m_touched + size_t(row) * kSubrows * m_touchedWords;
+    const size_t words = m_touchedWords;
+    int64_t covers[kSubrows] = {};
+    // What a pixel that no piece crossed adds, from the covers so far.
+    int64_t untouched = 0;
+    // The first pixel whose sum is not yet added.
+    int32_t next = 0;
+    size_t touchedPixels = 0;
+    for (size_t word = 0; word < words; ++word) {
+        uint64_t bits = 0;
+        for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+            bits |= touched[size_t(subrow) * words + word];
+            touched[size_t(subrow) * words + word] = 0;
+        }
+        if (!bits)
+            continue;
+        touchedPixels += bitsSet(bits);
+        const int32_t start = static_cast<int32_t>(word * 64);
+        do {
+            const int32_t x = start + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            if (x < m_width) {
+                if (x > next && untouched != 0)
+                    addStepRun(next, x, untouched);
+                int64_t sum = 0;
+                untouched = 0;
+                for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+                    const size_t index = firstCell + size_t(subrow) * m_columns + size_t(x);
+                    Cell& cell = m_cells[index];
+                    sum += cellSum(index, covers[subrow], evenOdd);
+                    covers[subrow] += static_cast<int32_t>(cell.cover);
+                    untouched += cellValue(covers[subrow], 0, evenOdd);
+                    cell = Cell{};
+                    m_pieceLinks[index] = 0;
+                }
+                untouched <<= kSubcolumnShift;
+                addStepRun(x, x + 1, sum);
+                next = x + 1;
+            } else {
+                // The column right of the region: cleared, not swept.
+                for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+                    const size_t index = firstCell + size_t(subrow) * m_columns + size_t(x);
+                    m_cells[index] = Cell{};
+                    m_pieceLinks[index] = 0;
+                }
+            }
+        } while (bits);
+    }
+    // Edges right of the region were left out, so the cover need not
+    // come back to zero by the row's end.
+    if (next < m_width && untouched != 0)
+        addStepRun(next, m_width, untouched);
+    m_bandTouched += touchedPixels * kSubrows;
 }
 
 template <bool evenOdd>

@@ -108,6 +108,9 @@ private:
     // A cell's piece link when its pieces were not all kept: the band's
     // list was full, and the band is drawn again in quarter-wide cells.
     static constexpr uint32_t kPiecesLost = ~uint32_t(0);
+    // Set in a link when the cell has pieces before it, so that the sweep
+    // tells a cell of several pieces without reading them.
+    static constexpr uint32_t kSeveralPieces = uint32_t(1) << 31;
 
     // Lets the tests check the sweep against one that visits every cell.
     friend struct CellRasterTestAccess;
@@ -142,6 +145,20 @@ private:
     // Adds one row of cells to the current pixel row's steps and clears
     // the cells it visited.
     void sweepCellRow(size_t cellRow, bool evenOdd);
+    // Adds a row of pixel-wide cells, all four of each pixel's at once,
+    // to the pixel row's steps, visiting only the pixels a piece crossed.
+    template <bool evenOdd>
+    void sweepPixelRow(int32_t row);
+    // Adds value to each of the pixels [first, last) of the row.
+    void addStepRun(int32_t first, int32_t last, int64_t value)
+    {
+        m_steps[first] += value;
+        m_steps[last] -= value;
+        markStep(first);
+        markStep(last);
+        m_firstStep = std::min(m_firstStep, first);
+        m_lastStep = std::max(m_lastStep, last);
+    }
     // The same for a row where most cells were touched: every cell in
     // order.
     template <bool evenOdd>
@@ -183,8 +200,6 @@ private:
     void markStep(int32_t pixel) { m_stepBits[uint32_t(pixel) >> 6] |= uint64_t(1) << (pixel & 63); }
     // Clears the band's cells after a band was given up.
     void clearBand();
-    // Clears the band's pieces: memory kept between renders stays cleared.
-    void clearPieces();
     int32_t bandRows() const { return m_bandRows; }
 
     // Segments in 24.8 fixed point relative to the band's corner, within
@@ -220,7 +235,7 @@ private:
             return;
         }
         m_pieces[m_pieceCount] = {int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1), link};
-        link = ++m_pieceCount;
+        link = ++m_pieceCount | (link != 0 ? kSeveralPieces : 0);
     }
 
     // The band's cells, cell row after cell row; all of them zero between
@@ -237,6 +252,8 @@ private:
     Piece* m_pieces = nullptr;
     uint32_t m_pieceCount = 0;
     uint32_t m_pieceCapacity = 0;
+    // The most pieces a band of the region kept, cleared once it is drawn.
+    uint32_t m_mostPieces = 0;
     // Whether a piece of the band did not fit.
     bool m_piecesLost = false;
     // The rows of a band of quarter-wide cells.
