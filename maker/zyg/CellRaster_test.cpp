@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -113,6 +114,40 @@ struct CellRasterTestAccess {
         raster.finishRegion();
         plain.finishRegion();
         return same;
+    }
+
+    // How many cells one segment visits in the first band of a region
+    // whose cells suit a path of `pathSegments` segments; -1 when there
+    // was no memory.
+    static int cellsVisited(const IntRect& region, size_t pathSegments, Point a, Point b)
+    {
+        CellRaster raster;
+        if (!raster.startRegion({region, 0, nullptr}, pathSegments))
+            return -1;
+        raster.startBand(0, raster.m_maxRows);
+        raster.addLine(a, b);
+        int visited = 0;
+        for (size_t word = 0; word < size_t(raster.m_bandRows) * 4 * raster.m_touchedWords; ++word)
+            visited += __builtin_popcountll(raster.m_touched[word]);
+        raster.clearBand();
+        raster.finishRegion();
+        return visited;
+    }
+
+    // Whether the first band of a region drawn for a short path kept
+    // every piece the outline crossed its cells with.
+    template <class Produce>
+    static bool firstBandKeepsItsPieces(const IntRect& region, Produce&& produce)
+    {
+        CellRaster raster;
+        if (!raster.startRegion({region, 0, nullptr}, 0))
+            return false;
+        raster.startBand(0, std::min(raster.m_maxRows, region.height()));
+        produce(raster);
+        const bool kept = !raster.m_piecesLost;
+        raster.clearBand();
+        raster.finishRegion();
+        return kept;
     }
 
     static int64_t floorDivide(int64_t a, int64_t b)
@@ -360,6 +395,131 @@ TEST(CellRaster, ExactCoverageOfSimpleFills)
 // The cells a segment walks through and what it adds to each are exact:
 // the walk that steps from crossing to crossing without dividing must
 // give the same sums as finding each crossing anew.
+// Coverage of closed polygons found without cells: 256 lines across each
+// pixel row, each cut exactly where the edges cross it and covered
+// between crossings under the rule.
+Picture scannedCoverage(const IntRect& region, const std::vector<std::vector<Point>>& polygons, bool evenOdd)
+{
+    constexpr int kLines = 256;
+    Picture picture(region);
+    std::vector<double> covered(size_t(region.width()));
+    std::vector<std::pair<double, int>> crossings;
+    for (int32_t row = region.top; row < region.bottom; ++row) {
+        std::fill(covered.begin(), covered.end(), 0.0);
+        for (int line = 0; line < kLines; ++line) {
+            const double y = row + (line + 0.5) / kLines;
+            crossings.clear();
+            for (const auto& points : polygons) {
+                for (size_t i = 0; i < points.size(); ++i) {
+                    const Point a = points[i], b = points[(i + 1) % points.size()];
+                    if ((a.y <= y) != (b.y <= y))
+                        crossings.push_back({a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1});
+                }
+            }
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].second;
+                if (evenOdd ? winding % 2 == 0 : winding == 0)
+                    continue;
+                const double from = std::max(crossings[i].first, double(region.left));
+                const double to = std::min(crossings[i + 1].first, double(region.right));
+                for (int32_t x = int32_t(std::floor(from)); x < to; ++x) {
+                    if (x >= region.left)
+                        covered[size_t(x - region.left)] += std::min(to, x + 1.0) - std::max(from, double(x));
+                }
+            }
+        }
+        for (int32_t x = region.left; x < region.right; ++x)
+            picture.bytes[size_t(row - region.top) * picture.stride + size_t(x - region.left)] =
+                static_cast<uint8_t>(std::lround(255 * covered[size_t(x - region.left)] / kLines));
+    }
+    return picture;
+}
+
+// Every pixel's coverage against the exact one, in pixel-wide cells (a
+// short path) and in quarter-wide ones (a long path). Where pieces overlap
+// without their edges crossing within a pixel, even pieces that turn the
+// same way (as the pieces of a stroke do at its joins) are counted once,
+// which a sum of what each piece covers in a pixel would not do. Where
+// edges cross within a pixel, a sixteenth of it may be counted wrongly.
+TEST(CellRaster, CoverageMatchesTheExactCoverage)
+{
+    const auto parallelogram = [](Point from, Point to, double width) {
+        return std::vector<Point>{from, {from.x + width, from.y}, {to.x + width, to.y}, to};
+    };
+    struct Case {
+        const char* name;
+        IntRect region;
+        std::vector<std::vector<Point>> polygons;
+        bool evenOdd;
+        int mostOff;
+    };
+    const Case cases[] = {
+        {"thin slanted line", {0, 0, 24, 24}, {parallelogram({2.3, 1.1}, {20.6, 22.7}, 0.3)}, false, 2},
+        {"thin shallow line", {0, 0, 60, 8}, {{{1.2, 2.1}, {58.7, 5.3}, {58.7, 5.75}, {1.2, 2.55}}}, false, 2},
+        // Two pieces turning the same way, one a fifth of a pixel right of
+        // the other: each pixel their left edges cross is covered from the
+        // first edge on, not from both.
+        {"same-turning pieces overlapping", {0, 0, 16, 16},
+         {parallelogram({2.2, 0}, {6.2, 16}, 3), parallelogram({2.4, 0}, {6.4, 16}, 3)}, false, 2},
+        {"same-turning pieces, upright", {0, 0, 8, 4},
+         {{{2.2, 0}, {6, 0}, {6, 4}, {2.2, 4}}, {{2.5, 0}, {6.6, 0}, {6.6, 4}, {2.5, 4}}}, false, 2},
+        {"same-turning pieces under even-odd", {0, 0, 16, 16},
+         {parallelogram({2.2, 0}, {6.2, 16}, 3), parallelogram({2.4, 0}, {6.4, 16}, 3)}, true, 2},
+        {"pieces turning either way, crossing", {0, 0, 16, 16},
+         {parallelogram({2.2, 0}, {6.2, 16}, 3), {{9.1, 1.3}, {3.3, 14.2}, {3.3, 1.3}}}, false, 16},
+        {"star crossing itself, non-zero", {0, 0, 40, 40}, {star({20, 20}, 17.3, 7, 3)}, false, 16},
+        {"star crossing itself, even-odd", {0, 0, 40, 40}, {star({20, 20}, 17.3, 7, 3)}, true, 16},
+        // Bands of a few rows each: the lines cross them all, and each
+        // other.
+        {"across bands", {0, 0, 3000, 24},
+         {parallelogram({10.5, -2}, {2990.25, 26}, 0.7), {{40.5, 23.5}, {2960.5, 0.5}, {2960.5, 3.25}}}, true, 16},
+    };
+    for (const Case& c : cases) {
+        Ref<PathData> path = pathOf(c.polygons, true);
+        const Picture exact = scannedCoverage(c.region, c.polygons, c.evenOdd);
+        for (size_t segments : {size_t(0), kLongPath}) {
+            const Difference difference = compare(fillOf(c.region, *path, c.evenOdd, segments), exact);
+            EXPECT_LE(difference.largest, c.mostOff) << c.name << (segments ? ", quarter-wide cells" : "");
+        }
+    }
+}
+
+// A thin edge visits a cell for each pixel column and each quarter row it
+// crosses in pixel-wide cells, four for each pixel column in quarter-wide
+// ones.
+TEST(CellRaster, ShortPathsVisitACellPerPixelColumn)
+{
+    const IntRect region{0, 0, 400, 8};
+    const Point a{0.5, 1.25}, b{399.5, 6.5};
+    // After the first cell: 399 pixel columns (1595 quarter columns) and
+    // 20 quarter rows crossed.
+    EXPECT_EQ(CellRasterTestAccess::cellsVisited(region, 0, a, b), 1 + 399 + 20);
+    EXPECT_EQ(CellRasterTestAccess::cellsVisited(region, kLongPath, a, b), 1 + 1595 + 20);
+}
+
+// An outline crossing a band's pixel-wide cells more often than their
+// pieces can be kept is drawn in quarter-wide cells instead.
+TEST(CellRaster, PiecesBeyondWhatIsKeptDrawInQuarterCells)
+{
+    std::mt19937 random(41);
+    const IntRect region{0, 0, 64, 64};
+    std::vector<Point> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back({std::uniform_real_distribution<double>(-8, 72)(random),
+                          std::uniform_real_distribution<double>(-8, 72)(random)});
+    const auto path = pathOf({points}, true);
+    ASSERT_FALSE(CellRasterTestAccess::firstBandKeepsItsPieces(region, [&](CellRaster& raster) {
+        addFillOutline(raster, *path);
+    }));
+    for (bool evenOdd : {false, true}) {
+        const Difference difference =
+            compare(fillOf(region, *path, evenOdd, 0), fillOf(region, *path, evenOdd, kLongPath));
+        EXPECT_LE(difference.largest, 1) << evenOdd;
+    }
+}
+
 TEST(CellRaster, SegmentsAddTheSameAsAPlainWalk)
 {
     for (size_t pathSegments : {size_t(0), size_t(1) << 20})
