@@ -91,8 +91,9 @@ private:
     // Eight bytes, so that the cells a long segment walks through stay
     // in the caches. A piece of a segment within one cell adds at most
     // 2^17 to its area, so only some sixteen thousand pieces crossing the
-    // same sixteenth of a pixel wrap the sums around (they wrap as unsigned
-    // values: the pixel then draws wrongly, nothing worse).
+    // same cell (a sixteenth of a pixel, or a quarter of its row) wrap the
+    // sums around (they wrap as unsigned values: the pixel then draws
+    // wrongly, nothing worse).
     struct Cell {
         uint32_t area;
         uint32_t cover;
