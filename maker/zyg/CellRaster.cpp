@@ -563,7 +563,9 @@ void CellRaster::sweepPixelRow(int32_t row)
     uint64_t* touched = m_touched + size_t(row) * kSubrows * m_touchedWords;
     const size_t words = m_touchedWords;
     int64_t covers[kSubrows] = {};
-    // What a pixel that no piece crossed adds, from the covers so far.
+    // What a cell of each row that no piece crossed adds, and a pixel of
+    // such cells, from the covers so far.
+    int64_t untouchedCells[kSubrows] = {};
     int64_t untouched = 0;
     // The first pixel whose sum is not yet added.
     int32_t next = 0;
@@ -585,18 +587,23 @@ void CellRaster::sweepPixelRow(int32_t row)
                 if (x > next && untouched != 0)
                     addStepRun(next, x, untouched);
                 int64_t sum = 0;
-                untouched = 0;
                 for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
                     const size_t index = firstCell + size_t(subrow) * m_columns + size_t(x);
                     Cell& cell = m_cells[index];
+                    // A shallow edge crosses one or two of a pixel's rows.
+                    if ((cell.cover | cell.area | m_pieceLinks[index]) == 0) {
+                        sum += untouchedCells[subrow];
+                        continue;
+                    }
                     sum += cellSum(index, covers[subrow], evenOdd);
                     covers[subrow] += static_cast<int32_t>(cell.cover);
-                    untouched += cellValue(covers[subrow], 0, evenOdd);
+                    untouchedCells[subrow] = cellValue(covers[subrow], 0, evenOdd) << kSubcolumnShift;
                     cell = Cell{};
                     m_pieceLinks[index] = 0;
                 }
-                untouched <<= kSubcolumnShift;
-                addStepRun(x, x + 1, sum);
+                untouched = untouchedCells[0] + untouchedCells[1] + untouchedCells[2] + untouchedCells[3];
+                if (sum != 0)
+                    addStepRun(x, x + 1, sum);
                 next = x + 1;
             } else {
                 // The column right of the region: cleared, not swept.
