@@ -31,9 +31,15 @@ constexpr int32_t kOne = 256;
 // the winding rule on its own. A cell sees only the sum of what the edges
 // through it cover: where edges meet within a pixel (a path crossing
 // itself, the pieces of a stroke overlapping) the rule then tells which
-// parts are covered twice to within a sixteenth of the pixel.
+// parts are covered twice to within a sixteenth of the pixel. Pixel-wide
+// cells that more than one piece crossed are split into as many columns
+// when swept.
 constexpr int32_t kSubrows = 4;
 constexpr int32_t kSubcolumns = 4;
+constexpr int32_t kSubcolumnShift = 2;
+// What the pieces of a band's pixel-wide cells may take, as a share of
+// the cells' own memory: beyond that its cells sum what crosses them.
+constexpr size_t kPieceBytesPerCellByte = 2;
 // The value of a fully covered pixel: cover times twice the pixel's width,
 // less its doubled area.
 constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
@@ -201,20 +207,34 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments)
 {
     if (!canRender(mask.region))
         return false;
-    const size_t bandBytes = drawsAlone(segments) ? kMaxShortPathCellBytes : kMaxCellBytes;
+    const bool shortPath = drawsAlone(segments);
+    const size_t bandBytes = shortPath ? kMaxShortPathCellBytes : kMaxCellBytes;
     m_region = mask.region;
     m_width = mask.region.width();
-    m_columns = size_t(m_width) * kSubcolumns + 1;
-    m_touchedWords = (m_columns + 63) / 64;
-    m_maxRows = static_cast<int32_t>(std::clamp<size_t>(bandBytes / (m_columns * kSubrows * sizeof(Cell)), 1,
-                                                        size_t(mask.region.height())));
-    // The cells, then a pixel row's steps (the width and one more fit in
-    // a cell row), then the touched bits.
-    const size_t cells = m_columns * size_t(m_maxRows) * kSubrows;
+    const size_t height = size_t(mask.region.height());
+    const size_t quarterColumns = (size_t(m_width) << kSubcolumnShift) + 1;
+    const size_t pixelColumns = size_t(m_width) + 1;
+    const size_t quarterWords = (quarterColumns + 63) / 64;
+    const auto rowsOf = [&](size_t columns) {
+        return std::clamp<size_t>(bandBytes / (columns * kSubrows * sizeof(Cell)), 1, height);
+    };
+    // A short path's band of pixel-wide cells whose pieces overflow is
+    // drawn again in bands of quarter-wide cells that fit the same memory.
+    m_quarterRows = static_cast<int32_t>(rowsOf(quarterColumns));
+    m_maxRows = shortPath ? static_cast<int32_t>(rowsOf(pixelColumns)) : m_quarterRows;
+    // The cells, then a pixel row's steps (the width and one more), then
+    // the touched bits, then (for pixel-wide cells) their pieces' links
+    // and the pieces.
+    const size_t pixelCells = shortPath ? pixelColumns * size_t(m_maxRows) * kSubrows : 0;
+    const size_t cells = std::max(quarterColumns * size_t(m_quarterRows) * kSubrows, pixelCells);
     const size_t stepsOffset = cells * sizeof(Cell);
-    const size_t stepBitsOffset = stepsOffset + m_columns * sizeof(int64_t);
-    const size_t touchedOffset = stepBitsOffset + m_touchedWords * sizeof(uint64_t);
-    const size_t bytes = touchedOffset + size_t(m_maxRows) * kSubrows * m_touchedWords * sizeof(uint64_t);
+    const size_t stepBitsOffset = stepsOffset + quarterColumns * sizeof(int64_t);
+    const size_t touchedOffset = stepBitsOffset + quarterWords * sizeof(uint64_t);
+    const size_t linksOffset = touchedOffset + size_t(m_maxRows) * kSubrows * quarterWords * sizeof(uint64_t);
+    const size_t piecesOffset = linksOffset + pixelCells * sizeof(uint32_t);
+    const size_t pieceCapacity =
+        std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kSeveralPieces - 1);
+    const size_t bytes = piecesOffset + pieceCapacity * sizeof(Piece);
     unsigned char* memory = nullptr;
     CellPool& pool = cellPool();
     CellPool::Slot* slot = nullptr;
@@ -246,11 +266,30 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments)
     m_steps = reinterpret_cast<int64_t*>(memory + stepsOffset);
     m_stepBits = reinterpret_cast<uint64_t*>(memory + stepBitsOffset);
     m_touched = reinterpret_cast<uint64_t*>(memory + touchedOffset);
+    m_pixelWideLinks = shortPath ? reinterpret_cast<uint32_t*>(memory + linksOffset) : nullptr;
+    m_pieces = shortPath ? reinterpret_cast<Piece*>(memory + piecesOffset) : nullptr;
+    m_pieceCapacity = static_cast<uint32_t>(pieceCapacity);
+    m_pieceCount = 0;
+    useColumns(shortPath ? 0 : kSubcolumnShift);
     return true;
+}
+
+void CellRaster::useColumns(int32_t shift)
+{
+    m_columnShift = shift;
+    m_columns = (size_t(m_width) << shift) + 1;
+    m_touchedWords = (m_columns + 63) / 64;
+    m_pieceLinks = shift == 0 ? m_pixelWideLinks : nullptr;
 }
 
 void CellRaster::finishRegion()
 {
+    // The next region may lay out its cells where the pieces lie.
+    m_mostPieces = std::max(m_mostPieces, m_pieceCount);
+    if (m_pieces)
+        std::memset(static_cast<void*>(m_pieces), 0, size_t(m_mostPieces) * sizeof(Piece));
+    m_mostPieces = 0;
+    m_pieceCount = 0;
     // Every band's sweep leaves the cells, steps and bits cleared.
     if (m_slot) {
         CellPool& pool = cellPool();
@@ -264,6 +303,9 @@ void CellRaster::finishRegion()
     m_steps = nullptr;
     m_stepBits = nullptr;
     m_touched = nullptr;
+    m_pieceLinks = nullptr;
+    m_pixelWideLinks = nullptr;
+    m_pieces = nullptr;
 }
 
 void CellRaster::releaseMemory()
@@ -321,7 +363,8 @@ void CellRaster::drawBands(const Mask& mask, bool evenOdd, double scale, Produce
         const int32_t top = nextBand.fetch_add(1) * m_maxRows;
         if (top >= height)
             return;
-        startBand(top, std::min(m_maxRows, height - top));
+        const int32_t rows = std::min(m_maxRows, height - top);
+        startBand(top, rows);
         try {
             produce(context, *this);
         } catch (const std::bad_alloc&) {
@@ -329,14 +372,42 @@ void CellRaster::drawBands(const Mask& mask, bool evenOdd, double scale, Produce
             failed = true;
             return;
         }
-        sweepBand(mask, evenOdd, scale);
+        if (!m_piecesLost) {
+            sweepBand(mask, evenOdd, scale);
+        } else if (!drawInQuarterCells(mask, evenOdd, scale, produce, context, top, rows)) {
+            failed = true;
+            return;
+        }
     }
+}
+
+bool CellRaster::drawInQuarterCells(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
+                                    int32_t top, int32_t rows)
+{
+    clearBand();
+    useColumns(kSubcolumnShift);
+    bool drawn = true;
+    for (int32_t at = top; at < top + rows && drawn; at += m_quarterRows) {
+        startBand(at, std::min(m_quarterRows, top + rows - at));
+        try {
+            produce(context, *this);
+            sweepBand(mask, evenOdd, scale);
+        } catch (const std::bad_alloc&) {
+            clearBand();
+            drawn = false;
+        }
+    }
+    useColumns(0);
+    return drawn;
 }
 
 void CellRaster::startBand(int32_t top, int32_t rows)
 {
     m_bandTop = top;
     m_bandRows = rows;
+    m_mostPieces = std::max(m_mostPieces, m_pieceCount);
+    m_pieceCount = 0;
+    m_piecesLost = false;
     m_band = {double(m_region.left), double(m_region.top + top), double(m_region.right),
               double(m_region.top + top + rows)};
 }
@@ -346,13 +417,15 @@ void CellRaster::clearBand()
     const size_t cellRows = size_t(m_bandRows) * kSubrows;
     std::memset(static_cast<void*>(m_cells), 0, m_columns * cellRows * sizeof(Cell));
     std::memset(static_cast<void*>(m_touched), 0, m_touchedWords * cellRows * sizeof(uint64_t));
+    if (m_pieceLinks)
+        std::memset(m_pieceLinks, 0, m_columns * cellRows * sizeof(uint32_t));
 }
 
 namespace {
 
 // A cell's coverage from its cover summed from the row's start and its
 // own area, 0 to kFull.
-inline int64_t cellValue(int64_t cover, int32_t area, bool evenOdd)
+inline int64_t cellValue(int64_t cover, int64_t area, bool evenOdd)
 {
     int64_t value = cover * (2 * kOne) - area;
     if (value < 0)
@@ -370,19 +443,85 @@ inline int64_t cellValue(int64_t cover, int32_t area, bool evenOdd)
 
 } // namespace
 
+int64_t CellRaster::splitCellSum(uint32_t link, int64_t coverBefore, bool evenOdd) const
+{
+    // The cell's columns, each a quarter of its 256 wide; what a piece
+    // adds to one counts its x in 1/256 of the column, as any cell does.
+    constexpr int32_t kColumnWidth = kOne / kSubcolumns;
+    int64_t covers[kSubcolumns] = {};
+    int64_t areas[kSubcolumns] = {};
+    for (; link != 0; link = m_pieces[(link & ~kSeveralPieces) - 1].previous) {
+        const Piece& piece = m_pieces[(link & ~kSeveralPieces) - 1];
+        // The walk keeps pieces within their cell; the clamps keep the
+        // columns below within the cell whatever the pieces hold.
+        const int32_t x0 = std::clamp<int32_t>(piece.x0, 0, kOne), y0 = piece.y0;
+        const int32_t x1 = std::clamp<int32_t>(piece.x1, 0, kOne), y1 = piece.y1;
+        // A point on a column's edge lies in the column the piece moves
+        // into at its start and in the one it comes from at its end.
+        const bool rightwards = x1 > x0;
+        int32_t column = rightwards || x0 == x1 ? x0 / kColumnWidth : (x0 - 1) / kColumnWidth;
+        const int32_t lastColumn = rightwards ? (x1 - 1) / kColumnWidth : x0 == x1 ? column : x1 / kColumnWidth;
+        column = std::min(column, kSubcolumns - 1);
+        int32_t xa = x0, ya = y0;
+        for (;;) {
+            const int32_t left = column * kColumnWidth;
+            int32_t xb = x1, yb = y1;
+            if (column != std::min(lastColumn, kSubcolumns - 1)) {
+                xb = rightwards ? left + kColumnWidth : left;
+                yb = y0 + (y1 - y0) * (xb - x0) / (x1 - x0);
+            }
+            covers[column] += yb - ya;
+            areas[column] += int64_t(yb - ya) * kSubcolumns * ((xa - left) + (xb - left));
+            if (xb == x1 && yb == y1)
+                break;
+            column += rightwards ? 1 : -1;
+            xa = xb;
+            ya = yb;
+        }
+    }
+    int64_t sum = 0;
+    int64_t cover = coverBefore;
+    for (int32_t column = 0; column < kSubcolumns; ++column) {
+        cover += covers[column];
+        sum += cellValue(cover, areas[column], evenOdd);
+    }
+    return sum;
+}
+
+int64_t CellRaster::cellSum(size_t index, int64_t coverBefore, bool evenOdd) const
+{
+    const Cell& cell = m_cells[index];
+    const int64_t cover = coverBefore + static_cast<int32_t>(cell.cover);
+    if (!m_pieceLinks)
+        return cellValue(cover, static_cast<int32_t>(cell.area), evenOdd);
+    // A single piece adds the same whole or split; several may overlap.
+    const uint32_t link = m_pieceLinks[index];
+    if ((link & kSeveralPieces) != 0 && link != kPiecesLost)
+        return splitCellSum(link, coverBefore, evenOdd);
+    return cellValue(cover, static_cast<int32_t>(cell.area), evenOdd) << kSubcolumnShift;
+}
+
 void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
 {
     // A full pixel sums to its 16 cells times 2^17; bytes are 255 times
     // the scale of that, the scale in 16.16.
-    static_assert(kFull == int64_t(1) << 17 && kSubrows * kSubcolumns == 16, "a full pixel sums to 2^21");
+    static_assert(kFull == int64_t(1) << 17 && kSubrows * kSubcolumns == 16 && 1 << kSubcolumnShift == kSubcolumns,
+                  "a full pixel sums to 2^21");
     const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
     m_bandTouched = 0;
     for (int32_t row = 0; row < m_bandRows; ++row) {
         m_firstStep = m_width;
         m_lastStep = -1;
-        for (int32_t subrow = 0; subrow < kSubrows; ++subrow)
-            sweepCellRow(size_t(row) * kSubrows + size_t(subrow), evenOdd);
-        flushPixel();
+        if (m_pieceLinks && m_marking) {
+            if (evenOdd)
+                sweepPixelRow<true>(row);
+            else
+                sweepPixelRow<false>(row);
+        } else {
+            for (int32_t subrow = 0; subrow < kSubrows; ++subrow)
+                sweepCellRow(size_t(row) * kSubrows + size_t(subrow), evenOdd);
+            flushPixel();
+        }
         uint8_t* out = mask.row(m_region.top + m_bandTop + row);
         if (m_lastStep < 0) {
             std::memset(out, 0, size_t(m_width));
@@ -414,29 +553,104 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
         }
         std::memset(out + x, 0, size_t(m_width - x));
     }
-    m_marking = m_bandTouched * kDenseFraction < size_t(m_bandRows) * kSubrows * size_t(m_width) * kSubcolumns;
+    m_marking = m_bandTouched * kDenseFraction < size_t(m_bandRows) * kSubrows * (m_columns - 1);
+}
+
+template <bool evenOdd>
+void CellRaster::sweepPixelRow(int32_t row)
+{
+    const size_t firstCell = size_t(row) * kSubrows * m_columns;
+    uint64_t* touched = m_touched + size_t(row) * kSubrows * m_touchedWords;
+    const size_t words = m_touchedWords;
+    int64_t covers[kSubrows] = {};
+    // What a cell of each row that no piece crossed adds, and a pixel of
+    // such cells, from the covers so far.
+    int64_t untouchedCells[kSubrows] = {};
+    int64_t untouched = 0;
+    // The first pixel whose sum is not yet added.
+    int32_t next = 0;
+    size_t touchedPixels = 0;
+    for (size_t word = 0; word < words; ++word) {
+        uint64_t bits = 0;
+        for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+            bits |= touched[size_t(subrow) * words + word];
+            touched[size_t(subrow) * words + word] = 0;
+        }
+        if (!bits)
+            continue;
+        touchedPixels += bitsSet(bits);
+        const int32_t start = static_cast<int32_t>(word * 64);
+        do {
+            const int32_t x = start + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            if (x < m_width) {
+                if (x > next && untouched != 0)
+                    addStepRun(next, x, untouched);
+                int64_t sum = 0;
+                for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+                    const size_t index = firstCell + size_t(subrow) * m_columns + size_t(x);
+                    Cell& cell = m_cells[index];
+                    // A shallow edge crosses one or two of a pixel's rows.
+                    if ((cell.cover | cell.area | m_pieceLinks[index]) == 0) {
+                        sum += untouchedCells[subrow];
+                        continue;
+                    }
+                    sum += cellSum(index, covers[subrow], evenOdd);
+                    covers[subrow] += static_cast<int32_t>(cell.cover);
+                    untouchedCells[subrow] = cellValue(covers[subrow], 0, evenOdd) << kSubcolumnShift;
+                    cell = Cell{};
+                    m_pieceLinks[index] = 0;
+                }
+                untouched = untouchedCells[0] + untouchedCells[1] + untouchedCells[2] + untouchedCells[3];
+                if (sum != 0)
+                    addStepRun(x, x + 1, sum);
+                next = x + 1;
+            } else {
+                // The column right of the region: cleared, not swept.
+                for (int32_t subrow = 0; subrow < kSubrows; ++subrow) {
+                    const size_t index = firstCell + size_t(subrow) * m_columns + size_t(x);
+                    m_cells[index] = Cell{};
+                    m_pieceLinks[index] = 0;
+                }
+            }
+        } while (bits);
+    }
+    // Edges right of the region were left out, so the cover need not
+    // come back to zero by the row's end.
+    if (next < m_width && untouched != 0)
+        addStepRun(next, m_width, untouched);
+    m_bandTouched += touchedPixels * kSubrows;
 }
 
 template <bool evenOdd>
 void CellRaster::sweepEveryCell(size_t cellRow)
 {
     Cell* cells = m_cells + cellRow * m_columns;
-    const int32_t columns = m_width * kSubcolumns;
     int64_t cover = 0;
     size_t notZero = 0;
-    for (int32_t pixel = 0; pixel < m_width; ++pixel) {
-        int64_t sum = 0;
-        for (int32_t column = 0; column < kSubcolumns; ++column) {
-            const Cell& cell = cells[pixel * kSubcolumns + column];
+    if (m_pieceLinks) {
+        for (int32_t pixel = 0; pixel < m_width; ++pixel) {
+            const Cell& cell = cells[pixel];
             notZero += (cell.cover | cell.area) != 0;
+            addToPixel(pixel, cellSum(cellRow * m_columns + size_t(pixel), cover, evenOdd));
             cover += static_cast<int32_t>(cell.cover);
-            sum += cellValue(cover, static_cast<int32_t>(cell.area), evenOdd);
         }
-        addToPixel(pixel, sum);
+        std::memset(m_pieceLinks + cellRow * m_columns, 0, m_columns * sizeof(uint32_t));
+    } else {
+        for (int32_t pixel = 0; pixel < m_width; ++pixel) {
+            int64_t sum = 0;
+            for (int32_t column = 0; column < kSubcolumns; ++column) {
+                const Cell& cell = cells[pixel * kSubcolumns + column];
+                notZero += (cell.cover | cell.area) != 0;
+                cover += static_cast<int32_t>(cell.cover);
+                sum += cellValue(cover, static_cast<int32_t>(cell.area), evenOdd);
+            }
+            addToPixel(pixel, sum);
+        }
     }
     if (!m_marking)
         m_bandTouched += notZero;
-    std::memset(static_cast<void*>(cells), 0, (size_t(columns) + 1) * sizeof(Cell));
+    std::memset(static_cast<void*>(cells), 0, m_columns * sizeof(Cell));
     std::memset(static_cast<void*>(m_touched + cellRow * m_touchedWords), 0, m_touchedWords * sizeof(uint64_t));
 }
 
@@ -445,7 +659,10 @@ void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
     Cell* cells = m_cells + cellRow * m_columns;
     uint64_t* touched = m_touched + cellRow * m_touchedWords;
     // The last column's cells lie right of the region: cleared, not swept.
-    const int32_t columns = m_width * kSubcolumns;
+    const int32_t columns = static_cast<int32_t>(m_columns) - 1;
+    // Untouched cells count as much as a quarter-wide one for each quarter
+    // of a pixel they span.
+    const int32_t runShift = kSubcolumnShift - m_columnShift;
     // Where outlines are dense, visiting every cell in order costs less
     // than finding the touched ones.
     size_t touchedCells = 0;
@@ -480,44 +697,46 @@ void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
                 // The untouched cells before this one share the cover so
                 // far, and have no area.
                 if (x > next && cover != 0)
-                    addCellRun(next, x, cellValue(cover, 0, evenOdd));
+                    addCellRun(next, x, cellValue(cover, 0, evenOdd) << runShift);
+                addToPixel(x >> m_columnShift, cellSum(size_t(cells - m_cells) + size_t(x), cover, evenOdd));
                 cover += static_cast<int32_t>(cell.cover);
-                addToPixel(static_cast<int32_t>(uint32_t(x) / kSubcolumns),
-                           cellValue(cover, static_cast<int32_t>(cell.area), evenOdd));
                 next = x + 1;
             }
             cell = Cell{};
+            if (m_pieceLinks)
+                m_pieceLinks[size_t(cells - m_cells) + size_t(x)] = 0;
         } while (bits);
     }
     // Edges right of the region were left out, so the cover need not
     // come back to zero by the row's end.
     if (next < columns && cover != 0)
-        addCellRun(next, columns, cellValue(cover, 0, evenOdd));
+        addCellRun(next, columns, cellValue(cover, 0, evenOdd) << runShift);
 }
 
 void CellRaster::addCellRun(int32_t first, int32_t last, int64_t value)
 {
     if (value == 0)
         return;
-    int32_t pixel = first / kSubcolumns;
-    const int32_t lastPixel = last / kSubcolumns;
+    const int32_t perPixel = 1 << m_columnShift;
+    int32_t pixel = first >> m_columnShift;
+    const int32_t lastPixel = last >> m_columnShift;
     if (pixel == lastPixel) {
         addToPixel(pixel, value * (last - first));
         return;
     }
-    if (const int32_t into = first % kSubcolumns) {
-        addToPixel(pixel, value * (kSubcolumns - into));
+    if (const int32_t into = first & (perPixel - 1)) {
+        addToPixel(pixel, value * (perPixel - into));
         ++pixel;
     }
     if (pixel < lastPixel) {
-        m_steps[pixel] += value * kSubcolumns;
-        m_steps[lastPixel] -= value * kSubcolumns;
+        m_steps[pixel] += value * perPixel;
+        m_steps[lastPixel] -= value * perPixel;
         markStep(pixel);
         markStep(lastPixel);
         m_firstStep = std::min(m_firstStep, pixel);
         m_lastStep = std::max(m_lastStep, lastPixel);
     }
-    if (const int32_t beyond = last % kSubcolumns)
+    if (const int32_t beyond = last & (perPixel - 1))
         addToPixel(lastPixel, value * beyond);
 }
 
@@ -535,13 +754,15 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
 {
     const double rows = m_bandRows;
     const double width = m_width;
+    const double columnsPerPixel = double(1 << m_columnShift);
     const auto fixed = [](double value) { return roundedFixed(value * kOne); };
     // Most segments lie wholly inside the band: nothing to cut or clamp
     // (one along its right edge changes nothing, as below).
     if (x0 >= 0 && x0 <= width && x1 >= 0 && x1 <= width && (x0 < width || x1 < width) && y0 >= 0 && y0 <= rows &&
         y1 >= 0 && y1 <= rows) {
         if (y0 != y1)
-            addFixedLine(fixed(x0 * kSubcolumns), fixed(y0 * kSubrows), fixed(x1 * kSubcolumns), fixed(y1 * kSubrows));
+            addFixedLine(fixed(x0 * columnsPerPixel), fixed(y0 * kSubrows), fixed(x1 * columnsPerPixel),
+                         fixed(y1 * kSubrows));
         return;
     }
     if (!(y0 != y1) || (y0 <= 0 && y1 <= 0) || (y0 >= rows && y1 >= rows) || (x0 >= width && x1 >= width))
@@ -568,8 +789,8 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
         // place altogether.
         if ((xa >= width && xb >= width) || std::isnan(xa) || std::isnan(xb) || std::isnan(ya) || std::isnan(yb))
             return;
-        addFixedLine(fixed(std::clamp(xa, 0.0, width) * kSubcolumns), fixed(std::clamp(ya, 0.0, rows) * kSubrows),
-                     fixed(std::clamp(xb, 0.0, width) * kSubcolumns), fixed(std::clamp(yb, 0.0, rows) * kSubrows));
+        addFixedLine(fixed(std::clamp(xa, 0.0, width) * columnsPerPixel), fixed(std::clamp(ya, 0.0, rows) * kSubrows),
+                     fixed(std::clamp(xb, 0.0, width) * columnsPerPixel), fixed(std::clamp(yb, 0.0, rows) * kSubrows));
     };
     const auto split = [&](double xa, double ya, double xb, double yb, double at) {
         const double y = ya + (yb - ya) * (at - xa) / (xb - xa);
@@ -605,11 +826,11 @@ void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         int32_t row = downwards ? y0 / kOne : (y0 - 1) / kOne;
         const int32_t lastRow = downwards ? (y1 - 1) / kOne : y1 / kOne;
         const int32_t column = x0 / kOne;
-        const int64_t twiceInside = 2 * (x0 - column * kOne);
+        const int32_t inside = x0 - column * kOne;
         int32_t ya = y0;
         for (;; row += downwards ? 1 : -1) {
             const int32_t yb = row == lastRow ? y1 : downwards ? (row + 1) * kOne : row * kOne;
-            addToCell(row, column, yb - ya, (yb - ya) * twiceInside);
+            addToCell(row, column, inside, ya - row * kOne, inside, yb - row * kOne);
             if (row == lastRow)
                 return;
             ya = yb;
@@ -659,18 +880,23 @@ void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     Cell* cells = m_cells + size_t(row) * m_columns;
     uint64_t* touched = m_touched + size_t(row) * m_touchedWords;
     const bool marking = m_marking;
-    const auto add = [&](int32_t cover, int64_t area) {
+    const bool keepingPieces = m_pieceLinks != nullptr;
+    const auto add = [&](int32_t left, int32_t xb, int32_t yb) {
         Cell& cell = cells[column];
-        cell.cover += static_cast<uint32_t>(cover);
-        cell.area += static_cast<uint32_t>(area);
+        cell.cover += static_cast<uint32_t>(yb - ya);
+        cell.area += static_cast<uint32_t>(int64_t(yb - ya) * ((xa - left) + (xb - left)));
         if (marking)
             touched[size_t(column) >> 6] |= uint64_t(1) << (column & 63);
+        if (keepingPieces) {
+            const int32_t top = row * kOne;
+            keepPiece(size_t(&cell - m_cells), xa - left, ya - top, xb - left, yb - top);
+        }
     };
     const auto crossRow = [&](int32_t left) {
         const int32_t xb = rowEdge.value();
         const int32_t yb = downwards ? (row + 1) * kOne : row * kOne;
         rowEdge.next();
-        add(yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+        add(left, xb, yb);
         row += rowStep;
         cells += downwards ? ptrdiff_t(m_columns) : -ptrdiff_t(m_columns);
         touched += downwards ? ptrdiff_t(m_touchedWords) : -ptrdiff_t(m_touchedWords);
@@ -681,7 +907,7 @@ void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         const int32_t xb = rightwards ? left + kOne : left;
         const int32_t yb = columnEdge.value();
         columnEdge.next();
-        add(yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+        add(left, xb, yb);
         column += columnStep;
         xa = xb;
         ya = yb;
@@ -700,8 +926,7 @@ void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         crossColumn(column * kOne);
     while (row != lastRow)
         crossRow(column * kOne);
-    const int32_t left = column * kOne;
-    add(y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
+    add(column * kOne, x1, y1);
 }
 
 } // namespace zyg

@@ -15,6 +15,15 @@
 // The cells of a region are kept for a band of rows at a time in a buffer
 // of bounded size; the outline is produced again for every band, and may
 // skip whatever lies outside the band's box.
+//
+// A short path's cells are a whole pixel wide (a quarter of one high), so
+// that a thin edge walks and sweeps a quarter of the cells it would in
+// cells a quarter of a pixel wide. Summing what several edges add to one
+// such cell would count twice where the pieces of a stroke overlap, so
+// each cell keeps the list of pieces that crossed it, and one crossed by
+// more than one is split into quarters again when swept, each quarter
+// under the winding rule as before. A long path, whose cells are mostly
+// crossed many times, keeps cells a quarter of a pixel wide.
 #ifndef ZYG_CELL_RASTER_H
 #define ZYG_CELL_RASTER_H
 
@@ -82,12 +91,27 @@ private:
     // Eight bytes, so that the cells a long segment walks through stay
     // in the caches. A piece of a segment within one cell adds at most
     // 2^17 to its area, so only some sixteen thousand pieces crossing the
-    // same sixteenth of a pixel wrap the sums around (they wrap as unsigned
-    // values: the pixel then draws wrongly, nothing worse).
+    // same cell (a sixteenth of a pixel, or a quarter of its row) wrap the
+    // sums around (they wrap as unsigned values: the pixel then draws
+    // wrongly, nothing worse).
     struct Cell {
         uint32_t area;
         uint32_t cover;
     };
+
+    // Where a segment crossed a pixel-wide cell, relative to the cell's
+    // corner in 1/256 of its width and height, and the piece that crossed
+    // the same cell before it (one more than its index; 0 for none).
+    struct Piece {
+        int16_t x0, y0, x1, y1;
+        uint32_t previous;
+    };
+    // A cell's piece link when its pieces were not all kept: the band's
+    // list was full, and the band is drawn again in quarter-wide cells.
+    static constexpr uint32_t kPiecesLost = ~uint32_t(0);
+    // Set in a link when the cell has pieces before it, so that the sweep
+    // tells a cell of several pieces without reading them.
+    static constexpr uint32_t kSeveralPieces = uint32_t(1) << 31;
 
     // Lets the tests check the sweep against one that visits every cell.
     friend struct CellRasterTestAccess;
@@ -107,6 +131,13 @@ private:
     // Takes cell memory for the region's bands, their size chosen for a
     // path of this many segments.
     bool startRegion(const Mask& mask, size_t segments);
+    // Lays the cells out 2^shift to a pixel's width.
+    void useColumns(int32_t shift);
+    // Draws rows [top, top + rows) again in quarter-wide cells, in as many
+    // bands as that takes, after their pixel-wide cells' pieces did not
+    // fit; false when a band failed.
+    bool drawInQuarterCells(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
+                            int32_t top, int32_t rows);
     void finishRegion();
     // Makes rows [top, top + rows) of the mask's region the current band.
     void startBand(int32_t top, int32_t rows);
@@ -115,12 +146,33 @@ private:
     // Adds one row of cells to the current pixel row's steps and clears
     // the cells it visited.
     void sweepCellRow(size_t cellRow, bool evenOdd);
+    // Adds a row of pixel-wide cells, all four of each pixel's at once,
+    // to the pixel row's steps, visiting only the pixels a piece crossed.
+    template <bool evenOdd>
+    void sweepPixelRow(int32_t row);
+    // Adds value to each of the pixels [first, last) of the row.
+    void addStepRun(int32_t first, int32_t last, int64_t value)
+    {
+        m_steps[first] += value;
+        m_steps[last] -= value;
+        markStep(first);
+        markStep(last);
+        m_firstStep = std::min(m_firstStep, first);
+        m_lastStep = std::max(m_lastStep, last);
+    }
     // The same for a row where most cells were touched: every cell in
     // order.
     template <bool evenOdd>
     void sweepEveryCell(size_t cellRow);
     // Adds value to each of the cells [first, last) of the pixel row.
     void addCellRun(int32_t first, int32_t last, int64_t value);
+    // What the cell at index adds to its pixel's sum, given the cover of
+    // the cells left of it in its row; a full pixel sums to 2^21 whatever
+    // the cells' width.
+    int64_t cellSum(size_t index, int64_t coverBefore, bool evenOdd) const;
+    // The same for a pixel-wide cell that more than one piece crossed: its
+    // pieces split into quarters of the pixel, each under the rule.
+    int64_t splitCellSum(uint32_t link, int64_t coverBefore, bool evenOdd) const;
     // Adds amount to one pixel's sum. The sweep visits a pixel's cells
     // one after another, so what they add is gathered first and becomes
     // steps only once the sweep moves on (flushPixel).
@@ -159,18 +211,54 @@ private:
     // A segment that is not vertical, walked in the given directions.
     template <bool downwards, bool rightwards>
     void walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void addToCell(int32_t row, int32_t column, int32_t cover, int64_t area)
+    // Adds the piece from (x0, y0) to (x1, y1), relative to the cell's
+    // corner, to the cell.
+    void addToCell(int32_t row, int32_t column, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     {
-        Cell& cell = m_cells[size_t(row) * m_columns + size_t(column)];
-        cell.cover += static_cast<uint32_t>(cover);
-        cell.area += static_cast<uint32_t>(area);
+        const size_t index = size_t(row) * m_columns + size_t(column);
+        Cell& cell = m_cells[index];
+        cell.cover += static_cast<uint32_t>(y1 - y0);
+        cell.area += static_cast<uint32_t>((y1 - y0) * (x0 + x1));
         if (m_marking)
             m_touched[size_t(row) * m_touchedWords + (size_t(column) >> 6)] |= uint64_t(1) << (column & 63);
+        if (m_pieceLinks)
+            keepPiece(index, x0, y0, x1, y1);
+    }
+    // A piece without height adds nothing and is not kept.
+    void keepPiece(size_t index, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        uint32_t& link = m_pieceLinks[index];
+        if (link == kPiecesLost || y0 == y1)
+            return;
+        if (m_pieceCount == m_pieceCapacity) {
+            link = kPiecesLost;
+            m_piecesLost = true;
+            return;
+        }
+        m_pieces[m_pieceCount] = {int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1), link};
+        link = ++m_pieceCount | (link != 0 ? kSeveralPieces : 0);
     }
 
     // The band's cells, cell row after cell row; all of them zero between
     // bands.
     Cell* m_cells = nullptr;
+    // Cell columns per pixel as a power of two: 0 for pixel-wide cells, 2
+    // for quarters.
+    int32_t m_columnShift = 2;
+    // For pixel-wide cells, each cell's last piece (one more than its
+    // index in m_pieces; 0 for none), all of them zero between bands, and
+    // the band's pieces; null for quarter-wide cells.
+    uint32_t* m_pieceLinks = nullptr;
+    uint32_t* m_pixelWideLinks = nullptr;
+    Piece* m_pieces = nullptr;
+    uint32_t m_pieceCount = 0;
+    uint32_t m_pieceCapacity = 0;
+    // The most pieces a band of the region kept, cleared once it is drawn.
+    uint32_t m_mostPieces = 0;
+    // Whether a piece of the band did not fit.
+    bool m_piecesLost = false;
+    // The rows of a band of quarter-wide cells.
+    int32_t m_quarterRows = 0;
     // One bit per cell, set once a segment added to it, in words of 64
     // cells per cell row.
     uint64_t* m_touched = nullptr;

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -35,11 +36,25 @@ struct CellRasterTestAccess {
         if (!raster.startRegion(mask, segments))
             return false;
         const int32_t height = mask.region.height();
-        for (int32_t top = 0; top < height; top += raster.bandRows()) {
-            raster.startBand(top, std::min(raster.m_maxRows, height - top));
+        for (int32_t top = 0; top < height; top += raster.m_maxRows) {
+            const int32_t rows = std::min(raster.m_maxRows, height - top);
+            raster.startBand(top, rows);
             produce(raster);
-            sweepEveryCell(raster, mask, evenOdd, scale);
+            if (!raster.m_piecesLost) {
+                sweepEveryCell(raster, mask, evenOdd, scale);
+                raster.clearBand();
+                continue;
+            }
+            // Pieces that did not fit: the band again in quarter-wide cells.
             raster.clearBand();
+            raster.useColumns(2);
+            for (int32_t at = top; at < top + rows; at += raster.m_quarterRows) {
+                raster.startBand(at, std::min(raster.m_quarterRows, top + rows - at));
+                produce(raster);
+                sweepEveryCell(raster, mask, evenOdd, scale);
+                raster.clearBand();
+            }
+            raster.useColumns(0);
         }
         raster.finishRegion();
         return true;
@@ -48,18 +63,19 @@ struct CellRasterTestAccess {
     // Adds random segments in 24.8 cell units (many on or beside cell
     // edges, some reaching past the band's top and bottom) to one band of
     // a raster's cells and to another band through a plain walk that finds
-    // every crossing by its own division; true when the cells and their
-    // touched bits come out the same.
-    static bool segmentsMatchPlainWalk(uint32_t seed, int segments)
+    // every crossing by its own division; true when the cells, their
+    // touched bits and the pieces kept for them come out the same. A path
+    // of `pathSegments` chooses the cells' width.
+    static bool segmentsMatchPlainWalk(uint32_t seed, int segments, size_t pathSegments)
     {
         const Mask region{{0, 0, 40, 9}, 0, nullptr};
         CellRaster raster, plain;
-        if (!raster.startRegion(region, 0) || !plain.startRegion(region, 0))
+        if (!raster.startRegion(region, pathSegments) || !plain.startRegion(region, pathSegments))
             return false;
         raster.startBand(0, 9);
         plain.startBand(0, 9);
         std::mt19937 random(seed);
-        const int32_t width = 40 * 4 * 256, height = 9 * 4 * 256;
+        const int32_t width = 40 * (1 << raster.m_columnShift) * 256, height = 9 * 4 * 256;
         const auto coordinate = [&](int32_t low, int32_t high) {
             const int32_t value = low + int32_t(random() % uint32_t(high - low + 1));
             switch (random() % 3) {
@@ -85,14 +101,53 @@ struct CellRasterTestAccess {
                 raster.m_marking = plain.m_marking = !raster.m_marking;
         }
         const size_t cellRows = size_t(raster.m_bandRows) * 4;
-        const bool same =
+        bool same =
             std::memcmp(raster.m_cells, plain.m_cells, cellRows * raster.m_columns * sizeof(CellRaster::Cell)) == 0 &&
-            std::memcmp(raster.m_touched, plain.m_touched, cellRows * raster.m_touchedWords * sizeof(uint64_t)) == 0;
+            std::memcmp(raster.m_touched, plain.m_touched, cellRows * raster.m_touchedWords * sizeof(uint64_t)) == 0 &&
+            raster.m_pieceCount == plain.m_pieceCount && (raster.m_pieceLinks != nullptr) == (plain.m_pieceLinks != nullptr);
+        if (same && raster.m_pieceLinks) {
+            same = std::memcmp(raster.m_pieceLinks, plain.m_pieceLinks, cellRows * raster.m_columns * sizeof(uint32_t)) == 0 &&
+                   std::memcmp(raster.m_pieces, plain.m_pieces, raster.m_pieceCount * sizeof(CellRaster::Piece)) == 0;
+        }
         raster.clearBand();
         plain.clearBand();
         raster.finishRegion();
         plain.finishRegion();
         return same;
+    }
+
+    // How many cells one segment visits in the first band of a region
+    // whose cells suit a path of `pathSegments` segments; -1 when there
+    // was no memory.
+    static int cellsVisited(const IntRect& region, size_t pathSegments, Point a, Point b)
+    {
+        CellRaster raster;
+        if (!raster.startRegion({region, 0, nullptr}, pathSegments))
+            return -1;
+        raster.startBand(0, raster.m_maxRows);
+        raster.addLine(a, b);
+        int visited = 0;
+        for (size_t word = 0; word < size_t(raster.m_bandRows) * 4 * raster.m_touchedWords; ++word)
+            visited += __builtin_popcountll(raster.m_touched[word]);
+        raster.clearBand();
+        raster.finishRegion();
+        return visited;
+    }
+
+    // Whether the first band of a region drawn for a short path kept
+    // every piece the outline crossed its cells with.
+    template <class Produce>
+    static bool firstBandKeepsItsPieces(const IntRect& region, Produce&& produce)
+    {
+        CellRaster raster;
+        if (!raster.startRegion({region, 0, nullptr}, 0))
+            return false;
+        raster.startBand(0, std::min(raster.m_maxRows, region.height()));
+        produce(raster);
+        const bool kept = !raster.m_piecesLost;
+        raster.clearBand();
+        raster.finishRegion();
+        return kept;
     }
 
     static int64_t floorDivide(int64_t a, int64_t b)
@@ -118,8 +173,9 @@ struct CellRasterTestAccess {
         int32_t xa = x0, ya = y0;
         for (;;) {
             const int32_t left = column * kOne;
+            const int32_t top = row * kOne;
             if (row == lastRow && column == lastColumn) {
-                raster.addToCell(row, column, y1 - ya, int64_t(y1 - ya) * ((xa - left) + (x1 - left)));
+                raster.addToCell(row, column, xa - left, ya - top, x1 - left, y1 - top);
                 return;
             }
             // Where the segment meets the row's far edge, rounded down.
@@ -135,7 +191,7 @@ struct CellRasterTestAccess {
                 xb = right ? left + kOne : left;
                 yb = int32_t(y0 + floorDivide(dy * (xb - x0), dx));
             }
-            raster.addToCell(row, column, yb - ya, int64_t(yb - ya) * ((xa - left) + (xb - left)));
+            raster.addToCell(row, column, xa - left, ya - top, xb - left, yb - top);
             if (nextRow)
                 row += down ? 1 : -1;
             else
@@ -145,27 +201,22 @@ struct CellRasterTestAccess {
         }
     }
 
+    // Every cell's value comes from the raster's own cellSum: what is
+    // checked here is which cells and runs the sweep visits.
     static void sweepEveryCell(const CellRaster& raster, const Mask& mask, bool evenOdd, double scale)
     {
-        constexpr int64_t kOne = 256;
-        constexpr int64_t kFull = int64_t(1) << 17;
         const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
         const int32_t width = raster.m_width;
+        const int32_t shift = raster.m_columnShift;
         std::vector<int64_t> sums(size_t(width), 0);
         for (int32_t row = 0; row < raster.m_bandRows; ++row) {
             std::fill(sums.begin(), sums.end(), 0);
             for (int32_t subrow = 0; subrow < 4; ++subrow) {
-                const CellRaster::Cell* cells = raster.m_cells + (size_t(row) * 4 + size_t(subrow)) * raster.m_columns;
+                const size_t rowStart = (size_t(row) * 4 + size_t(subrow)) * raster.m_columns;
                 int64_t cover = 0;
-                for (int32_t x = 0; x < width * 4; ++x) {
-                    cover += static_cast<int32_t>(cells[x].cover);
-                    int64_t value = std::abs(cover * 2 * kOne - static_cast<int32_t>(cells[x].area));
-                    if (evenOdd) {
-                        value %= 2 * kFull;
-                        if (value > kFull)
-                            value = 2 * kFull - value;
-                    }
-                    sums[size_t(x / 4)] += std::min(value, kFull);
+                for (int32_t x = 0; x < width << shift; ++x) {
+                    sums[size_t(x >> shift)] += raster.cellSum(rowStart + size_t(x), cover, evenOdd);
+                    cover += static_cast<int32_t>(raster.m_cells[rowStart + size_t(x)].cover);
                 }
             }
             uint8_t* out = mask.row(raster.m_region.top + raster.m_bandTop + row);
@@ -241,10 +292,14 @@ Ref<PathData> pathOf(const std::vector<std::vector<Point>>& subpaths, bool close
     return path;
 }
 
-Picture fillOf(const IntRect& region, const PathData& path, bool evenOdd)
+// A path of fewer than 64 segments is drawn in pixel-wide cells, a longer
+// one in quarter-wide cells.
+constexpr size_t kLongPath = 100;
+
+Picture fillOf(const IntRect& region, const PathData& path, bool evenOdd, size_t segments = 0)
 {
     Picture picture(region);
-    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, 0, [&](CellRaster& raster) {
+    EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, 1, segments, [&](CellRaster& raster) {
         addFillOutline(raster, path);
     }));
     return picture;
@@ -322,20 +377,153 @@ TEST(CellRaster, ExactCoverageOfSimpleFills)
     // Opposite windings cancel under non-zero as well.
     const auto hole = pathOf({{{1, 1}, {5, 1}, {5, 3}, {1, 3}}, {{1, 1}, {1, 3}, {5, 3}, {5, 1}}}, true);
     EXPECT_EQ(fillOf(region, *hole, false).at(2, 2), 0);
-    // Edges are placed to the nearest 1/1024 of a pixel, halves away from
-    // zero: three of them cover a pixel to 1, two to 0.
-    for (const auto& [edge, expected] : {std::pair<double, int>{2 + 2.5 / 1024, 1}, {2 + 2.49 / 1024, 0}}) {
-        const auto sliver = pathOf({{{1, 0}, {edge, 0}, {edge, 4}, {1, 4}}}, true);
-        EXPECT_EQ(fillOf(region, *sliver, false).at(2, 1), expected) << edge;
+    // Edges are placed to the nearest 1/256 of a pixel across in
+    // pixel-wide cells and to the nearest 1/1024 in quarter-wide ones,
+    // halves away from zero: a pixel covered to 1/256 draws 1, less draws 0.
+    const struct {
+        double edge;
+        size_t segments;
+        int expected;
+    } slivers[] = {
+        {2 + 0.5 / 256, 0, 1}, {2 + 0.49 / 256, 0, 0}, {2 + 2.5 / 1024, kLongPath, 1}, {2 + 2.49 / 1024, kLongPath, 0}};
+    for (const auto& sliver : slivers) {
+        const auto path = pathOf({{{1, 0}, {sliver.edge, 0}, {sliver.edge, 4}, {1, 4}}}, true);
+        EXPECT_EQ(fillOf(region, *path, false, sliver.segments).at(2, 1), sliver.expected) << sliver.edge;
     }
 }
 
 // The cells a segment walks through and what it adds to each are exact:
 // the walk that steps from crossing to crossing without dividing must
 // give the same sums as finding each crossing anew.
+// Coverage of closed polygons found without cells: 256 lines across each
+// pixel row, each cut exactly where the edges cross it and covered
+// between crossings under the rule.
+Picture scannedCoverage(const IntRect& region, const std::vector<std::vector<Point>>& polygons, bool evenOdd)
+{
+    constexpr int kLines = 256;
+    Picture picture(region);
+    std::vector<double> covered(size_t(region.width()));
+    std::vector<std::pair<double, int>> crossings;
+    for (int32_t row = region.top; row < region.bottom; ++row) {
+        std::fill(covered.begin(), covered.end(), 0.0);
+        for (int line = 0; line < kLines; ++line) {
+            const double y = row + (line + 0.5) / kLines;
+            crossings.clear();
+            for (const auto& points : polygons) {
+                for (size_t i = 0; i < points.size(); ++i) {
+                    const Point a = points[i], b = points[(i + 1) % points.size()];
+                    if ((a.y <= y) != (b.y <= y))
+                        crossings.push_back({a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1});
+                }
+            }
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].second;
+                if (evenOdd ? winding % 2 == 0 : winding == 0)
+                    continue;
+                const double from = std::max(crossings[i].first, double(region.left));
+                const double to = std::min(crossings[i + 1].first, double(region.right));
+                for (int32_t x = int32_t(std::floor(from)); x < to; ++x) {
+                    if (x >= region.left)
+                        covered[size_t(x - region.left)] += std::min(to, x + 1.0) - std::max(from, double(x));
+                }
+            }
+        }
+        for (int32_t x = region.left; x < region.right; ++x)
+            picture.bytes[size_t(row - region.top) * picture.stride + size_t(x - region.left)] =
+                static_cast<uint8_t>(std::lround(255 * covered[size_t(x - region.left)] / kLines));
+    }
+    return picture;
+}
+
+// Every pixel's coverage against the exact one, in pixel-wide cells (a
+// short path) and in quarter-wide ones (a long path). Where pieces overlap
+// without their edges crossing within a pixel, even pieces that turn the
+// same way (as the pieces of a stroke do at its joins) are counted once,
+// which a sum of what each piece covers in a pixel would not do. Where
+// edges cross within a pixel, a sixteenth of it may be counted wrongly.
+TEST(CellRaster, CoverageMatchesTheExactCoverage)
+{
+    const auto parallelogram = [](Point from, Point to, double width) {
+        return std::vector<Point>{from, {from.x + width, from.y}, {to.x + width, to.y}, to};
+    };
+    struct Case {
+        const char* name;
+        IntRect region;
+        std::vector<std::vector<Point>> polygons;
+        bool evenOdd;
+        int mostOff;
+    };
+    const Case cases[] = {
+        {"thin slanted line", {0, 0, 24, 24}, {parallelogram({2.3, 1.1}, {20.6, 22.7}, 0.3)}, false, 2},
+        {"thin shallow line", {0, 0, 60, 8}, {{{1.2, 2.1}, {58.7, 5.3}, {58.7, 5.75}, {1.2, 2.55}}}, false, 2},
+        // Two pieces turning the same way, one a fifth of a pixel right of
+        // the other: each pixel their left edges cross is covered from the
+        // first edge on, not from both.
+        {"same-turning pieces overlapping", {0, 0, 16, 16},
+         {parallelogram({2.2, 0}, {6.2, 16}, 3), parallelogram({2.4, 0}, {6.4, 16}, 3)}, false, 2},
+        {"same-turning pieces, upright", {0, 0, 8, 4},
+         {{{2.2, 0}, {6, 0}, {6, 4}, {2.2, 4}}, {{2.5, 0}, {6.6, 0}, {6.6, 4}, {2.5, 4}}}, false, 2},
+        {"same-turning pieces under even-odd", {0, 0, 16, 16},
+         {parallelogram({2.2, 0}, {6.2, 16}, 3), parallelogram({2.4, 0}, {6.4, 16}, 3)}, true, 2},
+        {"pieces turning either way, crossing", {0, 0, 16, 16},
+         {parallelogram({2.2, 0}, {6.2, 16}, 3), {{9.1, 1.3}, {3.3, 14.2}, {3.3, 1.3}}}, false, 16},
+        {"star crossing itself, non-zero", {0, 0, 40, 40}, {star({20, 20}, 17.3, 7, 3)}, false, 16},
+        {"star crossing itself, even-odd", {0, 0, 40, 40}, {star({20, 20}, 17.3, 7, 3)}, true, 16},
+        // Bands of a few rows each: the lines cross them all, and each
+        // other.
+        {"across bands", {0, 0, 3000, 24},
+         {parallelogram({10.5, -2}, {2990.25, 26}, 0.7), {{40.5, 23.5}, {2960.5, 0.5}, {2960.5, 3.25}}}, true, 16},
+    };
+    for (const Case& c : cases) {
+        Ref<PathData> path = pathOf(c.polygons, true);
+        const Picture exact = scannedCoverage(c.region, c.polygons, c.evenOdd);
+        for (size_t segments : {size_t(0), kLongPath}) {
+            const Difference difference = compare(fillOf(c.region, *path, c.evenOdd, segments), exact);
+            EXPECT_LE(difference.largest, c.mostOff) << c.name << (segments ? ", quarter-wide cells" : "");
+        }
+    }
+}
+
+// A thin edge visits a cell for each pixel column and each quarter row it
+// crosses in pixel-wide cells, four for each pixel column in quarter-wide
+// ones.
+TEST(CellRaster, ShortPathsVisitACellPerPixelColumn)
+{
+    const IntRect region{0, 0, 400, 8};
+    const Point a{0.5, 1.25}, b{399.5, 6.5};
+    // After the first cell: 399 pixel columns (1595 quarter columns) and
+    // 20 quarter rows crossed.
+    EXPECT_EQ(CellRasterTestAccess::cellsVisited(region, 0, a, b), 1 + 399 + 20);
+    EXPECT_EQ(CellRasterTestAccess::cellsVisited(region, kLongPath, a, b), 1 + 1595 + 20);
+}
+
+// An outline crossing a band's pixel-wide cells more often than their
+// pieces can be kept is drawn in quarter-wide cells instead.
+TEST(CellRaster, PiecesBeyondWhatIsKeptDrawInQuarterCells)
+{
+    std::mt19937 random(41);
+    const IntRect region{0, 0, 64, 64};
+    std::vector<Point> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back({std::uniform_real_distribution<double>(-8, 72)(random),
+                          std::uniform_real_distribution<double>(-8, 72)(random)});
+    const auto path = pathOf({points}, true);
+    ASSERT_FALSE(CellRasterTestAccess::firstBandKeepsItsPieces(region, [&](CellRaster& raster) {
+        addFillOutline(raster, *path);
+    }));
+    for (bool evenOdd : {false, true}) {
+        const Difference difference =
+            compare(fillOf(region, *path, evenOdd, 0), fillOf(region, *path, evenOdd, kLongPath));
+        EXPECT_LE(difference.largest, 1) << evenOdd;
+    }
+}
+
 TEST(CellRaster, SegmentsAddTheSameAsAPlainWalk)
 {
-    EXPECT_TRUE(CellRasterTestAccess::segmentsMatchPlainWalk(5, 50000));
+    for (size_t pathSegments : {size_t(0), size_t(1) << 20})
+        EXPECT_TRUE(CellRasterTestAccess::segmentsMatchPlainWalk(5, 50000, pathSegments)) << pathSegments;
 }
 
 TEST(CellRaster, FillsAgreeWithCairo)
