@@ -55,6 +55,9 @@ public:
     // the count is not positive or memory runs out.
     bool allocateGlyphs(int count);
     void releaseGlyphs();
+    // Hands the glyph array (from svg_calloc, or null) to the caller, who
+    // frees it; the span keeps no glyphs.
+    TLGlyph* takeGlyphs();
 
     int m_start = -1;
     int m_end = -1;

@@ -1,0 +1,160 @@
+// What a long text costs the engine's allocator while it is laid out and
+// drawn, and what it keeps afterwards: a small multiple of its characters,
+// whatever its lines, shifts or direction.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ColorMgrTestSupport.h"
+#include "DrawUtils.h"
+#include "FontManagerTestSupport.h"
+#include "FontaneTestSupport.h"
+#include "SVGDrawTextContainerElement.h"
+#include "SVGShapeElementMakers.h"
+#include "SVGStructureElementMakers.h"
+#include "SVGTextElementMakers.h"
+#include "SVGZygPort.h"
+#include "UDirectoryEntry.h"
+#include "XPAllocationTally.h"
+#include "ZygRasterTestSupport.h"
+
+namespace {
+
+constexpr int kLines = 100;
+constexpr int kLineLength = 200;
+constexpr int kCharacters = kLines * kLineLength;
+
+using Letters = std::vector<std::string>;
+const Letters kLatin = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+const Letters kHebrew = {"\u05D0", "\u05D1", "\u05D2", "\u05D3", "\u05D4",
+                         "\u05D5", "\u05D6", "\u05D7", "\u05D8", "\u05D9"};
+
+// The characters of line `i`: words of ten letters, taken in turn from
+// `even` and `odd`, each followed by a space.
+std::string lineText(int i, const Letters& even, const Letters& odd)
+{
+    std::string line;
+    for (int c = 0; c < kLineLength; ++c) {
+        const int word = c / 11;
+        line += c % 11 == 10 ? std::string(" ") : (word % 2 ? odd : even)[size_t((c + i) % 10)];
+    }
+    return line;
+}
+
+class TextRecordBytes : public rendertest::ColorMgrTest {
+protected:
+    TextRecordBytes() : ColorMgrTest("fontane/") {}
+
+    static void SetUpTestSuite()
+    {
+        setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
+        UDirectoryEntry::installOperations();
+        DrawUtils::installOperations();
+        SVGRegisterStructureElementMakers();
+        SVGRegisterShapeElementMakers();
+        SVGRegisterTextElementMakers();
+    }
+    static void TearDownTestSuite()
+    {
+        SVGUnregisterTextElementMakers();
+        SVGUnregisterShapeElementMakers();
+        SVGUnregisterStructureElementMakers();
+    }
+
+    void SetUp() override
+    {
+        ColorMgrTest::SetUp();
+        m_context = SVGZygPortStatics::WynCreateFontContext();
+        ASSERT_NE(m_context, nullptr);
+        fonts.host.fontContext = m_context;
+        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
+    }
+    void TearDown() override
+    {
+        fonts.document.reset();
+        port.reset();
+        SVGZygPortStatics::WynDeleteFontContext(m_context);
+        ColorMgrTest::TearDown();
+    }
+
+    void load(const std::string& body)
+    {
+        fonts.load("<g font-family='DejaVu Sans' font-size='10'>" + body + "</g>");
+    }
+    SVGDrawTextContainerElement* text() const
+    {
+        return dynamic_cast<SVGDrawTextContainerElement*>(
+            SVGElementImpl::toSVGElementImpl(fonts.document->getElementById(XPString("t"))));
+    }
+
+    // Bytes the first drawing of the text held at most on top of what was
+    // held before, and bytes it left held.
+    struct Cost {
+        double peak;
+        double kept;
+    };
+    Cost draw()
+    {
+        SVGDrawTextContainerElement* element = text();
+        EXPECT_NE(element, nullptr);
+        if (!element)
+            return {0, 0};
+        const long long before = svgAllocationTally().heldBytes;
+        svgRestartAllocationPeak();
+        element->drawElement(port.get(), kAnimatedValues);
+        const SVGAllocationTally after = svgAllocationTally();
+        return {double(after.peakHeldBytes - before), double(after.heldBytes - before)};
+    }
+
+    void* m_context = nullptr;
+    fonttest::FontDocument fonts;
+    graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
+    std::unique_ptr<SVGZygPort> port;
+};
+
+TEST_F(TextRecordBytes, ALongTextHoldsFewerThanAHundredBytesACharacter)
+{
+    // Each document holds kCharacters characters that are laid out.
+    const auto lines = [](const Letters& even, const Letters& odd) {
+        std::string body;
+        for (int i = 0; i < kLines; ++i)
+            body += "<tspan x='2' y='" + std::to_string(12 + 12 * i) + "'>" + lineText(i, even, odd)
+                + "</tspan>";
+        return body;
+    };
+    std::string oneLine;
+    for (int i = 0; i < kLines; ++i)
+        oneLine += lineText(i, kLatin, kLatin);
+    std::string shifts;
+    for (int i = 0; i < kCharacters; ++i)
+        shifts += i % 2 ? " 0.5" : " -0.5";
+    const struct Case {
+        const char* name;
+        std::string document;
+    } cases[] = {
+        {"one line", "<text id='t' x='2' y='20'>" + oneLine + "</text>"},
+        {"lines", "<text id='t'>" + lines(kLatin, kLatin) + "</text>"},
+        {"a shift for every character",
+         "<text id='t' x='2' y='20' dx='" + shifts + "'>" + oneLine + "</text>"},
+        {"lines of words in both directions",
+         "<text id='t'>" + lines(kLatin, kHebrew) + "</text>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.document);
+        const Cost cost = draw();
+        ASSERT_NE(text()->getNumberOfChars(), 0);
+        EXPECT_EQ(text()->getNumberOfChars(), kCharacters);
+        // The record, the laid-out text and everything the layout needs
+        // on the way.
+        EXPECT_LT(cost.peak / kCharacters, 100);
+        // What stays for drawing again, hit testing and measuring.
+        EXPECT_LT(cost.kept / kCharacters, 60);
+    }
+}
+
+} // namespace
