@@ -1,6 +1,9 @@
-// What a long text costs the engine's allocator while it is laid out and
-// drawn, and what it keeps afterwards: a small multiple of its characters,
-// whatever its lines, shifts or direction.
+// Long texts drawn through the graphics manager's port over 100 x 100
+// host pixels: what they cost the engine's allocator while they are laid
+// out and drawn and what they keep afterwards, a small multiple of their
+// characters whatever their lines, shifts or direction; and lines outside
+// the view, which are not handed to the graphics manager but still
+// measure as before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,10 +15,14 @@
 #include "DrawUtils.h"
 #include "FontManagerTestSupport.h"
 #include "FontaneTestSupport.h"
+#include "HitDetails.h"
 #include "SVGDrawTextContainerElement.h"
+#include "SVGScriptablePoint.h"
+#include "SVGScriptableRect.h"
 #include "SVGShapeElementMakers.h"
 #include "SVGStructureElementMakers.h"
 #include "SVGTextElementMakers.h"
+#include "SVGTextRecord.h"
 #include "SVGZygPort.h"
 #include "UDirectoryEntry.h"
 #include "XPAllocationTally.h"
@@ -44,9 +51,34 @@ std::string lineText(int i, const Letters& even, const Letters& odd)
     return line;
 }
 
-class TextRecordBytes : public rendertest::ColorMgrTest {
+// A port that counts the glyphs it is asked to show.
+class CountingPort : public SVGZygPort {
+public:
+    using SVGZygPort::SVGZygPort;
+    void Show(const _SVGFloatTextRecord* record, const CTextParentTree& tree,
+              const SVGTextFillAndStroke* policy) override
+    {
+        for (const _SVGFloatTextRecord* r = record; r; r = r->next)
+            shownGlyphs += r->glyphCount;
+        SVGZygPort::Show(record, tree, policy);
+    }
+    long shownGlyphs = 0;
+};
+
+// The body of a text of kLines tspans, each on a line of its own 12 units
+// below the previous one.
+std::string lines(const Letters& even, const Letters& odd)
+{
+    std::string body;
+    for (int i = 0; i < kLines; ++i)
+        body += "<tspan x='2' y='" + std::to_string(12 + 12 * i) + "'>" + lineText(i, even, odd)
+            + "</tspan>";
+    return body;
+}
+
+class LongTexts : public rendertest::ColorMgrTest {
 protected:
-    TextRecordBytes() : ColorMgrTest("fontane/") {}
+    LongTexts() : ColorMgrTest("fontane/") {}
 
     static void SetUpTestSuite()
     {
@@ -70,7 +102,7 @@ protected:
         m_context = SVGZygPortStatics::WynCreateFontContext();
         ASSERT_NE(m_context, nullptr);
         fonts.host.fontContext = m_context;
-        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
+        port = std::make_unique<CountingPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
         port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
     }
     void TearDown() override
@@ -113,19 +145,12 @@ protected:
     void* m_context = nullptr;
     fonttest::FontDocument fonts;
     graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
-    std::unique_ptr<SVGZygPort> port;
+    std::unique_ptr<CountingPort> port;
 };
 
-TEST_F(TextRecordBytes, ALongTextHoldsFewerThanAHundredBytesACharacter)
+TEST_F(LongTexts, ALongTextHoldsFewerThanAHundredBytesACharacter)
 {
     // Each document holds kCharacters characters that are laid out.
-    const auto lines = [](const Letters& even, const Letters& odd) {
-        std::string body;
-        for (int i = 0; i < kLines; ++i)
-            body += "<tspan x='2' y='" + std::to_string(12 + 12 * i) + "'>" + lineText(i, even, odd)
-                + "</tspan>";
-        return body;
-    };
     std::string oneLine;
     for (int i = 0; i < kLines; ++i)
         oneLine += lineText(i, kLatin, kLatin);
@@ -155,6 +180,43 @@ TEST_F(TextRecordBytes, ALongTextHoldsFewerThanAHundredBytesACharacter)
         // What stays for drawing again, hit testing and measuring.
         EXPECT_LT(cost.kept / kCharacters, 60);
     }
+}
+
+// What the text-content methods answer about the characters of a line.
+std::vector<float> measuresOfLine(SVGDrawTextContainerElement* text, int line)
+{
+    std::vector<float> answers = {float(text->getNumberOfChars()), text->getComputedTextLength()};
+    for (int c = line * kLineLength; c < (line + 1) * kLineLength; c += 37) {
+        const std::unique_ptr<SVGScriptableRect> extent(text->getExtentOfChar(c));
+        const std::unique_ptr<SVGScriptablePoint> start(text->getStartPositionOfChar(c));
+        const std::unique_ptr<SVGScriptablePoint> end(text->getEndPositionOfChar(c));
+        SVGScriptablePoint middle(extent->getX() + extent->getWidth() / 2,
+                                  extent->getY() + extent->getHeight() / 2);
+        answers.insert(answers.end(),
+                       {extent->getX(), extent->getY(), extent->getWidth(), extent->getHeight(),
+                        start->getX(), start->getY(), end->getX(),
+                        text->getSubStringLength(c, 5), float(text->getCharNumAtPosition(&middle))});
+    }
+    return answers;
+}
+
+TEST_F(LongTexts, LinesOutsideTheViewAreNotShownButMeasureAsBefore)
+{
+    load("<text id='t'>" + lines(kLatin, kHebrew) + "</text>");
+    // Laid out for the text-content methods before any drawing.
+    const std::vector<float> before = measuresOfLine(text(), 60);
+    ASSERT_GT(before[1], 0);
+    ASSERT_GT(before[4], 0) << "a glyph with ink";
+
+    draw();
+    // Eight lines reach into the 100 pixels, the ninth by its descenders
+    // at most.
+    EXPECT_GT(port->shownGlyphs, 7 * kLineLength);
+    EXPECT_LE(port->shownGlyphs, 9 * kLineLength);
+    EXPECT_EQ(measuresOfLine(text(), 60), before);
+    // A line in the view is hit, as before.
+    HitDetails details;
+    EXPECT_TRUE(text()->hitTest(port.get(), 20, 10, &details));
 }
 
 } // namespace
