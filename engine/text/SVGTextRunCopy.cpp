@@ -191,16 +191,23 @@ bool copyGlyphsIntoRecord(RunInTransit* runs, int32_t runTotal, SVGTextDrawRecor
 
 } // namespace
 
-bool SVGTextRunCopy::copyIntoRecord(TLSpanList& spans, SVGTextDrawRecord& record, SVGTLAccumulator& accumulator,
-                    int characterCount)
+bool SVGTextRunCopy::copyIntoRecord(TLSpanList& spans, SVGTextDrawRecord& record,
+                                    SVGTLAccumulator& accumulator, int characterCount)
 {
     int64_t glyphTotal = 0;
     int32_t runTotal = 0;
-    for (TLSpan* span = spans.getHead(); span; span = span->getNext()) {
+    // Spans without glyphs (markers, the empty spans before positioned
+    // chunks) have done their part and go first.
+    for (TLSpan* span = spans.getHead(); span;) {
+        TLSpan* next = span->getNext();
         if (span->hasGlyphs()) {
             glyphTotal += span->getGlyphCount();
             ++runTotal;
+        } else {
+            spans.remove(span);
+            delete span;
         }
+        span = next;
     }
     record.deleteGraphicsRecords();
     record.spanRecords.clear();
