@@ -65,14 +65,14 @@ public:
     long shownGlyphs = 0;
 };
 
-// The body of a text of kLines tspans, each on a line of its own 12 units
-// below the previous one.
-std::string lines(const Letters& even, const Letters& odd)
+// The body of a text of kLines tspans, each on a line of its own
+// `spacing` units below the previous one.
+std::string lines(const Letters& even, const Letters& odd, int spacing = 12)
 {
     std::string body;
     for (int i = 0; i < kLines; ++i)
-        body += "<tspan x='2' y='" + std::to_string(12 + 12 * i) + "'>" + lineText(i, even, odd)
-            + "</tspan>";
+        body += "<tspan x='2' y='" + std::to_string(12 + spacing * i) + "'>"
+            + lineText(i, even, odd) + "</tspan>";
     return body;
 }
 
@@ -202,21 +202,34 @@ std::vector<float> measuresOfLine(SVGDrawTextContainerElement* text, int line)
 
 TEST_F(LongTexts, LinesOutsideTheViewAreNotShownButMeasureAsBefore)
 {
-    load("<text id='t'>" + lines(kLatin, kHebrew) + "</text>");
-    // Laid out for the text-content methods before any drawing.
-    const std::vector<float> before = measuresOfLine(text(), 60);
-    ASSERT_GT(before[1], 0);
-    ASSERT_GT(before[4], 0) << "a glyph with ink";
+    const struct Case {
+        int spacing;
+        // Lines that reach into the 100 pixels.
+        int fewestShown;
+        int mostShown;
+    } cases[] = {
+        // The ninth line at most by its descenders.
+        {12, 8, 9},
+        // Most lines lie beyond the range of device rectangles.
+        {1000, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        load("<text id='t'>" + lines(kLatin, kHebrew, c.spacing) + "</text>");
+        // Laid out for the text-content methods before any drawing.
+        const std::vector<float> before = measuresOfLine(text(), 60);
+        ASSERT_GT(before[1], 0);
+        ASSERT_GT(before[4], 0) << "a glyph with ink";
 
-    draw();
-    // Eight lines reach into the 100 pixels, the ninth by its descenders
-    // at most.
-    EXPECT_GT(port->shownGlyphs, 7 * kLineLength);
-    EXPECT_LE(port->shownGlyphs, 9 * kLineLength);
-    EXPECT_EQ(measuresOfLine(text(), 60), before);
-    // A line in the view is hit, as before.
-    HitDetails details;
-    EXPECT_TRUE(text()->hitTest(port.get(), 20, 10, &details));
+        port->shownGlyphs = 0;
+        draw();
+        EXPECT_GE(port->shownGlyphs, c.fewestShown * kLineLength);
+        EXPECT_LE(port->shownGlyphs, c.mostShown * kLineLength);
+        EXPECT_EQ(measuresOfLine(text(), 60), before);
+        // A line in the view is hit, as before.
+        HitDetails details;
+        EXPECT_TRUE(text()->hitTest(port.get(), 20, 10, &details));
+    }
 }
 
 } // namespace

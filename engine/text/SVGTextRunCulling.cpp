@@ -40,37 +40,54 @@ double strokeReach(SVGPort* port, const SVGElementImpl* element, const CParentLi
     return std::isfinite(reach) ? std::ceil(reach) : -1;
 }
 
-// The bounds, in the port's own device pixels and not cut by its clip, of
-// the ink boxes of the span records from `first` to `stop` that lie on
-// their path.
-SVGInt16Rect inkBoundsOf(SVGPort* port, const SVGTextDrawRecord& record, int32_t first,
+// The device extent of a run: the corners of its span records' ink boxes
+// in the port's own device pixels, unclipped and unlimited (a long text
+// reaches far beyond the 16-bit range of device rectangles).
+struct DeviceExtent {
+    double minX = HUGE_VAL;
+    double minY = HUGE_VAL;
+    double maxX = -HUGE_VAL;
+    double maxY = -HUGE_VAL;
+
+    bool isEmpty() const { return !(minX <= maxX && minY <= maxY); }
+    void add(double x, double y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+};
+
+// The extent of the ink boxes of the span records from `first` to `stop`
+// that lie on their path; empty when a corner is not a number.
+DeviceExtent inkExtentOf(SVGPort* port, const SVGTextDrawRecord& record, int32_t first,
                          int32_t stop)
 {
-    SVGMatrix matrix = SVGMatrix::identity;
-    port->GetMatrix(&matrix);
-    port->NewPath();
-    bool any = false;
+    SVGMatrix m = SVGMatrix::identity;
+    port->GetMatrix(&m);
+    DeviceExtent extent;
     for (int32_t index = std::max(first, 0); index < std::min(stop, record.spanRecords.count());
          ++index) {
         const SVGTextSpanRecord& span = record.spanRecords[index];
         if (span.hidden || !(span.inkMinX <= span.inkMaxX) || !(span.inkMinY <= span.inkMaxY))
             continue;
-        port->Translate(span.originX, span.originY);
-        if (span.rotation != 0)
-            port->Rotate(span.rotation);
-        port->MoveTo(span.inkMinX, span.inkMaxY);
-        port->LineTo(span.inkMinX, span.inkMinY);
-        port->LineTo(span.inkMaxX, span.inkMinY);
-        port->LineTo(span.inkMaxX, span.inkMaxY);
-        port->ClosePath();
-        port->SetMatrix(&matrix);
-        any = true;
+        const double angle = double(span.rotation) * (6.283185307179586 / 360);
+        const double c = span.rotation != 0 ? std::cos(angle) : 1;
+        const double s = span.rotation != 0 ? std::sin(angle) : 0;
+        const double corners[4][2] = {{span.inkMinX, span.inkMinY}, {span.inkMaxX, span.inkMinY},
+                                      {span.inkMaxX, span.inkMaxY}, {span.inkMinX, span.inkMaxY}};
+        for (const auto& corner : corners) {
+            const double x = span.originX + corner[0] * c - corner[1] * s;
+            const double y = span.originY + corner[0] * s + corner[1] * c;
+            const double dx = m.a * x + m.c * y + m.e;
+            const double dy = m.b * x + m.d * y + m.f;
+            if (!std::isfinite(dx) || !std::isfinite(dy))
+                return DeviceExtent();
+            extent.add(dx, dy);
+        }
     }
-    SVGInt16Rect bounds;
-    if (any)
-        port->CurrentFillBounds(bounds, false);
-    port->NewPath();
-    return bounds;
+    return extent;
 }
 
 } // namespace
@@ -93,20 +110,24 @@ bool SVGDrawTextContainerElement::runLiesOutsideClip(SVGPort* port,
         strokeReach(port, element, tree.elementLink(run->span->getElementIndex()));
     if (reach < 0)
         return false;
-    port->GSave();
-    const SVGInt16Rect ink = inkBoundsOf(port, *record, first, stop);
-    port->GRestore();
-    if (ink.isEmpty())
+    DeviceExtent area = inkExtentOf(port, *record, first, stop);
+    if (area.isEmpty())
         return false;
-    // A pixel more for the antialiased edge.
-    const SVGInt16Rect area(saturated(ink.left - reach - 1), saturated(ink.top - reach - 1),
-                            saturated(ink.right + reach + 1), saturated(ink.bottom + reach + 1));
+    // Pixels more for the antialiased edge and for outlines that hinting
+    // moves off the ink of their glyph.
+    const double margin = reach + 2;
+    area.minX -= margin;
+    area.minY -= margin;
+    area.maxX += margin;
+    area.maxY += margin;
     // Beyond the port's pixels nothing can be marked; within them, the
     // clip may still leave the run nothing.
     const _SVGImageRecord* pixels = port->getImageRecord();
     if (pixels && pixels->baseAddress && !pixels->bounds.isEmpty()
-        && !pixels->bounds.intersects(area))
+        && (area.maxX <= pixels->bounds.left || area.minX >= pixels->bounds.right
+            || area.maxY <= pixels->bounds.top || area.minY >= pixels->bounds.bottom))
         return true;
-    SVGInt16Rect asked = area;
+    SVGInt16Rect asked(saturated(std::floor(area.minX)), saturated(std::floor(area.minY)),
+                       saturated(std::ceil(area.maxX)), saturated(std::ceil(area.maxY)));
     return port->ClipClassDev(&asked) == 2;
 }
