@@ -94,7 +94,7 @@ protected:
         return ids;
     }
     // Where the glyph after the altGlyph's starts.
-    float afterAltGlyph() const { return record->extraGlyphInfo[2].x - record->extraGlyphInfo[1].x; }
+    float afterAltGlyph() const { return record->extraGlyphInfo(2).x - record->extraGlyphInfo(1).x; }
     using Ids = std::vector<std::string>;
 
     fonttest::FontDocument fonts;

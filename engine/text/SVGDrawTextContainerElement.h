@@ -234,6 +234,13 @@ public:
     bool playPaths(SVGPort* port, const SVGTextDrawRecord* record, const CTextParentTree& tree,
                    PlayPathOp op, SVGLayout* layout, SVGInt16Rect* area, int32_t first,
                    int32_t stop, SVGGenericTextSpan*& hitSpan);
+    // Whether showing `run`, the graphics record of the span records from
+    // `first` to `stop`, can mark no pixel of the port: it is set in a
+    // font-engine font and the boxes of its glyphs, with room for the
+    // corners of its stroke, lie wholly outside the port's clip.
+    bool runLiesOutsideClip(SVGPort* port, const SVGTextDrawRecord* record,
+                            const CTextParentTree& tree, const _SVGFloatTextRecord* run,
+                            int32_t first, int32_t stop);
     // The parent link of this text element as the port's chain holds it:
     // the link above the one naming the element, or the chain itself when
     // no link names it.

@@ -66,7 +66,7 @@ protected:
         return text() && text()->doTextLineLayout(nullptr, record.get(), nullptr, tree);
     }
     // The distance from the first glyph to the second along the line.
-    float secondGlyphAt() const { return record->extraGlyphInfo[1].x - record->extraGlyphInfo[0].x; }
+    float secondGlyphAt() const { return record->extraGlyphInfo(1).x - record->extraGlyphInfo(0).x; }
     // The ids of the glyph elements the text was laid out with, in order;
     // "?" for a glyph without an element.
     std::vector<std::string> glyphIds()
@@ -137,7 +137,7 @@ TEST_F(SVGFontGlyphs, ACharacterBeyondTheBasicPlaneIsOneGlyph)
         load(glyphs, c.text, c.textAttributes);
         EXPECT_EQ(glyphIds(), c.expected) << c.text << " " << c.textAttributes;
         ASSERT_EQ(record->glyphCount, 3);
-        EXPECT_FLOAT_EQ(record->extraGlyphInfo[2].x - record->extraGlyphInfo[0].x, c.iAt) << c.textAttributes;
+        EXPECT_FLOAT_EQ(record->extraGlyphInfo(2).x - record->extraGlyphInfo(0).x, c.iAt) << c.textAttributes;
     }
 }
 

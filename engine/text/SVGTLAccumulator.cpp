@@ -415,6 +415,14 @@ void SVGTLAccumulator::appendSpan(TLSpan* span)
         m_spans->insertBefore(nullptr, span);
 }
 
+void SVGTLAccumulator::releaseAdjustments()
+{
+    svg_free(m_adjustments);
+    m_adjustments = nullptr;
+    m_adjustmentCount = 0;
+    m_adjustmentCapacity = 0;
+}
+
 XPUString SVGTLAccumulator::getXPUString() const
 {
     if (m_characterCount == 0)

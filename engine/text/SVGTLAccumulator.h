@@ -53,6 +53,9 @@ public:
     unsigned short* getCharacters() const { return m_characters; }
     int getCharacterCount() const { return m_characterCount; }
     TLPositionAdjustment* getAdjustments() const { return m_adjustments; }
+    // Frees the adjustments once the layout has taken what it needs of
+    // them, so that they are not held beside the glyphs made from them.
+    void releaseAdjustments();
 
 private:
     bool reserveCharacters(int64_t needed);

@@ -37,15 +37,15 @@ SVGTLSpan::SVGTLSpan(int spanType, SVGTextDrawRecord* record, SVGGenericTextSpan
 
 SVGTLSpan::SVGTLSpan(const SVGTLSpan& other)
     : TLSpan(other),
+      m_automaticKerning(other.m_automaticKerning),
+      m_onTextPath(other.m_onTextPath),
+      m_optimizeLegibility(other.m_optimizeLegibility),
       m_record(other.m_record),
       m_fontRecordIndex(other.m_fontRecordIndex),
       m_ordinal(other.m_ordinal),
       m_textSpan(other.m_textSpan),
       m_rotate(other.m_rotate),
       m_appendOffset(other.m_appendOffset),
-      m_automaticKerning(other.m_automaticKerning),
-      m_onTextPath(other.m_onTextPath),
-      m_optimizeLegibility(other.m_optimizeLegibility),
       m_parentTree(other.m_parentTree)
 {
 }

@@ -40,6 +40,10 @@ public:
     // The span's font record, or null when the index names none.
     SVGTextFontRecord* getFontRecord() const;
 
+    // First, beside the base's flag.
+    bool m_automaticKerning = true;
+    bool m_onTextPath = false;
+    bool m_optimizeLegibility = false;
     SVGTextDrawRecord* m_record;
     int m_fontRecordIndex = 0;
     // The accumulator's span counter when the span was made.
@@ -49,9 +53,6 @@ public:
     float m_rotate = 0;
     // The walk's character offset minus the buffer index.
     int m_appendOffset = 0;
-    bool m_automaticKerning = true;
-    bool m_onTextPath = false;
-    bool m_optimizeLegibility = false;
     // The text's parent tree of this layout: the span element's node gives
     // computed values their use-instance context while glyphs are found.
     const CTextParentTree* m_parentTree = nullptr;

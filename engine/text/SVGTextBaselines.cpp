@@ -270,9 +270,9 @@ void BaselineAligner::alignRun(int32_t run, SVGElementImpl* element, const CPare
             info.offset += offsetOf(info.currentFontRecord, orientation, info.currentBaseline);
         }
         if (m_record->vertical)
-            m_record->extraGlyphInfo[glyph].x += info.offset;
+            m_record->strikes[glyph].x += info.offset;
         else
-            m_record->extraGlyphInfo[glyph].y += info.offset;
+            m_record->strikes[glyph].y += info.offset;
     }
     if (m_record->vertical)
         spanRecord.penEndX += info.offset;

@@ -52,7 +52,7 @@ int32_t SVGDrawTextContainerElement::getCharIndexAt(const SVGTextDrawRecord* rec
         const int64_t glyphs = int64_t(span.endGlyph) - span.firstGlyph;
         const int64_t characters = int64_t(span.endChar) - span.firstChar;
         if (span.hidden || glyphs <= 0 || characters <= 0 || span.firstGlyph < 0
-            || span.endGlyph > laidOut.glyphCount || !laidOut.extraGlyphInfo)
+            || span.endGlyph > laidOut.glyphCount || !laidOut.glyphAdvances)
             continue;
         const bool rtl = (span.bidiLevel & 1) != 0;
         if (glyphs == 1) {
@@ -104,7 +104,7 @@ int32_t SVGDrawTextContainerElement::getCharIndexAt(const SVGTextDrawRecord* rec
         const double lineEnd = vertical ? double(span.inkMaxY) + span.originY
                                         : double(span.inkMaxX) + span.originX;
         for (int64_t i = 0; i < glyphs; ++i) {
-            const SVGExtraGlyphInfo& glyph = laidOut.extraGlyphInfo[span.firstGlyph + i];
+            const SVGExtraGlyphInfo glyph = laidOut.extraGlyphInfo(span.firstGlyph + i);
             const double position = vertical ? glyph.y : glyph.x;
             const double along = (vertical ? double(y) : double(x)) - position;
             // A glyph reaches to the next one in reading order (the
@@ -113,7 +113,7 @@ int32_t SVGDrawTextContainerElement::getCharIndexAt(const SVGTextDrawRecord* rec
             const int64_t neighbour = rtl ? i - 1 : i + 1;
             double next = lineEnd;
             if (neighbour >= 0 && neighbour < glyphs) {
-                const SVGExtraGlyphInfo& other = laidOut.extraGlyphInfo[span.firstGlyph + neighbour];
+                const SVGExtraGlyphInfo other = laidOut.extraGlyphInfo(span.firstGlyph + neighbour);
                 next = vertical ? other.y : other.x;
             }
             const double extent = std::max(0.0, next - position);

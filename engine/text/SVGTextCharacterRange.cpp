@@ -79,7 +79,7 @@ int32_t SVGTextCharacterRange::glyphOf(int32_t spanRecord, int64_t character) co
     if (glyphs == characters && character >= span.firstChar)
         glyph += character - span.firstChar;
     if (glyphs <= 0 || glyph < span.firstGlyph || glyph >= span.endGlyph || glyph < 0
-        || glyph >= m_record->glyphCount || !m_record->extraGlyphInfo)
+        || glyph >= m_record->glyphCount || !m_record->glyphAdvances)
         return -1;
     return int32_t(glyph);
 }

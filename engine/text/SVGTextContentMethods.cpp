@@ -92,7 +92,7 @@ float SVGDrawTextContainerElement::getSubStringLength(int32_t charnum, int32_t n
         const int32_t startGlyph = range.glyphOf(index, rtl ? last : first);
         if (startGlyph < 0)
             continue;
-        const SVGExtraGlyphInfo& startInfo = record.extraGlyphInfo[startGlyph];
+        const SVGExtraGlyphInfo startInfo = record.extraGlyphInfo(startGlyph);
         const double start =
             vertical ? double(startInfo.y) - startInfo.dy : double(startInfo.x) - startInfo.dx;
         const bool toSpanEnd = rtl ? first <= span.firstChar : last + 1 >= span.endChar;
@@ -105,7 +105,7 @@ float SVGDrawTextContainerElement::getSubStringLength(int32_t charnum, int32_t n
             const int32_t glyph = range.glyphOf(index, character);
             if (glyph < 0)
                 continue;
-            const SVGExtraGlyphInfo& info = record.extraGlyphInfo[glyph];
+            const SVGExtraGlyphInfo info = record.extraGlyphInfo(glyph);
             stop = vertical ? double(info.y) + info.advanceY : double(info.x) + info.advanceX;
             stop += span.letterSpacing;
             if (character < textLength && isSpacing(text.at(int(character))))
@@ -123,7 +123,7 @@ SVGScriptablePoint* SVGDrawTextContainerElement::getStartPositionOfChar(int32_t 
     const int32_t glyph = glyphOfChar(range, charnum, spanRecord);
     if (glyph < 0)
         return new SVGScriptablePoint();
-    const SVGExtraGlyphInfo& info = range.record()->extraGlyphInfo[glyph];
+    const SVGExtraGlyphInfo info = range.record()->extraGlyphInfo(glyph);
     return new SVGScriptablePoint(info.x, info.y);
 }
 
@@ -135,7 +135,7 @@ SVGScriptablePoint* SVGDrawTextContainerElement::getEndPositionOfChar(int32_t ch
     if (glyph < 0)
         return new SVGScriptablePoint();
     const SVGTextDrawRecord& record = *range.record();
-    const SVGExtraGlyphInfo& info = record.extraGlyphInfo[glyph];
+    const SVGExtraGlyphInfo info = record.extraGlyphInfo(glyph);
     const SVGTextSpanRecord& span = record.spanRecords[spanRecord];
     const SVGGlyphOrientation orientation = span.glyphOrientation;
     // The advance along the line, in the span's unrotated frame.
@@ -168,7 +168,7 @@ SVGScriptableRect* SVGDrawTextContainerElement::getExtentOfChar(int32_t charnum)
     // A glyph without ink (a space) has no extent.
     if (!(ink.maxX > ink.minX && ink.maxY > ink.minY))
         return new SVGScriptableRect();
-    const SVGExtraGlyphInfo& info = record.extraGlyphInfo[glyph];
+    const SVGExtraGlyphInfo info = record.extraGlyphInfo(glyph);
     const double angle = double(record.spanRecords[spanRecord].rotation) * kRadiansPerDegree;
     const double c = std::cos(angle);
     const double s = std::sin(angle);

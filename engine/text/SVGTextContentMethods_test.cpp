@@ -235,8 +235,8 @@ protected:
         span.originX = xs.empty() ? 0 : xs[0];
         span.originY = 20;
         for (float x : xs) {
-            made.extraGlyphInfo[glyphs].x = x;
-            made.extraGlyphInfo[glyphs].y = 20;
+            made.strikes[glyphs].x = x;
+            made.strikes[glyphs].y = 20;
             ++glyphs;
         }
         if (level & 1)

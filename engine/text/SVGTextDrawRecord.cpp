@@ -46,10 +46,10 @@ bool SVGTextDrawRecord::allocateGlyphs(int32_t count)
     if (count <= 0)
         return count == 0;
     strikes = static_cast<_SVGStrike*>(svg_calloc(size_t(count), sizeof(_SVGStrike)));
-    extraGlyphInfo =
-        static_cast<SVGExtraGlyphInfo*>(svg_calloc(size_t(count), sizeof(SVGExtraGlyphInfo)));
+    glyphAdvances =
+        static_cast<SVGGlyphAdvance*>(svg_calloc(size_t(count), sizeof(SVGGlyphAdvance)));
     glyphInkBoxes = static_cast<SVGGlyphInkBox*>(svg_calloc(size_t(count), sizeof(SVGGlyphInkBox)));
-    if (!strikes || !extraGlyphInfo || !glyphInkBoxes) {
+    if (!strikes || !glyphAdvances || !glyphInkBoxes) {
         freeGlyphs();
         return false;
     }
@@ -57,13 +57,21 @@ bool SVGTextDrawRecord::allocateGlyphs(int32_t count)
     return true;
 }
 
+void SVGTextDrawRecord::adoptGlyphOffsets(SVGGlyphOffset* offsets)
+{
+    svg_free(glyphOffsets);
+    glyphOffsets = offsets;
+}
+
 void SVGTextDrawRecord::freeGlyphs()
 {
     svg_free(strikes);
-    svg_free(extraGlyphInfo);
+    svg_free(glyphAdvances);
+    svg_free(glyphOffsets);
     svg_free(glyphInkBoxes);
     strikes = nullptr;
-    extraGlyphInfo = nullptr;
+    glyphAdvances = nullptr;
+    glyphOffsets = nullptr;
     glyphInkBoxes = nullptr;
     glyphCount = 0;
 }

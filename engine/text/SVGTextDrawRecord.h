@@ -21,8 +21,23 @@ class SVGAbstractFont;
 class SVGDrawTextContainerElement;
 class SVGGenericTextSpan;
 
-// Where a glyph sits before its final location, and how it moved the pen:
-// the pen before the glyph was at (x - dx, y - dy).
+// How a glyph moved the pen along and across the line.
+struct SVGGlyphAdvance {
+    float advanceX = 0;
+    float advanceY = 0;
+};
+
+// The relative shifts of a glyph's character, applied to the pen just
+// before the glyph.
+struct SVGGlyphOffset {
+    float dx = 0;
+    float dy = 0;
+};
+
+// Where a glyph sits and how it moved the pen: the pen before the glyph
+// was at (x - dx, y - dy). Put together from the record's arrays on
+// request, so that a glyph keeps its position once (in its strike) and
+// text without dx or dy keeps no shifts at all.
 struct SVGExtraGlyphInfo {
     float x = 0;
     float y = 0;
@@ -160,16 +175,40 @@ public:
     // arrays.
     ~SVGTextDrawRecord();
 
-    // Replaces the three glyph arrays by zero-filled ones for `count`
-    // glyphs; false, with no glyphs at all, when they cannot be had.
+    // Replaces the glyph arrays by zero-filled strikes, advances and ink
+    // boxes for `count` glyphs, without shifts; false, with no glyphs at
+    // all, when they cannot be had.
     bool allocateGlyphs(int32_t count);
+    // Takes over the shifts of every glyph (glyphCount entries from
+    // svg_malloc), or none.
+    void adoptGlyphOffsets(SVGGlyphOffset* offsets);
     void freeGlyphs();
     // Deletes the graphics record of every span record.
     void deleteGraphicsRecords();
 
-    // One per glyph each; glyphInkBoxes may be null.
+    // The glyph's position (its strike), advances and shifts; the glyph
+    // lies below glyphCount.
+    SVGExtraGlyphInfo extraGlyphInfo(int32_t glyph) const
+    {
+        SVGExtraGlyphInfo info;
+        info.x = strikes[glyph].x;
+        info.y = strikes[glyph].y;
+        info.advanceX = glyphAdvances[glyph].advanceX;
+        info.advanceY = glyphAdvances[glyph].advanceY;
+        if (glyphOffsets) {
+            info.dx = glyphOffsets[glyph].dx;
+            info.dy = glyphOffsets[glyph].dy;
+        }
+        return info;
+    }
+
+    // One per glyph each. A strike holds the glyph's placement from the
+    // layout engine until the locations are calculated, its final origin
+    // afterwards. glyphOffsets is null when no glyph was shifted;
+    // glyphInkBoxes may be null.
     _SVGStrike* strikes = nullptr;
-    SVGExtraGlyphInfo* extraGlyphInfo = nullptr;
+    SVGGlyphAdvance* glyphAdvances = nullptr;
+    SVGGlyphOffset* glyphOffsets = nullptr;
     SVGGlyphInkBox* glyphInkBoxes = nullptr;
     int32_t glyphCount = 0;
 

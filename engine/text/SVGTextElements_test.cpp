@@ -650,7 +650,8 @@ TEST_F(TextElements, TheDrawRecordOwnsItsGlyphsFontsAndGraphicsRecords)
 
         ASSERT_TRUE(record.allocateGlyphs(3));
         EXPECT_EQ(record.glyphCount, 3);
-        EXPECT_EQ(record.extraGlyphInfo[2].advanceX, 0);
+        EXPECT_EQ(record.glyphAdvances[2].advanceX, 0);
+        EXPECT_EQ(record.glyphOffsets, nullptr);
         EXPECT_EQ(record.glyphInkBoxes[2].maxY, 0);
         EXPECT_EQ(record.strikes[2].glyphID, 0);
         ASSERT_TRUE(record.allocateGlyphs(0));
@@ -677,7 +678,7 @@ TEST_F(TextElements, GlyphArraysThatCannotBeHadLeaveNone)
     svgFailNthAllocation(0);
     EXPECT_EQ(record.glyphCount, 0);
     EXPECT_EQ(record.strikes, nullptr);
-    EXPECT_EQ(record.extraGlyphInfo, nullptr);
+    EXPECT_EQ(record.glyphAdvances, nullptr);
     EXPECT_EQ(record.glyphInkBoxes, nullptr);
 }
 

@@ -252,7 +252,9 @@ bool SVGDrawTextContainerElement::innerDrawOrDoLayout(SVGPort* port, ValuesBlock
                     port->SetVisibility(runVisible && spanRecord.span->isEnabled(runLink)
                                             ? kSVGVisibilityVisible
                                             : kSVGVisibilityHidden);
-                port->Show(graphics, tree, &policy);
+                if (exporting
+                    || !runLiesOutsideClip(port, record, tree, graphics, index, runStop))
+                    port->Show(graphics, tree, &policy);
             } else {
                 if (runElement->isFill(runLink) || runElement->isStroke(runLink)) {
                     SVGGenericTextSpan* hit = nullptr;

@@ -61,8 +61,8 @@ TEST_F(FontaneLayoutTest, FontsComeFromTheDocumentsManager)
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_GT(record->strikes[i].glyphID, 0) << i;
     // b follows a by a's advance (DejaVu Sans kerns no such pair).
-    EXPECT_GT(record->extraGlyphInfo[0].advanceX, 5);
-    EXPECT_FLOAT_EQ(record->extraGlyphInfo[1].x, record->extraGlyphInfo[0].advanceX);
+    EXPECT_GT(record->extraGlyphInfo(0).advanceX, 5);
+    EXPECT_FLOAT_EQ(record->extraGlyphInfo(1).x, record->extraGlyphInfo(0).advanceX);
 }
 
 TEST_F(FontaneLayoutTest, UnknownFamiliesStillGetAFont)

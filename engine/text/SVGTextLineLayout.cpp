@@ -3,7 +3,6 @@
 // position and anchored, and the glyphs and runs copied into the draw
 // record, whose element records then name runs and get their baselines.
 #include <algorithm>
-#include <climits>
 #include <new>
 
 #include "ParentLinksScope.h"
@@ -20,6 +19,7 @@
 #include "SVGTextParentBaselineInfo.h"
 #include "SVGTextPathLookup.h"
 #include "SVGTextRecord.h"
+#include "SVGTextRunCopy.h"
 #include "TLEngine.h"
 #include "TLPositionAdjustment.h"
 #include "TLSpanList.h"
@@ -183,77 +183,6 @@ private:
     float m_originY = 0;
 };
 
-// The glyphs and runs of the laid-out spans, copied into the record; the
-// spans are deleted on the way. False when the record cannot hold them.
-bool copyIntoRecord(TLSpanList& spans, SVGTextDrawRecord& record, const TLPositionAdjustment* adjustments,
-                    int characterCount)
-{
-    int64_t glyphTotal = 0;
-    int32_t runTotal = 0;
-    for (TLSpan* span = spans.getHead(); span; span = span->getNext()) {
-        if (span->hasGlyphs()) {
-            glyphTotal += span->getGlyphCount();
-            ++runTotal;
-        }
-    }
-    record.deleteGraphicsRecords();
-    record.spanRecords.clear();
-    if (glyphTotal > INT_MAX / 2 || !record.allocateGlyphs(static_cast<int32_t>(glyphTotal)) ||
-        !record.spanRecords.reserve(runTotal))
-        return false;
-
-    int32_t glyphIndex = 0;
-    float lineY = 0;
-    while (TLSpan* head = spans.getHead()) {
-        spans.remove(head);
-        SVGTLSpan* span = textSpanOf(head);
-        if (span->hasGlyphs()) {
-            const bool inside = span->m_start >= 0 && span->m_start < characterCount;
-            const uint32_t flags = inside ? adjustments[span->m_start].flags : 0;
-            if (flags & TLPositionAdjustment::kYGiven)
-                lineY = adjustments[span->m_start].y;
-            SVGTextSpanRecord run;
-            run.firstChar = span->m_start;
-            run.endChar = span->m_end;
-            run.walkFirstChar = span->m_start + span->m_appendOffset;
-            run.firstGlyph = glyphIndex;
-            run.endGlyph = glyphIndex + span->getGlyphCount();
-            run.letterSpacing = span->m_letterSpacing;
-            run.wordSpacing = span->m_wordSpacing;
-            run.rotation = span->m_rotate;
-            run.fontRecordIndex = span->m_fontRecordIndex;
-            run.span = span->m_textSpan;
-            run.chunkStart = (flags & TLPositionAdjustment::kPositionGiven) ? 1 : 0;
-            run.lineY = lineY;
-            run.glyphOrientation = static_cast<SVGGlyphOrientation>(span->m_rotationCode + kSVGGlyphOrientation0);
-            run.bidiLevel = span->m_bidiLevel;
-            run.penEndX = span->m_endX;
-            run.penEndY = span->m_endY;
-            record.spanRecords.append(run);
-            for (int i = 0; i < span->getGlyphCount(); ++i, ++glyphIndex) {
-                const TLGlyph& glyph = span->getGlyphs()[i];
-                const int character = span->m_start + i;
-                const bool own = character < span->m_end && character < characterCount;
-                record.strikes[glyphIndex].glyphID = glyph.glyphID;
-                SVGExtraGlyphInfo& placement = record.extraGlyphInfo[glyphIndex];
-                placement.x = glyph.x;
-                placement.y = glyph.y;
-                placement.advanceX = glyph.advanceX;
-                placement.advanceY = glyph.advanceY;
-                placement.dx = own ? adjustments[character].dx : 0;
-                placement.dy = own ? adjustments[character].dy : 0;
-                SVGGlyphInkBox& ink = record.glyphInkBoxes[glyphIndex];
-                ink.minX = glyph.xMin;
-                ink.minY = glyph.yMin;
-                ink.maxX = glyph.xMax;
-                ink.maxY = glyph.yMax;
-            }
-        }
-        delete span;
-    }
-    return true;
-}
-
 // The run each span ordinal starts at: a span with glyphs takes the next
 // run, and every ordinal up to its own that has none yet maps to it; the
 // ordinals after the last run map to the run count.
@@ -318,7 +247,7 @@ bool SVGDrawTextContainerElement::doTextLineLayout(SVGPort* port, SVGTextDrawRec
     ChunkPlacement(port, tree, adjustments, characterCount, vertical, rightToLeftMode).place(spans);
 
     int* ordinalToRun = ordinalToRunMap(spans, ordinalCount);
-    if (!ordinalToRun || !copyIntoRecord(spans, *record, adjustments, characterCount)) {
+    if (!ordinalToRun || !SVGTextRunCopy::copyIntoRecord(spans, *record, accumulator, characterCount)) {
         svg_free(ordinalToRun);
         deleteSpans(spans);
         record->freeGlyphs();

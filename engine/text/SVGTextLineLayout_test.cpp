@@ -88,14 +88,13 @@ protected:
         return result;
     }
     // The placement of the glyph of a character (by glyph identifier).
-    const SVGExtraGlyphInfo& glyphOf(char16_t c) const
+    SVGExtraGlyphInfo glyphOf(char16_t c) const
     {
         for (int32_t i = 0; i < record->glyphCount; ++i)
             if (record->strikes[i].glyphID == c)
-                return record->extraGlyphInfo[i];
+                return record->extraGlyphInfo(i);
         ADD_FAILURE() << "no glyph " << int(c);
-        static SVGExtraGlyphInfo none;
-        return none;
+        return SVGExtraGlyphInfo();
     }
 
     FakeFont* font = nullptr;
@@ -238,7 +237,7 @@ TEST_F(LineLayoutTest, KerningAndSpacing)
     EXPECT_FLOAT_EQ(glyphOf('b').x, 5);
     std::vector<float> xs;
     for (int32_t i = 0; i < record->glyphCount; ++i)
-        xs.push_back(record->extraGlyphInfo[i].x);
+        xs.push_back(record->extraGlyphInfo(i).x);
     EXPECT_EQ(xs, (std::vector<float>{0, 5, 15}));
 }
 
@@ -427,7 +426,7 @@ TEST_F(LineLayoutTest, LongTextsAndManySpans)
 {
     ASSERT_TRUE(layout(textElement("", std::string(100000, 'a'))));
     EXPECT_EQ(record->glyphCount, 100000);
-    EXPECT_FLOAT_EQ(record->extraGlyphInfo[99999].x, 999990);
+    EXPECT_FLOAT_EQ(record->extraGlyphInfo(99999).x, 999990);
 
     std::string spans;
     for (int i = 0; i < 10000; ++i)
@@ -436,7 +435,7 @@ TEST_F(LineLayoutTest, LongTextsAndManySpans)
     ASSERT_TRUE(layout(textElement("", spans)));
     EXPECT_EQ(record->glyphCount, 10000);
     EXPECT_EQ(record->elementRecords.count(), 10001);
-    EXPECT_FLOAT_EQ(record->extraGlyphInfo[9999].x, 99990);
+    EXPECT_FLOAT_EQ(record->extraGlyphInfo(9999).x, 99990);
 
     // A position for every character: one chunk each.
     std::string xs;
@@ -445,7 +444,7 @@ TEST_F(LineLayoutTest, LongTextsAndManySpans)
     record = std::make_unique<SVGTextDrawRecord>();
     ASSERT_TRUE(layout(textElement("x=\"" + xs + "\" text-anchor=\"middle\"", std::string(10000, 'e'))));
     EXPECT_EQ(record->spanRecords.count(), 10000);
-    EXPECT_FLOAT_EQ(record->extraGlyphInfo[9999].x, 9999 * 7 - 5);
+    EXPECT_FLOAT_EQ(record->extraGlyphInfo(9999).x, 9999 * 7 - 5);
 
     // Spans nested deeper than any line needs: the walks stop at their
     // limit and what they reached is laid out.
@@ -458,7 +457,7 @@ TEST_F(LineLayoutTest, LongTextsAndManySpans)
     ASSERT_TRUE(layout(textElement("", nested)));
     EXPECT_GT(record->glyphCount, 200);
     EXPECT_LT(record->glyphCount, 400);
-    EXPECT_FLOAT_EQ(record->extraGlyphInfo[100].y, -101);
+    EXPECT_FLOAT_EQ(record->extraGlyphInfo(100).y, -101);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ void locateSpan(SVGTextDrawRecord& record, SVGTextSpanRecord& span, const SVGMea
     const int32_t end = std::max(first, std::min(span.endGlyph, record.glyphCount));
     float minX = kNoInk, minY = kNoInk, maxX = -kNoInk, maxY = -kNoInk;
     for (int32_t g = first; g < end; ++g) {
-        SVGExtraGlyphInfo& glyph = record.extraGlyphInfo[g];
+        const SVGExtraGlyphInfo glyph = record.extraGlyphInfo(g);
         float x = glyph.x;
         float y = glyph.y;
         if (path && !span.hidden) {
@@ -93,8 +93,6 @@ void locateSpan(SVGTextDrawRecord& record, SVGTextSpanRecord& span, const SVGMea
                 // glyph.
                 span.rotation = float(span.rotation + angle);
         }
-        glyph.x = x;
-        glyph.y = y;
         record.strikes[g].x = x;
         record.strikes[g].y = y;
         if (g == first) {

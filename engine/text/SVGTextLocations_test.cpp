@@ -45,7 +45,7 @@ TEST_F(TextLocations, GlyphsOnAPathSitOnItAndTurnWithIt)
         EXPECT_FALSE(span(0).hidden);
         EXPECT_NEAR(strike(0).x, c.x, 1e-4);
         EXPECT_NEAR(strike(0).y, c.y, 1e-4);
-        EXPECT_NEAR(record->extraGlyphInfo[0].x, c.x, 1e-4);
+        EXPECT_NEAR(record->extraGlyphInfo(0).x, c.x, 1e-4);
         EXPECT_NEAR(span(0).originX, c.x, 1e-4);
         EXPECT_NEAR(span(0).originY, c.y, 1e-4);
         EXPECT_NEAR(span(0).rotation, c.rotation, 1e-4);

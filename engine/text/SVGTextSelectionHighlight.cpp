@@ -230,8 +230,8 @@ void SVGDrawTextContainerElement::drawOrGetBoundsSelected(SVGPort* port,
                 double& highEdge = vertical ? box.maxY : box.maxX;
                 if (glyphs > 1 && span.firstGlyph >= 0 && span.endGlyph <= laidOut.glyphCount) {
                     const auto edgeAt = [&](int64_t character) {
-                        const SVGExtraGlyphInfo& info =
-                            laidOut.extraGlyphInfo[cutGlyph(span, character)];
+                        const SVGExtraGlyphInfo info =
+                            laidOut.extraGlyphInfo(cutGlyph(span, character));
                         return vertical ? double(info.y) - span.originY
                                         : double(info.x) - span.originX;
                     };

@@ -34,6 +34,14 @@ bool TLSpan::allocateGlyphs(int count)
     return true;
 }
 
+TLGlyph* TLSpan::takeGlyphs()
+{
+    TLGlyph* glyphs = m_glyphs;
+    m_glyphs = nullptr;
+    m_glyphCount = 0;
+    return glyphs;
+}
+
 void TLSpan::releaseGlyphs()
 {
     svg_free(m_glyphs);

@@ -55,12 +55,14 @@ public:
     // the count is not positive or memory runs out.
     bool allocateGlyphs(int count);
     void releaseGlyphs();
+    // Hands the glyph array (from svg_calloc, or null) to the caller, who
+    // frees it; the span keeps no glyphs.
+    TLGlyph* takeGlyphs();
 
     int m_start = -1;
     int m_end = -1;
     float m_wordSpacing = 0;
     float m_letterSpacing = 0;
-    bool m_atomic = false;
     int m_rotationCode = kRotationAuto;
     int m_bidiLevel = -1;
     float m_advance = 0;
@@ -75,6 +77,11 @@ private:
     TLSpan* m_previous = nullptr;
     TLGlyph* m_glyphs = nullptr;
     int m_glyphCount = 0;
+
+public:
+    // Last, so that the flags of a derived span can share its word: a long
+    // text has a span for every change of direction or position.
+    bool m_atomic = false;
 };
 
 #endif // TL_SPAN_H

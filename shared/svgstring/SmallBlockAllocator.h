@@ -102,6 +102,9 @@ public:
     void releaseChunks(std::FILE* report = nullptr, const char* reporter = "") noexcept;
 
     std::size_t chunkCount() const noexcept;
+    // After releaseChunks() a block's size word may lie in memory that is
+    // gone, so its size must not be read any more.
+    bool chunksReleased() const noexcept { return m_chunksReleased; }
 
 private:
     struct ChunkHeader;

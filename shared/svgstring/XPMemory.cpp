@@ -29,6 +29,18 @@ bool allocationFails(std::size_t bytes)
     return s_failingAllocation != 0 && --s_failingAllocation == 0;
 }
 
+void noteHeld(std::size_t usable)
+{
+    s_tally.heldBytes += static_cast<long long>(usable);
+    if (s_tally.heldBytes > s_tally.peakHeldBytes)
+        s_tally.peakHeldBytes = s_tally.heldBytes;
+}
+
+void noteReleased(std::size_t usable)
+{
+    s_tally.heldBytes -= static_cast<long long>(usable);
+}
+
 // Allocations that answered null, for work that cannot report each one.
 std::atomic<unsigned long> s_failures{0};
 
@@ -57,6 +69,11 @@ SVGAllocationTally svgAllocationTally()
     return s_tally;
 }
 
+void svgRestartAllocationPeak()
+{
+    s_tally.peakHeldBytes = s_tally.heldBytes;
+}
+
 #ifndef XP_SYSTEM_ALLOCATOR
 
 namespace {
@@ -65,17 +82,33 @@ namespace {
 // constructor of the library as well as its last static destructor.
 SmallBlockAllocator s_allocator;
 
+// The block, its usable bytes now held.
+void* held(void* block)
+{
+    if (block != nullptr)
+        noteHeld(SmallBlockAllocator::blockSize(block));
+    return block;
+}
+
+// The usable bytes of a block about to go; none once the chunks are gone
+// (the block is then not freed either).
+std::size_t heldSize(const void* p)
+{
+    return s_allocator.chunksReleased() ? 0 : SmallBlockAllocator::blockSize(p);
+}
+
 } // namespace
 
 extern "C" void* svg_malloc(std::size_t n)
 {
     if (allocationFails(n))
         return counted(nullptr);
-    return counted(s_allocator.allocate(n));
+    return counted(held(s_allocator.allocate(n)));
 }
 
 extern "C" void svg_free(void* p)
 {
+    noteReleased(heldSize(p));
     s_allocator.release(p);
 }
 
@@ -83,20 +116,24 @@ extern "C" void* svg_calloc(std::size_t count, std::size_t size)
 {
     if (allocationFails(count * size))
         return counted(nullptr);
-    return counted(s_allocator.allocateZeroed(count, size));
+    return counted(held(s_allocator.allocateZeroed(count, size)));
 }
 
 extern "C" void* svg_realloc(void* p, std::size_t n)
 {
     if (n != 0 && allocationFails(n))
         return counted(nullptr);
+    const std::size_t before = heldSize(p);
     void* block = s_allocator.reallocate(p, n);
-    return n != 0 ? counted(block) : block;
+    // A failed growth keeps the old block.
+    if (block != nullptr || n == 0)
+        noteReleased(before);
+    return n != 0 ? counted(held(block)) : block;
 }
 
 extern "C" char* svg_strdup(const char* s)
 {
-    return s != nullptr ? static_cast<char*>(counted(s_allocator.duplicate(s))) : nullptr;
+    return s != nullptr ? static_cast<char*>(counted(held(s_allocator.duplicate(s)))) : nullptr;
 }
 
 std::size_t mallocBlockSize(const void* p)
@@ -116,16 +153,34 @@ void freeMallocChunks(const char* chunkReporter)
 // every request that fits, 16-byte alignment (the system's on x86_64), null
 // only when memory runs out.
 
+namespace {
+
+// The block, its usable bytes now held.
+void* held(void* block)
+{
+    if (block != nullptr)
+        noteHeld(malloc_usable_size(block));
+    return block;
+}
+
+std::size_t heldSize(void* p)
+{
+    return p != nullptr ? malloc_usable_size(p) : 0;
+}
+
+} // namespace
+
 extern "C" void* svg_malloc(std::size_t n)
 {
     if (allocationFails(n) || n > SmallBlockAllocator::kLargestRequest) {
         return counted(nullptr);
     }
-    return counted(std::malloc(n != 0 ? n : 1));
+    return counted(held(std::malloc(n != 0 ? n : 1)));
 }
 
 extern "C" void svg_free(void* p)
 {
+    noteReleased(heldSize(p));
     std::free(p);
 }
 
@@ -136,19 +191,24 @@ extern "C" void* svg_calloc(std::size_t count, std::size_t size)
         || total > SmallBlockAllocator::kLargestRequest) {
         return counted(nullptr);
     }
-    return counted(std::calloc(total != 0 ? total : 1, 1));
+    return counted(held(std::calloc(total != 0 ? total : 1, 1)));
 }
 
 extern "C" void* svg_realloc(void* p, std::size_t n)
 {
     if (n == 0) {
-        std::free(p);
+        svg_free(p);
         return nullptr;
     }
     if (allocationFails(n) || n > SmallBlockAllocator::kLargestRequest) {
         return counted(nullptr);
     }
-    return counted(std::realloc(p, n));
+    const std::size_t before = heldSize(p);
+    void* block = std::realloc(p, n);
+    // A failed growth keeps the old block.
+    if (block != nullptr)
+        noteReleased(before);
+    return counted(held(block));
 }
 
 extern "C" char* svg_strdup(const char* s)
@@ -157,7 +217,7 @@ extern "C" char* svg_strdup(const char* s)
         return nullptr;
     }
     const std::size_t bytes = std::strlen(s) + 1;
-    auto* copy = static_cast<char*>(counted(std::malloc(bytes)));
+    auto* copy = static_cast<char*>(counted(held(std::malloc(bytes))));
     if (copy != nullptr) {
         std::memcpy(copy, s, bytes);
     }

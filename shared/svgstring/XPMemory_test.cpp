@@ -1,5 +1,7 @@
 #include "XPMemory.h"
 
+#include "XPAllocationTally.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -171,6 +173,37 @@ TEST(XPMemoryTest, TestsCanMakeOneAllocationFail)
     void* block = svg_malloc(8);
     EXPECT_NE(nullptr, block) << "0 cancels";
     svg_free(block);
+}
+
+TEST(XPMemoryTest, TheTallyHoldsWhatIsHeldAndTheMostHeldSinceARestart)
+{
+    const long long before = svgAllocationTally().heldBytes;
+    svgRestartAllocationPeak();
+    void* small = svg_calloc(3, 8);
+    char* copy = svg_strdup("held");
+    void* large = svg_malloc(100000);
+    ASSERT_TRUE(small && copy && large);
+    const long long blocks = (long long)(mallocBlockSize(small) + mallocBlockSize(copy));
+    EXPECT_EQ(svgAllocationTally().heldBytes - before,
+              blocks + (long long)mallocBlockSize(large));
+    // Grown, shrunk, refused: the block is counted once, at its size now.
+    large = svg_realloc(large, 300000);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(svgAllocationTally().heldBytes - before, blocks + (long long)mallocBlockSize(large));
+    const long long peak = svgAllocationTally().peakHeldBytes - before;
+    EXPECT_GE(peak, 300000 + blocks);
+    large = svg_realloc(large, 10);
+    ASSERT_NE(large, nullptr);
+    svgFailNthAllocation(1);
+    EXPECT_EQ(svg_realloc(large, 50000), nullptr);
+    EXPECT_EQ(svgAllocationTally().heldBytes - before, blocks + (long long)mallocBlockSize(large));
+    svg_free(large);
+    svg_free(copy);
+    EXPECT_EQ(svg_realloc(small, 0), nullptr);
+    EXPECT_EQ(svgAllocationTally().heldBytes, before);
+    EXPECT_EQ(svgAllocationTally().peakHeldBytes - before, peak);
+    svgRestartAllocationPeak();
+    EXPECT_EQ(svgAllocationTally().peakHeldBytes, before);
 }
 
 } // namespace

@@ -117,8 +117,8 @@ void XPUString::setData(const unsigned short* units, long n, bool byteSwapped)
         n = static_cast<long>(WCharStrLength(units));
     if (!units)
         n = 0;
-    try {
-        m_text.reserve(checkedByteCount(3ull * static_cast<unsigned long long>(n) + 1));
+    // Walks the code points of the units, each handed to `sink` as UTF-8.
+    const auto walk = [&](auto&& sink) {
         char bytes[4];
         for (long i = 0; i < n; ++i) {
             const unsigned short unit = readUnit(units, i, byteSwapped);
@@ -132,8 +132,16 @@ void XPUString::setData(const unsigned short* units, long n, bool byteSwapped)
                     ++i;
                 }
             }
-            m_text.append(bytes, UnicodeToUTF8(codePoint, bytes));
+            sink(bytes, UnicodeToUTF8(codePoint, bytes));
         }
+    };
+    try {
+        // Measured first: a long text is kept at the size of its bytes,
+        // not at the three bytes a unit can take at most.
+        unsigned long long byteCount = 0;
+        walk([&](const char*, uint32_t length) { byteCount += length; });
+        m_text.reserve(checkedByteCount(byteCount + 1));
+        walk([&](const char* bytes, uint32_t length) { m_text.append(bytes, length); });
     } catch (...) {
         svg_free(oldCache);
         UpdateDetails();
