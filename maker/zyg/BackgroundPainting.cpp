@@ -195,6 +195,9 @@ public:
         return true;
     }
 
+    // Read with no lock: a count a moment old serves whoever asks.
+    uint64_t taken() const { return m_submitted.load(std::memory_order_relaxed); }
+
     void settle()
     {
         const std::lock_guard<std::mutex> owner(m_owner);
@@ -488,6 +491,11 @@ BackgroundPainter& painter()
 void settleBackgroundPainting()
 {
     painter().settle();
+}
+
+uint64_t backgroundPaintingsTaken()
+{
+    return painter().taken();
 }
 
 void allowBackgroundPainting(ZygPort* port, bool allowed)
