@@ -23,10 +23,10 @@ namespace {
 // and colours kept for them: enough to keep the helpers busy on small
 // shapes without holding much memory.
 constexpr uint32_t kMostInHand = 64;
-constexpr size_t kMostHeldBytes = size_t(4) << 20;
+constexpr size_t kMostHeldBytes = size_t(16) << 20;
 // A shape whose coverage takes more bytes than this is drawn at once: it
 // alone keeps a thread busy, and holding it costs memory.
-constexpr size_t kMostBytesOfOne = size_t(256) << 10;
+constexpr size_t kMostBytesOfOne = size_t(1) << 20;
 // Two helpers start, and one more joins whenever the owner finds the ring
 // full: on a file of small shapes two keep up, and more would only fight
 // over the paintings (each claim pulls the count's line away from the

@@ -867,12 +867,14 @@ void RecordedOutline::recordFill(const PathData& path, const IntRect& region)
 {
     OutlineRecorder recorder(m_lines, boxOf(region));
     fillInto(recorder, path);
+    fileByRows(region);
 }
 
 void RecordedOutline::recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region)
 {
     OutlineRecorder recorder(m_lines, boxOf(region));
     strokeInto(recorder, path, pen, nullptr);
+    fileByRows(region);
 }
 
 Box RecordedOutline::boxOf(const IntRect& region)
@@ -880,14 +882,88 @@ Box RecordedOutline::boxOf(const IntRect& region)
     return {double(region.left), double(region.top), double(region.right), double(region.bottom)};
 }
 
+void RecordedOutline::fileByRows(const IntRect& region)
+{
+    // Rows of a stretch: bands of short paths across wide regions are a
+    // few rows high, and a segment is filed once for each stretch it
+    // crosses. Regions of a few stretches are not filed, nor outlines whose
+    // filing would take far more memory than their segments.
+    constexpr int32_t kStretchRows = 16;
+    constexpr int32_t kLeastStretches = 4;
+    constexpr size_t kMostFiledPerLine = 16;
+    const int32_t stretches = (region.height() + kStretchRows - 1) / kStretchRows;
+    if (stretches < kLeastStretches || m_lines.size() >= UINT32_MAX)
+        return;
+    // A segment's stretches, from the first whose rows it may reach to the
+    // last; none for segments that change no band (level, beyond the
+    // region's rows, or not finite).
+    const auto stretchesOf = [&](const Line& line, int32_t& first, int32_t& last) {
+        if (!(line.top < line.bottom) || !(line.bottom > region.top) || !(line.top < region.bottom) ||
+            !std::isfinite(line.a.x) || !std::isfinite(line.b.x))
+            return false;
+        first = static_cast<int32_t>(std::floor((std::max(line.top, double(region.top)) - region.top) / kStretchRows));
+        last = static_cast<int32_t>(
+                   std::ceil((std::min(line.bottom, double(region.bottom)) - region.top) / kStretchRows)) - 1;
+        first = std::clamp(first, 0, stretches - 1);
+        last = std::clamp(last, first, stretches - 1);
+        return true;
+    };
+    std::vector<uint32_t> starts(size_t(stretches) + 1, 0);
+    size_t filed = 0;
+    for (const Line& line : m_lines) {
+        int32_t first = 0, last = 0;
+        if (!stretchesOf(line, first, last))
+            continue;
+        for (int32_t k = first; k <= last; ++k)
+            ++starts[size_t(k) + 1];
+        filed += size_t(last - first + 1);
+    }
+    if (filed > kMostFiledPerLine * m_lines.size() + size_t(stretches) || filed >= UINT32_MAX)
+        return;
+    for (size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<uint32_t> lines(filed);
+    std::vector<uint32_t> firstStretch(m_lines.size(), 0);
+    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        int32_t first = 0, last = 0;
+        if (!stretchesOf(m_lines[i], first, last))
+            continue;
+        firstStretch[i] = uint32_t(first);
+        for (int32_t k = first; k <= last; ++k)
+            lines[next[size_t(k)]++] = uint32_t(i);
+    }
+    m_top = region.top;
+    m_stretchRows = kStretchRows;
+    m_stretchStarts = std::move(starts);
+    m_filed = std::move(lines);
+    m_firstStretch = std::move(firstStretch);
+}
+
 void RecordedOutline::addTo(CellRaster& raster) const
 {
     const Box& band = raster.band();
-    for (const Line& line : m_lines) {
-        // What lies wholly above, below or right of the band changes
-        // nothing there.
-        if (line.bottom > band.top && line.top < band.bottom && (line.a.x < band.right || line.b.x < band.right))
-            raster.addLine(line.a, line.b);
+    if (m_stretchRows == 0) {
+        for (const Line& line : m_lines) {
+            if (reachesBand(line, band))
+                raster.addLine(line.a, line.b);
+        }
+        return;
+    }
+    // The band's rows are whole rows of the region. A segment filed in
+    // several of the band's stretches is added at the first of them.
+    const int32_t stretches = int32_t(m_stretchStarts.size()) - 1;
+    const int32_t first = std::clamp(int32_t(std::floor(band.top) - m_top) / m_stretchRows, 0, stretches - 1);
+    const int32_t last = std::clamp(int32_t(std::ceil(band.bottom) - m_top - 1) / m_stretchRows, first, stretches - 1);
+    for (int32_t k = first; k <= last; ++k) {
+        for (uint32_t at = m_stretchStarts[size_t(k)]; at < m_stretchStarts[size_t(k) + 1]; ++at) {
+            const uint32_t index = m_filed[at];
+            if (std::max(int32_t(m_firstStretch[index]), first) != k)
+                continue;
+            const Line& line = m_lines[index];
+            if (reachesBand(line, band))
+                raster.addLine(line.a, line.b);
+        }
     }
 }
 

@@ -71,9 +71,24 @@ private:
     // region fits them), the rest by cairo.
     bool drawPath(const Mask& mask) const
     {
-        if (m_antialias && CellRaster::canRender(mask.region))
-            return CellRaster::render(mask, m_evenOdd, 1, m_path->verbs().size(),
+        if (m_antialias && CellRaster::canRender(mask.region)) {
+            const size_t segments = m_path->verbs().size();
+            // A short path over a region of this many pixels is drawn in
+            // several bands: its outline is made once for all of them.
+            constexpr int64_t kFewBandsPixels = 8192;
+            if (CellRaster::drawsAlone(segments) && mask.region.area() > kFewBandsPixels) {
+                RecordedOutline outline;
+                try {
+                    outline.recordFill(*m_path, mask.region);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return CellRaster::render(mask, m_evenOdd, 1, segments,
+                                          [&](CellRaster& raster) { outline.addTo(raster); });
+            }
+            return CellRaster::render(mask, m_evenOdd, 1, segments,
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
+        }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;
