@@ -205,8 +205,13 @@ class Stroker {
 public:
     Stroker(Sink& raster, const StrokePen& pen)
         : m_raster(raster), m_pen(pen), m_band(raster.band()),
-          m_flip(pen.toDevice.a * pen.toDevice.d - pen.toDevice.b * pen.toDevice.c > 0)
+          m_flip(pen.toDevice.a * pen.toDevice.d - pen.toDevice.b * pen.toDevice.c > 0),
+          m_fullArcPieces(fullArcPieces(pen))
     {
+        // A little inside the angle, so that rounding never makes one piece
+        // of an arc that needs two.
+        const double cosine = std::cos(2 * kPi / m_fullArcPieces * (1 - 1e-9));
+        m_onePieceCosineSquared = cosine * cosine;
     }
 
     void stroke(const PathData& path, const LineRuns* runs)
@@ -530,13 +535,18 @@ private:
         polygon(m_points.data(), m_points.size());
     }
 
+    // How many pieces a full turn of the pen's circle takes.
+    static int fullArcPieces(const StrokePen& pen)
+    {
+        const double ratio = 1 - kFlatness / pen.deviceRadius;
+        const double step = ratio > -1 ? 2 * std::acos(ratio) : kPi;
+        return std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(step, 1e-9))), 4, kMaxArcPieces);
+    }
+
     // How many pieces an arc of the pen's circle through angle takes.
     int arcPieces(double angle) const
     {
-        const double ratio = 1 - kFlatness / m_pen.deviceRadius;
-        const double step = ratio > -1 ? 2 * std::acos(ratio) : kPi;
-        const int full = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(step, 1e-9))), 4, kMaxArcPieces);
-        return std::max(1, static_cast<int>(std::ceil(full * std::fabs(angle) / (2 * kPi))));
+        return std::max(1, static_cast<int>(std::ceil(m_fullArcPieces * std::fabs(angle) / (2 * kPi))));
     }
 
     // The wedge of the pen's circle around centre from a to b, the way that
@@ -553,8 +563,25 @@ private:
     // way that passes through the side of towards.
     void arcPoints(Point centre, Point a, Point b, Point towards)
     {
-        const double start = std::atan2(a.y - centre.y, a.x - centre.x);
-        double sweep = std::atan2(b.y - centre.y, b.x - centre.x) - start;
+        // Every join within a curve turns a little, and its arc is one
+        // piece: where the short way is the one, and the cosine between a
+        // and b says it lies within a piece's angle (a quarter turn at
+        // most), no angle need be known. The middle of the short way lies
+        // square to the chord from a to b, on the side the way turns from.
+        const Point fromA = {a.x - centre.x, a.y - centre.y}, fromB = {b.x - centre.x, b.y - centre.y};
+        const double along = dot(fromA, fromB);
+        if (along > 0 && along * along > dot(fromA, fromA) * dot(fromB, fromB) * m_onePieceCosineSquared) {
+            const Point chord = {fromB.x - fromA.x, fromB.y - fromA.y};
+            const Point middle =
+                cross(fromA, fromB) >= 0 ? Point{chord.y, -chord.x} : Point{-chord.y, chord.x};
+            if (dot(middle, towards) >= 0) {
+                m_points.push_back(a);
+                m_points.push_back(b);
+                return;
+            }
+        }
+        const double start = std::atan2(fromA.y, fromA.x);
+        double sweep = std::atan2(fromB.y, fromB.x) - start;
         while (sweep > kPi)
             sweep -= 2 * kPi;
         while (sweep <= -kPi)
@@ -685,6 +712,9 @@ private:
     // sense of turning (its determinant above 0) turns them the other way
     // from the one the sink counts as covering.
     bool m_flip;
+    int m_fullArcPieces;
+    // The squared cosine of the largest angle an arc of one piece spans.
+    double m_onePieceCosineSquared = 1;
     Point m_start, m_last, m_startPen, m_lastPen;
     // The pen-space steps of the subpath's last and first segments with
     // length.
@@ -889,7 +919,7 @@ void RecordedOutline::fileByRows(const IntRect& region)
     // crosses. Regions of a few stretches are not filed, nor outlines whose
     // filing would take far more memory than their segments.
     constexpr int32_t kStretchRows = 16;
-    constexpr int32_t kLeastStretches = 4;
+    constexpr int32_t kLeastStretches = 8;
     constexpr size_t kMostFiledPerLine = 16;
     const int32_t stretches = (region.height() + kStretchRows - 1) / kStretchRows;
     if (stretches < kLeastStretches || m_lines.size() >= UINT32_MAX)

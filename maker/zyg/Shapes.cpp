@@ -20,6 +20,16 @@ namespace zyg {
 
 namespace {
 
+// A short path over a region of more pixels than this is drawn in several
+// bands of cells: its outline is then made once for all of them. Over
+// fewer, making it straight into the cells costs less than keeping it.
+constexpr int64_t kFewBandsPixels = 8192;
+
+bool recordsOutline(size_t segments, const IntRect& region)
+{
+    return CellRaster::drawsAlone(segments) && region.area() > kFewBandsPixels;
+}
+
 class EmptyShape final : public Shape {
 public:
     EmptyShape() : Shape({{}, {}, sizeof(*this), 0}) {}
@@ -73,10 +83,7 @@ private:
     {
         if (m_antialias && CellRaster::canRender(mask.region)) {
             const size_t segments = m_path->verbs().size();
-            // A short path over a region of this many pixels is drawn in
-            // several bands: its outline is made once for all of them.
-            constexpr int64_t kFewBandsPixels = 8192;
-            if (CellRaster::drawsAlone(segments) && mask.region.area() > kFewBandsPixels) {
+            if (recordsOutline(segments, mask.region)) {
                 RecordedOutline outline;
                 try {
                     outline.recordFill(*m_path, mask.region);
@@ -244,7 +251,7 @@ private:
             const StrokePen pen(m_style, m_matrix);
             const PathData& path = drawnPath();
             const size_t segments = path.verbs().size();
-            if (CellRaster::drawsAlone(segments)) {
+            if (recordsOutline(segments, mask.region)) {
                 RecordedOutline outline;
                 try {
                     outline.recordStroke(path, pen, mask.region);
@@ -253,6 +260,10 @@ private:
                 }
                 return CellRaster::render(mask, false, m_dashes.coverage, segments,
                                           [&](CellRaster& raster) { outline.addTo(raster); });
+            }
+            if (CellRaster::drawsAlone(segments)) {
+                return CellRaster::render(mask, false, m_dashes.coverage, segments,
+                                          [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); });
             }
             // A wide pen's outline is made once to serve every band. A thin
             // pen's pieces, culled band by band, cost no more than keeping
