@@ -21,15 +21,15 @@ namespace {
 
 // How many paintings may be in hand at once, and the most bytes of coverage
 // and colours kept for them: enough to keep the helpers busy on small
-// shapes, and on a few shapes as large as a common picture, without
-// holding much memory.
+// shapes without holding much memory.
 constexpr uint32_t kMostInHand = 64;
-constexpr size_t kMostHeldBytes = size_t(8) << 20;
+constexpr size_t kMostHeldBytes = size_t(4) << 20;
 // A shape whose coverage takes more bytes than this is drawn at once: it
-// alone keeps a thread busy, and holding it costs memory. A short path
-// across a picture of 1024 pixels square still takes one thread alone,
-// whatever its box: only the helpers draw such shapes side by side.
-constexpr size_t kMostBytesOfOne = size_t(1) << 20;
+// alone keeps a thread busy, and holding it costs memory. (Short paths
+// across a box of a megabyte, drawn by the helpers side by side, took
+// nearly twice the processor time and no less wall time: each sweeps and
+// blends a box of its own, and together they crowd the caches.)
+constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 // Two helpers start, and one more joins whenever the owner finds the ring
 // full: on a file of small shapes two keep up, and more would only fight
 // over the paintings (each claim pulls the count's line away from the
