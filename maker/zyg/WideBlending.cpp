@@ -197,28 +197,27 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, size_t rowBytes, const uint8_t* covera
     // Only each row's covered stretch is blended: a thin shape across a
     // large box leaves most of every row uncovered, and fetching those
     // pixels cost more than the blending.
-    int32_t first = 0, last = 0;
-    bool covered = rows > 0 && coveredStretchOf(coverage, width, first, last);
     for (int32_t y = 0; y < rows; ++y, pixels += rowBytes, coverage += coverageStride) {
+        int32_t first = 0, last = 0;
+        if (!coveredStretchOf(coverage, width, first, last))
+            continue;
+        // From the group of eight the stretch starts in to the one it ends
+        // in, so that the groups lie as they would along the whole row,
+        // and only the row's end takes a group under a lane mask.
+        first &= ~int32_t(7);
+        last = std::min(width, (last + 7) & ~int32_t(7));
         // Rows lie a target's width apart, too far for the processor to
-        // guess: the next one's stretch is fetched while this one blends.
-        int32_t nextFirst = 0, nextLast = 0;
-        const bool nextCovered =
-            y + 1 < rows && coveredStretchOf(coverage + coverageStride, width, nextFirst, nextLast);
-        if (nextCovered) {
+        // guess: the next one is fetched while this one blends, where a
+        // shape's next row most likely lies, under this one's stretch.
+        if (y + 1 < rows) {
             const char* next = reinterpret_cast<const char*>(pixels + rowBytes);
-            for (size_t offset = 4 * size_t(nextFirst); offset < 4 * size_t(nextLast); offset += 64)
+            for (size_t offset = 4 * size_t(first); offset < 4 * size_t(last); offset += 64)
                 _mm_prefetch(next + offset, _MM_HINT_T0);
         }
-        if (covered) {
-            forEachEight(pixels + 4 * size_t(first), coverage + first, last - first,
-                         [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 {
-                             blendGroup(eight, covered8, row);
-                         });
-        }
-        covered = nextCovered;
-        first = nextFirst;
-        last = nextLast;
+        forEachEight(pixels + 4 * size_t(first), coverage + first, last - first,
+                     [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 {
+                         blendGroup(eight, covered8, row);
+                     });
     }
 }
 
