@@ -131,6 +131,78 @@ TEST_F(CZygBackgroundPaintingTest, PixelsAreTheSameAsDrawnAtOnce)
     }
 }
 
+// Closed paths of cubic curves, drawn as the cases say: short ones
+// (libZyg's own cells for the antialiased) are taken in hand, long ones
+// are not (they keep their coverage for drawing again, which only the
+// calling thread may touch), and the pixels come out as drawn at once.
+TEST_F(CZygBackgroundPaintingTest, ShortPathsAreTakenInHandAndLongOnesAreNot)
+{
+    struct Case {
+        const char* name;
+        int curves;  // of each path
+        bool antialias;
+        bool stroke;
+        bool dashed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"short fills", 3, true, false, false, true},
+        {"short strokes", 3, true, true, false, true},
+        {"short dashes", 3, true, true, true, true},
+        {"short fills without antialiasing", 3, false, false, false, true},
+        {"long fills", 80, true, false, false, false},
+        {"long strokes", 80, true, true, false, false},
+    };
+    const auto takenSoFar = [] {
+        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
+        void* zyg = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        const auto taken = zyg ? reinterpret_cast<uint64_t (*)()>(dlsym(zyg, "ZygBackgroundPaintingsTaken")) : nullptr;
+        if (zyg)
+            dlclose(zyg);
+        return taken ? taken() : ~uint64_t(0);
+    };
+    constexpr int kPaths = 300;
+    const auto draw = [](const CZygRasterPort& port, const Case& c) {
+        PortCalls calls(port);
+        calls.antialias(c.antialias);
+        const float dashes[] = {12, 8};
+        calls.m.SetLineDash(calls.object, 0, c.dashed ? 2 : 0, dashes);
+        calls.m.SetLineWidth(calls.object, 1.5f);
+        std::mt19937 random(20261217);
+        std::uniform_real_distribution<float> unit(0, 1);
+        for (int i = 0; i < kPaths; ++i) {
+            calls.color(unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random));
+            const float x = unit(random) * 260, y = unit(random) * 260, size = 5 + unit(random) * 35;
+            calls.m.NewPath(calls.object);
+            calls.m.MoveTo(calls.object, x, y);
+            for (int k = 0; k < c.curves; ++k) {
+                const auto at = [&] { return unit(random) * size; };
+                calls.m.CurveTo(calls.object, x + at(), y + at(), x + at(), y + at(), x + at(), y + at());
+            }
+            calls.m.ClosePath(calls.object);
+            if (c.stroke)
+                calls.stroke();
+            else
+                calls.fill();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPixels atOnce(kBGRX, 300, 300, 0);
+        draw(atOnce.port(), c);
+        HostPixels background(kBGRX, 300, 300, 0);
+        const uint64_t before = takenSoFar();
+        ASSERT_NE(before, ~uint64_t(0));
+        {
+            const CZygRasterPort port = background.port();
+            paintInBackground(port);
+            draw(port, c);
+        }
+        EXPECT_EQ(takenSoFar() - before, c.taken ? uint64_t(kPaths) : 0u);
+        EXPECT_TRUE(background.bytes() == atOnce.bytes());
+    }
+}
+
 // Pixels handed out by a procedure (the port's image) hold everything drawn
 // before, while the port lives on.
 TEST_F(CZygBackgroundPaintingTest, PixelsHandedOutHoldEverythingDrawn)

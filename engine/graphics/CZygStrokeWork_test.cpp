@@ -155,9 +155,9 @@ TEST_F(CZygStrokeWorkTest, DashSegmentsFollowThePathsLengthInPixels)
             calls.stroke();
             EXPECT_EQ(gWork.refused, 0);
             EXPECT_LE(gWork.mostSegments, 8 * (800 + 1));
-            // Dashes too fine to draw are a solid stroke, which a short
-            // path leaves to cairo.
-            EXPECT_EQ(gWork.stroked, antialias && c.dashed ? 0 : 1);
+            // Dashes too fine to draw are a solid stroke, which the cells
+            // draw too.
+            EXPECT_EQ(gWork.stroked, antialias ? 0 : 1);
             EXPECT_EQ(gWork.mostSegments > 0, c.dashed && !antialias);
             EXPECT_EQ(gWork.measured, c.measured && !antialias ? 1 : 0);
             if (c.gray >= 0) {
@@ -169,10 +169,9 @@ TEST_F(CZygStrokeWorkTest, DashSegmentsFollowThePathsLengthInPixels)
 
 // Short paths too: a triangle filled, a corner and a subpath without
 // length stroked solid and dashed under each cap, none of them through
-// cairo, each drawn where it lies.
-// Dashes are walked and stroked by libZyg itself, short ones too; short
-// solid paths are left to cairo, whose scan conversion is the faster there.
-TEST_F(CZygStrokeWorkTest, AntialiasedDashesAreDrawnWithoutCairoAndShortSolidPathsWithIt)
+// cairo (the square caps of the subpath without length included), each
+// drawn where it lies.
+TEST_F(CZygStrokeWorkTest, AntialiasedFillsAndStrokesOfShortPathsAreDrawnWithoutCairo)
 {
     for (int32_t cap : {0, 1, 2}) {
         for (bool dashed : {false, true}) {
@@ -201,10 +200,8 @@ TEST_F(CZygStrokeWorkTest, AntialiasedDashesAreDrawnWithoutCairoAndShortSolidPat
             calls.m.MoveTo(calls.object, 20, 70);
             calls.m.LineTo(calls.object, 20, 70);
             calls.stroke();
-            // The triangle, and cairo's square caps of the subpath
-            // without length.
-            EXPECT_EQ(gWork.filled, !dashed && cap == 2 ? 2 : 1);
-            EXPECT_EQ(gWork.stroked, dashed ? 0 : 1);
+            EXPECT_EQ(gWork.filled, 0);
+            EXPECT_EQ(gWork.stroked, 0);
             EXPECT_EQ(gWork.measured, 0);
             EXPECT_EQ(pixels.pixel(15, 15)[0], 255);
             EXPECT_EQ(pixels.pixel(55, 60)[0], 255);

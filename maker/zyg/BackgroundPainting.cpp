@@ -25,7 +25,10 @@ namespace {
 constexpr uint32_t kMostInHand = 64;
 constexpr size_t kMostHeldBytes = size_t(4) << 20;
 // A shape whose coverage takes more bytes than this is drawn at once: it
-// alone keeps a thread busy, and holding it costs memory.
+// alone keeps a thread busy, and holding it costs memory. (Short paths
+// across a box of a megabyte, drawn by the helpers side by side, took
+// nearly twice the processor time and no less wall time: each sweeps and
+// blends a box of its own, and together they crowd the caches.)
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 // Two helpers start, and one more joins whenever the owner finds the ring
 // full: on a file of small shapes two keep up, and more would only fight
@@ -194,6 +197,9 @@ public:
         }
         return true;
     }
+
+    // Read with no lock: a count a moment old serves whoever asks.
+    uint64_t taken() const { return m_submitted.load(std::memory_order_relaxed); }
 
     void settle()
     {
@@ -488,6 +494,11 @@ BackgroundPainter& painter()
 void settleBackgroundPainting()
 {
     painter().settle();
+}
+
+uint64_t backgroundPaintingsTaken()
+{
+    return painter().taken();
 }
 
 void allowBackgroundPainting(ZygPort* port, bool allowed)

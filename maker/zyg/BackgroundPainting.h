@@ -31,6 +31,10 @@ bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape);
 // Puts down every painting still in hand.
 void settleBackgroundPainting();
 
+// How many paintings were ever taken in hand, on any port: what a program
+// reads to learn which of its drawings went to the helpers.
+uint64_t backgroundPaintingsTaken();
+
 // At the library's start and stop: the helper threads are stopped (after
 // settling) and none starts again before the next start.
 void startBackgroundPainting();

@@ -304,6 +304,54 @@ TEST(Compositor, FullyCoveredRowsOfEveryLengthPaintExactlyTheirPixels)
     }
 }
 
+// Rows whose covered stretch starts and ends anywhere (inside a group of
+// eight or on its edge, with gaps within it), rows with none between them,
+// and a mask narrower than the target's rows: solid paint lands exactly on
+// the covered pixels, as one pixel at a time, the rest left as they were.
+TEST(Compositor, SolidPaintLandsOnEachRowsCoveredStretchAlone)
+{
+    const int kWidth = 37, kRows = 60, kRowPixels = kWidth + 5;
+    const PixelFormat format = fourBytes(3, 2, 1, 0);
+    for (bool wide : {true, false}) {
+        const WideBlendingAllowed allowed(wide);
+        SCOPED_TRACE(wide && wideBlendingAvailable() ? "eight wide" : "four wide");
+        std::vector<uint8_t> bytes(size_t(kRowPixels) * kRows * 4);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i % 4 == 3 ? (i / 4 % 3 == 0 ? 255 : 40 + i % 150) : i * 7);
+        std::vector<uint8_t> coverage(size_t(kWidth) * kRows, 0);
+        for (int y = 0; y < kRows; ++y) {
+            if (y % 5 == 4)
+                continue;
+            const int first = (y * 7) % 20, last = first + 1 + (y * 11) % (kWidth - first);
+            for (int x = first; x < last; ++x)
+                coverage[size_t(y) * kWidth + x] = static_cast<uint8_t>(x % 9 == 5 ? 0 : 1 + (x * 37 + y * 13) % 255);
+        }
+        const std::vector<uint8_t> before = bytes;
+        const Target target{bytes.data(), uint32_t(kRowPixels * 4), {0, 0, kRowPixels, kRows}, format};
+        paintSolid(target, Mask{{0, 0, kWidth, kRows}, uint32_t(kWidth), coverage.data()},
+                   Rgba{200 / 255.0f, 13 / 255.0f, 1.0f, 1.0f}, 0.7f);
+        const uint32_t paint[3] = {200, 13, 255};
+        const int channels[3] = {format.red, format.green, format.blue};
+        int wrong = 0;
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < kRowPixels; ++x) {
+                const size_t at = (size_t(y) * kRowPixels + x) * 4;
+                const uint32_t covered = x < kWidth ? coverage[size_t(y) * kWidth + x] : 0;
+                const uint32_t a = (covered * 179 + 127) / 255;
+                if (!a) {
+                    wrong += std::memcmp(&before[at], &bytes[at], 4) != 0;
+                    continue;
+                }
+                for (int i = 0; i < 3; ++i) {
+                    const Blended expected = blendOnePixel(paint[i], a, before[at + channels[i]], before[at + 3]);
+                    wrong += bytes[at + channels[i]] != expected.colour || bytes[at + 3] != expected.alpha;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // Gray pixels with alpha (a mask's pixels), two bytes each, one at a
 // time: under full coverage opaque paint takes over each pixel whatever
 // its alpha, and partial coverage blends as the blending rule states.

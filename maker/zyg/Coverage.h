@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace zyg {
@@ -20,6 +21,37 @@ constexpr size_t kMaxMaskBytes = size_t(4) << 20;
 
 // The bytes of one row of a mask this many pixels wide.
 uint32_t maskStride(int32_t width);
+
+// The stretch [first, last) of the width bytes from the first covered byte
+// to the last; false when none is. Eight bytes are looked at together: a
+// thin shape across a large box leaves most of every row uncovered.
+inline bool coveredStretchOf(const uint8_t* bytes, int32_t width, int32_t& first, int32_t& last)
+{
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes + x, 8);
+        if (eight)
+            break;
+    }
+    while (x < width && !bytes[x])
+        ++x;
+    first = x;
+    last = x;
+    if (x == width)
+        return false;
+    int32_t end = width;
+    for (; end - 8 >= x; end -= 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes + end - 8, 8);
+        if (eight)
+            break;
+    }
+    while (!bytes[end - 1])
+        --end;
+    last = end;
+    return true;
+}
 
 // A view of coverage bytes for a device region.
 struct Mask {
@@ -43,14 +75,7 @@ struct Mask {
     // byte, offsets in the region; false when nothing of the row is.
     bool coveredStretch(int32_t y, int32_t& first, int32_t& last) const
     {
-        const uint8_t* covered = row(y);
-        first = 0;
-        last = region.width();
-        while (first < last && !covered[first])
-            ++first;
-        while (last > first && !covered[last - 1])
-            --last;
-        return first != last;
+        return coveredStretchOf(row(y), region.width(), first, last);
     }
 
 private:

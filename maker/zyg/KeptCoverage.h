@@ -40,8 +40,9 @@ public:
     // for whole or asked a second time (its coverage takes no more memory
     // than its path); one whose cells outnumber its pixels keeps it once
     // asked a second time, while all kept coverage fits a shared budget.
-    // Only shapes drawn with cells call this, and those are never drawn on
-    // another thread, so the kept bytes need no lock.
+    // Only shapes that are never drawn on another thread call this (a
+    // shape drawn on any thread draws afresh each time), so the kept bytes
+    // need no lock.
     bool render(const Mask& mask, const IntRect& area, const Cost& cost, const Draw& draw);
 
     // The bytes all kept coverage takes now.

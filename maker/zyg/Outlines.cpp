@@ -205,8 +205,13 @@ class Stroker {
 public:
     Stroker(Sink& raster, const StrokePen& pen)
         : m_raster(raster), m_pen(pen), m_band(raster.band()),
-          m_flip(pen.toDevice.a * pen.toDevice.d - pen.toDevice.b * pen.toDevice.c > 0)
+          m_flip(pen.toDevice.a * pen.toDevice.d - pen.toDevice.b * pen.toDevice.c > 0),
+          m_fullArcPieces(fullArcPieces(pen))
     {
+        // A little inside the angle, so that rounding never makes one piece
+        // of an arc that needs two.
+        const double cosine = std::cos(2 * kPi / m_fullArcPieces * (1 - 1e-9));
+        m_onePieceCosineSquared = cosine * cosine;
     }
 
     void stroke(const PathData& path, const LineRuns* runs)
@@ -530,13 +535,18 @@ private:
         polygon(m_points.data(), m_points.size());
     }
 
+    // How many pieces a full turn of the pen's circle takes.
+    static int fullArcPieces(const StrokePen& pen)
+    {
+        const double ratio = 1 - kFlatness / pen.deviceRadius;
+        const double step = ratio > -1 ? 2 * std::acos(ratio) : kPi;
+        return std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(step, 1e-9))), 4, kMaxArcPieces);
+    }
+
     // How many pieces an arc of the pen's circle through angle takes.
     int arcPieces(double angle) const
     {
-        const double ratio = 1 - kFlatness / m_pen.deviceRadius;
-        const double step = ratio > -1 ? 2 * std::acos(ratio) : kPi;
-        const int full = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(step, 1e-9))), 4, kMaxArcPieces);
-        return std::max(1, static_cast<int>(std::ceil(full * std::fabs(angle) / (2 * kPi))));
+        return std::max(1, static_cast<int>(std::ceil(m_fullArcPieces * std::fabs(angle) / (2 * kPi))));
     }
 
     // The wedge of the pen's circle around centre from a to b, the way that
@@ -553,8 +563,25 @@ private:
     // way that passes through the side of towards.
     void arcPoints(Point centre, Point a, Point b, Point towards)
     {
-        const double start = std::atan2(a.y - centre.y, a.x - centre.x);
-        double sweep = std::atan2(b.y - centre.y, b.x - centre.x) - start;
+        // Every join within a curve turns a little, and its arc is one
+        // piece: where the short way is the one, and the cosine between a
+        // and b says it lies within a piece's angle (a quarter turn at
+        // most), no angle need be known. The middle of the short way lies
+        // square to the chord from a to b, on the side the way turns from.
+        const Point fromA = {a.x - centre.x, a.y - centre.y}, fromB = {b.x - centre.x, b.y - centre.y};
+        const double along = dot(fromA, fromB);
+        if (along > 0 && along * along > dot(fromA, fromA) * dot(fromB, fromB) * m_onePieceCosineSquared) {
+            const Point chord = {fromB.x - fromA.x, fromB.y - fromA.y};
+            const Point middle =
+                cross(fromA, fromB) >= 0 ? Point{chord.y, -chord.x} : Point{-chord.y, chord.x};
+            if (dot(middle, towards) >= 0) {
+                m_points.push_back(a);
+                m_points.push_back(b);
+                return;
+            }
+        }
+        const double start = std::atan2(fromA.y, fromA.x);
+        double sweep = std::atan2(fromB.y, fromB.x) - start;
         while (sweep > kPi)
             sweep -= 2 * kPi;
         while (sweep <= -kPi)
@@ -685,6 +712,9 @@ private:
     // sense of turning (its determinant above 0) turns them the other way
     // from the one the sink counts as covering.
     bool m_flip;
+    int m_fullArcPieces;
+    // The squared cosine of the largest angle an arc of one piece spans.
+    double m_onePieceCosineSquared = 1;
     Point m_start, m_last, m_startPen, m_lastPen;
     // The pen-space steps of the subpath's last and first segments with
     // length.
@@ -867,12 +897,14 @@ void RecordedOutline::recordFill(const PathData& path, const IntRect& region)
 {
     OutlineRecorder recorder(m_lines, boxOf(region));
     fillInto(recorder, path);
+    fileByRows(region);
 }
 
 void RecordedOutline::recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region)
 {
     OutlineRecorder recorder(m_lines, boxOf(region));
     strokeInto(recorder, path, pen, nullptr);
+    fileByRows(region);
 }
 
 Box RecordedOutline::boxOf(const IntRect& region)
@@ -880,14 +912,88 @@ Box RecordedOutline::boxOf(const IntRect& region)
     return {double(region.left), double(region.top), double(region.right), double(region.bottom)};
 }
 
+void RecordedOutline::fileByRows(const IntRect& region)
+{
+    // Rows of a stretch: bands of short paths across wide regions are a
+    // few rows high, and a segment is filed once for each stretch it
+    // crosses. Regions of a few stretches are not filed, nor outlines whose
+    // filing would take far more memory than their segments.
+    constexpr int32_t kStretchRows = 16;
+    constexpr int32_t kLeastStretches = 8;
+    constexpr size_t kMostFiledPerLine = 16;
+    const int32_t stretches = (region.height() + kStretchRows - 1) / kStretchRows;
+    if (stretches < kLeastStretches || m_lines.size() >= UINT32_MAX)
+        return;
+    // A segment's stretches, from the first whose rows it may reach to the
+    // last; none for segments that change no band (level, beyond the
+    // region's rows, or not finite).
+    const auto stretchesOf = [&](const Line& line, int32_t& first, int32_t& last) {
+        if (!(line.top < line.bottom) || !(line.bottom > region.top) || !(line.top < region.bottom) ||
+            !std::isfinite(line.a.x) || !std::isfinite(line.b.x))
+            return false;
+        first = static_cast<int32_t>(std::floor((std::max(line.top, double(region.top)) - region.top) / kStretchRows));
+        last = static_cast<int32_t>(
+                   std::ceil((std::min(line.bottom, double(region.bottom)) - region.top) / kStretchRows)) - 1;
+        first = std::clamp(first, 0, stretches - 1);
+        last = std::clamp(last, first, stretches - 1);
+        return true;
+    };
+    std::vector<uint32_t> starts(size_t(stretches) + 1, 0);
+    size_t filed = 0;
+    for (const Line& line : m_lines) {
+        int32_t first = 0, last = 0;
+        if (!stretchesOf(line, first, last))
+            continue;
+        for (int32_t k = first; k <= last; ++k)
+            ++starts[size_t(k) + 1];
+        filed += size_t(last - first + 1);
+    }
+    if (filed > kMostFiledPerLine * m_lines.size() + size_t(stretches) || filed >= UINT32_MAX)
+        return;
+    for (size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<uint32_t> lines(filed);
+    std::vector<uint32_t> firstStretch(m_lines.size(), 0);
+    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        int32_t first = 0, last = 0;
+        if (!stretchesOf(m_lines[i], first, last))
+            continue;
+        firstStretch[i] = uint32_t(first);
+        for (int32_t k = first; k <= last; ++k)
+            lines[next[size_t(k)]++] = uint32_t(i);
+    }
+    m_top = region.top;
+    m_stretchRows = kStretchRows;
+    m_stretchStarts = std::move(starts);
+    m_filed = std::move(lines);
+    m_firstStretch = std::move(firstStretch);
+}
+
 void RecordedOutline::addTo(CellRaster& raster) const
 {
     const Box& band = raster.band();
-    for (const Line& line : m_lines) {
-        // What lies wholly above, below or right of the band changes
-        // nothing there.
-        if (line.bottom > band.top && line.top < band.bottom && (line.a.x < band.right || line.b.x < band.right))
-            raster.addLine(line.a, line.b);
+    if (m_stretchRows == 0) {
+        for (const Line& line : m_lines) {
+            if (reachesBand(line, band))
+                raster.addLine(line.a, line.b);
+        }
+        return;
+    }
+    // The band's rows are whole rows of the region. A segment filed in
+    // several of the band's stretches is added at the first of them.
+    const int32_t stretches = int32_t(m_stretchStarts.size()) - 1;
+    const int32_t first = std::clamp(int32_t(std::floor(band.top) - m_top) / m_stretchRows, 0, stretches - 1);
+    const int32_t last = std::clamp(int32_t(std::ceil(band.bottom) - m_top - 1) / m_stretchRows, first, stretches - 1);
+    for (int32_t k = first; k <= last; ++k) {
+        for (uint32_t at = m_stretchStarts[size_t(k)]; at < m_stretchStarts[size_t(k) + 1]; ++at) {
+            const uint32_t index = m_filed[at];
+            if (std::max(int32_t(m_firstStretch[index]), first) != k)
+                continue;
+            const Line& line = m_lines[index];
+            if (reachesBand(line, band))
+                raster.addLine(line.a, line.b);
+        }
     }
 }
 

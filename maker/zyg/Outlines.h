@@ -101,12 +101,18 @@ Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);
 // it rather than producing the whole outline again. Only what the region's
 // bands need is kept. Kept in plain memory, so any thread may make one;
 // the record methods throw std::bad_alloc without memory.
+//
+// A tall region's segments are filed by the stretch of rows they cross, so
+// that a band looks only at those of its own stretches: a short path across
+// a large region is drawn in hundreds of bands of a few rows each, and
+// every band looking at every segment cost as much as walking them.
 class RecordedOutline {
 public:
     void recordFill(const PathData& path, const IntRect& region);
     void recordStroke(const PathData& path, const StrokePen& pen, const IntRect& region);
     // Adds the segments that reach the band's rows to its cells, as
-    // addFillOutline or addStrokeOutline would.
+    // addFillOutline or addStrokeOutline would. Any number of threads may
+    // add the same outline to bands of their own.
     void addTo(CellRaster& raster) const;
     size_t lines() const { return m_lines.size(); }
 
@@ -117,8 +123,24 @@ public:
 
 private:
     static Box boxOf(const IntRect& region);
+    // Files the segments by stretch where the region is tall enough.
+    void fileByRows(const IntRect& region);
+    bool reachesBand(const Line& line, const Box& band) const
+    {
+        // What lies wholly above, below or right of the band changes
+        // nothing there.
+        return line.bottom > band.top && line.top < band.bottom && (line.a.x < band.right || line.b.x < band.right);
+    }
 
     std::vector<Line> m_lines;
+    // Where filed: the stretches' first row and height; stretch k's
+    // segments are m_filed[m_stretchStarts[k]] up to the next start, and
+    // m_firstStretch holds each segment's first stretch.
+    int32_t m_top = 0;
+    int32_t m_stretchRows = 0;
+    std::vector<uint32_t> m_stretchStarts;
+    std::vector<uint32_t> m_filed;
+    std::vector<uint32_t> m_firstStretch;
 };
 
 } // namespace zyg

@@ -20,15 +20,14 @@ namespace zyg {
 
 namespace {
 
-// Solid paths of fewer segments are left to cairo: its scan conversion
-// steps once per sub-row along an edge, where the cells take about four
-// per pixel of a thin edge and sweep each one, so a short path crossing a
-// large box costs the cells more (2,000 random strokes of 40 segments
-// take about 1.4 times as long). Long paths cross themselves often enough
-// to slow cairo far more than that.
-bool cellsDrawFaster(const PathData& path)
+// A short path over a region of more pixels than this is drawn in several
+// bands of cells: its outline is then made once for all of them. Over
+// fewer, making it straight into the cells costs less than keeping it.
+constexpr int64_t kFewBandsPixels = 8192;
+
+bool recordsOutline(size_t segments, const IntRect& region)
 {
-    return !CellRaster::drawsAlone(path.verbs().size());
+    return CellRaster::drawsAlone(segments) && region.area() > kFewBandsPixels;
 }
 
 class EmptyShape final : public Shape {
@@ -60,27 +59,43 @@ public:
     {
     }
 
-    bool drawsOnAnyThread() const override { return !drawsWithCells(); }
+    // A short path's cells start no threads and take only memory kept for
+    // any thread; it keeps no coverage, so nothing of the shape changes
+    // while it is drawn (see draw).
+    bool drawsOnAnyThread() const override { return !m_antialias || CellRaster::drawsAlone(m_path->verbs().size()); }
 
 private:
-    // Antialiased fills are drawn with libZyg's own cells (where the mask's
-    // region fits them), the rest by cairo.
-    bool drawsWithCells() const { return m_antialias && cellsDrawFaster(*m_path); }
-
     bool draw(const Mask& mask) const override
     {
-        if (!drawsWithCells())
+        // Only shapes that are never drawn on another thread keep their
+        // coverage: the kept bytes have no lock. A short path costs little
+        // to draw again.
+        if (drawsOnAnyThread())
             return drawPath(mask);
         const size_t segments = m_path->verbs().size();
         return m_kept.render(mask, bounds(), {segments, double(segments)},
                              [this](const Mask& into) { return drawPath(into); });
     }
 
+    // Antialiased fills are drawn with libZyg's own cells (where the mask's
+    // region fits them), the rest by cairo.
     bool drawPath(const Mask& mask) const
     {
-        if (drawsWithCells() && CellRaster::canRender(mask.region))
-            return CellRaster::render(mask, m_evenOdd, 1, m_path->verbs().size(),
+        if (m_antialias && CellRaster::canRender(mask.region)) {
+            const size_t segments = m_path->verbs().size();
+            if (recordsOutline(segments, mask.region)) {
+                RecordedOutline outline;
+                try {
+                    outline.recordFill(*m_path, mask.region);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return CellRaster::render(mask, m_evenOdd, 1, segments,
+                                          [&](CellRaster& raster) { outline.addTo(raster); });
+            }
+            return CellRaster::render(mask, m_evenOdd, 1, segments,
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
+        }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;
@@ -157,7 +172,7 @@ private:
         // The dashes' path the cells stroke holds segments far shorter than
         // cairo's grid, which a measure modelled on its stroker would leave
         // out.
-        if (strokesWithCells(path, antialias, dashes))
+        if (strokesWithCells(antialias))
             return cellsOutline();
         const bool solid = !dashes.dashed;
         // Under a turned pen the measured box often reaches past the pen's
@@ -194,12 +209,9 @@ private:
         return around.intersect(pixelsTouched(measured));
     }
 
-    // Dashes are drawn by the cells, as the solid stroke of their own path;
-    // an antialiased solid stroke where the cells draw it faster.
-    static bool strokesWithCells(const PathData& path, bool antialias, const DashPlan& dashes)
-    {
-        return antialias && (dashes.dashed || cellsDrawFaster(path));
-    }
+    // Every antialiased stroke is drawn by the cells, dashes as the solid
+    // stroke of their own path.
+    static bool strokesWithCells(bool antialias) { return antialias; }
 
     static bool drawsSquareDots(const StrokeStyle& style, const DashPlan& dashes)
     {
@@ -209,7 +221,7 @@ private:
 public:
     bool drawsOnAnyThread() const override
     {
-        if (strokesWithCells(drawnPath(), m_antialias, m_dashes))
+        if (strokesWithCells(m_antialias))
             return CellRaster::drawsAlone(drawnPath().verbs().size());
         return !drawsSquareDots(m_style, m_dashes);
     }
@@ -220,9 +232,10 @@ private:
 
     bool draw(const Mask& mask) const override
     {
-        // Short dash paths may be drawn on any thread, and cost little to
-        // draw again: only the others keep their coverage.
-        if (!strokesWithCells(drawnPath(), m_antialias, m_dashes) || drawsOnAnyThread())
+        // Short paths may be drawn on any thread, and cost little to draw
+        // again: only the others keep their coverage (its bytes have no
+        // lock).
+        if (!strokesWithCells(m_antialias) || drawsOnAnyThread())
             return drawStroke(mask);
         // Each segment's sides and joins walk cells across the pen's reach.
         const size_t segments = drawnPath().verbs().size();
@@ -234,11 +247,11 @@ private:
 
     bool drawStroke(const Mask& mask) const
     {
-        if (strokesWithCells(drawnPath(), m_antialias, m_dashes) && CellRaster::canRender(mask.region)) {
+        if (strokesWithCells(m_antialias) && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
             const PathData& path = drawnPath();
             const size_t segments = path.verbs().size();
-            if (CellRaster::drawsAlone(segments)) {
+            if (recordsOutline(segments, mask.region)) {
                 RecordedOutline outline;
                 try {
                     outline.recordStroke(path, pen, mask.region);
@@ -247,6 +260,10 @@ private:
                 }
                 return CellRaster::render(mask, false, m_dashes.coverage, segments,
                                           [&](CellRaster& raster) { outline.addTo(raster); });
+            }
+            if (CellRaster::drawsAlone(segments)) {
+                return CellRaster::render(mask, false, m_dashes.coverage, segments,
+                                          [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); });
             }
             // A wide pen's outline is made once to serve every band. A thin
             // pen's pieces, culled band by band, cost no more than keeping

@@ -34,8 +34,9 @@ public:
     // when it could not (no memory), leaving the mask undefined.
     bool render(const Mask& mask) const;
     // Whether render may run on any thread while the shape's owner goes on:
-    // it then reads only the shape's own geometry and calls only cairo,
-    // taking none of the library's shared memory.
+    // it then reads only the shape's own geometry, changes nothing of it,
+    // and calls only cairo or the cells of a short path, taking none of
+    // the library's shared memory but the cells kept for any thread.
     virtual bool drawsOnAnyThread() const { return false; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "WideBlending.h"
 
 #include "ByteMath.h"
+#include "Coverage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -193,18 +194,30 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, size_t rowBytes, const uint8_t* covera
     row.paintAlpha = _mm_set1_epi16(int16_t(paintAlpha));
     row.layout = layoutOf(format);
     row.paintOpaque = paintAlpha == 255;
-    const size_t widthBytes = 4 * size_t(width);
+    // Only each row's covered stretch is blended: a thin shape across a
+    // large box leaves most of every row uncovered, and fetching those
+    // pixels cost more than the blending.
     for (int32_t y = 0; y < rows; ++y, pixels += rowBytes, coverage += coverageStride) {
+        int32_t first = 0, last = 0;
+        if (!coveredStretchOf(coverage, width, first, last))
+            continue;
+        // From the group of eight the stretch starts in to the one it ends
+        // in, so that the groups lie as they would along the whole row,
+        // and only the row's end takes a group under a lane mask.
+        first &= ~int32_t(7);
+        last = std::min(width, (last + 7) & ~int32_t(7));
         // Rows lie a target's width apart, too far for the processor to
-        // guess: the next one is fetched while this one blends.
+        // guess: the next one is fetched while this one blends, where a
+        // shape's next row most likely lies, under this one's stretch.
         if (y + 1 < rows) {
             const char* next = reinterpret_cast<const char*>(pixels + rowBytes);
-            for (size_t offset = 0; offset < widthBytes; offset += 64)
+            for (size_t offset = 4 * size_t(first); offset < 4 * size_t(last); offset += 64)
                 _mm_prefetch(next + offset, _MM_HINT_T0);
         }
-        forEachEight(pixels, coverage, width, [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 {
-            blendGroup(eight, covered8, row);
-        });
+        forEachEight(pixels + 4 * size_t(first), coverage + first, last - first,
+                     [&](__m256i* eight, int32_t, uint64_t covered8, auto) ZYG_AVX2 {
+                         blendGroup(eight, covered8, row);
+                     });
     }
 }
 

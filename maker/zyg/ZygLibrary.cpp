@@ -101,3 +101,11 @@ ZYG_EXPORT void ZygAllowBackgroundPainting(ZygPort* port, int32_t allowed)
 {
     zyg::allowBackgroundPainting(port, allowed != 0);
 }
+
+// How many fills and strokes any port has had drawn in the background so
+// far. Not one of the graphics manager's interfaces either: it tells a
+// program of this build which of its drawings the helpers took.
+ZYG_EXPORT uint64_t ZygBackgroundPaintingsTaken(void)
+{
+    return zyg::backgroundPaintingsTaken();
+}
