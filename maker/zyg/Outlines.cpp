@@ -370,9 +370,20 @@ private:
         return !std::isnan(step.x) && !std::isnan(step.y) && (step.x != 0 || step.y != 0);
     }
 
+    // A step's length. std::hypot guards against overflow and underflow
+    // at a cost that shows in the stroke of a small curve, whose every
+    // piece needs one; steps of ordinary size take the square root.
+    static double lengthOf(Point step)
+    {
+        const double largest = std::max(std::fabs(step.x), std::fabs(step.y));
+        if (largest > 1e-100 && largest < 1e100)
+            return std::sqrt(step.x * step.x + step.y * step.y);
+        return std::hypot(step.x, step.y);
+    }
+
     static Point directionOf(Point step)
     {
-        const double length = std::hypot(step.x, step.y);
+        const double length = lengthOf(step);
         return {step.x / length, step.y / length};
     }
 
@@ -397,7 +408,7 @@ private:
         void know()
         {
             if (!m_known) {
-                m_length = std::hypot(m_step.x, m_step.y);
+                m_length = lengthOf(m_step);
                 m_direction = {m_step.x / m_length, m_step.y / m_length};
                 m_known = true;
             }
