@@ -233,7 +233,7 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments)
     const size_t linksOffset = touchedOffset + size_t(m_maxRows) * kSubrows * quarterWords * sizeof(uint64_t);
     const size_t piecesOffset = linksOffset + pixelCells * sizeof(uint32_t);
     const size_t pieceCapacity =
-        std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kSeveralPieces - 1);
+        std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kSplitCell - 1);
     const size_t bytes = piecesOffset + pieceCapacity * sizeof(Piece);
     unsigned char* memory = nullptr;
     CellPool& pool = cellPool();
@@ -408,6 +408,8 @@ void CellRaster::startBand(int32_t top, int32_t rows)
     m_mostPieces = std::max(m_mostPieces, m_pieceCount);
     m_pieceCount = 0;
     m_piecesLost = false;
+    m_inSimpleOutline = false;
+    m_chainFirstLink = 0;
     m_band = {double(m_region.left), double(m_region.top + top), double(m_region.right),
               double(m_region.top + top + rows)};
 }
@@ -450,8 +452,8 @@ int64_t CellRaster::splitCellSum(uint32_t link, int64_t coverBefore, bool evenOd
     constexpr int32_t kColumnWidth = kOne / kSubcolumns;
     int64_t covers[kSubcolumns] = {};
     int64_t areas[kSubcolumns] = {};
-    for (; link != 0; link = m_pieces[(link & ~kSeveralPieces) - 1].previous) {
-        const Piece& piece = m_pieces[(link & ~kSeveralPieces) - 1];
+    for (; link != 0; link = m_pieces[(link & ~kSplitCell) - 1].previous) {
+        const Piece& piece = m_pieces[(link & ~kSplitCell) - 1];
         // The walk keeps pieces within their cell; the clamps keep the
         // columns below within the cell whatever the pieces hold.
         const int32_t x0 = std::clamp<int32_t>(piece.x0, 0, kOne), y0 = piece.y0;
@@ -494,9 +496,9 @@ int64_t CellRaster::cellSum(size_t index, int64_t coverBefore, bool evenOdd) con
     const int64_t cover = coverBefore + static_cast<int32_t>(cell.cover);
     if (!m_pieceLinks)
         return cellValue(cover, static_cast<int32_t>(cell.area), evenOdd);
-    // A single piece adds the same whole or split; several may overlap.
+    // Pieces that cannot overlap add the same whole or split.
     const uint32_t link = m_pieceLinks[index];
-    if ((link & kSeveralPieces) != 0 && link != kPiecesLost)
+    if ((link & kSplitCell) != 0 && link != kPiecesLost)
         return splitCellSum(link, coverBefore, evenOdd);
     return cellValue(cover, static_cast<int32_t>(cell.area), evenOdd) << kSubcolumnShift;
 }

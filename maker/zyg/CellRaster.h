@@ -20,10 +20,14 @@
 // that a thin edge walks and sweeps a quarter of the cells it would in
 // cells a quarter of a pixel wide. Summing what several edges add to one
 // such cell would count twice where the pieces of a stroke overlap, so
-// each cell keeps the list of pieces that crossed it, and one crossed by
-// more than one is split into quarters again when swept, each quarter
-// under the winding rule as before. A long path, whose cells are mostly
-// crossed many times, keeps cells a quarter of a pixel wide.
+// each cell keeps the list of pieces that crossed it, and one whose pieces
+// may overlap is split into quarters again when swept, each quarter under
+// the winding rule as before. Pieces that cannot overlap add up as one
+// does: those of one outline that does not cross itself (a stroke's
+// segment, join or cap), and a chain of pieces each going on from where
+// the one before ended, all upwards or all downwards (an outline passing
+// once through the cell). A long path, whose cells are mostly crossed many
+// times, keeps cells a quarter of a pixel wide.
 #ifndef ZYG_CELL_RASTER_H
 #define ZYG_CELL_RASTER_H
 
@@ -82,6 +86,19 @@ public:
     // Adds the segment from a to b (device coordinates) to the band's
     // cells.
     void addLine(Point a, Point b);
+    // The lines added between these two make one closed outline that does
+    // not cross itself, so that where only its pieces cross a cell they
+    // cover it once.
+    void startSimpleOutline()
+    {
+        m_inSimpleOutline = true;
+        m_outlineFirstLink = m_pieceCount + 1;
+    }
+    void endSimpleOutline()
+    {
+        m_inSimpleOutline = false;
+        m_chainFirstLink = m_pieceCount + 1;
+    }
 
     // Gives back the cells' memory when it is not in use (the library's
     // stop).
@@ -109,9 +126,9 @@ private:
     // A cell's piece link when its pieces were not all kept: the band's
     // list was full, and the band is drawn again in quarter-wide cells.
     static constexpr uint32_t kPiecesLost = ~uint32_t(0);
-    // Set in a link when the cell has pieces before it, so that the sweep
-    // tells a cell of several pieces without reading them.
-    static constexpr uint32_t kSeveralPieces = uint32_t(1) << 31;
+    // Set in a link when the cell's pieces may overlap, so that the sweep
+    // tells a cell to split without reading its pieces.
+    static constexpr uint32_t kSplitCell = uint32_t(1) << 31;
 
     // Lets the tests check the sweep against one that visits every cell.
     friend struct CellRasterTestAccess;
@@ -170,8 +187,8 @@ private:
     // the cells left of it in its row; a full pixel sums to 2^21 whatever
     // the cells' width.
     int64_t cellSum(size_t index, int64_t coverBefore, bool evenOdd) const;
-    // The same for a pixel-wide cell that more than one piece crossed: its
-    // pieces split into quarters of the pixel, each under the rule.
+    // The same for a pixel-wide cell whose pieces may overlap: its pieces
+    // split into quarters of the pixel, each under the rule.
     int64_t splitCellSum(uint32_t link, int64_t coverBefore, bool evenOdd) const;
     // Adds amount to one pixel's sum. The sweep visits a pixel's cells
     // one after another, so what they add is gathered first and becomes
@@ -236,7 +253,22 @@ private:
             return;
         }
         m_pieces[m_pieceCount] = {int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1), link};
-        link = ++m_pieceCount | (link != 0 ? kSeveralPieces : 0);
+        const bool split = link != 0 && ((link & kSplitCell) != 0 || !addsAsOne(link, x0, y0, y1));
+        link = ++m_pieceCount | (split ? kSplitCell : 0);
+    }
+    // Whether a piece from (x0, y0) down or up to y1 and the cell's pieces
+    // so far (the last of them at link, none overlapping) cover the cell
+    // once wherever any of them does. The flag is kept once set, so the
+    // last piece tells for all: within a simple outline, a last piece of
+    // the same outline means every piece is of it (one that came before
+    // the outline would have split the cell when its first piece came);
+    // elsewhere the last piece ends a chain begun after any outline.
+    bool addsAsOne(uint32_t link, int32_t x0, int32_t y0, int32_t y1) const
+    {
+        if (m_inSimpleOutline)
+            return link >= m_outlineFirstLink;
+        const Piece& last = m_pieces[link - 1];
+        return link >= m_chainFirstLink && last.x1 == x0 && last.y1 == y0 && (last.y1 > last.y0) == (y1 > y0);
     }
 
     // The band's cells, cell row after cell row; all of them zero between
@@ -257,6 +289,12 @@ private:
     uint32_t m_mostPieces = 0;
     // Whether a piece of the band did not fit.
     bool m_piecesLost = false;
+    // Whether the lines being added make a simple outline, the link of its
+    // first piece, and the first link a chain of pieces may start at (the
+    // first after the last outline).
+    bool m_inSimpleOutline = false;
+    uint32_t m_outlineFirstLink = 0;
+    uint32_t m_chainFirstLink = 0;
     // The rows of a band of quarter-wide cells.
     int32_t m_quarterRows = 0;
     // One bit per cell, set once a segment added to it, in words of 64

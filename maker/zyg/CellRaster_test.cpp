@@ -150,6 +150,26 @@ struct CellRasterTestAccess {
         return kept;
     }
 
+    // How many cells of the first band of a region drawn for a short path
+    // the sweep would split; -1 when there was no memory.
+    template <class Produce>
+    static int cellsSplit(const IntRect& region, Produce&& produce)
+    {
+        CellRaster raster;
+        if (!raster.startRegion({region, 0, nullptr}, 0))
+            return -1;
+        raster.startBand(0, std::min(raster.m_maxRows, region.height()));
+        produce(raster);
+        int split = 0;
+        for (size_t cell = 0; cell < size_t(raster.m_bandRows) * 4 * raster.m_columns; ++cell) {
+            const uint32_t link = raster.m_pieceLinks[cell];
+            split += link != CellRaster::kPiecesLost && (link & CellRaster::kSplitCell) != 0;
+        }
+        raster.clearBand();
+        raster.finishRegion();
+        return split;
+    }
+
     static int64_t floorDivide(int64_t a, int64_t b)
     {
         const int64_t quotient = a / b;
@@ -469,6 +489,16 @@ TEST(CellRaster, CoverageMatchesTheExactCoverage)
          {parallelogram({2.2, 0}, {6.2, 16}, 3), parallelogram({2.4, 0}, {6.4, 16}, 3)}, true, 2},
         {"pieces turning either way, crossing", {0, 0, 16, 16},
          {parallelogram({2.2, 0}, {6.2, 16}, 3), {{9.1, 1.3}, {3.3, 14.2}, {3.3, 1.3}}}, false, 16},
+        // Sides bending within pixels: each side's pieces in a cell make
+        // one chain, which adds as one piece does.
+        {"sides bending within pixels", {0, 0, 24, 12},
+         {{{3.3, 0.4}, {3.9, 1.6}, {3.1, 2.9}, {4.7, 3.3}, {3.6, 5.1}, {4.2, 6.4}, {3.3, 7.9}, {4.6, 11.2},
+           {8.7, 11.6}, {7.9, 7.3}, {8.8, 6.2}, {8.1, 4.9}, {8.6, 2.2}, {7.7, 0.9}}},
+         false, 2},
+        // Two outlines each passing once through the same cells, going on
+        // from where the other's piece ended.
+        {"outlines meeting end to end", {0, 0, 12, 12},
+         {{{2.3, 1.1}, {4.6, 6.1}, {7.4, 6.1}}, {{4.6, 6.1}, {5.9, 10.8}, {9.2, 10.8}}}, false, 2},
         {"star crossing itself, non-zero", {0, 0, 40, 40}, {star({20, 20}, 17.3, 7, 3)}, false, 16},
         {"star crossing itself, even-odd", {0, 0, 40, 40}, {star({20, 20}, 17.3, 7, 3)}, true, 16},
         // Bands of a few rows each: the lines cross them all, and each
@@ -497,6 +527,35 @@ TEST(CellRaster, ShortPathsVisitACellPerPixelColumn)
     // 20 quarter rows crossed.
     EXPECT_EQ(CellRasterTestAccess::cellsVisited(region, 0, a, b), 1 + 399 + 20);
     EXPECT_EQ(CellRasterTestAccess::cellsVisited(region, kLongPath, a, b), 1 + 1595 + 20);
+}
+
+// A cell is split only where its pieces may overlap: not for the pieces of
+// one side of a fill bending within it, nor for both sides of a thin
+// stroke's segment, but still where two of a stroke's pieces meet.
+TEST(CellRaster, CellsAreSplitOnlyWherePiecesMayOverlap)
+{
+    const IntRect region{0, 0, 32, 32};
+    const auto filled = [&](const Ref<PathData>& path) {
+        return CellRasterTestAccess::cellsSplit(region, [&](CellRaster& raster) { addFillOutline(raster, *path); });
+    };
+    const auto stroked = [&](const Ref<PathData>& path) {
+        StrokeStyle style;
+        style.width = 0.7f;
+        style.join = kJoinMiter;
+        const StrokePen pen(style, Matrix());
+        return CellRasterTestAccess::cellsSplit(region,
+                                                [&](CellRaster& raster) { addStrokeOutline(raster, *path, pen); });
+    };
+    // Flat top and bottom, sides bending at points inside cells.
+    EXPECT_EQ(filled(pathOf({{{3.3, 0.5}, {28.1, 0.5}, {28.7, 6.1}, {27.9, 13.4}, {28.6, 20.9}, {28.2, 30.5},
+                              {3.6, 30.5}, {4.3, 21.7}, {3.1, 12.6}, {4.4, 5.3}}},
+                             true)),
+              0);
+    EXPECT_EQ(stroked(pathOf({{{2.3, 1.6}, {29.4, 27.3}}}, false)), 0);
+    // Through a cell twice: the two sides meet where the outline turns
+    // back up, and the stroke's segments and join meet at its corner.
+    EXPECT_GT(filled(pathOf({{{3.3, 0.5}, {16.2, 30.3}, {28.1, 0.5}}}, true)), 0);
+    EXPECT_GT(stroked(pathOf({{{2.3, 1.6}, {16.2, 30.3}, {29.4, 2.1}}}, false)), 0);
 }
 
 // An outline crossing a band's pixel-wide cells more often than their

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zyg {
@@ -95,6 +96,12 @@ double dot(Point a, Point b)
     return a.x * b.x + a.y * b.y;
 }
 
+template <class Sink, class = void>
+struct TakesSimpleOutlines : std::false_type {};
+template <class Sink>
+struct TakesSimpleOutlines<Sink, std::void_t<decltype(std::declval<Sink&>().startSimpleOutline())>>
+    : std::true_type {};
+
 // A closed piece in device space, turned to the one way all pieces take;
 // a piece without area adds nothing.
 template <class Sink>
@@ -104,6 +111,11 @@ void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
     double area = 0;
     for (size_t i = 0; i < count; ++i)
         area += cross(corners[i], corners[next(i)]);
+    // The pieces a stroke is made of are convex: a cell only one of them
+    // crosses needs no splitting.
+    constexpr bool kTellsOutlines = TakesSimpleOutlines<Sink>::value;
+    if constexpr (kTellsOutlines)
+        sink.startSimpleOutline();
     if (area > 0) {
         for (size_t i = 0; i < count; ++i)
             sink.addLine(corners[i], corners[next(i)]);
@@ -111,6 +123,8 @@ void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
         for (size_t i = count; i-- > 0;)
             sink.addLine(corners[next(i)], corners[i]);
     }
+    if constexpr (kTellsOutlines)
+        sink.endSimpleOutline();
 }
 
 // Whether a sink takes the stroke as one outline whose pieces are joined
@@ -356,9 +370,20 @@ private:
         return !std::isnan(step.x) && !std::isnan(step.y) && (step.x != 0 || step.y != 0);
     }
 
+    // A step's length. std::hypot guards against overflow and underflow
+    // at a cost that shows in the stroke of a small curve, whose every
+    // piece needs one; steps of ordinary size take the square root.
+    static double lengthOf(Point step)
+    {
+        const double largest = std::max(std::fabs(step.x), std::fabs(step.y));
+        if (largest > 1e-100 && largest < 1e100)
+            return std::sqrt(step.x * step.x + step.y * step.y);
+        return std::hypot(step.x, step.y);
+    }
+
     static Point directionOf(Point step)
     {
-        const double length = std::hypot(step.x, step.y);
+        const double length = lengthOf(step);
         return {step.x / length, step.y / length};
     }
 
@@ -383,7 +408,7 @@ private:
         void know()
         {
             if (!m_known) {
-                m_length = std::hypot(m_step.x, m_step.y);
+                m_length = lengthOf(m_step);
                 m_direction = {m_step.x / m_length, m_step.y / m_length};
                 m_known = true;
             }
@@ -884,10 +909,14 @@ public:
     {
     }
     const Box& band() const { return m_region; }
-    void addLine(Point a, Point b) { m_lines.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)}); }
+    void addLine(Point a, Point b) { m_lines.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y), m_outline}); }
+    void startSimpleOutline() { m_outline = ++m_outlines; }
+    void endSimpleOutline() { m_outline = 0; }
 
 private:
     Box m_region;
+    uint32_t m_outline = 0;
+    uint32_t m_outlines = 0;
     std::vector<RecordedOutline::Line>& m_lines;
 };
 
@@ -973,11 +1002,27 @@ void RecordedOutline::fileByRows(const IntRect& region)
 void RecordedOutline::addTo(CellRaster& raster) const
 {
     const Box& band = raster.band();
+    // The lines go to the cells in the order they were made, each simple
+    // outline's marked as such, so that the cells split as they do for
+    // the outline made again for every band.
+    uint32_t open = 0;
+    const auto add = [&](const Line& line) {
+        if (line.outline != open) {
+            if (open != 0)
+                raster.endSimpleOutline();
+            if (line.outline != 0)
+                raster.startSimpleOutline();
+            open = line.outline;
+        }
+        raster.addLine(line.a, line.b);
+    };
     if (m_stretchRows == 0) {
         for (const Line& line : m_lines) {
             if (reachesBand(line, band))
-                raster.addLine(line.a, line.b);
+                add(line);
         }
+        if (open != 0)
+            raster.endSimpleOutline();
         return;
     }
     // The band's rows are whole rows of the region. A segment filed in
@@ -985,16 +1030,23 @@ void RecordedOutline::addTo(CellRaster& raster) const
     const int32_t stretches = int32_t(m_stretchStarts.size()) - 1;
     const int32_t first = std::clamp(int32_t(std::floor(band.top) - m_top) / m_stretchRows, 0, stretches - 1);
     const int32_t last = std::clamp(int32_t(std::ceil(band.bottom) - m_top - 1) / m_stretchRows, first, stretches - 1);
+    std::vector<uint32_t> reaching;
     for (int32_t k = first; k <= last; ++k) {
         for (uint32_t at = m_stretchStarts[size_t(k)]; at < m_stretchStarts[size_t(k) + 1]; ++at) {
             const uint32_t index = m_filed[at];
             if (std::max(int32_t(m_firstStretch[index]), first) != k)
                 continue;
-            const Line& line = m_lines[index];
-            if (reachesBand(line, band))
-                raster.addLine(line.a, line.b);
+            if (reachesBand(m_lines[index], band))
+                reaching.push_back(index);
         }
     }
+    // Each stretch's lines are in order already.
+    if (last > first)
+        std::sort(reaching.begin(), reaching.end());
+    for (uint32_t index : reaching)
+        add(m_lines[index]);
+    if (open != 0)
+        raster.endSimpleOutline();
 }
 
 } // namespace zyg

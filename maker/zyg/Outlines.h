@@ -119,6 +119,9 @@ public:
     struct Line {
         Point a, b;
         double top, bottom;
+        // The simple outline the line belongs to, numbered from 1; 0 for
+        // none.
+        uint32_t outline;
     };
 
 private:
