@@ -21,6 +21,7 @@
 #include "SVGStructureElementMakers.h"
 #include "SVGTextElementMakers.h"
 #include "SVGZygPort.h"
+#include "TextDrawingTestSupport.h"
 #include "TLGlyph.h"
 #include "UDirectoryEntry.h"
 #include "ZygRasterTestSupport.h"
@@ -41,45 +42,8 @@ const char kFont[] =
     "<glyph unicode='R' d='M0 0H100V100H0z'><text font-family='Sq' font-size='1000'>RR</text></glyph>"
     "</font></defs>";
 
-class SVGFontDrawing : public rendertest::ColorMgrTest {
+class SVGFontDrawing : public texttest::TextDrawingTest<> {
 protected:
-    SVGFontDrawing() : ColorMgrTest("fontane/") {}
-
-    static void SetUpTestSuite()
-    {
-        setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
-        UDirectoryEntry::installOperations();
-        DrawUtils::installOperations();
-        SVGRegisterStructureElementMakers();
-        SVGRegisterShapeElementMakers();
-        SVGRegisterReferenceElementMakers();
-        SVGRegisterTextElementMakers();
-    }
-    static void TearDownTestSuite()
-    {
-        SVGUnregisterTextElementMakers();
-        SVGUnregisterReferenceElementMakers();
-        SVGUnregisterShapeElementMakers();
-        SVGUnregisterStructureElementMakers();
-    }
-
-    void SetUp() override
-    {
-        ColorMgrTest::SetUp();
-        m_context = SVGZygPortStatics::WynCreateFontContext();
-        ASSERT_NE(m_context, nullptr);
-        fonts.host.fontContext = m_context;
-        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
-        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
-    }
-    void TearDown() override
-    {
-        fonts.document.reset();
-        port.reset();
-        SVGZygPortStatics::WynDeleteFontContext(m_context);
-        ColorMgrTest::TearDown();
-    }
-
     void draw(const std::string& body, const char* id = "t")
     {
         fonts.load(kFont + body);
@@ -93,11 +57,6 @@ protected:
         const uint8_t* p = pixels.at(x, y);
         return {p[1], p[2], p[3], p[0]};
     }
-
-    void* m_context = nullptr;
-    fonttest::FontDocument fonts;
-    graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
-    std::unique_ptr<SVGZygPort> port;
 };
 
 TEST_F(SVGFontDrawing, ASquareGlyphFillsItsSquare)

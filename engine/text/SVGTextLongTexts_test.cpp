@@ -24,6 +24,7 @@
 #include "SVGTextElementMakers.h"
 #include "SVGTextRecord.h"
 #include "SVGZygPort.h"
+#include "TextDrawingTestSupport.h"
 #include "UDirectoryEntry.h"
 #include "XPAllocationTally.h"
 #include "ZygRasterTestSupport.h"
@@ -76,43 +77,8 @@ std::string lines(const Letters& even, const Letters& odd, int spacing = 12)
     return body;
 }
 
-class LongTexts : public rendertest::ColorMgrTest {
+class LongTexts : public texttest::TextDrawingTest<CountingPort> {
 protected:
-    LongTexts() : ColorMgrTest("fontane/") {}
-
-    static void SetUpTestSuite()
-    {
-        setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
-        UDirectoryEntry::installOperations();
-        DrawUtils::installOperations();
-        SVGRegisterStructureElementMakers();
-        SVGRegisterShapeElementMakers();
-        SVGRegisterTextElementMakers();
-    }
-    static void TearDownTestSuite()
-    {
-        SVGUnregisterTextElementMakers();
-        SVGUnregisterShapeElementMakers();
-        SVGUnregisterStructureElementMakers();
-    }
-
-    void SetUp() override
-    {
-        ColorMgrTest::SetUp();
-        m_context = SVGZygPortStatics::WynCreateFontContext();
-        ASSERT_NE(m_context, nullptr);
-        fonts.host.fontContext = m_context;
-        port = std::make_unique<CountingPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
-        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
-    }
-    void TearDown() override
-    {
-        fonts.document.reset();
-        port.reset();
-        SVGZygPortStatics::WynDeleteFontContext(m_context);
-        ColorMgrTest::TearDown();
-    }
-
     void load(const std::string& body)
     {
         fonts.load("<g font-family='DejaVu Sans' font-size='10'>" + body + "</g>");
@@ -141,11 +107,6 @@ protected:
         const SVGAllocationTally after = svgAllocationTally();
         return {double(after.peakHeldBytes - before), double(after.heldBytes - before)};
     }
-
-    void* m_context = nullptr;
-    fonttest::FontDocument fonts;
-    graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
-    std::unique_ptr<CountingPort> port;
 };
 
 TEST_F(LongTexts, ALongTextHoldsFewerThanAHundredBytesACharacter)

@@ -26,6 +26,7 @@
 #include "SVGTextDrawRecord.h"
 #include "SVGTextElementMakers.h"
 #include "SVGZygPort.h"
+#include "TextDrawingTestSupport.h"
 #include "SystemClipboard.h"
 #include "UDirectoryEntry.h"
 #include "UDirectoryEntryList.h"
@@ -41,46 +42,8 @@ struct Box {
     float x, y, width, height;
 };
 
-class TextPixels : public rendertest::ColorMgrTest {
+class TextPixels : public texttest::TextDrawingTest<> {
 protected:
-    TextPixels() : ColorMgrTest("fontane/") {}
-
-    static void SetUpTestSuite()
-    {
-        // Only the test fonts, whatever the machine has installed.
-        setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1);
-        UDirectoryEntry::installOperations();
-        DrawUtils::installOperations();
-        SVGRegisterStructureElementMakers();
-        SVGRegisterShapeElementMakers();
-        SVGRegisterReferenceElementMakers();
-        SVGRegisterTextElementMakers();
-    }
-    static void TearDownTestSuite()
-    {
-        SVGUnregisterTextElementMakers();
-        SVGUnregisterReferenceElementMakers();
-        SVGUnregisterShapeElementMakers();
-        SVGUnregisterStructureElementMakers();
-    }
-
-    void SetUp() override
-    {
-        ColorMgrTest::SetUp();
-        m_context = SVGZygPortStatics::WynCreateFontContext();
-        ASSERT_NE(m_context, nullptr);
-        fonts.host.fontContext = m_context;
-        port = std::make_unique<SVGZygPort>(pixels.port(), false, SVGPort::kPortTypeColor, 1.0f);
-        port->setClipRect(SVGInt16Rect(0, 0, 100, 100));
-    }
-    void TearDown() override
-    {
-        fonts.document.reset();
-        port.reset();
-        SVGZygPortStatics::WynDeleteFontContext(m_context);
-        ColorMgrTest::TearDown();
-    }
-
     // Loads the body (text in DejaVu Sans) and draws the element of the id.
     void draw(const std::string& body, const char* id = "t")
     {
@@ -134,11 +97,6 @@ protected:
             *reported = details.reportedElement;
         return hit;
     }
-
-    void* m_context = nullptr;
-    fonttest::FontDocument fonts;
-    graphicstest::HostPixels pixels{graphicstest::kARGB, 100, 100, 0xFF};
-    std::unique_ptr<SVGZygPort> port;
 };
 
 TEST_F(TextPixels, AGlyphMarksPixelsOnlyInsideItsBox)
