@@ -5,18 +5,18 @@
 
 const SVGInt16Rect SVGInt16Rect::emptyRect;
 
-namespace {
-
-// Converting an out-of-range float to int16_t is undefined; device
-// coordinates clamp to the ends of the range instead.
 int16_t saturateToInt16(double v)
 {
+    if (!(v == v))
+        return 0;
     if (v <= -32768.0)
         return -32768;
     if (v >= 32767.0)
         return 32767;
     return static_cast<int16_t>(v);
 }
+
+namespace {
 
 // The ceiling of the exact sum of two floats. Their sum in double is exact
 // but for its rounding error, which can move the ceiling only where the

@@ -9,6 +9,10 @@
 #include "SVGRectangle.h"
 #include "XPRect.h"
 
+// A device coordinate as a 16-bit one: values beyond the range clamp to
+// its ends (converting them would be undefined), and NaN gives 0.
+int16_t saturateToInt16(double v);
+
 class SVGInt16Rect {
 public:
     static const SVGInt16Rect emptyRect;

@@ -10,16 +10,12 @@
 
 #include "SVGAbstractFont.h"
 #include "SVGImageRecord.h"
+#include "SVGInt16Rect.h"
 #include "SVGTextDrawRecord.h"
 #include "SVGTextRecord.h"
 #include "SVGTextStrokeWidth.h"
 
 namespace {
-
-int16_t saturated(double value)
-{
-    return int16_t(std::clamp(value, -32768.0, 32767.0));
-}
 
 // How far, in device pixels, the stroke of the run's element reaches
 // beyond the half width its span boxes already hold: a mitred corner
@@ -127,7 +123,8 @@ bool SVGDrawTextContainerElement::runLiesOutsideClip(SVGPort* port,
         && (area.maxX <= pixels->bounds.left || area.minX >= pixels->bounds.right
             || area.maxY <= pixels->bounds.top || area.minY >= pixels->bounds.bottom))
         return true;
-    SVGInt16Rect asked(saturated(std::floor(area.minX)), saturated(std::floor(area.minY)),
-                       saturated(std::ceil(area.maxX)), saturated(std::ceil(area.maxY)));
+    SVGInt16Rect asked(saturateToInt16(std::floor(area.minX)),
+                       saturateToInt16(std::floor(area.minY)),
+                       saturateToInt16(std::ceil(area.maxX)), saturateToInt16(std::ceil(area.maxY)));
     return port->ClipClassDev(&asked) == 2;
 }

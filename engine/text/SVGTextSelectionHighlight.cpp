@@ -13,6 +13,7 @@
 #include "DrawUtils.h"
 #include "SVGAbstractFont.h"
 #include "SVGContext.h"
+#include "SVGInt16Rect.h"
 #include "SVGMatrix.h"
 #include "SVGPaint.h"
 #include "SVGSelectedTextFillAndStrokeImpl.h"
@@ -63,13 +64,6 @@ bool isColor(const SVGPaint* paint)
 bool isNone(const SVGPaint* paint)
 {
     return !paint || (paint->getType() & SVGColor::kNone);
-}
-
-int16_t saturated(double value)
-{
-    if (!(value == value))
-        return 0;
-    return int16_t(std::clamp(value, -32768.0, 32767.0));
 }
 
 // The box of a span record's selected part, in the span's frame.
@@ -295,7 +289,7 @@ void SVGDrawTextContainerElement::drawOrGetBoundsSelected(SVGPort* port,
                         port->GetMatrix(&matrix);
                         matrix.applyToPoint(point);
                         if (caret)
-                            *caret = SVGInt16Point{saturated(point.x), saturated(point.y)};
+                            *caret = SVGInt16Point{saturateToInt16(point.x), saturateToInt16(point.y)};
                         caretSet = true;
                     }
                     port->GRestore();

@@ -30,6 +30,20 @@ bool recordsOutline(size_t segments, const IntRect& region)
     return CellRaster::drawsAlone(segments) && region.area() > kFewBandsPixels;
 }
 
+// Draws the outline that record(outline) puts into a RecordedOutline, made
+// once for all the bands; false without memory for it.
+template <class Record>
+bool renderRecorded(const Mask& mask, bool evenOdd, double scale, size_t segments, Record&& record)
+{
+    RecordedOutline outline;
+    try {
+        record(outline);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return CellRaster::render(mask, evenOdd, scale, segments, [&](CellRaster& raster) { outline.addTo(raster); });
+}
+
 class EmptyShape final : public Shape {
 public:
     EmptyShape() : Shape({{}, {}, sizeof(*this), 0}) {}
@@ -83,16 +97,9 @@ private:
     {
         if (m_antialias && CellRaster::canRender(mask.region)) {
             const size_t segments = m_path->verbs().size();
-            if (recordsOutline(segments, mask.region)) {
-                RecordedOutline outline;
-                try {
-                    outline.recordFill(*m_path, mask.region);
-                } catch (const std::bad_alloc&) {
-                    return false;
-                }
-                return CellRaster::render(mask, m_evenOdd, 1, segments,
-                                          [&](CellRaster& raster) { outline.addTo(raster); });
-            }
+            if (recordsOutline(segments, mask.region))
+                return renderRecorded(mask, m_evenOdd, 1, segments,
+                                      [&](RecordedOutline& outline) { outline.recordFill(*m_path, mask.region); });
             return CellRaster::render(mask, m_evenOdd, 1, segments,
                                       [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
         }
@@ -169,10 +176,10 @@ private:
         const auto cellsOutline = [&] {
             return around.intersect(pixelsTouched(strokeOutlineBounds(path, StrokePen(style, matrix))));
         };
-        // The dashes' path the cells stroke holds segments far shorter than
-        // cairo's grid, which a measure modelled on its stroker would leave
-        // out.
-        if (strokesWithCells(antialias))
+        // The cells draw every antialiased stroke, so the box is their
+        // outline's (a dashes' path holds segments far shorter than cairo's
+        // grid, which a measure modelled on its stroker would leave out).
+        if (antialias)
             return cellsOutline();
         const bool solid = !dashes.dashed;
         // Under a turned pen the measured box often reaches past the pen's
@@ -209,10 +216,6 @@ private:
         return around.intersect(pixelsTouched(measured));
     }
 
-    // Every antialiased stroke is drawn by the cells, dashes as the solid
-    // stroke of their own path.
-    static bool strokesWithCells(bool antialias) { return antialias; }
-
     static bool drawsSquareDots(const StrokeStyle& style, const DashPlan& dashes)
     {
         return style.cap == kCapSquare && dashes.startsOn;
@@ -221,7 +224,7 @@ private:
 public:
     bool drawsOnAnyThread() const override
     {
-        if (strokesWithCells(m_antialias))
+        if (m_antialias)
             return CellRaster::drawsAlone(drawnPath().verbs().size());
         return !drawsSquareDots(m_style, m_dashes);
     }
@@ -235,7 +238,7 @@ private:
         // Short paths may be drawn on any thread, and cost little to draw
         // again: only the others keep their coverage (its bytes have no
         // lock).
-        if (!strokesWithCells(m_antialias) || drawsOnAnyThread())
+        if (!m_antialias || drawsOnAnyThread())
             return drawStroke(mask);
         // Each segment's sides and joins walk cells across the pen's reach.
         const size_t segments = drawnPath().verbs().size();
@@ -245,22 +248,18 @@ private:
                              [this](const Mask& into) { return drawStroke(into); });
     }
 
+    // Antialiased strokes are drawn by the cells (dashes as the solid
+    // stroke of their own path), the rest by cairo.
     bool drawStroke(const Mask& mask) const
     {
-        if (strokesWithCells(m_antialias) && CellRaster::canRender(mask.region)) {
+        if (m_antialias && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
             const PathData& path = drawnPath();
             const size_t segments = path.verbs().size();
-            if (recordsOutline(segments, mask.region)) {
-                RecordedOutline outline;
-                try {
+            if (recordsOutline(segments, mask.region))
+                return renderRecorded(mask, false, m_dashes.coverage, segments, [&](RecordedOutline& outline) {
                     outline.recordStroke(path, pen, mask.region);
-                } catch (const std::bad_alloc&) {
-                    return false;
-                }
-                return CellRaster::render(mask, false, m_dashes.coverage, segments,
-                                          [&](CellRaster& raster) { outline.addTo(raster); });
-            }
+                });
             if (CellRaster::drawsAlone(segments)) {
                 return CellRaster::render(mask, false, m_dashes.coverage, segments,
                                           [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); });
