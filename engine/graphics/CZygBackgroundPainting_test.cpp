@@ -9,6 +9,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -201,6 +203,66 @@ TEST_F(CZygBackgroundPaintingTest, ShortPathsAreTakenInHandAndLongOnesAreNot)
         EXPECT_EQ(takenSoFar() - before, c.taken ? uint64_t(kPaths) : 0u);
         EXPECT_TRUE(background.bytes() == atOnce.bytes());
     }
+}
+
+// Short solid strokes and fills across a picture too large for one
+// painting are taken in hand as stripes of rows, several for each path,
+// and come out as drawn at once to within a few levels: a stripe's bands
+// of cells start on other rows than the whole region's, and a segment cut
+// at another row, or a band's pieces overflowing into quarter cells
+// elsewhere, moves a pixel's coverage a little.
+TEST_F(CZygBackgroundPaintingTest, LargeSolidShapesAreTakenAsStripesOfRows)
+{
+    constexpr int kSide = 640, kPaths = 60;
+    const auto takenSoFar = [] {
+        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
+        void* zyg = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        const auto taken = zyg ? reinterpret_cast<uint64_t (*)()>(dlsym(zyg, "ZygBackgroundPaintingsTaken")) : nullptr;
+        if (zyg)
+            dlclose(zyg);
+        return taken ? taken() : ~uint64_t(0);
+    };
+    const auto draw = [](const CZygRasterPort& port) {
+        PortCalls calls(port);
+        calls.antialias(true);
+        std::mt19937 random(20261217);
+        std::uniform_real_distribution<float> unit(0, 1);
+        const auto coordinate = [&] { return unit(random) * (kSide + 40) - 20; };
+        for (int i = 0; i < kPaths; ++i) {
+            calls.color(unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random));
+            calls.m.SetLineWidth(calls.object, 0.5f + 2.5f * unit(random));
+            calls.m.NewPath(calls.object);
+            calls.m.MoveTo(calls.object, coordinate(), coordinate());
+            for (int k = 0; k < 40; ++k)
+                calls.m.LineTo(calls.object, coordinate(), coordinate());
+            if (i % 4 == 3)
+                calls.fill();
+            else
+                calls.stroke();
+        }
+    };
+    HostPixels atOnce(kBGRX, kSide, kSide, 0);
+    draw(atOnce.port());
+    HostPixels background(kBGRX, kSide, kSide, 0);
+    const uint64_t before = takenSoFar();
+    ASSERT_NE(before, ~uint64_t(0));
+    {
+        const CZygRasterPort port = background.port();
+        paintInBackground(port);
+        draw(port);
+    }
+    // Each path's coverage is well over the most one painting holds.
+    EXPECT_GE(takenSoFar() - before, uint64_t(4 * kPaths));
+    int mostApart = 0;
+    size_t apart = 0;
+    for (size_t i = 0; i < atOnce.bytes().size(); ++i) {
+        const int difference = std::abs(int(atOnce.bytes()[i]) - int(background.bytes()[i]));
+        mostApart = std::max(mostApart, difference);
+        apart += difference > 0;
+    }
+    EXPECT_LE(mostApart, 8);
+    EXPECT_LT(apart, atOnce.bytes().size() / 100);
+    EXPECT_TRUE(background.paddingIntact());
 }
 
 // Pixels handed out by a procedure (the port's image) hold everything drawn

@@ -24,12 +24,17 @@ namespace {
 // shapes without holding much memory.
 constexpr uint32_t kMostInHand = 64;
 constexpr size_t kMostHeldBytes = size_t(4) << 20;
-// A shape whose coverage takes more bytes than this is drawn at once: it
-// alone keeps a thread busy, and holding it costs memory. (Short paths
-// across a box of a megabyte, drawn by the helpers side by side, took
-// nearly twice the processor time and no less wall time: each sweeps and
-// blends a box of its own, and together they crowd the caches.)
+// The most bytes of coverage one painting takes. A gradient's shape over
+// more is drawn at once (holding its colours costs memory). A solid shape
+// over more is taken as stripes of rows of kStripeBytes, each a painting
+// of its own: a short stroke crossing the picture then keeps several
+// helpers busy, each walking and sweeping only its own rows' cells (drawn
+// at once, 2,000 such strokes took four times as long; whole shapes of a
+// megabyte each, drawn side by side, crowded the caches and took no less).
+// Stripes four times larger kept too few in hand for the ring to fill,
+// which is what brings more helpers in.
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
+constexpr size_t kStripeBytes = size_t(64) << 10;
 // Two helpers start, and one more joins whenever the owner finds the ring
 // full: on a file of small shapes two keep up, and more would only fight
 // over the paintings (each claim pulls the count's line away from the
@@ -142,17 +147,74 @@ private:
 // down in order; later the owner lets go of them and reuses their place.
 class BackgroundPainter {
 public:
+    // Takes the painting of shape over region in hand: as one painting, or
+    // (a solid colour over more rows than one painting may hold) as stripes
+    // of rows that the helpers draw side by side. False when nothing was
+    // taken and the caller must paint it now.
     bool take(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region,
               std::unique_ptr<SpanSource>& source)
     {
         const uint32_t stride = maskStride(region.width());
-        const size_t bytes = size_t(stride) * size_t(region.height());
-        if (bytes == 0 || bytes > kMostBytesOfOne)
+        if (stride == 0 || region.height() <= 0)
             return false;
-        const size_t colors = source ? size_t(region.width()) * size_t(region.height()) : 0;
+        const size_t rowsThatFit = kMostBytesOfOne / stride;
+        if (rowsThatFit == 0 || (source && rowsThatFit < size_t(region.height())))
+            return false;
+        const int32_t stripeRows = rowsThatFit >= size_t(region.height())
+                                       ? region.height()
+                                       : int32_t(std::max<size_t>(1, kStripeBytes / stride));
         const std::lock_guard<std::mutex> owner(m_owner);
         if (m_stopped || !startHelpers())
             return false;
+        for (int32_t top = region.top; top < region.bottom; top += stripeRows) {
+            const IntRect stripe{region.left, top, region.right, std::min(region.bottom, top + stripeRows)};
+            if (takeOne(port, shape, stripe, stride, source))
+                continue;
+            if (top == region.top)
+                return false;
+            // The stripes taken are drawn; the rest, like a painting whose
+            // drawing found no memory, is noted as memory running out.
+            port.outOfMemory = true;
+            break;
+        }
+        return true;
+    }
+
+    // Read with no lock: a count a moment old serves whoever asks.
+    uint64_t taken() const { return m_submitted.load(std::memory_order_relaxed); }
+
+    void settle()
+    {
+        const std::lock_guard<std::mutex> owner(m_owner);
+        putDownAll();
+    }
+
+    // After the library's stop no helper starts again until it starts anew:
+    // a port still held is then drawn on at once.
+    void restart()
+    {
+        const std::lock_guard<std::mutex> owner(m_owner);
+        m_stopped = false;
+    }
+
+    void stop()
+    {
+        settle();
+        const std::lock_guard<std::mutex> owner(m_owner);
+        m_stopped = true;
+        stopHelpers();
+        for (Painting& painting : m_paintings)
+            painting.letGoOfBuffers();
+        m_heldBytes = 0;
+    }
+
+private:
+    // One painting, with the owner's lock held.
+    bool takeOne(ImagePortData& port, const Ref<Shape>& shape, const IntRect& region, uint32_t stride,
+                 std::unique_ptr<SpanSource>& source)
+    {
+        const size_t bytes = size_t(stride) * size_t(region.height());
+        const size_t colors = source ? size_t(region.width()) * size_t(region.height()) : 0;
         const uint64_t submitted = m_submitted.load(std::memory_order_relaxed);
         // Room for one more: the oldest is put down first, and with the
         // ring full the helpers are behind: one more joins them.
@@ -198,35 +260,6 @@ public:
         return true;
     }
 
-    // Read with no lock: a count a moment old serves whoever asks.
-    uint64_t taken() const { return m_submitted.load(std::memory_order_relaxed); }
-
-    void settle()
-    {
-        const std::lock_guard<std::mutex> owner(m_owner);
-        putDownAll();
-    }
-
-    // After the library's stop no helper starts again until it starts anew:
-    // a port still held is then drawn on at once.
-    void restart()
-    {
-        const std::lock_guard<std::mutex> owner(m_owner);
-        m_stopped = false;
-    }
-
-    void stop()
-    {
-        settle();
-        const std::lock_guard<std::mutex> owner(m_owner);
-        m_stopped = true;
-        stopHelpers();
-        for (Painting& painting : m_paintings)
-            painting.letGoOfBuffers();
-        m_heldBytes = 0;
-    }
-
-private:
     // Coverage bytes and colours for the painting (a buffer already large
     // enough is kept); when the kept bytes would pass their limit,
     // everything in hand goes down first and the kept bytes with it.
