@@ -134,26 +134,36 @@ TEST_F(CZygBackgroundPaintingTest, PixelsAreTheSameAsDrawnAtOnce)
 }
 
 // Closed paths of cubic curves, drawn as the cases say: short ones
-// (libZyg's own cells for the antialiased) are taken in hand, long ones
-// are not (they keep their coverage for drawing again, which only the
-// calling thread may touch), and the pixels come out as drawn at once.
-TEST_F(CZygBackgroundPaintingTest, ShortPathsAreTakenInHandAndLongOnesAreNot)
+// (libZyg's own cells for the antialiased), and longer ones within a box
+// of too few bands to share out among threads, are taken in hand; longer
+// ones across many bands are not (their bands are drawn side by side),
+// nor are very long ones (they keep their coverage for drawing again,
+// which only the calling thread may touch). The pixels come out as drawn
+// at once. (Debug builds also stop at a helper taking the binder's
+// memory, which a longer stroke's outline once did.)
+TEST_F(CZygBackgroundPaintingTest, PathsAreTakenInHandUnlessTheirBandsAreSharedOutOrTheirCoverageKept)
 {
     struct Case {
         const char* name;
         int curves;  // of each path
+        float size;  // the most a path reaches from its start
+        int paths;
         bool antialias;
         bool stroke;
         bool dashed;
         bool taken;
     };
     const Case cases[] = {
-        {"short fills", 3, true, false, false, true},
-        {"short strokes", 3, true, true, false, true},
-        {"short dashes", 3, true, true, true, true},
-        {"short fills without antialiasing", 3, false, false, false, true},
-        {"long fills", 80, true, false, false, false},
-        {"long strokes", 80, true, true, false, false},
+        {"short fills", 3, 40, 300, true, false, false, true},
+        {"short strokes", 3, 40, 300, true, true, false, true},
+        {"short dashes", 3, 40, 300, true, true, true, true},
+        {"short fills without antialiasing", 3, 40, 300, false, false, false, true},
+        {"long fills in a small box", 80, 40, 300, true, false, false, true},
+        {"long strokes in a small box", 80, 40, 300, true, true, false, true},
+        {"long dashes in a small box", 80, 40, 300, true, true, true, true},
+        {"long fills across many bands", 80, 900, 100, true, false, false, false},
+        {"long strokes across many bands", 80, 900, 100, true, true, false, false},
+        {"very long fills in a small box", 5000, 40, 10, true, false, false, false},
     };
     const auto takenSoFar = [] {
         const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
@@ -163,7 +173,6 @@ TEST_F(CZygBackgroundPaintingTest, ShortPathsAreTakenInHandAndLongOnesAreNot)
             dlclose(zyg);
         return taken ? taken() : ~uint64_t(0);
     };
-    constexpr int kPaths = 300;
     const auto draw = [](const CZygRasterPort& port, const Case& c) {
         PortCalls calls(port);
         calls.antialias(c.antialias);
@@ -172,9 +181,9 @@ TEST_F(CZygBackgroundPaintingTest, ShortPathsAreTakenInHandAndLongOnesAreNot)
         calls.m.SetLineWidth(calls.object, 1.5f);
         std::mt19937 random(20261217);
         std::uniform_real_distribution<float> unit(0, 1);
-        for (int i = 0; i < kPaths; ++i) {
+        for (int i = 0; i < c.paths; ++i) {
             calls.color(unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random));
-            const float x = unit(random) * 260, y = unit(random) * 260, size = 5 + unit(random) * 35;
+            const float x = unit(random) * 260, y = unit(random) * 260, size = c.size * (0.5f + 0.5f * unit(random));
             calls.m.NewPath(calls.object);
             calls.m.MoveTo(calls.object, x, y);
             for (int k = 0; k < c.curves; ++k) {
@@ -200,7 +209,7 @@ TEST_F(CZygBackgroundPaintingTest, ShortPathsAreTakenInHandAndLongOnesAreNot)
             paintInBackground(port);
             draw(port, c);
         }
-        EXPECT_EQ(takenSoFar() - before, c.taken ? uint64_t(kPaths) : 0u);
+        EXPECT_EQ(takenSoFar() - before, c.taken ? uint64_t(c.paths) : 0u);
         EXPECT_TRUE(background.bytes() == atOnce.bytes());
     }
 }

@@ -1,5 +1,6 @@
 #include "BackgroundPainting.h"
 
+#include "BinderMemory.h"
 #include "Compositor.h"
 #include "PaintSpans.h"
 #include "Paints.h"
@@ -425,6 +426,7 @@ private:
 
     void helperLoop()
     {
+        markDrawingHelperThread();
         int idle = 0;
         for (;;) {
             const uint64_t taken = m_taken.load(std::memory_order_relaxed);

@@ -1,9 +1,23 @@
 #include "BinderMemory.h"
 
+#include <cassert>
+
 namespace zyg {
+
+namespace {
+
+thread_local bool t_drawingHelper = false;
+
+} // namespace
+
+void markDrawingHelperThread()
+{
+    t_drawingHelper = true;
+}
 
 void* binderAllocate(size_t size)
 {
+    assert(!t_drawingHelper);
     void* block = size <= std::numeric_limits<uint32_t>::max() && gBinder.bound
                       ? gBinder.memory.Alloc(static_cast<uint32_t>(size))
                       : nullptr;
@@ -14,6 +28,7 @@ void* binderAllocate(size_t size)
 
 void* binderReallocate(void* block, size_t size)
 {
+    assert(!t_drawingHelper);
     void* moved = size <= std::numeric_limits<uint32_t>::max() && gBinder.bound
                       ? gBinder.memory.Realloc(block, static_cast<uint32_t>(size))
                       : nullptr;
@@ -24,6 +39,7 @@ void* binderReallocate(void* block, size_t size)
 
 void binderFree(void* block) noexcept
 {
+    assert(!t_drawingHelper);
     if (block && gBinder.bound)
         gBinder.memory.Free(block);
 }

@@ -20,6 +20,11 @@
 
 namespace zyg {
 
+// The binder's memory serves the calling thread alone. The threads libZyg
+// starts to draw in the background mark themselves, and a debug build
+// stops at any of them taking or giving back a block.
+void markDrawingHelperThread();
+
 // A block of binder memory; throws when there is none.
 void* binderAllocate(size_t size);
 void binderFree(void* block) noexcept;

@@ -203,6 +203,17 @@ bool CellRaster::drawsAlone(size_t segments)
     return segments < kLeastThreadedSegments;
 }
 
+// A part of the region is no wider and no taller, so it has no more bands.
+bool CellRaster::drawsAlone(size_t segments, const IntRect& region)
+{
+    if (drawsAlone(segments) || region.isEmpty())
+        return true;
+    const size_t height = size_t(region.height());
+    const size_t quarterColumns = (size_t(region.width()) << kSubcolumnShift) + 1;
+    const size_t rows = std::clamp<size_t>(kMaxCellBytes / (quarterColumns * kSubrows * sizeof(Cell)), 1, height);
+    return (height + rows - 1) / rows < size_t(kLeastThreadedBands);
+}
+
 bool CellRaster::startRegion(const Mask& mask, size_t segments)
 {
     if (!canRender(mask.region))
@@ -328,7 +339,7 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
     std::atomic<int32_t> nextBand{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> helpers;
-    if (bands >= kLeastThreadedBands && !drawsAlone(segments)) {
+    if (!drawsAlone(segments, mask.region)) {
         const unsigned most = segments >= kLongPathSegments ? kMostBandThreadsOfLongPath : kMostBandThreads;
         const unsigned threads =
             std::min({maker::availableCores(), most, static_cast<unsigned>(bands)});

@@ -78,6 +78,9 @@ public:
     // alone, whatever its region: such a render starts no threads and
     // takes only cell memory kept for any thread, so it may run on any.
     static bool drawsAlone(size_t segments);
+    // The same for a path drawn over region, or over any part of it: a
+    // longer path over too few bands to share out is drawn alone too.
+    static bool drawsAlone(size_t segments, const IntRect& region);
 
     // The device box of the current band: segments wholly above, below or
     // to the right of it change nothing, and closed outlines wholly outside

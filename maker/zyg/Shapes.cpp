@@ -25,6 +25,18 @@ namespace {
 // fewer, making it straight into the cells costs less than keeping it.
 constexpr int64_t kFewBandsPixels = 8192;
 
+// A longer path drawn over few enough bands to start no threads may still
+// be drawn on any thread when it has at most this many segments: beyond
+// them its coverage is worth keeping for drawing again (a glyph of an SVG
+// font repeated along a line), which only the calling thread may do.
+constexpr size_t kMostSegmentsOnAnyThread = 4096;
+
+bool drawnOnAnyThread(size_t segments, const IntRect& bounds)
+{
+    return CellRaster::drawsAlone(segments) ||
+           (segments <= kMostSegmentsOnAnyThread && CellRaster::drawsAlone(segments, bounds));
+}
+
 bool recordsOutline(size_t segments, const IntRect& region)
 {
     return CellRaster::drawsAlone(segments) && region.area() > kFewBandsPixels;
@@ -73,17 +85,21 @@ public:
     {
     }
 
-    // A short path's cells start no threads and take only memory kept for
-    // any thread; it keeps no coverage, so nothing of the shape changes
-    // while it is drawn (see draw).
-    bool drawsOnAnyThread() const override { return !m_antialias || CellRaster::drawsAlone(m_path->verbs().size()); }
+    // A short path's cells, or a longer one's over a small region, start
+    // no threads and take only memory kept for any thread; such a shape
+    // keeps no coverage, so nothing of it changes while it is drawn (see
+    // draw).
+    bool drawsOnAnyThread() const override
+    {
+        return !m_antialias || drawnOnAnyThread(m_path->verbs().size(), bounds());
+    }
 
 private:
     bool draw(const Mask& mask) const override
     {
         // Only shapes that are never drawn on another thread keep their
-        // coverage: the kept bytes have no lock. A short path costs little
-        // to draw again.
+        // coverage: the kept bytes have no lock. Such a path costs little to
+        // draw again.
         if (drawsOnAnyThread())
             return drawPath(mask);
         const size_t segments = m_path->verbs().size();
@@ -225,7 +241,7 @@ public:
     bool drawsOnAnyThread() const override
     {
         if (m_antialias)
-            return CellRaster::drawsAlone(drawnPath().verbs().size());
+            return drawnOnAnyThread(drawnPath().verbs().size(), bounds());
         return !drawsSquareDots(m_style, m_dashes);
     }
 
@@ -235,9 +251,8 @@ private:
 
     bool draw(const Mask& mask) const override
     {
-        // Short paths may be drawn on any thread, and cost little to draw
-        // again: only the others keep their coverage (its bytes have no
-        // lock).
+        // Paths that may be drawn on any thread cost little to draw again:
+        // only the others keep their coverage (its bytes have no lock).
         if (!m_antialias || drawsOnAnyThread())
             return drawStroke(mask);
         // Each segment's sides and joins walk cells across the pen's reach.
@@ -260,7 +275,11 @@ private:
                 return renderRecorded(mask, false, m_dashes.coverage, segments, [&](RecordedOutline& outline) {
                     outline.recordStroke(path, pen, mask.region);
                 });
-            if (CellRaster::drawsAlone(segments)) {
+            // Over a region drawn alone (which is what a shape drawn on any
+            // thread is) the pieces go straight into the cells: the outline
+            // and runs below are kept in the binder's memory, which only the
+            // calling thread may take.
+            if (CellRaster::drawsAlone(segments, mask.region)) {
                 return CellRaster::render(mask, false, m_dashes.coverage, segments,
                                           [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); });
             }
