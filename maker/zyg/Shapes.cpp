@@ -160,8 +160,10 @@ private:
     // turns a corner): the rectangle the pen reaches serves instead.
     static constexpr double kMostMeasuredSegments = 1000;
     // Device pixels of reach beyond the pen's half width that are left
-    // unmeasured.
+    // unmeasured; and for a stroke the cells draw, the share of pixels the
+    // reach may add to the box the half width reaches.
     static constexpr double kMostSlack = 2;
+    static constexpr double kMostSlackShare = 0.25;
     // The most lines a stroke's outline made once for all bands may keep
     // (64 MB of them), and the radius in device pixels from which a pen's
     // outline is made so.
@@ -187,6 +189,15 @@ private:
         if (!tight &&
             std::max(reach.x - halfWidth * matrix.reachX(), reach.y - halfWidth * matrix.reachY()) <= kMostSlack)
             return around;
+        // The cells sweep only the pixels the outline touches, so a box a
+        // little too large costs its clearing alone, where measuring would
+        // cost the caller a second run of the stroker.
+        if (!tight && antialias) {
+            const IntRect halfWay =
+                pixelsTouched(path.bounds().grownBy(halfWidth * matrix.reachX(), halfWidth * matrix.reachY()));
+            if (double(around.area()) <= (1 + kMostSlackShare) * double(halfWay.area()))
+                return around;
+        }
         // Cairo's stroker on a long path costs several times the cells'
         // outline, and builds every edge in memory to measure them.
         const auto cellsOutline = [&] {
