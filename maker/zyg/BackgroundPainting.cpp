@@ -22,9 +22,13 @@ namespace {
 
 // How many paintings may be in hand at once, and the most bytes of coverage
 // and colours kept for them: enough to keep the helpers busy on small
-// shapes without holding much memory.
-constexpr uint32_t kMostInHand = 64;
-constexpr size_t kMostHeldBytes = size_t(4) << 20;
+// shapes without holding much memory. The oldest must be down before the
+// caller may hand over one more, so one large shape among small ones holds
+// everything up; with a quarter of these, 20,000 small cubic paths kept the
+// caller waiting nearly half its time while the helpers spun idle for a
+// third of theirs.
+constexpr uint32_t kMostInHand = 256;
+constexpr size_t kMostHeldBytes = size_t(16) << 20;
 // The most bytes of coverage one painting takes. A gradient's shape over
 // more is drawn at once (holding its colours costs memory). A solid shape
 // over more is taken as stripes of rows of kStripeBytes, each a painting
