@@ -40,6 +40,11 @@ constexpr size_t kMostHeldBytes = size_t(16) << 20;
 // which is what brings more helpers in.
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 constexpr size_t kStripeBytes = size_t(64) << 10;
+// A clip whose coverage over the port takes at most this many bytes, and
+// that any thread may draw (a marker's box, a small clip path), is drawn
+// by the helper with the shape, which then puts the painting down itself;
+// a larger one is kept in the port's cache, which only the caller touches.
+constexpr size_t kMostClipBytesOfOne = size_t(64) << 10;
 // Two helpers start, and one more joins whenever the owner finds the ring
 // full: on a file of small shapes two keep up, and more would only fight
 // over the paintings (each claim pulls the count's line away from the
@@ -71,16 +76,26 @@ struct Painting {
     size_t capacity = 0;
     std::unique_ptr<uint32_t[]> colors;
     size_t colorCapacity = 0;
+    // Where the helper draws the clip, when it is to (clipRegion not
+    // empty): its coverage over clipRegion, as the port's cache would hold
+    // it.
+    IntRect clipRegion;
+    std::unique_ptr<uint8_t[]> clipBytes;
+    size_t clipCapacity = 0;
     alignas(64) std::atomic<int> state{waiting};
 
     Mask mask() const { return {region, stride, bytes.get()}; }
-    size_t heldBytes() const { return capacity + colorCapacity * sizeof(uint32_t); }
+    Mask clipMask() const { return {clipRegion, maskStride(clipRegion.width()), clipBytes.get()}; }
+    bool clipsWhenDrawn() const { return !clipRegion.isEmpty(); }
+    size_t heldBytes() const { return capacity + colorCapacity * sizeof(uint32_t) + clipCapacity; }
     void letGoOfBuffers()
     {
         bytes.reset();
         capacity = 0;
         colors.reset();
         colorCapacity = 0;
+        clipBytes.reset();
+        clipCapacity = 0;
     }
     // The colours of row y, from the region's left edge.
     uint32_t* colorRow(int32_t y) const { return colors.get() + size_t(y - region.top) * size_t(region.width()); }
@@ -90,6 +105,11 @@ struct Painting {
         bool done = false;
         try {
             done = shape->render(mask());
+            if (done && clipsWhenDrawn()) {
+                done = clip->render(clipMask());
+                if (done)
+                    mask().intersectWith(clipMask());
+            }
         } catch (const std::bad_alloc&) {
         }
         if (done && source)
@@ -228,8 +248,12 @@ private:
             releaseOldest();
         }
         Painting& painting = m_paintings[submitted % kMostInHand];
-        if ((painting.capacity < bytes || painting.colorCapacity < colors) && !makeRoom(painting, bytes, colors))
+        const IntRect clipRegion = clipDrawnWith(port, region);
+        const size_t clipBytes = size_t(maskStride(clipRegion.width())) * size_t(clipRegion.height());
+        if ((painting.capacity < bytes || painting.colorCapacity < colors || painting.clipCapacity < clipBytes) &&
+            !makeRoom(painting, bytes, colors, clipBytes))
             return false;
+        painting.clipRegion = clipRegion;
         painting.port = &port;
         painting.shape = shape;
         painting.clip = port.state.clip;
@@ -265,13 +289,33 @@ private:
         return true;
     }
 
+    // Where the helper draws the clip of a painting of region, as the
+    // port's cache would (over the clip's whole box within the port, or
+    // over the region where that box does not hold it): empty where the
+    // clip is left to whoever puts the painting down.
+    static IntRect clipDrawnWith(const ImagePortData& port, const IntRect& region)
+    {
+        const Ref<Shape>& clip = port.state.clip;
+        if (!clip || !port.state.solid || clip->coversAll(region) || !clip->drawsOnAnyThread())
+            return {};
+        const IntRect whole = clip->bounds().intersect(port.target.bounds);
+        const IntRect drawn = whole.contains(region) && size_t(maskStride(whole.width())) * size_t(whole.height()) <=
+                                                            kMaxMaskBytes
+                                  ? whole
+                                  : region;
+        if (size_t(maskStride(drawn.width())) * size_t(drawn.height()) > kMostClipBytesOfOne)
+            return {};
+        return drawn;
+    }
+
     // Coverage bytes and colours for the painting (a buffer already large
     // enough is kept); when the kept bytes would pass their limit,
     // everything in hand goes down first and the kept bytes with it.
-    bool makeRoom(Painting& painting, size_t bytes, size_t colors)
+    bool makeRoom(Painting& painting, size_t bytes, size_t colors, size_t clipBytes)
     {
         const size_t grown = std::max(bytes, painting.capacity) +
-                             std::max(colors, painting.colorCapacity) * sizeof(uint32_t);
+                             std::max(colors, painting.colorCapacity) * sizeof(uint32_t) +
+                             std::max(clipBytes, painting.clipCapacity);
         if (m_heldBytes - painting.heldBytes() + grown > kMostHeldBytes) {
             putDownAll();
             for (Painting& kept : m_paintings)
@@ -287,8 +331,12 @@ private:
             painting.colors.reset(new (std::nothrow) uint32_t[colors]);
             painting.colorCapacity = painting.colors ? colors : 0;
         }
+        if (painting.clipCapacity < clipBytes) {
+            painting.clipBytes.reset(new (std::nothrow) uint8_t[clipBytes]);
+            painting.clipCapacity = painting.clipBytes ? clipBytes : 0;
+        }
         m_heldBytes += painting.heldBytes();
-        return painting.capacity >= bytes && painting.colorCapacity >= colors;
+        return painting.capacity >= bytes && painting.colorCapacity >= colors && painting.clipCapacity >= clipBytes;
     }
 
     // Claims the painting at index when nobody has yet.
@@ -339,7 +387,8 @@ private:
     static bool helperMayPutDown(const Painting& painting)
     {
         return painting.state.load(std::memory_order_acquire) == Painting::drawn && !painting.port->drawable.id &&
-               (painting.source || !painting.clip || painting.clip->coversAll(painting.region));
+               (painting.source || !painting.clip || painting.clipsWhenDrawn() ||
+                painting.clip->coversAll(painting.region));
     }
 
     // With the turn held: puts down, in order, the paintings that are
@@ -415,7 +464,7 @@ private:
             showOnDrawable(port, painting.region);
             return;
         }
-        if (painting.clip && !painting.clip->coversAll(painting.region)) {
+        if (painting.clip && !painting.clipsWhenDrawn() && !painting.clip->coversAll(painting.region)) {
             std::optional<ScratchMask> scratch;
             Mask clipped;
             if (!port.clipCoverage.coverage(painting.clip, port.target.bounds, painting.region, scratch, clipped)) {
@@ -579,8 +628,10 @@ bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape)
     IntRect region = shape->bounds().intersect(port.target.bounds);
     if (state.clip)
         region = region.intersect(state.clip->bounds());
+    // Nothing of it shows (a marker outside the picture, a shape clipped
+    // away): painting it now would only wait for everything in hand first.
     if (region.isEmpty())
-        return false;
+        return true;
     std::unique_ptr<SpanSource> source;
     if (!state.solid && !(source = backgroundSpans(port, *shape, region)))
         return false;

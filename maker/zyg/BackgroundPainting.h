@@ -24,8 +24,8 @@ namespace zyg {
 void allowBackgroundPainting(ZygPort* port, bool allowed);
 
 // Takes a fill or stroke of the port's current solid colour or gradient in
-// hand when it can be drawn in the background; false when the caller must
-// paint it now (after settling).
+// hand when it can be drawn in the background (true, too, when none of it
+// would show); false when the caller must paint it now (after settling).
 bool paintInBackground(ImagePortData& port, const Ref<Shape>& shape);
 
 // Puts down every painting still in hand.

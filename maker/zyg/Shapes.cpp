@@ -59,6 +59,7 @@ bool renderRecorded(const Mask& mask, bool evenOdd, double scale, size_t segment
 class EmptyShape final : public Shape {
 public:
     EmptyShape() : Shape({{}, {}, sizeof(*this), 0}) {}
+    bool drawsOnAnyThread() const override { return true; }
 
 private:
     bool draw(const Mask&) const override { return true; }
@@ -68,6 +69,7 @@ private:
 class RectShape final : public Shape {
 public:
     explicit RectShape(const IntRect& rect) : Shape({rect, rect, sizeof(*this), 0}) {}
+    bool drawsOnAnyThread() const override { return true; }
 
 private:
     bool draw(const Mask& mask) const override

@@ -35,8 +35,9 @@ public:
     bool render(const Mask& mask) const;
     // Whether render may run on any thread while the shape's owner goes on:
     // it then reads only the shape's own geometry, changes nothing of it,
-    // and calls only cairo or the cells of a short path, taking none of
-    // the library's shared memory but the cells kept for any thread.
+    // and fills the mask itself or calls only cairo or cells that start no
+    // threads, taking none of the library's shared memory (nor the
+    // binder's) but the cells kept for any thread.
     virtual bool drawsOnAnyThread() const { return false; }
 
 protected:
