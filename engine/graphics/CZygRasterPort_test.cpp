@@ -5,6 +5,7 @@
 #include "ZygRasterTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -405,6 +406,53 @@ TEST_F(CZygRasterPortTest, SubpathsWithoutLengthDrawTheirCaps)
             EXPECT_EQ((std::array<int, 4>{bounds->left, bounds->top, bounds->right, bounds->bottom}),
                       (std::array<int, 4>{45, 45, 55, 55}));
         }
+    }
+}
+
+// The engine measures a stroke's bounds and then strokes: whatever changes
+// in between (the path, the pen, the dashes, the matrix, antialiasing) is
+// what the stroke draws, as if nothing had been measured.
+TEST_F(CZygRasterPortTest, AStrokeDrawsWhatChangedAfterItsBoundsWereMeasured)
+{
+    using Change = std::function<void(PortCalls&)>;
+    const float longDashes[] = {9, 3};
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](PortCalls&) {}},
+        {"the path grows", [](PortCalls& c) { c.m.LineTo(c.object, 70, 20); }},
+        {"a new path", [](PortCalls& c) {
+             c.m.NewPath(c.object);
+             c.m.MoveTo(c.object, 20, 80);
+             c.m.LineTo(c.object, 80, 30);
+         }},
+        {"the width", [](PortCalls& c) { c.m.SetLineWidth(c.object, 7); }},
+        {"the dashes", [&](PortCalls& c) { c.m.SetLineDash(c.object, 2, 2, longDashes); }},
+        {"no dashes", [](PortCalls& c) { c.m.SetLineDash(c.object, 0, 0, nullptr); }},
+        {"the cap", [](PortCalls& c) { c.m.SetLineCap(c.object, 1); }},
+        {"the matrix", [](PortCalls& c) { c.m.Scale(c.object, 2, 1); }},
+        {"antialiasing", [](PortCalls& c) { c.antialias(false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        std::vector<uint8_t> drawn[2];
+        for (bool measured : {false, true}) {
+            HostPixels pixels(kGray, 100, 100, 0);
+            const CZygRasterPort port = pixels.port();
+            PortCalls calls(port);
+            calls.antialias(true);
+            calls.color(1, 1, 1);
+            calls.m.NewPath(calls.object);
+            calls.m.MoveTo(calls.object, 15, 60);
+            calls.m.CurveTo(calls.object, 30, 10, 60, 90, 85, 40);
+            calls.m.SetLineWidth(calls.object, 3);
+            const float dashes[] = {5, 2, 1, 2};
+            calls.m.SetLineDash(calls.object, 0, 4, dashes);
+            if (measured) {
+                ASSERT_NE(calls.raster.CurrentStrokeRunBounds(calls.object, 0), nullptr) << name;
+            }
+            change(calls);
+            calls.stroke();
+            drawn[measured] = pixels.bytes();
+        }
+        EXPECT_TRUE(drawn[0] == drawn[1]) << name;
     }
 }
 

@@ -17,9 +17,39 @@ Ref<Shape> currentFill(const ImagePortData& port, bool evenOdd)
     return fillShape(port.state.path, evenOdd, port.antialias());
 }
 
-Ref<Shape> currentStroke(const ImagePortData& port, bool measuredBounds = false)
+bool sameStyle(const StrokeStyle& a, const StrokeStyle& b)
 {
-    return strokeShape(port.state.path, port.state.stroke, port.state.matrix, port.antialias(), measuredBounds);
+    return a.width == b.width && a.cap == b.cap && a.join == b.join && a.miterLimit == b.miterLimit &&
+           a.dashOffset == b.dashOffset && a.dashes == b.dashes && a.adjust == b.adjust;
+}
+
+bool sameMatrix(const Matrix& m, const Matrix& n)
+{
+    return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.e == n.e && m.f == n.f;
+}
+
+// The stroke of the current path: the dashed one measured for its bounds
+// while nothing it is made of has changed since, else a new one. Only
+// dashes are worth keeping: a solid stroke costs little to make again, and
+// the cells draw a thin one in the wider box it then has for less than in
+// its measured one.
+Ref<Shape> currentStroke(ImagePortData& port, bool measuredBounds = false)
+{
+    ImagePortData::MeasuredStroke& last = port.measuredStroke;
+    const GState& state = port.state;
+    if (last.shape && last.path.get() == state.path.get() && last.antialias == port.antialias() &&
+        sameMatrix(last.matrix, state.matrix) && sameStyle(last.style, state.stroke))
+        return last.shape;
+    const Ref<Shape> shape = strokeShape(state.path, state.stroke, state.matrix, port.antialias(), measuredBounds);
+    if (measuredBounds && !state.stroke.dashes.empty())
+        last = {state.path, state.stroke, state.matrix, port.antialias(), shape};
+    return shape;
+}
+
+// Once stroked, the measured stroke is let go of with its path.
+void forgetMeasuredStroke(ImagePortData& port)
+{
+    port.measuredStroke = {};
 }
 
 BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
@@ -36,6 +66,8 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
         return badParameterError();
     return notedOn(*data, orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        if (stroke)
+            forgetMeasuredStroke(*data);
         if (paintInBackground(*data, shape))
             return static_cast<BrixError*>(nullptr);
         settlePixels();
@@ -60,7 +92,7 @@ BrixError* clipWithPath(ZygPort* port, bool evenOdd)
 
 int32_t hitTest(ZygPort* port, const _t_VLMInt16Rect* rect, bool stroke, bool evenOdd)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return 0;
     return orOnFailure(0, [&] {
