@@ -32,6 +32,18 @@ protected:
         allow(port.getObject(), 1);
     }
 
+    // How many paintings libZyg has taken in hand so far (all ones where it
+    // cannot tell).
+    static uint64_t takenSoFar()
+    {
+        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
+        void* zyg = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        const auto taken = zyg ? reinterpret_cast<uint64_t (*)()>(dlsym(zyg, "ZygBackgroundPaintingsTaken")) : nullptr;
+        if (zyg)
+            dlclose(zyg);
+        return taken ? taken() : ~uint64_t(0);
+    }
+
     // A fixed scene of a few thousand drawings: small translucent fills and
     // strokes (most of them taken in hand), some of them in gradients, among
     // them clips set and restored, group alphas, shapes too large to take in
@@ -165,14 +177,6 @@ TEST_F(CZygBackgroundPaintingTest, PathsAreTakenInHandUnlessTheirBandsAreSharedO
         {"long strokes across many bands", 80, 900, 100, true, true, false, false},
         {"very long fills in a small box", 5000, 40, 10, true, false, false, false},
     };
-    const auto takenSoFar = [] {
-        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
-        void* zyg = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        const auto taken = zyg ? reinterpret_cast<uint64_t (*)()>(dlsym(zyg, "ZygBackgroundPaintingsTaken")) : nullptr;
-        if (zyg)
-            dlclose(zyg);
-        return taken ? taken() : ~uint64_t(0);
-    };
     const auto draw = [](const CZygRasterPort& port, const Case& c) {
         PortCalls calls(port);
         calls.antialias(c.antialias);
@@ -223,14 +227,6 @@ TEST_F(CZygBackgroundPaintingTest, PathsAreTakenInHandUnlessTheirBandsAreSharedO
 TEST_F(CZygBackgroundPaintingTest, LargeSolidShapesAreTakenAsStripesOfRows)
 {
     constexpr int kSide = 640, kPaths = 60;
-    const auto takenSoFar = [] {
-        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_ZYG_LIBRARY;
-        void* zyg = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        const auto taken = zyg ? reinterpret_cast<uint64_t (*)()>(dlsym(zyg, "ZygBackgroundPaintingsTaken")) : nullptr;
-        if (zyg)
-            dlclose(zyg);
-        return taken ? taken() : ~uint64_t(0);
-    };
     const auto draw = [](const CZygRasterPort& port) {
         PortCalls calls(port);
         calls.antialias(true);

@@ -24,11 +24,12 @@ namespace {
 // and colours kept for them: enough to keep the helpers busy on small
 // shapes without holding much memory. The oldest must be down before the
 // caller may hand over one more, so one large shape among small ones holds
-// everything up; with a quarter of these, 20,000 small cubic paths kept the
-// caller waiting nearly half its time while the helpers spun idle for a
-// third of theirs.
+// everything up; with a quarter as many in hand, 20,000 small cubic paths
+// kept the caller waiting nearly half its time while the helpers spun idle
+// for a third of theirs. Four times the bytes drew 2,000 long strokes'
+// stripes no faster and held 15 MB more.
 constexpr uint32_t kMostInHand = 256;
-constexpr size_t kMostHeldBytes = size_t(16) << 20;
+constexpr size_t kMostHeldBytes = size_t(4) << 20;
 // The most bytes of coverage one painting takes. A gradient's shape over
 // more is drawn at once (holding its colours costs memory). A solid shape
 // over more is taken as stripes of rows of kStripeBytes, each a painting
@@ -251,7 +252,7 @@ private:
         const IntRect clipRegion = clipDrawnWith(port, region);
         const size_t clipBytes = size_t(maskStride(clipRegion.width())) * size_t(clipRegion.height());
         if ((painting.capacity < bytes || painting.colorCapacity < colors || painting.clipCapacity < clipBytes) &&
-            !makeRoom(painting, bytes, colors, clipBytes))
+            !makeRoom(painting, submitted, bytes, colors, clipBytes))
             return false;
         painting.clipRegion = clipRegion;
         painting.port = &port;
@@ -308,19 +309,29 @@ private:
         return drawn;
     }
 
-    // Coverage bytes and colours for the painting (a buffer already large
-    // enough is kept); when the kept bytes would pass their limit,
-    // everything in hand goes down first and the kept bytes with it.
-    bool makeRoom(Painting& painting, size_t bytes, size_t colors, size_t clipBytes)
+    // Coverage bytes and colours for the painting at index submitted (a
+    // buffer already large enough is kept). When the kept bytes would pass
+    // their limit, the places not in hand let go of theirs first, then the
+    // oldest paintings in hand are put down and let go of theirs, one at a
+    // time, until the painting fits; the helpers, one more among them, go
+    // on with the rest meanwhile. (Putting everything down at once left them
+    // idle while the caller drew what they had not started: long strokes'
+    // stripes then took three times as long within the same bytes.)
+    bool makeRoom(Painting& painting, uint64_t submitted, size_t bytes, size_t colors, size_t clipBytes)
     {
         const size_t grown = std::max(bytes, painting.capacity) +
                              std::max(colors, painting.colorCapacity) * sizeof(uint32_t) +
                              std::max(clipBytes, painting.clipCapacity);
-        if (m_heldBytes - painting.heldBytes() + grown > kMostHeldBytes) {
-            putDownAll();
-            for (Painting& kept : m_paintings)
-                kept.letGoOfBuffers();
-            m_heldBytes = 0;
+        const auto overLimit = [&] { return m_heldBytes - painting.heldBytes() + grown > kMostHeldBytes; };
+        if (overLimit()) {
+            addHelper();
+            for (uint64_t free = submitted + 1; free < m_released + kMostInHand && overLimit(); ++free)
+                letGoOfBuffers(m_paintings[free % kMostInHand]);
+            while (m_released != submitted && overLimit()) {
+                Painting& oldest = m_paintings[m_released % kMostInHand];
+                releaseOldest();
+                letGoOfBuffers(oldest);
+            }
         }
         m_heldBytes -= painting.heldBytes();
         if (painting.capacity < bytes) {
@@ -337,6 +348,13 @@ private:
         }
         m_heldBytes += painting.heldBytes();
         return painting.capacity >= bytes && painting.colorCapacity >= colors && painting.clipCapacity >= clipBytes;
+    }
+
+    // Only for a painting that is not in hand.
+    void letGoOfBuffers(Painting& painting)
+    {
+        m_heldBytes -= painting.heldBytes();
+        painting.letGoOfBuffers();
     }
 
     // Claims the painting at index when nobody has yet.
