@@ -46,12 +46,6 @@ Ref<Shape> currentStroke(ImagePortData& port, bool measuredBounds = false)
     return shape;
 }
 
-// Once stroked, the measured stroke is let go of with its path.
-void forgetMeasuredStroke(ImagePortData& port)
-{
-    port.measuredStroke = {};
-}
-
 BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
 {
     if (DisplayListPortData* list = gDisplayListPorts.instance(port)) {
@@ -66,8 +60,9 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
         return badParameterError();
     return notedOn(*data, orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
+        // Once stroked, the measured stroke is let go of with its path.
         if (stroke)
-            forgetMeasuredStroke(*data);
+            data->measuredStroke = {};
         if (paintInBackground(*data, shape))
             return static_cast<BrixError*>(nullptr);
         settlePixels();

@@ -98,8 +98,9 @@ struct ImagePortData {
     ClipCoverage clipCoverage;
     // The dashed stroke whose bounds were measured last, and what it was
     // made of: the engine asks for a stroke's bounds just before it strokes
-    // the same path, and dashing it again would cost as much once more. The shape holds the path, so a path built on after the
-    // measuring is a copy with an address of its own.
+    // the same path, and dashing it again would cost as much once more.
+    // The shape holds the path, so a path built on after the measuring is
+    // a copy with an address of its own.
     struct MeasuredStroke {
         Ref<PathData> path;
         StrokeStyle style;
