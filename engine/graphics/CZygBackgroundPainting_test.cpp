@@ -5,6 +5,7 @@
 // gradients under a clip, images of the port itself) and changing clips,
 // and they are all there whenever a procedure hands the pixels out or the
 // port goes.
+#include "BrixClientStreams.h"
 #include "ZygRasterTestSupport.h"
 
 #include <dlfcn.h>
@@ -268,6 +269,79 @@ TEST_F(CZygBackgroundPaintingTest, LargeSolidShapesAreTakenAsStripesOfRows)
     EXPECT_LE(mostApart, 8);
     EXPECT_LT(apart, atOnce.bytes().size() / 100);
     EXPECT_TRUE(background.paddingIntact());
+}
+
+// A turned pattern (its cell sampled four times a pixel) is sampled by the
+// helpers; a cell that shows the port's own pixels sees every shape drawn
+// before the fill, as drawing at once does, though the image was handed out
+// for the pattern before those shapes were drawn.
+TEST_F(CZygBackgroundPaintingTest, PatternsAreSampledInTheBackgroundAndTheirCellsSeeEverythingDrawnBefore)
+{
+    constexpr int kSide = 200;
+    const auto pattern = [](PortCalls& calls, bool ownPixels) {
+        BrixStream* stream = CBrixStreamFactory::NewPositionableMemoryStream();
+        const CZygDisplayListPort list(GetGlobalZygDisplayListPortInterfaceProcs()->NewPort(stream, 0, 1));
+        const _t_ZygPortInterface& m = *list.getMethods();
+        if (ownPixels) {
+            const CZygImage own(calls.raster.GetImage(calls.object, 0, nullptr, nullptr));
+            const _t_VLMMatrix shrunk = {0.1f, 0, 0, 0.1f, 0, 0};
+            BrixCallHandleError(m.Image(list.getObject(), own.getObject(), &shrunk, 0));
+        }
+        const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, true, true));
+        const float orange[] = {0.8f, 0.9f, 0.3f, 0.1f};
+        const CZygPaint color(CZygNewPaint::NewConstantServer(space, orange));
+        m.SetColorServer(list.getObject(), color.getObject(), nullptr, 0);
+        m.NewPath(list.getObject());
+        m.MoveTo(list.getObject(), 2, 2);
+        m.LineTo(list.getObject(), 16, 5);
+        m.LineTo(list.getObject(), 9, 15);
+        m.ClosePath(list.getObject());
+        BrixCallHandleError(m.Fill(list.getObject()));
+        const _t_VLMRect box = {0, 0, 20, 20};
+        const _t_VLMFloatPoint step = {20, 20};
+        const _t_VLMMatrix turned = {0.94f, 0.34f, -0.34f, 0.94f, 3, 7};
+        const CZygPaint paint(
+            CZygNewPaint::NewPatternServer(list, &turned, &box, &step, CZygColorSpace(), nullptr, 0, 0x2400));
+        calls.m.SetColorServer(calls.object, paint.getObject(), nullptr, 0);
+    };
+    const auto draw = [&](const CZygRasterPort& port) {
+        PortCalls calls(port);
+        calls.antialias(true);
+        std::mt19937 random(20261217);
+        std::uniform_real_distribution<float> unit(0, 1);
+        for (int i = 0; i < 12; ++i) {
+            pattern(calls, i % 3 == 2);
+            // Long strokes across the picture keep the helpers busy while
+            // the fill's cell is drawn.
+            calls.m.GSave(calls.object);
+            for (int k = 0; k < 8; ++k) {
+                calls.color(unit(random), unit(random), unit(random));
+                calls.m.SetLineWidth(calls.object, 1 + 2 * unit(random));
+                calls.m.NewPath(calls.object);
+                calls.m.MoveTo(calls.object, unit(random) * kSide, unit(random) * kSide);
+                for (int segment = 0; segment < 40; ++segment)
+                    calls.m.LineTo(calls.object, unit(random) * kSide, unit(random) * kSide);
+                calls.stroke();
+            }
+            calls.m.GRestore(calls.object);
+            const float x = unit(random) * kSide, y = unit(random) * kSide;
+            calls.polygon({{x, y}, {x + 90, y + 20}, {x + 30, y + 80}});
+            calls.fill();
+        }
+    };
+    HostPixels atOnce(kRGBA, kSide, kSide, 0);
+    draw(atOnce.port());
+    HostPixels background(kRGBA, kSide, kSide, 0);
+    const uint64_t before = takenSoFar();
+    ASSERT_NE(before, ~uint64_t(0));
+    {
+        const CZygRasterPort port = background.port();
+        paintInBackground(port);
+        draw(port);
+    }
+    // Every pattern fill and stroke is taken in hand.
+    EXPECT_EQ(takenSoFar() - before, uint64_t(12 * 9));
+    EXPECT_TRUE(background.bytes() == atOnce.bytes());
 }
 
 // Pixels handed out by a procedure (the port's image) hold everything drawn

@@ -4,6 +4,7 @@
 #include "Compositor.h"
 #include "PaintSpans.h"
 #include "Paints.h"
+#include "Recording.h"
 #include "common/AvailableCores.h"
 
 #include <immintrin.h>
@@ -30,15 +31,15 @@ namespace {
 // stripes no faster and held 15 MB more.
 constexpr uint32_t kMostInHand = 256;
 constexpr size_t kMostHeldBytes = size_t(4) << 20;
-// The most bytes of coverage one painting takes. A gradient's shape over
-// more is drawn at once (holding its colours costs memory). A solid shape
-// over more is taken as stripes of rows of kStripeBytes, each a painting
-// of its own: a short stroke crossing the picture then keeps several
-// helpers busy, each walking and sweeping only its own rows' cells (drawn
-// at once, 2,000 such strokes took four times as long; whole shapes of a
-// megabyte each, drawn side by side, crowded the caches and took no less).
-// Stripes four times larger kept too few in hand for the ring to fill,
-// which is what brings more helpers in.
+// The most bytes of coverage one painting takes. A gradient's or a
+// pattern's shape over more is drawn at once (holding its colours costs
+// memory). A solid shape over more is taken as stripes of rows of
+// kStripeBytes, each a painting of its own: a short stroke crossing the
+// picture then keeps several helpers busy, each walking and sweeping only
+// its own rows' cells (drawn at once, 2,000 such strokes took four times as
+// long; whole shapes of a megabyte each, drawn side by side, crowded the
+// caches and took no less). Stripes four times larger kept too few in hand
+// for the ring to fill, which is what brings more helpers in.
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 constexpr size_t kStripeBytes = size_t(64) << 10;
 // A clip whose coverage over the port takes at most this many bytes, and
@@ -111,10 +112,12 @@ struct Painting {
                 if (done)
                     mask().intersectWith(clipMask());
             }
+            // A pattern's samples take memory of their own.
+            if (done && source)
+                makeColors();
         } catch (const std::bad_alloc&) {
+            done = false;
         }
-        if (done && source)
-            makeColors();
         state.store(done ? drawn : failed, std::memory_order_seq_cst);
     }
 
@@ -204,6 +207,21 @@ public:
             break;
         }
         return true;
+    }
+
+    // Whether a painting in hand lands in the image's pixels.
+    bool paintsOver(const ImageData& image)
+    {
+        const auto* first = static_cast<const uint8_t*>(image.pixels.data());
+        const uint8_t* end = first ? first + size_t(image.rowBytes) * image.height() : nullptr;
+        const std::lock_guard<std::mutex> owner(m_owner);
+        for (uint64_t index = m_released; index != m_submitted.load(std::memory_order_relaxed); ++index) {
+            const Target& target = m_paintings[index % kMostInHand].port->target;
+            const uint8_t* targetEnd = target.pixels + size_t(target.rowBytes) * size_t(target.bounds.height());
+            if (target.pixels < end && first < targetEnd)
+                return true;
+        }
+        return false;
     }
 
     // Read with no lock: a count a moment old serves whoever asks.
@@ -616,19 +634,29 @@ void allowBackgroundPainting(ZygPort* port, bool allowed)
 
 namespace {
 
-// The spans of the port's paint when a helper may make them: a gradient's,
-// for a shape that does not cover its region whole (painting at once
-// gives such rows full coverage without rendering them) under a clip that
-// does.
+// The spans of the port's paint when a helper may make them: a gradient's
+// or a pattern's, for a shape that does not cover its region whole
+// (painting at once gives such rows full coverage without rendering them)
+// under a clip that does. A pattern's cell is drawn here; sampling it,
+// which costs far more, is left to the helper.
 std::unique_ptr<SpanSource> backgroundSpans(const ImagePortData& port, const Shape& shape, const IntRect& region)
 {
     const GState& state = port.state;
     const PaintData* paint = gPaints.instance(state.paint.get());
-    if (!paint || paint->type != PaintType::gradient || shape.coversAll(region) ||
-        (state.clip && !state.clip->coversAll(region)))
+    if (!paint || (paint->type != PaintType::gradient && paint->type != PaintType::pattern) ||
+        shape.coversAll(region) || (state.clip && !state.clip->coversAll(region)))
         return nullptr;
+    const ChannelOrder& order = Destination::over(port.target).order;
+    // A cell that shows pixels still being painted waits for them, as
+    // painting it at once would.
+    const DisplayListPortData* list =
+        paint->type == PaintType::pattern ? gDisplayListPorts.instance(paint->displayList.get()) : nullptr;
+    if (list && readsImage(*list->recording, [](const ImageData& image) { return painter().paintsOver(image); }))
+        settlePixels();
     std::unique_ptr<SpanSource> source =
-        gradientSpans(*paint, state.matrix, Destination::over(port.target).order, port.destinationProfile());
+        paint->type == PaintType::gradient
+            ? gradientSpans(*paint, state.matrix, order, port.destinationProfile())
+            : patternSpans(port, *paint, state.matrix, order, &region);
     if (!source || !source->rowsOnAnyThread())
         return nullptr;
     return source;

@@ -122,8 +122,11 @@ bool ImagePixels::open(const ImageData& image, const ChannelOrder& order, const 
     m_destination = destination;
     // Four-byte pixels already as spans have them, with nothing to decode,
     // key out or convert, are used in place: read a row at a time, and
-    // sampled at random without a converted copy.
-    if (m_kind == Kind::rgb && m_bytesPerPixel == 4 && !m_hasDecode && !m_hasKey && !m_calibrated &&
+    // sampled at random without a converted copy. Rows read as whole words
+    // must start on one.
+    const bool wordAligned = reinterpret_cast<uintptr_t>(m_pixels) % alignof(uint32_t) == 0 &&
+                             m_rowBytes % alignof(uint32_t) == 0;
+    if (m_kind == Kind::rgb && m_bytesPerPixel == 4 && wordAligned && !m_hasDecode && !m_hasKey && !m_calibrated &&
         m_offsets[0] == order.red && m_offsets[1] == order.green && m_offsets[2] == order.blue &&
         m_offsets[3] == order.alpha)
         m_kind = Kind::spans;

@@ -60,6 +60,7 @@ public:
             m_samplers.front()->row(x, y, count, out);
             return;
         }
+        // Not the binder's memory: a helper may ask for the rows.
         m_sums.assign(size_t(count) * 4, 0.0f);
         for (const auto& sampler : m_samplers)
             sampler->addRow(x, y, count, m_sums.data());
@@ -78,12 +79,19 @@ public:
         }
     }
 
+    // The cell is drawn in span order, which the samplers read in place.
+    bool rowsOnAnyThread() const override
+    {
+        return std::all_of(m_samplers.begin(), m_samplers.end(),
+                           [](const std::unique_ptr<PixelSampler>& sampler) { return sampler->rowsOnAnyThread(); });
+    }
+
 private:
     BinderVector<uint8_t> m_cell;
     ChannelOrder m_order;
     std::vector<std::unique_ptr<PixelSampler>> m_samplers;
     // Four sums a pixel of the row being sampled.
-    BinderVector<float> m_sums;
+    std::vector<float> m_sums;
 };
 
 // Whether the placement turns or skews the pattern: anything but scaling,

@@ -37,6 +37,9 @@ public:
     // and premultiplied, to four sums a pixel (alpha, then red, green and
     // blue times alpha), for those who average several samples a pixel.
     void addRow(int32_t x, int32_t y, int32_t count, float* sums);
+    // Pixels that are spans already are read in place: nothing is
+    // converted or kept, so the rows may be asked for on any thread.
+    bool rowsOnAnyThread() const override { return m_pixels.holdsSpans(); }
 
     // Whether the mapping moves device pixels onto whole pixels (within a
     // sixteenth of a pixel), and by how much.

@@ -236,6 +236,7 @@ BrixError* PortMethods::Image(ZygPort* port, ZygImage* image, const _t_VLMMatrix
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return badParameterError();
+    settlePixels();
     return notedOn(*data, orOnFailure(outOfMemoryError(), [&] { return drawImage(*data, image, matrix); }));
 }
 

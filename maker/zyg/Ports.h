@@ -57,8 +57,15 @@ private:
 // (over no pixels).
 struct ImagePortData {
     ImagePortData(ZygImage* target, const Target& pixels) : image(target), target(pixels) {}
-    // What is still drawn in the background reaches the pixels first.
-    ~ImagePortData() { settlePixels(); }
+    // What is still drawn in the background reaches the pixels first. A
+    // port that never paints in the background has nothing in hand (turning
+    // it off settles), and its end waits for no other port's paintings: a
+    // pattern's cell, drawn for each fill, would otherwise wait for all.
+    ~ImagePortData()
+    {
+        if (paintsInBackground)
+            settlePixels();
+    }
     ImagePortData(const ImagePortData&) = delete;
     ImagePortData& operator=(const ImagePortData&) = delete;
 

@@ -65,11 +65,15 @@ void* procedureFor(Find find)
 
 // Procedures that neither read nor change pixels, nor hand out anything
 // that would: building paths, setting state and clips, asking for state,
-// making runs, constant and gradient paints and the gradients they are made
-// from (a painting in hand keeps its own copy of what a gradient paints),
-// and the fills and strokes themselves (which settle what they must).
-// Every other procedure first puts down the paintings still in hand
-// (BackgroundPainting.h).
+// making runs, constant, gradient and pattern paints and the gradients they
+// are made from (a painting in hand keeps its own copy of what a gradient
+// paints; a pattern reads nothing until it paints, and then settles what
+// its cell shows), new display-list and flattening ports (which start with
+// no pixels and read none), the bounds of images and of virtual images'
+// tiles, and the fills, strokes and images drawn themselves (which settle
+// what they must: an image recorded in a display list is read only when
+// played back). Every other procedure first puts down the paintings still
+// in hand (BackgroundPainting.h).
 constexpr bool leavesPixelsAlone(std::string_view name)
 {
     constexpr std::string_view kNames[] = {
@@ -85,7 +89,7 @@ constexpr bool leavesPixelsAlone(std::string_view name)
         "SetMatrix", "GetColorServer", "GetAlphaServer", "IntersectRuns", "UnionRuns", "TranslateRun",
         "GetRunBounds", "GetRunSize", "ReleaseRun", "NewConstantServer", "NewGradientServer", "ZygGradientNew",
         "ZygGradientSetColorStop", "ZygGradientAddRef", "ZygGradientRelease", "ZygGradientGetInfo",
-        "ZygGradientGetColorStop"};
+        "ZygGradientGetColorStop", "NewPort", "GetBounds", "Image", "NewPatternServer"};
     for (std::string_view known : kNames)
         if (known == name)
             return true;

@@ -1,5 +1,7 @@
 #include "Recording.h"
 
+#include "Paints.h"
+
 #include <utility>
 
 namespace zyg {
@@ -28,7 +30,41 @@ Ref<Shape> placedClip(const Ref<Shape>& within, const Ref<ClipPath>& recorded, c
     return clip;
 }
 
+bool paintReadsImage(const ZygPaint* paint, const std::function<bool(const ImageData&)>& reads, int depth);
+
+bool readsImageWithin(const Recording& recording, const std::function<bool(const ImageData&)>& reads, int depth)
+{
+    if (depth >= kMaxPlaybackDepth)
+        return false;
+    for (const RecordedDrawing& drawing : recording.drawings) {
+        const ImageData* image = gImages.instance(drawing.image.get());
+        if ((image && reads(*image)) || paintReadsImage(drawing.state.paint.get(), reads, depth) ||
+            paintReadsImage(drawing.state.alphaServer.get(), reads, depth))
+            return true;
+    }
+    return false;
+}
+
+bool paintReadsImage(const ZygPaint* paint, const std::function<bool(const ImageData&)>& reads, int depth)
+{
+    const PaintData* data = gPaints.instance(paint);
+    if (!data)
+        return false;
+    if (data->type == PaintType::image) {
+        const ImageData* image = gImages.instance(data->image.get());
+        return image && reads(*image);
+    }
+    const DisplayListPortData* list =
+        data->type == PaintType::pattern ? gDisplayListPorts.instance(data->displayList.get()) : nullptr;
+    return list && readsImageWithin(*list->recording, reads, depth + 1);
+}
+
 } // namespace
+
+bool readsImage(const Recording& recording, const std::function<bool(const ImageData&)>& reads)
+{
+    return readsImageWithin(recording, reads, 0);
+}
 
 void recordPath(DisplayListPortData& port, RecordedDrawing::Kind kind)
 {

@@ -7,7 +7,10 @@
 #ifndef ZYG_RECORDING_H
 #define ZYG_RECORDING_H
 
+#include "Images.h"
 #include "Ports.h"
+
+#include <functional>
 
 namespace zyg {
 
@@ -49,6 +52,11 @@ void recordImage(DisplayListPortData& port, ZygImage* image, const _t_VLMMatrix*
 // Playbacks nest (a pattern paint inside a pattern's cell) only so deep;
 // deeper ones draw nothing.
 void playBack(const Recording& recording, ImagePortData& into, const Matrix& placement);
+
+// Whether playing the recording back would read the pixels of an image
+// that reads answers true for: the images it draws and those its paints
+// and alpha servers show, within patterns as deep as playbacks go.
+bool readsImage(const Recording& recording, const std::function<bool(const ImageData&)>& reads);
 
 } // namespace zyg
 
