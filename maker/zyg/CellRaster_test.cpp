@@ -3,6 +3,7 @@
 // what is covered. Where two edges pass through the same pixel the cells
 // see only the sum of what each covers there, within a quarter of a pixel
 // row; a few such pixels may differ by more.
+#include "BoxCoverage.h"
 #include "CellRaster.h"
 #include "Coverage.h"
 #include "Outlines.h"
@@ -463,6 +464,53 @@ Picture scannedCoverage(const IntRect& region, const std::vector<std::vector<Poi
 // same way (as the pieces of a stroke do at its joins) are counted once,
 // which a sum of what each piece covers in a pixel would not do. Where
 // edges cross within a pixel, a sixteenth of it may be counted wrongly.
+// An upright box's coverage worked out from its edges is, byte for byte,
+// what the cells give its rectangle's path: edges on whole and half units,
+// at random fractions, beyond the region on any side, boxes thinner than a
+// pixel and without area, drawn either way round under either rule.
+TEST(CellRaster, BoxCoverageIsTheCellsCoverageOfItsRectangle)
+{
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> pick(0, 5);
+    const auto coordinate = [&](double from, double span) {
+        switch (pick(random)) {
+        case 0:
+            return std::floor(from + unit(random) * span);
+        case 1:
+            // Halfway between two of the cells' units across or down.
+            return std::floor((from + unit(random) * span) * 1024) / 1024 + 1.0 / 2048;
+        case 2:
+            return from - 1e6 * unit(random);
+        case 3:
+            return from + span + 1e6 * unit(random);
+        default:
+            return from + unit(random) * span;
+        }
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t left = int32_t(unit(random) * 40) - 20, top = int32_t(unit(random) * 40) - 20;
+        const IntRect region{left, top, left + 1 + int32_t(unit(random) * 70), top + 1 + int32_t(unit(random) * 70)};
+        double x0 = coordinate(left - 5, region.width() + 10), x1 = coordinate(left - 5, region.width() + 10);
+        double y0 = coordinate(top - 5, region.height() + 10), y1 = coordinate(top - 5, region.height() + 10);
+        if (i % 7 == 0)
+            x1 = x0 + unit(random) * 0.9;
+        if (i % 11 == 0)
+            y1 = y0;
+        const bool clockwise = i % 2 == 0, evenOdd = i % 3 == 0;
+        const Ref<PathData> path =
+            clockwise ? pathOf({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, true)
+                      : pathOf({{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}}, true);
+        const Picture cells = fillOf(region, *path, evenOdd, path->verbs().size());
+        Picture box(region);
+        box.mask().clear();
+        renderBox(box.mask(), {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+        ASSERT_EQ(compare(box, cells).largest, 0) << "case " << i << ": box (" << x0 << ", " << y0 << ") to (" << x1
+                                              << ", " << y1 << ") over " << region.left << ", " << region.top
+                                              << ", " << region.right << ", " << region.bottom;
+    }
+}
+
 TEST(CellRaster, CoverageMatchesTheExactCoverage)
 {
     const auto parallelogram = [](Point from, Point to, double width) {

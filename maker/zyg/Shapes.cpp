@@ -1,5 +1,7 @@
 #include "Shapes.h"
 
+#include "BoxCoverage.h"
+
 #include "CellRaster.h"
 #include "DashedPath.h"
 #include "KeptCoverage.h"
@@ -77,6 +79,37 @@ private:
         mask.fill(bounds(), 255);
         return true;
     }
+};
+
+// An upright box with edges anywhere, antialiased: its coverage follows
+// from its edges, as the cells would sweep its rectangle's path. The whole
+// pixels inside are fully covered.
+class BoxShape final : public Shape {
+public:
+    explicit BoxShape(const Box& box)
+        : Shape({pixelsTouched(box), wholePixelsWithin(box), sizeof(*this), 0}), m_box(box)
+    {
+    }
+    bool drawsOnAnyThread() const override { return true; }
+
+private:
+    static IntRect wholePixelsWithin(const Box& box)
+    {
+        const IntRect touched = pixelsTouched(box);
+        const IntRect inside{int32_t(std::ceil(std::max(box.left, double(touched.left)))),
+                             int32_t(std::ceil(std::max(box.top, double(touched.top)))),
+                             int32_t(std::floor(std::min(box.right, double(touched.right)))),
+                             int32_t(std::floor(std::min(box.bottom, double(touched.bottom))))};
+        return inside.isEmpty() ? IntRect{} : inside;
+    }
+
+    bool draw(const Mask& mask) const override
+    {
+        renderBox(mask, m_box);
+        return true;
+    }
+
+    Box m_box;
 };
 
 class FillShape final : public Shape {
@@ -512,6 +545,8 @@ Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
         std::floor(rectangle.top) == rectangle.top && std::floor(rectangle.right) == rectangle.right &&
         std::floor(rectangle.bottom) == rectangle.bottom)
         return new RectShape(pixelsTouched(rectangle));
+    if (antialias && path->isRectangle(rectangle))
+        return new BoxShape(rectangle);
     return new FillShape(path, evenOdd, antialias);
 }
 

@@ -1,0 +1,67 @@
+#include "BoxCoverage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zyg {
+
+namespace {
+
+// The cells' units: 256 a pixel across, four rows of 256 a pixel down.
+constexpr int64_t kColumnUnits = 256;
+constexpr int64_t kRowUnits = 1024;
+
+// As the cells turn a coordinate (relative to the region, within it) into
+// their units: the whole part, and one more from a half up.
+int64_t unitsOf(double value, double perPixel)
+{
+    const double scaled = value * perPixel;
+    const int64_t whole = static_cast<int64_t>(scaled);
+    return whole + (scaled - double(whole) >= 0.5 ? 1 : 0);
+}
+
+// The byte of a pixel covered by width x height units, rounded as the
+// cells' sweep rounds their sum (a full pixel sums to 2^21, eight for
+// each unit of area).
+uint8_t byteOf(int64_t width, int64_t height)
+{
+    constexpr int64_t kToByte = int64_t(255) << 16;
+    return static_cast<uint8_t>((8 * width * height * kToByte + (int64_t(1) << 36)) >> 37);
+}
+
+} // namespace
+
+void renderBox(const Mask& mask, const Box& box)
+{
+    const IntRect& region = mask.region;
+    const double width = region.width(), height = region.height();
+    // Beyond the region's left or top edge the box covers from that edge
+    // on; beyond its right or bottom edge, nothing. NaN stays out of reach
+    // of the clamps only as a box without area, which covers nothing.
+    if (!(box.left <= box.right) || !(box.top <= box.bottom))
+        return;
+    const int64_t left = unitsOf(std::clamp(box.left - region.left, 0.0, width), kColumnUnits);
+    const int64_t right = unitsOf(std::clamp(box.right - region.left, 0.0, width), kColumnUnits);
+    const int64_t top = unitsOf(std::clamp(box.top - region.top, 0.0, height), kRowUnits);
+    const int64_t bottom = unitsOf(std::clamp(box.bottom - region.top, 0.0, height), kRowUnits);
+    if (left >= right || top >= bottom)
+        return;
+    const int32_t firstColumn = int32_t(left / kColumnUnits);
+    const int32_t lastColumn = int32_t((right - 1) / kColumnUnits);
+    const auto widthIn = [&](int32_t column) {
+        return std::min(right, (column + 1) * kColumnUnits) - std::max(left, column * kColumnUnits);
+    };
+    const int64_t firstWidth = widthIn(firstColumn), lastWidth = widthIn(lastColumn);
+    for (int32_t row = int32_t(top / kRowUnits); row <= int32_t((bottom - 1) / kRowUnits); ++row) {
+        const int64_t rowHeight = std::min(bottom, (row + 1) * kRowUnits) - std::max(top, row * kRowUnits);
+        uint8_t* bytes = mask.row(region.top + row);
+        bytes[firstColumn] = byteOf(firstWidth, rowHeight);
+        if (lastColumn == firstColumn)
+            continue;
+        if (lastColumn > firstColumn + 1)
+            std::memset(bytes + firstColumn + 1, byteOf(kColumnUnits, rowHeight), size_t(lastColumn - firstColumn - 1));
+        bytes[lastColumn] = byteOf(lastWidth, rowHeight);
+    }
+}
+
+} // namespace zyg
