@@ -341,6 +341,63 @@ TEST_F(CZygCompositingTest, AGroupsOwnPixelsAreItsImageUntilItEnds)
     EXPECT_EQ(calls.raster.GetImage(calls.object, 0, group, nullptr), nullptr);
 }
 
+// A group that is not isolated and composites at full alpha with normal
+// blending gives back what was drawn over its backdrop: the picture is the
+// one drawn without it under a clip to its box (blend modes in it seeing
+// the backdrop, a fading group around it fading it as one with the rest),
+// and the group whose pixels are asked for inside it is the one around it.
+TEST_F(CZygCompositingTest, AGroupAtFullAlphaThatIsNotIsolatedGivesBackWhatWasDrawnWithinItsBox)
+{
+    const auto draw = [](HostPixels& pixels, bool inGroup) {
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.antialias(true);
+        calls.color(0.2f, 0.6f, 0.9f);
+        calls.fillRect(0, 0, 50, 100);
+        calls.m.SetAlpha(calls.object, 0.5f, 0);
+        const _t_VLMRect outerBox = {5, 5, 95, 95};
+        ASSERT_EQ(startGroup(calls, false, false, &outerBox), nullptr);
+        void* outer = nullptr;
+        calls.gstate.GetTransparencyGroupInfo(calls.object, &outer, nullptr, nullptr);
+        calls.color(0, 1, 0, 0.6f);
+        calls.fillRect(10, 10, 80, 40);
+        const _t_VLMRect box = {20.5f, 20, 60, 70.2f};
+        if (inGroup) {
+            ASSERT_EQ(startGroup(calls, false, false, &box), nullptr);
+            void* group = nullptr;
+            int32_t isolated = 7;
+            EXPECT_EQ(calls.gstate.GetTransparencyGroupInfo(calls.object, &group, &isolated, nullptr), 1);
+            EXPECT_EQ(group, outer);
+            EXPECT_EQ(isolated, 0);
+        } else {
+            calls.m.GSave(calls.object);
+            calls.rect(20, 20, 60, 71);
+            calls.clip();
+        }
+        calls.color(1, 0, 0, 0.7f);
+        calls.polygon({{0, 30.3f}, {100, 10.7f}, {70.2f, 99}});
+        calls.fill();
+        calls.m.SetBlendingMode(calls.object, 1);
+        calls.color(0.4f, 0.4f, 0.1f);
+        calls.fillRect(30.5f, 0, 45.25f, 100);
+        calls.m.SetBlendingMode(calls.object, 0);
+        if (inGroup)
+            EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+        else
+            calls.m.GRestore(calls.object);
+        EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+    };
+    HostPixels grouped = opaque(255, 255, 255);
+    draw(grouped, true);
+    HostPixels clipped = opaque(255, 255, 255);
+    draw(clipped, false);
+    EXPECT_TRUE(grouped.bytes() == clipped.bytes());
+    // Red over green in the box, green alone beside it, both faded by the
+    // group around them.
+    expectRgb(grouped, 55, 35, {232, 166, 143}, 2);
+    expectRgb(grouped, 75, 25, {178, 255, 178}, 2);
+}
+
 TEST_F(CZygCompositingTest, AGroupOutsideTheClipDrawsNothingAndNestedGroupsUnwind)
 {
     HostPixels pixels = opaque(255, 255, 255);

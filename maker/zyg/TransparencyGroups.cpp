@@ -231,10 +231,25 @@ void compositeGroup(ImagePortData& port, const TransparencyGroup& group)
         showOnDrawable(port, region);
 }
 
+// What a group drawn through lands in: the destination it was started
+// over, narrowed to its area (which lies within it).
+Destination narrowedTo(const Destination& under, const IntRect& area)
+{
+    Destination narrowed = under;
+    narrowed.target.bounds = area;
+    if (area.isEmpty())
+        return narrowed;
+    narrowed.target.pixels = under.target.at(area.left, area.top);
+    narrowed.ownAlpha = under.ownAlphaAt(area.left, area.top);
+    return narrowed;
+}
+
 } // namespace
 
 Destination TransparencyGroup::destination()
 {
+    if (drawsThrough)
+        return where;
     Destination destination = Destination::over(target);
     if (!isolated) {
         destination.ownAlpha = ownAlpha.data();
@@ -264,8 +279,13 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
         const Ref<TransparencyGroup> group = new TransparencyGroup();
         group->isolated = isolated != 0;
         group->knockout = knockout != 0;
+        GState& state = data->state;
+        group->drawsThrough = !group->isolated && !group->knockout && !under.knockout && state.alpha == 1 &&
+                              state.blendMode == kBlendNormal && !state.alphaServer.get();
         data->groups.push_back(group);
-        if (!region.isEmpty()) {
+        if (group->drawsThrough) {
+            group->where = narrowedTo(under, region);
+        } else if (!region.isEmpty()) {
             if (!makePixels(*group, under.target, region)) {
                 group->passedThrough = true;
                 return outOfMemoryError();
@@ -275,7 +295,6 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
             else
                 copyBackdrop(*group, under.target);
         }
-        GState& state = data->state;
         group->alpha = state.alpha;
         group->blendMode = state.blendMode;
         group->alphaServer = state.alphaServer;
@@ -304,6 +323,12 @@ BrixError* PortMethods::EndTransparencyGroup(ZygPort* port)
     state.alpha = group->alpha;
     state.blendMode = group->blendMode;
     state.alphaServer = group->alphaServer;
+    if (group->drawsThrough) {
+        // What was drawn is on the pixels already.
+        if (!data->innermostGroup())
+            showOnDrawable(*data, group->where.target.bounds);
+        return nullptr;
+    }
     if (!group->hasPixels())
         return nullptr;
     return doneOr(orOnFailure(false, [&] {
@@ -319,7 +344,14 @@ int32_t GStatePortProcedures::GetTransparencyGroupInfo(ZygPort* port, void** gro
                                                        int32_t* knockout)
 {
     const ImagePortData* data = gImagePorts.instance(port);
-    const TransparencyGroup* innermost = data ? data->innermostGroup() : nullptr;
+    // Groups drawn through have no pixels: drawing lands in the group
+    // outside them.
+    const TransparencyGroup* innermost = nullptr;
+    if (data) {
+        for (auto open = data->groups.rbegin(); open != data->groups.rend() && !innermost; ++open)
+            if (!(*open)->passedThrough && !(*open)->drawsThrough)
+                innermost = open->get();
+    }
     if (group)
         *group = innermost ? innermost->image.get() : nullptr;
     if (isolated)

@@ -8,7 +8,10 @@
 // it is drawn over (so blend modes inside see them) and keeps its own
 // alpha beside, to take them out again at the end. In a knockout group
 // every drawing composites with the pixels the group started from and
-// replaces what earlier ones left where it covers.
+// replaces what earlier ones left where it covers. A group that is not
+// isolated and composites at full alpha with normal blending gives back
+// what was drawn over its backdrop: drawing in it goes straight into what
+// it is drawn over, within its area.
 #ifndef ZYG_TRANSPARENCY_GROUPS_H
 #define ZYG_TRANSPARENCY_GROUPS_H
 
@@ -34,6 +37,13 @@ struct TransparencyGroup : Shared {
     // When there was no memory for the pixels, drawing goes on into what
     // the group was started over, as if there were no group.
     bool passedThrough = false;
+    // A group that would give back exactly what is drawn in it over its
+    // backdrop (not isolated, knocking nothing out, composited at full
+    // alpha with normal blending and no alpha server) has no pixels of its
+    // own: drawing lands in what it was started over, within its area
+    // (where is that destination narrowed to the area).
+    bool drawsThrough = false;
+    Destination where;
 
     bool hasPixels() const { return image.get() != nullptr; }
     // Where drawing in the group lands.
