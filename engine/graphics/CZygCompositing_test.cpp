@@ -279,6 +279,114 @@ TEST_F(CZygCompositingTest, BlendModesInsideAGroupSeeTheBackdropOnlyWhenItIsNotI
     }
 }
 
+// A fading group that is not isolated starts clear while only normal
+// blending draws in it, and takes its backdrop in when a blend mode needs
+// it: what was drawn before keeps its place over the backdrop, and the
+// blend mode sees the backdrop where nothing was drawn.
+TEST_F(CZygCompositingTest, AFadingGroupThatIsNotIsolatedTakesItsBackdropInWhenABlendModeNeedsIt)
+{
+    HostPixels pixels = opaque(200, 100, 50);
+    const CZygRasterPort port = pixels.port();
+    PortCalls calls(port);
+    calls.m.SetAlpha(calls.object, 0.5f, 0);
+    ASSERT_EQ(startGroup(calls, false, false), nullptr);
+    calls.color(0, 1, 0);
+    calls.fillRect(10, 10, 60, 90);
+    calls.m.SetBlendingMode(calls.object, 1);
+    calls.color(100 / 255.0f, 150 / 255.0f, 200 / 255.0f);
+    calls.fillRect(30, 10, 90, 90);
+    ASSERT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+    // Green alone, green multiplied, the backdrop multiplied: each half over
+    // the backdrop.
+    expectRgb(pixels, 20, 50, {100, 178, 25}, 1);
+    expectRgb(pixels, 45, 50, {100, 125, 25}, 1);
+    expectRgb(pixels, 75, 50, {139, 80, 45}, 1);
+    expectRgb(pixels, 95, 50, {200, 100, 50}, 0);
+}
+
+// Whenever the backdrop is taken in (at once, when the group's pixels are
+// asked for, or only when a blend mode needs it, in groups inside groups,
+// under groups that are isolated or draw through), the picture is the same
+// to within the rounding of what was drawn laid over it as one; the
+// pixels handed out hold the backdrop.
+TEST_F(CZygCompositingTest, TakingTheBackdropInLateDrawsThePictureOfTakingItInAtOnce)
+{
+    const auto draw = [](HostPixels& pixels, bool atOnce) {
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.antialias(true);
+        const auto start = [&](bool isolated, float alpha, const _t_VLMRect* box) {
+            calls.m.SetAlpha(calls.object, alpha, 0);
+            ASSERT_EQ(startGroup(calls, isolated, false, box), nullptr);
+            if (atOnce)
+                calls.gstate.GetTransparencyGroupInfo(calls.object, nullptr, nullptr, nullptr);
+        };
+        calls.color(0.2f, 0.6f, 0.9f, 0.8f);
+        calls.fillRect(0, 0, 60, 100);
+        const _t_VLMRect outer = {5, 5, 95, 95};
+        start(false, 0.7f, &outer);
+        calls.color(1, 0, 0, 0.6f);
+        calls.polygon({{10, 10.5f}, {90, 30.25f}, {40.5f, 90}});
+        calls.fill();
+        const _t_VLMRect inner = {15.5f, 15, 85, 80.75f};
+        start(false, 0.8f, &inner);
+        calls.color(0, 0, 1, 0.7f);
+        calls.fillRect(20.25f, 20, 70, 60.5f);
+        start(true, 0.9f, nullptr);
+        calls.color(1, 1, 0);
+        calls.fillRect(50, 50, 80, 80);
+        EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+        start(false, 1, &inner);
+        calls.m.SetBlendingMode(calls.object, 1);
+        calls.color(0.5f, 0.9f, 0.3f);
+        calls.fillRect(25, 40.5f, 90, 75);
+        calls.m.SetBlendingMode(calls.object, 0);
+        EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+        void* group = nullptr;
+        calls.gstate.GetTransparencyGroupInfo(calls.object, &group, nullptr, nullptr);
+        const CZygImage image(calls.raster.GetImage(calls.object, 0, group, nullptr));
+        EXPECT_TRUE(image.isValid());
+        EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+        EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+    };
+    HostPixels late = opaque(255, 255, 255);
+    late.setAll(bytesOf({0, 0, 0, 0}));
+    draw(late, false);
+    HostPixels atOnce = opaque(255, 255, 255);
+    atOnce.setAll(bytesOf({0, 0, 0, 0}));
+    draw(atOnce, true);
+    int mostApart = 0;
+    for (size_t i = 0; i < late.bytes().size(); ++i)
+        mostApart = std::max(mostApart, std::abs(int(late.bytes()[i]) - int(atOnce.bytes()[i])));
+    EXPECT_LE(mostApart, 2);
+
+    // The inner group's pixels handed out: its backdrop where nothing of
+    // its own was drawn.
+    HostPixels handedOut = opaque(255, 255, 255);
+    handedOut.setAll(bytesOf({0, 0, 0, 0}));
+    {
+        const CZygRasterPort port = handedOut.port();
+        PortCalls calls(port);
+        calls.color(0, 0, 1);
+        calls.fillRect(0, 0, 100, 100);
+        calls.m.SetAlpha(calls.object, 0.5f, 0);
+        const _t_VLMRect box = {10, 10, 50, 50};
+        ASSERT_EQ(startGroup(calls, false, false, &box), nullptr);
+        calls.color(1, 0, 0);
+        calls.fillRect(10, 10, 30, 50);
+        void* group = nullptr;
+        calls.gstate.GetTransparencyGroupInfo(calls.object, &group, nullptr, nullptr);
+        const CZygImage image(calls.raster.GetImage(calls.object, 0, group, nullptr));
+        ASSERT_TRUE(image.isValid());
+        const auto* base = static_cast<const uint8_t*>(image.getMethods()->PeekBaseAddr(image.getObject()));
+        const uint32_t rowBytes = image.getMethods()->GetByteWidth(image.getObject());
+        // Blue, first in the group's bytes, where only the backdrop is.
+        const uint8_t* backdrop = base + 5 * rowBytes + 30 * 4;
+        EXPECT_EQ(std::vector<uint8_t>(backdrop, backdrop + 4), bytesOf({255, 0, 0, 255}));
+        EXPECT_EQ(calls.m.EndTransparencyGroup(calls.object), nullptr);
+    }
+}
+
 TEST_F(CZygCompositingTest, InAKnockoutGroupEachDrawingReplacesThoseBeneath)
 {
     for (bool isolated : {false, true}) {

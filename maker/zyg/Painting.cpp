@@ -30,6 +30,9 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
     const GState& state = port.state;
     if (state.xorMode ? !solid : !(state.alpha > 0) || (solid && !(solid->alpha > 0)))
         return nullptr;
+    // Anything but normal blending mixes with what lies under a group.
+    if (state.xorMode || !port.blending().isPlain())
+        bringInBackdrops(port);
     const Destination destination = port.destination();
     IntRect region = shape.bounds().intersect(destination.target.bounds);
     if (state.clip)

@@ -222,7 +222,7 @@ void compositeGroup(ImagePortData& port, const TransparencyGroup& group)
     const BinderVector<uint8_t> coverage(size_t(region.width()), 255);
     for (int32_t y = region.top; y < region.bottom; ++y) {
         pixels.read(0, y - region.top, region.width(), colors.data());
-        if (!group.isolated)
+        if (!group.isolated && !group.backdropLeftOut)
             takeOutBackdrop(group, under, y, colors.data());
         compositeSpan(under, blending, region.left, y, region.width(), colors.data(), coverage.data(),
                       alphaServer.row(region.left, y, region.width()), group.alpha);
@@ -244,14 +244,94 @@ Destination narrowedTo(const Destination& under, const IntRect& area)
     return narrowed;
 }
 
+// Where drawing lands under the group at index: in the innermost group
+// around it that has pixels or draws through, or in the port's pixels.
+Destination destinationBelow(const ImagePortData& port, size_t index)
+{
+    for (size_t below = index; below-- > 0;) {
+        TransparencyGroup& outer = *port.groups[below];
+        if (!outer.passedThrough)
+            return outer.destination();
+    }
+    return Destination::over(port.target);
+}
+
+// Puts the backdrop under what was drawn in the group at index (whose
+// groups around it hold theirs): its pixels become what was drawn laid
+// over them as one, its own alpha what was drawn covers.
+void putBackdropUnder(ImagePortData& port, size_t index)
+{
+    TransparencyGroup& group = *port.groups[index];
+    const Destination under = destinationBelow(port, index);
+    const IntRect& region = group.target.bounds;
+    const int32_t width = region.width();
+    const ChannelOrder order = Destination::over(group.target).order;
+    ImagePixels pixels;
+    const ImageData* image = gImages.instance(group.image.get());
+    if (!image || !pixels.open(*image, order, port.destinationProfile()))
+        return;
+    // Everything this takes is had before anything changes: running out
+    // of memory leaves the group as it was.
+    BinderVector<uint32_t> drawn(size_t(width) * size_t(region.height()));
+    const BinderVector<uint8_t> coverage(size_t(width), 255);
+    group.ownAlpha.assign(size_t(width) * size_t(region.height()), 0);
+    for (int32_t y = region.top; y < region.bottom; ++y)
+        pixels.read(0, y - region.top, width, drawn.data() + size_t(y - region.top) * size_t(width));
+    copyBackdrop(group, under.target);
+    group.backdropLeftOut = false;
+    const Destination destination = group.destination();
+    for (int32_t y = region.top; y < region.bottom; ++y)
+        compositeSpan(destination, Blending{}, region.left, y, width,
+                      drawn.data() + size_t(y - region.top) * size_t(width), coverage.data(), nullptr, 1);
+    // Groups drawn through it land in its pixels and its own alpha now.
+    for (size_t above = index + 1; above < port.groups.size(); ++above) {
+        TransparencyGroup& inner = *port.groups[above];
+        if (inner.drawsThrough)
+            inner.where = narrowedTo(destinationBelow(port, above), inner.where.target.bounds);
+        else if (!inner.passedThrough)
+            break;
+    }
+}
+
 } // namespace
+
+namespace {
+
+// The backdrop put under the groups up to the one at index (counted from
+// the outermost) that left theirs out: those around it first, as its
+// backdrop is what they give back.
+void bringInBackdropsUpTo(ImagePortData& port, size_t last)
+{
+    size_t first = last + 1;
+    for (size_t index = last + 1; index-- > 0;) {
+        const TransparencyGroup& group = *port.groups[index];
+        if (group.passedThrough || group.drawsThrough)
+            continue;
+        if (!group.backdropLeftOut)
+            break;
+        first = index;
+    }
+    for (size_t index = first; index <= last; ++index) {
+        const TransparencyGroup& group = *port.groups[index];
+        if (group.backdropLeftOut && !group.passedThrough && !group.drawsThrough)
+            putBackdropUnder(port, index);
+    }
+}
+
+} // namespace
+
+void bringInBackdrops(ImagePortData& port)
+{
+    if (!port.groups.empty())
+        bringInBackdropsUpTo(port, port.groups.size() - 1);
+}
 
 Destination TransparencyGroup::destination()
 {
     if (drawsThrough)
         return where;
     Destination destination = Destination::over(target);
-    if (!isolated) {
+    if (!isolated && !backdropLeftOut) {
         destination.ownAlpha = ownAlpha.data();
         destination.ownAlphaStride = uint32_t(target.bounds.width());
     }
@@ -270,6 +350,15 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
     if (!data)
         return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
     return orOnFailure(outOfMemoryError(), [&]() -> BrixError* {
+        GState& state = data->state;
+        const bool drawsThrough = !isolated && !knockout && state.alpha == 1 && state.blendMode == kBlendNormal &&
+                                  !state.alphaServer.get();
+        // Only normal blending draws in a new group that is not isolated:
+        // it may leave its backdrop out. One that knocks out starts from
+        // the pixels as they stand.
+        const bool leavesBackdropOut = !isolated && !knockout && !data->blending().linear;
+        if (!isolated && !drawsThrough && !leavesBackdropOut)
+            bringInBackdrops(*data);
         const Destination under = data->destination();
         IntRect region = under.target.bounds;
         if (box)
@@ -279,9 +368,8 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
         const Ref<TransparencyGroup> group = new TransparencyGroup();
         group->isolated = isolated != 0;
         group->knockout = knockout != 0;
-        GState& state = data->state;
-        group->drawsThrough = !group->isolated && !group->knockout && !under.knockout && state.alpha == 1 &&
-                              state.blendMode == kBlendNormal && !state.alphaServer.get();
+        group->drawsThrough = drawsThrough && !under.knockout;
+        group->backdropLeftOut = !group->drawsThrough && leavesBackdropOut && !under.knockout;
         data->groups.push_back(group);
         if (group->drawsThrough) {
             group->where = narrowedTo(under, region);
@@ -290,7 +378,7 @@ BrixError* PortMethods::StartTransparencyGroup(ZygPort* port, const _t_VLMRect* 
                 group->passedThrough = true;
                 return outOfMemoryError();
             }
-            if (group->isolated)
+            if (group->isolated || group->backdropLeftOut)
                 clearPixels(group->target);
             else
                 copyBackdrop(*group, under.target);
@@ -332,6 +420,9 @@ BrixError* PortMethods::EndTransparencyGroup(ZygPort* port)
     if (!group->hasPixels())
         return nullptr;
     return doneOr(orOnFailure(false, [&] {
+        // A blend mode other than normal needs what lies under the group.
+        if (group->blendMode != kBlendNormal || data->blending().linear)
+            bringInBackdrops(*data);
         compositeGroup(*data, *group);
         return true;
     }));
@@ -343,14 +434,19 @@ BrixError* PortMethods::EndTransparencyGroup(ZygPort* port)
 int32_t GStatePortProcedures::GetTransparencyGroupInfo(ZygPort* port, void** group, int32_t* isolated,
                                                        int32_t* knockout)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    ImagePortData* data = gImagePorts.instance(port);
     // Groups drawn through have no pixels: drawing lands in the group
-    // outside them.
+    // outside them. Those pixels are handed out with their backdrop in.
     const TransparencyGroup* innermost = nullptr;
     if (data) {
         for (auto open = data->groups.rbegin(); open != data->groups.rend() && !innermost; ++open)
             if (!(*open)->passedThrough && !(*open)->drawsThrough)
                 innermost = open->get();
+        if (innermost && !orOnFailure(false, [&] {
+                bringInBackdrops(*data);
+                return true;
+            }))
+            data->outOfMemory = true;
     }
     if (group)
         *group = innermost ? innermost->image.get() : nullptr;
@@ -365,14 +461,23 @@ int32_t GStatePortProcedures::GetTransparencyGroupInfo(ZygPort* port, void** gro
 // named, without a reference of the caller's.
 ZygImage* RasterPortProcedures::GetImage(ZygPort* port, int32_t which, void* group, BrixError** error)
 {
-    const ImagePortData* data = gImagePorts.instance(port);
+    ImagePortData* data = gImagePorts.instance(port);
     ZygImage* image = nullptr;
     if (data && which == 0) {
         if (!group)
             image = data->image.get();
-        for (const Ref<TransparencyGroup>& open : data->groups)
-            if (group && open->image.get() == group)
-                image = open->image.get();
+        size_t found = 0;
+        for (size_t index = 0; index < data->groups.size(); ++index)
+            if (group && data->groups[index]->image.get() == group) {
+                image = data->groups[index]->image.get();
+                found = index;
+            }
+        // A group's pixels are handed out with their backdrop in.
+        if (group && image && !orOnFailure(false, [&] {
+                bringInBackdropsUpTo(*data, found);
+                return true;
+            }))
+            data->outOfMemory = true;
     }
     if (!image && error)
         *error = data ? unsupportedError() : badParameterError();

@@ -9,6 +9,8 @@
 // alpha beside, to take them out again at the end. In a knockout group
 // every drawing composites with the pixels the group started from and
 // replaces what earlier ones left where it covers. A group that is not
+// isolated starts clear all the same while only normal blending draws in
+// it, and takes its backdrop in when something needs it. A group that is not
 // isolated and composites at full alpha with normal blending gives back
 // what was drawn over its backdrop: drawing in it goes straight into what
 // it is drawn over, within its area.
@@ -44,11 +46,24 @@ struct TransparencyGroup : Shared {
     // (where is that destination narrowed to the area).
     bool drawsThrough = false;
     Destination where;
+    // A group that is not isolated starts clear, as an isolated one does,
+    // while what is drawn in it only covers what lies under it (normal
+    // blending): it then gives back the same. The backdrop is put under
+    // what was drawn as soon as something needs it (bringInBackdrops).
+    bool backdropLeftOut = false;
 
     bool hasPixels() const { return image.get() != nullptr; }
     // Where drawing in the group lands.
     Destination destination();
 };
+
+struct ImagePortData;
+
+// Puts the backdrop under what was drawn in the group drawing lands in now
+// (and in the groups around it, first) where it was left out: before a
+// blend mode other than normal, exclusive-or drawing or a group that
+// starts from the pixels reaches them.
+void bringInBackdrops(ImagePortData& port);
 
 } // namespace zyg
 
