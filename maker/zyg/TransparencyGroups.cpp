@@ -293,10 +293,6 @@ void putBackdropUnder(ImagePortData& port, size_t index)
     }
 }
 
-} // namespace
-
-namespace {
-
 // The backdrop put under the groups up to the one at index (counted from
 // the outermost) that left theirs out: those around it first, as its
 // backdrop is what they give back.
