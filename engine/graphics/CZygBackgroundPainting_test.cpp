@@ -45,6 +45,30 @@ protected:
         return taken ? taken() : ~uint64_t(0);
     }
 
+    // A drawing made at once and again on a port that paints in the
+    // background (the port gone before its pixels are looked at), and how
+    // many paintings the second one took in hand.
+    struct DrawnBothWays {
+        HostPixels atOnce;
+        HostPixels background;
+        uint64_t taken;
+    };
+    template <class Draw>
+    static DrawnBothWays drawBothWays(const PixelLayout& layout, int side, Draw draw)
+    {
+        DrawnBothWays drawn{HostPixels(layout, side, side, 0), HostPixels(layout, side, side, 0), 0};
+        draw(drawn.atOnce.port());
+        const uint64_t before = takenSoFar();
+        EXPECT_NE(before, ~uint64_t(0)) << "libZyg counts no paintings taken";
+        {
+            const CZygRasterPort port = drawn.background.port();
+            paintInBackground(port);
+            draw(port);
+        }
+        drawn.taken = takenSoFar() - before;
+        return drawn;
+    }
+
     // A fixed scene of a few thousand drawings: small translucent fills and
     // strokes (most of them taken in hand), some of them in gradients, among
     // them clips set and restored, group alphas, shapes too large to take in
@@ -133,16 +157,9 @@ TEST_F(CZygBackgroundPaintingTest, PixelsAreTheSameAsDrawnAtOnce)
 {
     for (const PixelLayout* layout : {&kRGBA, &kBGRX}) {
         SCOPED_TRACE(layout->name);
-        HostPixels atOnce(*layout, 300, 300, 0);
-        drawScene(atOnce.port());
-        HostPixels background(*layout, 300, 300, 0);
-        {
-            const CZygRasterPort port = background.port();
-            paintInBackground(port);
-            drawScene(port);
-        }
-        EXPECT_TRUE(background.bytes() == atOnce.bytes());
-        EXPECT_TRUE(background.paddingIntact());
+        const DrawnBothWays drawn = drawBothWays(*layout, 300, drawScene);
+        EXPECT_TRUE(drawn.background.bytes() == drawn.atOnce.bytes());
+        EXPECT_TRUE(drawn.background.paddingIntact());
     }
 }
 
@@ -204,18 +221,9 @@ TEST_F(CZygBackgroundPaintingTest, PathsAreTakenInHandUnlessTheirBandsAreSharedO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HostPixels atOnce(kBGRX, 300, 300, 0);
-        draw(atOnce.port(), c);
-        HostPixels background(kBGRX, 300, 300, 0);
-        const uint64_t before = takenSoFar();
-        ASSERT_NE(before, ~uint64_t(0));
-        {
-            const CZygRasterPort port = background.port();
-            paintInBackground(port);
-            draw(port, c);
-        }
-        EXPECT_EQ(takenSoFar() - before, c.taken ? uint64_t(c.paths) : 0u);
-        EXPECT_TRUE(background.bytes() == atOnce.bytes());
+        const DrawnBothWays drawn = drawBothWays(kBGRX, 300, [&](const CZygRasterPort& port) { draw(port, c); });
+        EXPECT_EQ(drawn.taken, c.taken ? uint64_t(c.paths) : 0u);
+        EXPECT_TRUE(drawn.background.bytes() == drawn.atOnce.bytes());
     }
 }
 
@@ -247,18 +255,11 @@ TEST_F(CZygBackgroundPaintingTest, LargeSolidShapesAreTakenAsStripesOfRows)
                 calls.stroke();
         }
     };
-    HostPixels atOnce(kBGRX, kSide, kSide, 0);
-    draw(atOnce.port());
-    HostPixels background(kBGRX, kSide, kSide, 0);
-    const uint64_t before = takenSoFar();
-    ASSERT_NE(before, ~uint64_t(0));
-    {
-        const CZygRasterPort port = background.port();
-        paintInBackground(port);
-        draw(port);
-    }
+    const DrawnBothWays drawn = drawBothWays(kBGRX, kSide, draw);
+    const HostPixels& atOnce = drawn.atOnce;
+    const HostPixels& background = drawn.background;
     // Each path's coverage is well over the most one painting holds.
-    EXPECT_GE(takenSoFar() - before, uint64_t(4 * kPaths));
+    EXPECT_GE(drawn.taken, uint64_t(4 * kPaths));
     int mostApart = 0;
     size_t apart = 0;
     for (size_t i = 0; i < atOnce.bytes().size(); ++i) {
@@ -329,19 +330,10 @@ TEST_F(CZygBackgroundPaintingTest, PatternsAreSampledInTheBackgroundAndTheirCell
             calls.fill();
         }
     };
-    HostPixels atOnce(kRGBA, kSide, kSide, 0);
-    draw(atOnce.port());
-    HostPixels background(kRGBA, kSide, kSide, 0);
-    const uint64_t before = takenSoFar();
-    ASSERT_NE(before, ~uint64_t(0));
-    {
-        const CZygRasterPort port = background.port();
-        paintInBackground(port);
-        draw(port);
-    }
+    const DrawnBothWays drawn = drawBothWays(kRGBA, kSide, draw);
     // Every pattern fill and stroke is taken in hand.
-    EXPECT_EQ(takenSoFar() - before, uint64_t(12 * 9));
-    EXPECT_TRUE(background.bytes() == atOnce.bytes());
+    EXPECT_EQ(drawn.taken, uint64_t(12 * 9));
+    EXPECT_TRUE(drawn.background.bytes() == drawn.atOnce.bytes());
 }
 
 // Pixels handed out by a procedure (the port's image) hold everything drawn

@@ -1,5 +1,7 @@
 #include "BoxCoverage.h"
 
+#include "CellRaster.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,13 +13,11 @@ namespace {
 constexpr int64_t kColumnUnits = 256;
 constexpr int64_t kRowUnits = 1024;
 
-// As the cells turn a coordinate (relative to the region, within it) into
-// their units: the whole part, and one more from a half up.
-int64_t unitsOf(double value, double perPixel)
+// A coordinate relative to the region (within it) in the cells' units, as
+// they round it.
+int64_t unitsOf(double value, int64_t perPixel)
 {
-    const double scaled = value * perPixel;
-    const int64_t whole = static_cast<int64_t>(scaled);
-    return whole + (scaled - double(whole) >= 0.5 ? 1 : 0);
+    return roundedFixed(value * double(perPixel));
 }
 
 // The byte of a pixel covered by width x height units, rounded as the
@@ -59,7 +59,8 @@ void renderBox(const Mask& mask, const Box& box)
         if (lastColumn == firstColumn)
             continue;
         if (lastColumn > firstColumn + 1)
-            std::memset(bytes + firstColumn + 1, byteOf(kColumnUnits, rowHeight), size_t(lastColumn - firstColumn - 1));
+            std::memset(bytes + firstColumn + 1, byteOf(kColumnUnits, rowHeight),
+                        size_t(lastColumn - firstColumn - 1));
         bytes[lastColumn] = byteOf(lastWidth, rowHeight);
     }
 }

@@ -180,16 +180,6 @@ inline size_t bitsSet(uint64_t word)
     return size_t((word * 0x0101010101010101u) >> 56);
 }
 
-// std::lround's answer for a value from 0 to the fixed-point range, without
-// a call into the maths library for every end of every segment: a
-// double's fraction is exact, so comparing it with a half rounds halves
-// up as lround does.
-inline int32_t roundedFixed(double value)
-{
-    const int32_t whole = static_cast<int32_t>(value);
-    return whole + (value - whole >= 0.5 ? 1 : 0);
-}
-
 } // namespace
 
 bool CellRaster::canRender(const IntRect& region)

@@ -42,6 +42,17 @@
 
 namespace zyg {
 
+// std::lround's answer for a value from 0 to the fixed-point range, without
+// a call into the maths library for every end of every segment: a
+// double's fraction is exact, so comparing it with a half rounds halves
+// up as lround does. Coverage worked out beside the cells (BoxCoverage.h)
+// turns coordinates into their units the same way.
+inline int32_t roundedFixed(double value)
+{
+    const int32_t whole = static_cast<int32_t>(value);
+    return whole + (value - whole >= 0.5 ? 1 : 0);
+}
+
 // A block of cleared cell memory; whoever uses it leaves it cleared.
 class CellMemory {
 public:

@@ -30,8 +30,9 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
     const GState& state = port.state;
     if (state.xorMode ? !solid : !(state.alpha > 0) || (solid && !(solid->alpha > 0)))
         return nullptr;
+    const Blending blending = port.blending();
     // Anything but normal blending mixes with what lies under a group.
-    if (state.xorMode || !port.blending().isPlain())
+    if (state.xorMode || !blending.isPlain())
         bringInBackdrops(port);
     const Destination destination = port.destination();
     IntRect region = shape.bounds().intersect(destination.target.bounds);
@@ -39,7 +40,6 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
         region = region.intersect(state.clip->bounds());
     if (region.isEmpty())
         return nullptr;
-    const Blending blending = port.blending();
     const Linearization* shaping = port.coverageShaping();
     AlphaServerRows alphaServer;
     const bool masked = state.alphaServer.get() && !state.xorMode;

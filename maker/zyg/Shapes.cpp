@@ -1,7 +1,6 @@
 #include "Shapes.h"
 
 #include "BoxCoverage.h"
-
 #include "CellRaster.h"
 #include "DashedPath.h"
 #include "KeptCoverage.h"
@@ -541,12 +540,13 @@ Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
     if (!path || path->isUnusable() || path->isEmpty())
         return emptyShape();
     Box rectangle;
-    if (path->isRectangle(rectangle) && std::floor(rectangle.left) == rectangle.left &&
-        std::floor(rectangle.top) == rectangle.top && std::floor(rectangle.right) == rectangle.right &&
-        std::floor(rectangle.bottom) == rectangle.bottom)
-        return new RectShape(pixelsTouched(rectangle));
-    if (antialias && path->isRectangle(rectangle))
-        return new BoxShape(rectangle);
+    if (path->isRectangle(rectangle)) {
+        if (std::floor(rectangle.left) == rectangle.left && std::floor(rectangle.top) == rectangle.top &&
+            std::floor(rectangle.right) == rectangle.right && std::floor(rectangle.bottom) == rectangle.bottom)
+            return new RectShape(pixelsTouched(rectangle));
+        if (antialias)
+            return new BoxShape(rectangle);
+    }
     return new FillShape(path, evenOdd, antialias);
 }
 

@@ -301,7 +301,7 @@ void bringInBackdropsUpTo(ImagePortData& port, size_t last)
     size_t first = last + 1;
     for (size_t index = last + 1; index-- > 0;) {
         const TransparencyGroup& group = *port.groups[index];
-        if (group.passedThrough || group.drawsThrough)
+        if (!group.drawsIntoItself())
             continue;
         if (!group.backdropLeftOut)
             break;
@@ -309,7 +309,7 @@ void bringInBackdropsUpTo(ImagePortData& port, size_t last)
     }
     for (size_t index = first; index <= last; ++index) {
         const TransparencyGroup& group = *port.groups[index];
-        if (group.backdropLeftOut && !group.passedThrough && !group.drawsThrough)
+        if (group.backdropLeftOut && group.drawsIntoItself())
             putBackdropUnder(port, index);
     }
 }
@@ -436,7 +436,7 @@ int32_t GStatePortProcedures::GetTransparencyGroupInfo(ZygPort* port, void** gro
     const TransparencyGroup* innermost = nullptr;
     if (data) {
         for (auto open = data->groups.rbegin(); open != data->groups.rend() && !innermost; ++open)
-            if (!(*open)->passedThrough && !(*open)->drawsThrough)
+            if ((*open)->drawsIntoItself())
                 innermost = open->get();
         if (innermost && !orOnFailure(false, [&] {
                 bringInBackdrops(*data);

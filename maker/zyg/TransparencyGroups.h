@@ -10,10 +10,10 @@
 // every drawing composites with the pixels the group started from and
 // replaces what earlier ones left where it covers. A group that is not
 // isolated starts clear all the same while only normal blending draws in
-// it, and takes its backdrop in when something needs it. A group that is not
-// isolated and composites at full alpha with normal blending gives back
-// what was drawn over its backdrop: drawing in it goes straight into what
-// it is drawn over, within its area.
+// it, and takes its backdrop in when something needs it. One that
+// composites at full alpha with normal blending gives back what was drawn
+// over its backdrop: drawing in it goes straight into what it is drawn
+// over, within its area.
 #ifndef ZYG_TRANSPARENCY_GROUPS_H
 #define ZYG_TRANSPARENCY_GROUPS_H
 
@@ -53,6 +53,9 @@ struct TransparencyGroup : Shared {
     bool backdropLeftOut = false;
 
     bool hasPixels() const { return image.get() != nullptr; }
+    // Whether drawing in the group lands in pixels of its own (over an
+    // empty area, in none at all).
+    bool drawsIntoItself() const { return !passedThrough && !drawsThrough; }
     // Where drawing in the group lands.
     Destination destination();
 };
