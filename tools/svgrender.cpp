@@ -151,12 +151,14 @@ public:
 
     SVGDocument* getDocument() override { return document; }
     // The render cache keeps each element's drawn runs so that a window can
-    // repaint a part without drawing it again; a picture drawn once never
-    // reads them back, and keeping them cost the use fan-out a quarter of
-    // its memory and time.
+    // repaint a part without drawing it again, and sprites keep runs of
+    // still shapes drawn once for the frames that follow; a picture drawn
+    // once never reads either back. Keeping the runs cost the use fan-out a
+    // quarter of its memory and time, and looking for sprites walks every
+    // element once more after parsing.
     XPString getPreferenceString(const XPString& section, const XPString& key) const override
     {
-        if (section == "DebugPreferences" && key == "EnableCaching")
+        if (section == "DebugPreferences" && (key == "EnableCaching" || key == "EnableSprites"))
             return XPString("no");
         return SVGContextAdapter::getPreferenceString(section, key);
     }

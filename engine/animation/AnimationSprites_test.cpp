@@ -129,6 +129,22 @@ TEST_F(AnimationSprites, TheHostCanTurnSpritesOff)
     EXPECT_TRUE(byId("m")->getFlags() & SVGElementImpl::kAnimationTarget);
 }
 
+TEST_F(AnimationSprites, MarksOfAnEarlierPassGoWhenTheTargetsAreMarkedAgain)
+{
+    start("<rect id='m' width='8' height='8'><animate id='a' attributeName='x' to='90' "
+          "dur='1s'/></rect>");
+    ASSERT_TRUE(byId("m")->getFlags() & SVGElementImpl::kAnimationTarget);
+    // A document without animation marks nothing, and an animation gone
+    // takes its marks with it.
+    SVGElementImpl* animate = byId("a");
+    animate->getXPParentNode()->removeChild(animate);
+    document().garbageCollect();
+    document().onAfterParse(false);
+    EXPECT_FALSE(byId("m")->getFlags() & SVGElementImpl::kAnimationTarget);
+    EXPECT_FALSE(document().getDrawDocumentElement()->getFlags()
+                 & SVGElementImpl::kHasAnimatedContents);
+}
+
 TEST_F(AnimationSprites, ARunInsideAnAnimatedElementEndsWhereTheWalkLeavesIt)
 {
     // The group's opacity is animated; its still children form a run that

@@ -255,9 +255,14 @@ bool CDocumentAnimatorList::hasAnimators() const
 void CDocumentAnimatorList::markAnimationTargets()
 {
     SVGElementImpl* root = m_document ? m_document->getSVGDocumentElement() : nullptr;
-    SVGSpriteRuns::clearAnimationMarks(root);
-    if (m_chain)
+    // Walking a large document that nothing has marked yet only costs a
+    // cache miss per element.
+    if (m_targetsMarked)
+        SVGSpriteRuns::clearAnimationMarks(root);
+    if (m_chain && m_chain->hasLiveLists()) {
         m_chain->markAnimationTargets();
+        m_targetsMarked = true;
+    }
     if (!root)
         return;
     // Sprites are on unless the host turns them off (for debugging).

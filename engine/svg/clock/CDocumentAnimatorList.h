@@ -137,6 +137,9 @@ private:
     // System milliseconds minus document time.
     mutable int64_t m_clockOffset = 0;
     bool m_slaveMode = false;
+    // Whether a marking pass has marked animation targets: until one has,
+    // no element carries a mark to clear (copies never take them over).
+    bool m_targetsMarked = false;
 };
 
 #endif // C_DOCUMENT_ANIMATOR_LIST_H
