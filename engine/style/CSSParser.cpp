@@ -287,12 +287,30 @@ bool isPlainIdentifier(const XPString& value)
     return true;
 }
 
+// "url(#" and a name of ASCII letters, digits, hyphens and underscores,
+// then ")": a reference within the document, as clip paths, masks,
+// markers, filters and paint servers are mostly named.
+bool isPlainFragmentReference(const XPString& value)
+{
+    const XPString::size_type length = value.length();
+    if (length < 7 || value.compare(0, 5, "url(#") != 0 || value[length - 1] != ')')
+        return false;
+    for (XPString::size_type i = 5; i + 1 < length; ++i) {
+        const char c = value[i];
+        if (!isLetter(c) && !isDigit(c) && c != '-' && c != '_')
+            return false;
+    }
+    return true;
+}
+
 // The value the parser makes of a text of one of the plain forms; null for
 // any other text.
 Owned<CSSValue> plainValue(const XPString& value)
 {
     if (isShortOrLongHashColor(value))
         return CSSParserActions::createRGBColorFromHashText(value);
+    if (isPlainFragmentReference(value))
+        return Owned<CSSValue>(new CSSValue(CSS_URI, CSSParserActions::addressOfURI(value)));
     if (isPlainNumber(value))
         return Owned<CSSValue>(new CSSValue(CSS_NUMBER, value));
     if (isPlainIdentifier(value))
