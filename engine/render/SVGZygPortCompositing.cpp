@@ -59,15 +59,13 @@ constexpr long kSmoothImage = 8;
 // rendering hints.
 constexpr unsigned long kCompositeOptions = 16;
 
-// The luminance of a gray pixel with alpha: g x a / 255, rounded.
+// The luminance of a gray pixel with alpha: g x a / 255, rounded (exact
+// for every product, so without branches a row of them is worked out
+// several pixels at a time).
 uint8_t maskByte(uint8_t gray, uint8_t alpha)
 {
-    if (gray == 0)
-        return 0;
-    if (gray == 255)
-        return alpha;
     const uint32_t v = uint32_t(gray) * alpha + 128;
-    return uint8_t((v + v / 256) / 256);
+    return uint8_t((v + (v >> 8)) >> 8);
 }
 
 } // namespace
@@ -274,6 +272,12 @@ _SVGImageRecord* SVGZygPort::luminanceOf(const _SVGImageRecord& source)
         const uint8_t* in = static_cast<const uint8_t*>(source.baseAddress) +
                             ptrdiff_t(y) * source.rowBytes;
         uint8_t* out = pixels + size_t(y) * size_t(width);
+        if (step == 2) {
+            // Gray and alpha, as a mask's own port holds them.
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = maskByte(in[2 * x], in[2 * x + 1]);
+            continue;
+        }
         for (int32_t x = 0; x < width; ++x, in += step)
             out[x] = maskByte(in[0], step > 1 ? in[1] : 255);
     }
