@@ -119,7 +119,7 @@ SVGColorProfile* SVGPimColorMgr::GetDefaultProfile()
 {
     if (CMSDisabled())
         return nullptr;
-    const XPString key = XPString(kSRGBDescription) + "-default";
+    static const XPString key = XPString(kSRGBDescription) + "-default";
     if (SVGColorProfile* registered = m_profiles->Get(key))
         return registered;
     PimProfile* sRGB = nullptr;
@@ -139,7 +139,16 @@ SVGColorSpace* SVGPimColorMgr::GetDefaultColorSpace(bool alpha)
     if (CMSDisabled())
         return nullptr;
     SVGColorProfile* profile = GetDefaultProfile();
-    return profile ? CreateSpaceFromProfile(*profile, alpha) : nullptr;
+    if (!profile)
+        return nullptr;
+    XPString& name = m_defaultSpaceNames[alpha ? 1 : 0];
+    if (!name.empty()) {
+        if (SVGColorSpace* registered = m_colorSpaces->Get(name))
+            return registered;
+    } else if (const std::unique_ptr<XPString> made{SVGColorSpace::MakeName(profile, alpha)}) {
+        name = *made;
+    }
+    return CreateSpaceFromProfile(*profile, alpha);
 }
 
 SVGColorProfile* SVGPimColorMgr::GetColorProfile(XPString& name)

@@ -94,6 +94,10 @@ private:
     SVGColorSpaceDict* m_tags;
     SVGProfileLoaderDict* m_loaders;
     uint32_t m_status = 0;
+    // The names the default spaces are registered under, without alpha and
+    // with, once made: every port asks for those spaces when it starts, and
+    // the default profile (sRGB) always names them alike.
+    XPString m_defaultSpaceNames[2];
 };
 
 #endif // SVG_PIM_COLOR_MGR_H
