@@ -9,9 +9,9 @@ namespace zyg {
 
 namespace {
 
-// The cells' units: 256 a pixel across, four rows of 256 a pixel down.
-constexpr int64_t kColumnUnits = 256;
-constexpr int64_t kRowUnits = 1024;
+// The cells' units: a pixel-wide cell's across, its rows' down.
+constexpr int64_t kColumnUnits = kCellUnits;
+constexpr int64_t kRowUnits = int64_t(kCellUnits) * kCellRowsPerPixel;
 
 // A coordinate relative to the region (within it) in the cells' units, as
 // they round it.
@@ -20,13 +20,12 @@ int64_t unitsOf(double value, int64_t perPixel)
     return roundedFixed(value * double(perPixel));
 }
 
-// The byte of a pixel covered by width x height units, rounded as the
-// cells' sweep rounds their sum (a full pixel sums to 2^21, eight for
-// each unit of area).
+// The byte of a pixel covered by width x height units, as the cells'
+// sweep makes it of their sum (a full pixel sums to 2^21, eight for each
+// unit of area) at full scale.
 uint8_t byteOf(int64_t width, int64_t height)
 {
-    constexpr int64_t kToByte = int64_t(255) << 16;
-    return static_cast<uint8_t>((8 * width * height * kToByte + (int64_t(1) << 36)) >> 37);
+    return sweptByte(8 * width * height, int64_t(255) << 16);
 }
 
 } // namespace

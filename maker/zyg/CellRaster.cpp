@@ -26,7 +26,7 @@ constexpr size_t kMaxCellBytes = size_t(4) << 20;
 constexpr size_t kMaxShortPathCellBytes = size_t(256) << 10;
 
 // 24.8 fixed point.
-constexpr int32_t kOne = 256;
+constexpr int32_t kOne = kCellUnits;
 // Each pixel is swept as this many rows and columns of cells, each under
 // the winding rule on its own. A cell sees only the sum of what the edges
 // through it cover: where edges meet within a pixel (a path crossing
@@ -34,7 +34,7 @@ constexpr int32_t kOne = 256;
 // parts are covered twice to within a sixteenth of the pixel. Pixel-wide
 // cells that more than one piece crossed are split into as many columns
 // when swept.
-constexpr int32_t kSubrows = 4;
+constexpr int32_t kSubrows = kCellRowsPerPixel;
 constexpr int32_t kSubcolumns = 4;
 constexpr int32_t kSubcolumnShift = 2;
 // What the pieces of a band's pixel-wide cells may take, as a share of
@@ -534,9 +534,7 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
         // are visited, and the runs between them written at once, so that
         // a row that a few thin edges cross costs little more than its
         // bytes. From the last step on every pixel's sum is back to zero.
-        const auto byteOf = [toByte](int64_t sum) {
-            return static_cast<uint8_t>((sum * toByte + (int64_t(1) << 36)) >> 37);
-        };
+        const auto byteOf = [toByte](int64_t sum) { return sweptByte(sum, toByte); };
         int32_t x = 0;
         int64_t sum = 0;
         const size_t lastWord = size_t(m_lastStep) >> 6;

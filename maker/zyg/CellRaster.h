@@ -42,6 +42,20 @@
 
 namespace zyg {
 
+// The cells' fixed point: units across a cell (a pixel wide, or a quarter
+// of one for a long path) and down a cell row, and how many cell rows
+// make a pixel's height. Coverage worked out beside the cells
+// (BoxCoverage.h) counts in the same units.
+constexpr int32_t kCellUnits = 256;
+constexpr int32_t kCellRowsPerPixel = 4;
+
+// The byte of a pixel whose cells sum to sum (a full pixel to 2^21), at
+// toByte, 255 times the scale in 16.16: rounded to nearest.
+inline uint8_t sweptByte(int64_t sum, int64_t toByte)
+{
+    return static_cast<uint8_t>((sum * toByte + (int64_t(1) << 36)) >> 37);
+}
+
 // std::lround's answer for a value from 0 to the fixed-point range, without
 // a call into the maths library for every end of every segment: a
 // double's fraction is exact, so comparing it with a half rounds halves

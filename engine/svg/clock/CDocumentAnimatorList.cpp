@@ -255,8 +255,8 @@ bool CDocumentAnimatorList::hasAnimators() const
 void CDocumentAnimatorList::markAnimationTargets()
 {
     SVGElementImpl* root = m_document ? m_document->getSVGDocumentElement() : nullptr;
-    // Walking a large document that nothing has marked yet only costs a
-    // cache miss per element.
+    // Until a pass has marked targets there is nothing to clear, and a walk
+    // of a large document for nothing costs a cache miss per element.
     if (m_targetsMarked)
         SVGSpriteRuns::clearAnimationMarks(root);
     if (m_chain && m_chain->hasLiveLists()) {
