@@ -785,6 +785,75 @@ TEST(CellRaster, StrokeOutlineBoundsHoldTheDrawnPixels)
     }
 }
 
+// Under a thin pen curves are measured by how far they reach rather than
+// piece by piece: the box must hold the flattened outline's whole box and
+// reach past it by less than a pixel, whatever the joins, caps and matrix,
+// with curves of a few pieces and of many, after lines and corners.
+TEST(CellRaster, CurvesMeasuredByTheirReachHoldTheirPieces)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto ellipse = [](Ref<PathData>& path, double cx, double cy, double rx, double ry) {
+        const double kx = 0.5522847498 * rx, ky = 0.5522847498 * ry;
+        path->moveTo({cx + rx, cy});
+        path->curveTo({cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry});
+        path->curveTo({cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy});
+        path->curveTo({cx - rx, cy - ky}, {cx - kx, cy - ry}, {cx, cy - ry});
+        path->curveTo({cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy});
+        path->closePath();
+    };
+    const Matrix matrices[] = {Matrix(),
+                               {2.5, 0, 0, 0.75, 3.25, -1.5},
+                               {std::cos(0.7), std::sin(0.7), -std::sin(0.7), std::cos(0.7), 10, 0},
+                               {3 * std::cos(0.4), 3 * std::sin(0.4), -std::sin(0.4), std::cos(0.4), 0, 0}};
+    for (int round = 0; round < 2000; ++round) {
+        Ref<PathData> path = new PathData();
+        const double scale = round % 4 == 0 ? 200 : round % 4 == 1 ? 2 : 20;
+        const auto at = [&] { return Point{scale * unit(random), scale * unit(random)}; };
+        switch (round % 3) {
+        case 0:
+            ellipse(path, scale * unit(random), scale * unit(random), scale * (0.05 + unit(random)),
+                    scale * (0.05 + unit(random)));
+            break;
+        case 1:
+            // Curves with corners between them, open.
+            path->moveTo(at());
+            for (int i = 0; i < 3; ++i)
+                path->curveTo(at(), at(), at());
+            break;
+        default:
+            // Lines and curves, closed.
+            path->moveTo(at());
+            path->lineTo(at());
+            path->curveTo(at(), at(), at());
+            path->lineTo(at());
+            path->curveTo(at(), at(), at());
+            path->closePath();
+            break;
+        }
+        StrokeStyle style;
+        // Mostly pens thin enough for curves to be measured by their
+        // reach; the others' curves are flattened.
+        style.width = float(round % 5 == 0 ? 2 + 6 * unit(random) : 0.05 + 1.2 * unit(random));
+        style.cap = int32_t(round % 3);
+        style.join = int32_t((round / 3) % 3);
+        style.miterLimit = float(1 + 9 * unit(random));
+        const Matrix& matrix = matrices[(round / 9) % 4];
+        const StrokePen pen(style, matrix);
+        const Box measured = strokeOutlineBounds(*path, pen);
+        const Box flattened = flattenedStrokeOutlineBounds(*path, pen);
+        ASSERT_TRUE(measured.left <= flattened.left && measured.top <= flattened.top &&
+                    measured.right >= flattened.right && measured.bottom >= flattened.bottom)
+            << "round " << round;
+        // A thin pen's reach and the bend between two of the curve's
+        // points, at most.
+        const Box loosest = flattened.grownBy(0.6, 0.6);
+        EXPECT_TRUE(measured.left >= loosest.left && measured.top >= loosest.top &&
+                    measured.right <= loosest.right && measured.bottom <= loosest.bottom)
+            << "round " << round;
+    }
+}
+
 TEST(CellRaster, SquareDotsOfSubpathsWithoutLength)
 {
     Ref<PathData> path = new PathData();

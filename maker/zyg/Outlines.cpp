@@ -21,6 +21,9 @@ constexpr int kMaxCurveDepth = 24;
 constexpr int kMaxEvenPieces = 16;
 // The most pieces an arc of a full turn is drawn with.
 constexpr int kMaxArcPieces = 1024;
+// The most device pixels a pen may reach from its centre along either axis
+// for the box of its stroke to measure curves by their reach.
+constexpr double kThinPenReach = 0.5;
 
 Point lerp(Point a, Point b, double t)
 {
@@ -30,6 +33,43 @@ Point lerp(Point a, Point b, double t)
 bool misses(const Box& box, const Box& band)
 {
     return box.top >= band.bottom || box.bottom <= band.top || box.left >= band.right || box.right <= band.left;
+}
+
+constexpr double kMostSquared = double(kMaxEvenPieces) * kMaxEvenPieces;
+
+// How flattenCubic cuts a cubic reached after depth halvings: into this
+// many even pieces, or (0) into halves first. Evenly cut into n pieces, a
+// cubic strays at most 3/4 of its largest second difference over n
+// squared.
+int evenPieces(Point p0, Point p1, Point p2, Point p3, int depth)
+{
+    const double ddx = std::max(std::fabs(p0.x - 2 * p1.x + p2.x), std::fabs(p1.x - 2 * p2.x + p3.x));
+    const double ddy = std::max(std::fabs(p0.y - 2 * p1.y + p2.y), std::fabs(p1.y - 2 * p2.y + p3.y));
+    // (std::hypot's care for overflow costs more than the rest of a small
+    // curve's test; an overflow only makes the count the largest.)
+    const double squared = 0.75 * std::sqrt(ddx * ddx + ddy * ddy) / kFlatness;
+    if (squared > kMostSquared && depth < kMaxCurveDepth)
+        return 0;
+    return !(squared > 1)            ? 1
+           : squared >= kMostSquared ? kMaxEvenPieces
+                                     : static_cast<int>(std::ceil(std::sqrt(squared)));
+}
+
+// The point ending piece i of a cubic cut evenly into pieces.
+Point evenPoint(Point p0, Point p1, Point p2, Point p3, int i, int pieces)
+{
+    const double t = double(i) / pieces, u = 1 - t;
+    return {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+}
+
+// Splits the cubic p in two at parameter t.
+void splitCubic(const Point (&p)[4], double t, Point (&before)[4], Point (&after)[4])
+{
+    const Point a = lerp(p[0], p[1], t), b = lerp(p[1], p[2], t), c = lerp(p[2], p[3], t);
+    const Point ab = lerp(a, b, t), bc = lerp(b, c, t), at = lerp(ab, bc, t);
+    before[0] = p[0], before[1] = a, before[2] = ab, before[3] = at;
+    after[0] = at, after[1] = bc, after[2] = c, after[3] = p[3];
 }
 
 // Calls add(from, to) for line pieces within kFlatness of the cubic. Pieces
@@ -46,33 +86,56 @@ void flattenCubic(Point p0, Point p1, Point p2, Point p3, const AsChord& asChord
         add(p0, p3);
         return;
     }
-    // Evenly cut into n pieces, a cubic strays at most 3/4 of its largest
-    // second difference over n squared.
-    const double ddx = std::max(std::fabs(p0.x - 2 * p1.x + p2.x), std::fabs(p1.x - 2 * p2.x + p3.x));
-    const double ddy = std::max(std::fabs(p0.y - 2 * p1.y + p2.y), std::fabs(p1.y - 2 * p2.y + p3.y));
-    // (std::hypot's care for overflow costs more than the rest of a small
-    // curve's test; an overflow only makes the count the largest.)
-    const double squared = 0.75 * std::sqrt(ddx * ddx + ddy * ddy) / kFlatness;
-    constexpr double kMostSquared = double(kMaxEvenPieces) * kMaxEvenPieces;
-    if (squared > kMostSquared && depth < kMaxCurveDepth) {
-        const Point a = lerp(p0, p1, 0.5), b = lerp(p1, p2, 0.5), c = lerp(p2, p3, 0.5);
-        const Point ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), mid = lerp(ab, bc, 0.5);
-        flattenCubic(p0, a, ab, mid, asChord, add, depth + 1);
-        flattenCubic(mid, bc, c, p3, asChord, add, depth + 1);
+    const int pieces = evenPieces(p0, p1, p2, p3, depth);
+    if (pieces == 0) {
+        Point first[4], second[4];
+        splitCubic({p0, p1, p2, p3}, 0.5, first, second);
+        flattenCubic(first[0], first[1], first[2], first[3], asChord, add, depth + 1);
+        flattenCubic(second[0], second[1], second[2], second[3], asChord, add, depth + 1);
         return;
     }
-    const int pieces = !(squared > 1)            ? 1
-                       : squared >= kMostSquared ? kMaxEvenPieces
-                                                 : static_cast<int>(std::ceil(std::sqrt(squared)));
     Point last = p0;
     for (int i = 1; i < pieces; ++i) {
-        const double t = double(i) / pieces, u = 1 - t;
-        const Point next = {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+        const Point next = evenPoint(p0, p1, p2, p3, i, pieces);
         add(last, next);
         last = next;
     }
     add(last, p3);
+}
+
+// Where the first piece flattenCubic cuts the cubic into ends, and where
+// its last piece starts, when asChord accepts none, with the curve's
+// parameters there (for a cubic of one piece, its end and its start).
+void endPieces(const Point (&p)[4], Point& firstEnd, double& firstT, Point& lastStart, double& lastT)
+{
+    for (bool first : {true, false}) {
+        Point q[4] = {p[0], p[1], p[2], p[3]};
+        double share = 1;
+        int depth = 0;
+        int pieces = 0;
+        while ((pieces = evenPieces(q[0], q[1], q[2], q[3], depth)) == 0) {
+            Point halves[2][4];
+            splitCubic(q, 0.5, halves[0], halves[1]);
+            std::copy(halves[first ? 0 : 1], halves[first ? 0 : 1] + 4, q);
+            share /= 2;
+            ++depth;
+        }
+        if (first) {
+            firstEnd = pieces == 1 ? q[3] : evenPoint(q[0], q[1], q[2], q[3], 1, pieces);
+            firstT = share / pieces;
+        } else {
+            lastStart = pieces == 1 ? q[0] : evenPoint(q[0], q[1], q[2], q[3], pieces - 1, pieces);
+            lastT = 1 - share / pieces;
+        }
+    }
+}
+
+// The part of the cubic p between parameters from and to (from < to).
+void cubicBetween(const Point (&p)[4], double from, double to, Point (&part)[4])
+{
+    Point before[4], after[4];
+    splitCubic(p, to, before, after);
+    splitCubic(before, from / to, after, part);
 }
 
 // Calls visit(verb, points) for each verb of the path.
@@ -139,6 +202,10 @@ struct JoinsPieces<Sink, std::void_t<decltype(Sink::kJoinsPieces)>> : std::bool_
 // box they lie in: the bounds of what the cells draw, without cells.
 class OutlineBox {
 public:
+    // A box whose curves are flattened piece by piece when exact says so,
+    // else measured by their reach (see Stroker::measureByReach).
+    explicit OutlineBox(bool exact = false) : m_exact(exact) {}
+    bool measuresCurvesByReach() const { return !m_exact; }
     // Every piece is near.
     const Box& band() const { return m_everywhere; }
     // The raster leaves out segments with an end beyond any number.
@@ -148,6 +215,16 @@ public:
             return;
         add(a);
         add(b);
+    }
+    // Adds the box grown by reach along each axis.
+    void addGrown(const Box& box, Point reach)
+    {
+        const Box grown = box.grownBy(reach.x, reach.y);
+        if (std::isfinite(grown.left) && std::isfinite(grown.top) && std::isfinite(grown.right) &&
+            std::isfinite(grown.bottom)) {
+            add({grown.left, grown.top});
+            add({grown.right, grown.bottom});
+        }
     }
     const Box& box() const { return m_box; }
     // Whether the box so far holds all of other: pieces within it add
@@ -170,6 +247,7 @@ private:
 private:
     Box m_everywhere{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
     Box m_box = Box::none();
+    bool m_exact;
 };
 
 // Stops making a joined outline that would take more lines than it may.
@@ -226,6 +304,8 @@ public:
         // of an arc that needs two.
         const double cosine = std::cos(2 * kPi / m_fullArcPieces * (1 - 1e-9));
         m_onePieceCosineSquared = cosine * cosine;
+        const Matrix& m = pen.toDevice;
+        m_penReach = {pen.half * std::hypot(m.a, m.c), pen.half * std::hypot(m.b, m.d)};
     }
 
     void stroke(const PathData& path, const LineRuns* runs)
@@ -281,6 +361,10 @@ private:
             lineTo(*p, false);
             break;
         case PathData::Verb::cubic: {
+            if constexpr (std::is_same_v<Sink, OutlineBox>) {
+                if (m_raster.measuresCurvesByReach() && measureByReach(p))
+                    break;
+            }
             const Point from = m_last;
             bool first = true;
             const Box nearBand = m_band.grownBy(m_pen.reach.x, m_pen.reach.y);
@@ -393,6 +477,7 @@ private:
     public:
         Heading() = default;
         explicit Heading(Point step) : m_step(step) {}
+        Point step() const { return m_step; }
         Point direction()
         {
             know();
@@ -419,6 +504,79 @@ private:
         double m_length = 0;
         bool m_known = false;
     };
+
+    // A curve measured for a box under a thin pen counts mostly by how far
+    // it reaches. The points the flattening takes lie on the curve, and the
+    // pieces between them and the round joins where they meet lie within
+    // the pen of those points: the extent of the curve between its first
+    // and last pieces, grown by the pen's reach along each axis, holds them
+    // all. It reaches farther than they do by at most the pen's reach (at
+    // the ends of that stretch, where the pen's whole circle counts while
+    // the outline has only its sides) plus the little the curve bends
+    // between two points: with a thin pen, by less than a pixel. The first
+    // and last pieces are taken as they are, with the join to what comes
+    // before. False, having done nothing, where the curve is to be
+    // flattened: a wider pen, a point beyond any number, or an end piece
+    // without length.
+    bool measureByReach(const Point* p)
+    {
+        if (std::max(m_penReach.x, m_penReach.y) > kThinPenReach)
+            return false;
+        const Point curve[4] = {m_last, p[0], p[1], p[2]};
+        for (Point q : curve) {
+            if (!std::isfinite(q.x) || !std::isfinite(q.y))
+                return false;
+        }
+        Point firstEnd, lastStart;
+        double firstT = 0, lastT = 0;
+        endPieces(curve, firstEnd, firstT, lastStart, lastT);
+        const Point firstPen = m_pen.toPen.apply(firstEnd);
+        const Point lastPen = m_pen.toPen.apply(lastStart);
+        const Point endPen = m_pen.toPen.apply(p[2]);
+        Heading first({firstPen.x - m_lastPen.x, firstPen.y - m_lastPen.y});
+        Heading last({endPen.x - lastPen.x, endPen.y - lastPen.y});
+        if (!hasLength(first.step()) || !hasLength(last.step()))
+            return false;
+        m_inSubpath = true;
+        if (!m_hasSegment)
+            m_firstStep = first.step();
+        else if (m_pen.join != kJoinBevel)
+            join(m_lastPen, curve[0], m_step, first, m_pen.join);
+        pieceReach(m_lastPen, firstPen, first);
+        pieceReach(lastPen, endPen, last);
+        if (firstT <= lastT) {
+            Box middle = Box::none();
+            middle.add(firstEnd);
+            middle.add(lastStart);
+            if (firstT < lastT) {
+                Point part[4];
+                cubicBetween(curve, firstT, lastT, part);
+                addCubicBounds(middle, part[0], part[1], part[2], part[3]);
+            }
+            // The points on the curve are worked out in floating point, as
+            // its extent is: a few units in the last place either way.
+            const double slack =
+                1e-9 * (1 + std::max({std::fabs(middle.left), std::fabs(middle.top), std::fabs(middle.right),
+                                      std::fabs(middle.bottom)}));
+            m_raster.addGrown(middle, {m_penReach.x + slack, m_penReach.y + slack});
+        }
+        m_hasSegment = true;
+        m_step = last;
+        m_last = p[2];
+        m_lastPen = endPen;
+        return true;
+    }
+
+    // The corners of a segment's piece, from and to in the pen's space, for
+    // a box.
+    void pieceReach(Point from, Point to, Heading& heading)
+    {
+        const Point n = normal(heading.direction());
+        m_raster.addLine(m_pen.toDevice.apply({from.x + n.x, from.y + n.y}),
+                         m_pen.toDevice.apply({from.x - n.x, from.y - n.y}));
+        m_raster.addLine(m_pen.toDevice.apply({to.x + n.x, to.y + n.y}),
+                         m_pen.toDevice.apply({to.x - n.x, to.y - n.y}));
+    }
 
     void endSubpath(bool closed)
     {
@@ -740,6 +898,9 @@ private:
     int m_fullArcPieces;
     // The squared cosine of the largest angle an arc of one piece spans.
     double m_onePieceCosineSquared = 1;
+    // How far the pen's circle reaches from its centre along each device
+    // axis.
+    Point m_penReach;
     Point m_start, m_last, m_startPen, m_lastPen;
     // The pen-space steps of the subpath's last and first segments with
     // length.
@@ -884,9 +1045,11 @@ void StrokeOutline::addTo(CellRaster& raster) const
     }
 }
 
-Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
+namespace {
+
+Box strokeOutlineBox(const PathData& path, const StrokePen& pen, bool flattened)
 {
-    OutlineBox box;
+    OutlineBox box(flattened);
     // Most runs of a long path lie within the box its first pieces make:
     // they are passed over. Without memory for them every run is walked.
     std::unique_ptr<LineRuns> runs;
@@ -896,6 +1059,18 @@ Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
     }
     strokeInto(box, path, pen, runs.get());
     return box.box();
+}
+
+} // namespace
+
+Box strokeOutlineBounds(const PathData& path, const StrokePen& pen)
+{
+    return strokeOutlineBox(path, pen, false);
+}
+
+Box flattenedStrokeOutlineBounds(const PathData& path, const StrokePen& pen)
+{
+    return strokeOutlineBox(path, pen, true);
 }
 
 namespace {

@@ -92,9 +92,13 @@ private:
     bool m_made = false;
 };
 
-// The device box of the whole outline addStrokeOutline adds (no points
-// when it adds none).
+// A device box holding the whole outline addStrokeOutline adds (no points
+// when it adds none): its own box, but where a curve bends between the
+// points its pieces join, which may add a little (never a pixel).
 Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);
+// The box of the outline itself, every curve flattened into its pieces:
+// what the tests hold the one above against.
+Box flattenedStrokeOutlineBounds(const PathData& path, const StrokePen& pen);
 
 // The outline of a short path made once and kept as device segments, for
 // a region of many bands: each band then takes the few segments that reach
