@@ -22,6 +22,7 @@
 
 #include "CBrixError.h"
 #include "CZygPorts.h"
+#include "RecentColorPaints.h"
 #include "SVGColorMgr.h"
 #include "SVGPort.h"
 #include "SVGZygPortStatics.h"
@@ -333,6 +334,9 @@ private:
     SVGColorSpace* uncalibratedSpace(const char* name, const CZygColorSpace& device);
     // A constant server of the colour, installed and given back.
     void installColor(const CZygColorSpace& space, const float* components);
+    // A colour of one of the port's own RGB spaces, its paint found among
+    // those made last where it can be.
+    void installRGBColor(const CZygColorSpace& space, float red, float green, float blue);
     void paintBlack();
     // Installs the paint and caches it with the size when there is a
     // cache.
@@ -401,6 +405,7 @@ private:
     CZygColorSpace m_deviceARGB;
     CZygColorSpace m_defaultRGBSpace;
     CZygColorSpace m_defaultARGBSpace;
+    RecentColorPaints m_recentColors;
     SVGColorSpace* m_uncalibratedRGB = nullptr;
     SVGColorSpace* m_uncalibratedARGB = nullptr;
     CZygFunction m_linearRGBFunction;

@@ -61,20 +61,27 @@ void SVGZygPort::installColor(const CZygColorSpace& space, const float* componen
     SetZygColorServer(CZygPaint(CZygNewPaint::NewConstantServer(space, components)));
 }
 
+void SVGZygPort::installRGBColor(const CZygColorSpace& space, float red, float green, float blue)
+{
+    ZygLocker lock;
+    if (!surface() || !space.isValid())
+        return;
+    const float components[] = {red, green, blue};
+    SetZygColorServer(m_recentColors.paintOf(space, components));
+}
+
 void SVGZygPort::Set_sRGB_Color(float red, float green, float blue)
 {
     if (usingUncalibratedColor()) {
         SetDeviceRGBColor(red, green, blue);
         return;
     }
-    const float components[] = {red, green, blue};
-    installColor(m_defaultRGBSpace, components);
+    installRGBColor(m_defaultRGBSpace, red, green, blue);
 }
 
 void SVGZygPort::SetDeviceRGBColor(float red, float green, float blue)
 {
-    const float components[] = {red, green, blue};
-    installColor(m_deviceRGB, components);
+    installRGBColor(m_deviceRGB, red, green, blue);
 }
 
 void SVGZygPort::SetICCColor(const SVGColorSpace* space, float* components)

@@ -75,6 +75,33 @@ TEST_F(PaintTest, AlphaIsClampedAndAnSRGBColourPaints)
     EXPECT_TRUE(near(rgba(m_pixels, 50, 50), {0, 0, 255, 255}, 1));
 }
 
+// Colours painted again reuse the paints made for them: each fill must
+// still paint its own colour, in whichever space, whatever came between,
+// with more colours in turn than are kept.
+TEST_F(PaintTest, ColoursPaintedAgainPaintTheirOwnColour)
+{
+    const float colours[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < 6; ++i) {
+            const float* c = colours[(i * (round + 1)) % 6];
+            SCOPED_TRACE(testing::Message() << round << " " << i);
+            if (i % 2)
+                m_port->Set_sRGB_Color(c[0], c[1], c[2]);
+            else
+                m_port->SetDeviceRGBColor(c[0], c[1], c[2]);
+            fillSquare();
+            const Rgba expected = {uint8_t(255 * c[0]), uint8_t(255 * c[1]), uint8_t(255 * c[2]), 255};
+            EXPECT_TRUE(near(rgba(m_pixels, 50, 50), expected, 1));
+        }
+    }
+    // A colour not a number matches no kept one, not even itself.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    m_port->SetDeviceRGBColor(nan, 0, 0);
+    m_port->SetDeviceRGBColor(1, 0, 0);
+    fillSquare();
+    EXPECT_EQ(rgba(m_pixels, 50, 50), kRed);
+}
+
 TEST_F(PaintTest, GradientsOfFewStopsPaintSolidColours)
 {
     m_port->SetDeviceRGBColor(1, 0, 0);
