@@ -456,6 +456,60 @@ TEST_F(CZygRasterPortTest, AStrokeDrawsWhatChangedAfterItsBoundsWereMeasured)
     }
 }
 
+// The same for a fill: the one measured is painted only while its path,
+// rule and antialiasing are what the fill would use.
+TEST_F(CZygRasterPortTest, AFillDrawsWhatChangedAfterItsBoundsWereMeasured)
+{
+    using Change = std::function<void(PortCalls&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](PortCalls&) {}},
+        {"the path grows", [](PortCalls& c) { c.m.LineTo(c.object, 90, 90); }},
+        {"a new path", [](PortCalls& c) {
+             c.m.NewPath(c.object);
+             c.m.MoveTo(c.object, 20, 80);
+             c.m.LineTo(c.object, 80, 30);
+             c.m.LineTo(c.object, 80, 80);
+         }},
+        {"the matrix and a path under it", [](PortCalls& c) {
+             c.m.Scale(c.object, 0.5, 1);
+             c.m.NewPath(c.object);
+             c.m.MoveTo(c.object, 15, 60);
+             c.m.CurveTo(c.object, 30, 10, 60, 90, 85, 40);
+         }},
+        {"antialiasing", [](PortCalls& c) { c.antialias(false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (bool measuredEvenOdd : {false, true}) {
+            std::vector<uint8_t> drawn[2];
+            for (bool measured : {false, true}) {
+                HostPixels pixels(kGray, 100, 100, 0);
+                const CZygRasterPort port = pixels.port();
+                PortCalls calls(port);
+                calls.antialias(true);
+                calls.color(1, 1, 1);
+                // A square within a square, both turning the same way:
+                // the rules differ about the inner one.
+                calls.m.NewPath(calls.object);
+                for (float inset : {10.0f, 30.0f}) {
+                    calls.m.MoveTo(calls.object, inset, inset);
+                    calls.m.LineTo(calls.object, 100 - inset, inset);
+                    calls.m.CurveTo(calls.object, 100 - inset, 50, 100 - inset, 50, 100 - inset, 100 - inset);
+                    calls.m.LineTo(calls.object, inset, 100 - inset);
+                    calls.m.ClosePath(calls.object);
+                }
+                if (measured) {
+                    ASSERT_NE(calls.raster.CurrentFillRunBounds(calls.object, measuredEvenOdd ? 1 : 0, 0), nullptr)
+                        << name;
+                }
+                change(calls);
+                calls.fill();
+                drawn[measured] = pixels.bytes();
+            }
+            EXPECT_TRUE(drawn[0] == drawn[1]) << name << (measuredEvenOdd ? ", measured even-odd" : "");
+        }
+    }
+}
+
 TEST_F(CZygRasterPortTest, FillRulesDecideAboutTheInnerSquare)
 {
     for (bool evenOdd : {true, false}) {

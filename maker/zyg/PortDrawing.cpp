@@ -12,9 +12,20 @@ namespace zyg {
 
 namespace {
 
-Ref<Shape> currentFill(const ImagePortData& port, bool evenOdd)
+// The fill of the current path: the one measured for its bounds while its
+// path, rule and antialiasing are the same, else a new one (kept when
+// measured).
+Ref<Shape> currentFill(ImagePortData& port, bool evenOdd, bool measuredBounds = false)
 {
-    return fillShape(port.state.path, evenOdd, port.antialias());
+    ImagePortData::MeasuredFill& last = port.measuredFill;
+    const bool antialias = port.antialias();
+    if (last.shape && last.path.get() == port.state.path.get() && last.evenOdd == evenOdd &&
+        last.antialias == antialias)
+        return last.shape;
+    const Ref<Shape> shape = fillShape(port.state.path, evenOdd, antialias);
+    if (measuredBounds)
+        last = {port.state.path, evenOdd, antialias, shape};
+    return shape;
 }
 
 bool sameStyle(const StrokeStyle& a, const StrokeStyle& b)
@@ -60,9 +71,11 @@ BrixError* paint(ZygPort* port, bool evenOdd, bool stroke)
         return badParameterError();
     return notedOn(*data, orOnFailure(outOfMemoryError(), [&] {
         const Ref<Shape> shape = stroke ? currentStroke(*data) : currentFill(*data, evenOdd);
-        // Once stroked, the measured stroke is let go of with its path.
+        // Once painted, the measured shape is let go of with its path.
         if (stroke)
             data->measuredStroke = {};
+        else
+            data->measuredFill = {};
         if (paintInBackground(*data, shape))
             return static_cast<BrixError*>(nullptr);
         settlePixels();
@@ -134,7 +147,7 @@ const _t_VLMInt16Rect* currentBounds(ZygPort* port, bool stroke, bool evenOdd, b
     // empty shape: the port keeps that memory ran out.
     bool measured = false;
     const _t_VLMInt16Rect* bounds = orOnFailure<const _t_VLMInt16Rect*>(nullptr, [&] {
-        const Ref<Shape> shape = stroke ? currentStroke(*data, true) : currentFill(*data, evenOdd);
+        const Ref<Shape> shape = stroke ? currentStroke(*data, true) : currentFill(*data, evenOdd, true);
         IntRect area = shape->bounds();
         if (clipped && data->state.clip)
             area = area.intersect(data->state.clip->bounds());

@@ -115,6 +115,14 @@ struct ImagePortData {
         bool antialias = false;
         Ref<Shape> shape;
     } measuredStroke;
+    // The fill whose bounds were measured last, kept for the same reason:
+    // making its shape again costs more than finding it.
+    struct MeasuredFill {
+        Ref<PathData> path;
+        bool evenOdd = false;
+        bool antialias = false;
+        Ref<Shape> shape;
+    } measuredFill;
     // Where the bounds procedures' answers live until they are asked again.
     _t_VLMInt16Rect fillBounds = {};
     _t_VLMInt16Rect strokeBounds = {};
