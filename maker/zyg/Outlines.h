@@ -93,8 +93,9 @@ private:
 };
 
 // A device box holding the whole outline addStrokeOutline adds (no points
-// when it adds none): its own box, but where a curve bends between the
-// points its pieces join, which may add a little (never a pixel).
+// when it adds none): its own box, or under a thin pen one that may reach a
+// little farther around curves (less than a pixel), measured without
+// flattening them.
 Box strokeOutlineBounds(const PathData& path, const StrokePen& pen);
 // The box of the outline itself, every curve flattened into its pieces:
 // what the tests hold the one above against.
