@@ -13,7 +13,9 @@
 class RecentColorPaints {
 public:
     // The paint of the three components in space: one kept, or a new one
-    // (kept in place of the oldest). Invalid when none can be made.
+    // (kept in place of the one used least recently, so that a colour
+    // that keeps coming back, the black stroke after each of a run of
+    // fills, stays among them). Invalid when none can be made.
     CZygPaint paintOf(const CZygColorSpace& space, const float* components);
     void clear();
 
@@ -24,12 +26,14 @@ private:
         ZygColorSpace* space = nullptr;
         float components[3] = {};
         CZygPaint paint;
+        // When it was last asked for, on the count below.
+        unsigned long lastUse = 0;
     };
 
     // The spaces are told apart by their objects: a kept paint holds its
     // space, so no other can take the same object's place meanwhile.
     Kept m_kept[kKept];
-    size_t m_next = 0;
+    unsigned long m_uses = 0;
 };
 
 #endif // RECENT_COLOR_PAINTS_H

@@ -1,7 +1,9 @@
 // What the graphics-manager port paints with: solid colours, alpha,
 // gradients (solid, black or a cached gradient server) and patterns
 // recorded from a tile, drawn into host pixels.
+#include "CZygFactories.h"
 #include "CZygUtils.h"
+#include "RecentColorPaints.h"
 #include "SVGCache.h"
 #include "SVGColor.h"
 #include "SVGGradient.h"
@@ -100,6 +102,34 @@ TEST_F(PaintTest, ColoursPaintedAgainPaintTheirOwnColour)
     m_port->SetDeviceRGBColor(1, 0, 0);
     fillSquare();
     EXPECT_EQ(rgba(m_pixels, 50, 50), kRed);
+}
+
+// A colour that comes back after every few others, as a black stroke
+// after each of a run of fills, keeps its paint however many colours pass
+// through the rest of the kept places.
+TEST_F(PaintTest, AColourThatKeepsComingBackKeepsItsPaint)
+{
+    // Three components a colour, as the port's own spaces take them.
+    const CZygColorSpace space(CZygNewColorSpace::NewBaseColorSpace(kZygFamilyRGB, false, true));
+    ASSERT_TRUE(space.isValid());
+    RecentColorPaints recent;
+    const float black[] = {0, 0, 0};
+    const CZygPaint first = recent.paintOf(space, black);
+    ASSERT_TRUE(first.isValid());
+    for (int round = 0; round < 4; ++round) {
+        for (int other = 0; other < 3; ++other) {
+            const float colour[] = {float(round) / 4, float(other + 1) / 4, 1};
+            ASSERT_TRUE(recent.paintOf(space, colour).isValid());
+        }
+        EXPECT_EQ(recent.paintOf(space, black).getObject(), first.getObject()) << round;
+    }
+    // Once more colours than are kept came between, the colour gets a paint
+    // made anew.
+    for (int other = 0; other < 4; ++other) {
+        const float colour[] = {1, float(other) / 4, 0};
+        ASSERT_TRUE(recent.paintOf(space, colour).isValid());
+    }
+    EXPECT_NE(recent.paintOf(space, black).getObject(), first.getObject());
 }
 
 TEST_F(PaintTest, GradientsOfFewStopsPaintSolidColours)
