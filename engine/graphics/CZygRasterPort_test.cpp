@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -409,14 +410,42 @@ TEST_F(CZygRasterPortTest, SubpathsWithoutLengthDrawTheirCaps)
     }
 }
 
+using Steps = std::function<void(PortCalls&)>;
+using Change = std::pair<const char*, Steps>;
+
+// Draws in white on black pixels twice, the second time measuring the
+// shape's bounds (measure answers them) between making it and change, and
+// expects the same picture: what the drawing uses is what it would use had
+// nothing been measured.
+void expectMeasuringChangesNothing(const std::string& name, const Steps& make,
+                                   const std::function<const _t_VLMInt16Rect*(PortCalls&)>& measure,
+                                   const Steps& change, const Steps& draw)
+{
+    std::vector<uint8_t> drawn[2];
+    for (bool measured : {false, true}) {
+        HostPixels pixels(kGray, 100, 100, 0);
+        const CZygRasterPort port = pixels.port();
+        PortCalls calls(port);
+        calls.antialias(true);
+        calls.color(1, 1, 1);
+        make(calls);
+        if (measured) {
+            ASSERT_NE(measure(calls), nullptr) << name;
+        }
+        change(calls);
+        draw(calls);
+        drawn[measured] = pixels.bytes();
+    }
+    EXPECT_TRUE(drawn[0] == drawn[1]) << name;
+}
+
 // The engine measures a stroke's bounds and then strokes: whatever changes
 // in between (the path, the pen, the dashes, the matrix, antialiasing) is
 // what the stroke draws, as if nothing had been measured.
 TEST_F(CZygRasterPortTest, AStrokeDrawsWhatChangedAfterItsBoundsWereMeasured)
 {
-    using Change = std::function<void(PortCalls&)>;
     const float longDashes[] = {9, 3};
-    const std::pair<const char*, Change> changes[] = {
+    const Change changes[] = {
         {"nothing", [](PortCalls&) {}},
         {"the path grows", [](PortCalls& c) { c.m.LineTo(c.object, 70, 20); }},
         {"a new path", [](PortCalls& c) {
@@ -431,28 +460,18 @@ TEST_F(CZygRasterPortTest, AStrokeDrawsWhatChangedAfterItsBoundsWereMeasured)
         {"the matrix", [](PortCalls& c) { c.m.Scale(c.object, 2, 1); }},
         {"antialiasing", [](PortCalls& c) { c.antialias(false); }},
     };
+    const auto dashedCurve = [](PortCalls& c) {
+        c.m.NewPath(c.object);
+        c.m.MoveTo(c.object, 15, 60);
+        c.m.CurveTo(c.object, 30, 10, 60, 90, 85, 40);
+        c.m.SetLineWidth(c.object, 3);
+        static const float dashes[] = {5, 2, 1, 2};
+        c.m.SetLineDash(c.object, 0, 4, dashes);
+    };
     for (const auto& [name, change] : changes) {
-        std::vector<uint8_t> drawn[2];
-        for (bool measured : {false, true}) {
-            HostPixels pixels(kGray, 100, 100, 0);
-            const CZygRasterPort port = pixels.port();
-            PortCalls calls(port);
-            calls.antialias(true);
-            calls.color(1, 1, 1);
-            calls.m.NewPath(calls.object);
-            calls.m.MoveTo(calls.object, 15, 60);
-            calls.m.CurveTo(calls.object, 30, 10, 60, 90, 85, 40);
-            calls.m.SetLineWidth(calls.object, 3);
-            const float dashes[] = {5, 2, 1, 2};
-            calls.m.SetLineDash(calls.object, 0, 4, dashes);
-            if (measured) {
-                ASSERT_NE(calls.raster.CurrentStrokeRunBounds(calls.object, 0), nullptr) << name;
-            }
-            change(calls);
-            calls.stroke();
-            drawn[measured] = pixels.bytes();
-        }
-        EXPECT_TRUE(drawn[0] == drawn[1]) << name;
+        expectMeasuringChangesNothing(
+            name, dashedCurve, [](PortCalls& c) { return c.raster.CurrentStrokeRunBounds(c.object, 0); }, change,
+            [](PortCalls& c) { c.stroke(); });
     }
 }
 
@@ -460,8 +479,7 @@ TEST_F(CZygRasterPortTest, AStrokeDrawsWhatChangedAfterItsBoundsWereMeasured)
 // rule and antialiasing are what the fill would use.
 TEST_F(CZygRasterPortTest, AFillDrawsWhatChangedAfterItsBoundsWereMeasured)
 {
-    using Change = std::function<void(PortCalls&)>;
-    const std::pair<const char*, Change> changes[] = {
+    const Change changes[] = {
         {"nothing", [](PortCalls&) {}},
         {"the path grows", [](PortCalls& c) { c.m.LineTo(c.object, 90, 90); }},
         {"a new path", [](PortCalls& c) {
@@ -478,34 +496,26 @@ TEST_F(CZygRasterPortTest, AFillDrawsWhatChangedAfterItsBoundsWereMeasured)
          }},
         {"antialiasing", [](PortCalls& c) { c.antialias(false); }},
     };
+    // A square within a square, both turning the same way: the rules
+    // differ about the inner one.
+    const auto nestedSquares = [](PortCalls& c) {
+        c.m.NewPath(c.object);
+        for (float inset : {10.0f, 30.0f}) {
+            c.m.MoveTo(c.object, inset, inset);
+            c.m.LineTo(c.object, 100 - inset, inset);
+            c.m.CurveTo(c.object, 100 - inset, 50, 100 - inset, 50, 100 - inset, 100 - inset);
+            c.m.LineTo(c.object, inset, 100 - inset);
+            c.m.ClosePath(c.object);
+        }
+    };
     for (const auto& [name, change] : changes) {
         for (bool measuredEvenOdd : {false, true}) {
-            std::vector<uint8_t> drawn[2];
-            for (bool measured : {false, true}) {
-                HostPixels pixels(kGray, 100, 100, 0);
-                const CZygRasterPort port = pixels.port();
-                PortCalls calls(port);
-                calls.antialias(true);
-                calls.color(1, 1, 1);
-                // A square within a square, both turning the same way:
-                // the rules differ about the inner one.
-                calls.m.NewPath(calls.object);
-                for (float inset : {10.0f, 30.0f}) {
-                    calls.m.MoveTo(calls.object, inset, inset);
-                    calls.m.LineTo(calls.object, 100 - inset, inset);
-                    calls.m.CurveTo(calls.object, 100 - inset, 50, 100 - inset, 50, 100 - inset, 100 - inset);
-                    calls.m.LineTo(calls.object, inset, 100 - inset);
-                    calls.m.ClosePath(calls.object);
-                }
-                if (measured) {
-                    ASSERT_NE(calls.raster.CurrentFillRunBounds(calls.object, measuredEvenOdd ? 1 : 0, 0), nullptr)
-                        << name;
-                }
-                change(calls);
-                calls.fill();
-                drawn[measured] = pixels.bytes();
-            }
-            EXPECT_TRUE(drawn[0] == drawn[1]) << name << (measuredEvenOdd ? ", measured even-odd" : "");
+            expectMeasuringChangesNothing(
+                std::string(name) + (measuredEvenOdd ? ", measured even-odd" : ""), nestedSquares,
+                [measuredEvenOdd](PortCalls& c) {
+                    return c.raster.CurrentFillRunBounds(c.object, measuredEvenOdd ? 1 : 0, 0);
+                },
+                change, [](PortCalls& c) { c.fill(); });
         }
     }
 }

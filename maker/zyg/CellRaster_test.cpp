@@ -369,17 +369,23 @@ std::vector<Point> star(Point centre, double radius, int points, int step)
     return corners;
 }
 
+// Adds an ellipse of radii rx and ry about centre, as four cubics.
+void addEllipse(PathData& path, Point centre, double rx, double ry)
+{
+    const double kx = 0.5522847498 * rx, ky = 0.5522847498 * ry;
+    const double x = centre.x, y = centre.y;
+    path.moveTo({x + rx, y});
+    path.curveTo({x + rx, y + ky}, {x + kx, y + ry}, {x, y + ry});
+    path.curveTo({x - kx, y + ry}, {x - rx, y + ky}, {x - rx, y});
+    path.curveTo({x - rx, y - ky}, {x - kx, y - ry}, {x, y - ry});
+    path.curveTo({x + kx, y - ry}, {x + rx, y - ky}, {x + rx, y});
+    path.closePath();
+}
+
 Ref<PathData> circle(Point centre, double radius)
 {
-    const double k = 0.5522847498 * radius;
-    const double x = centre.x, y = centre.y, r = radius;
     Ref<PathData> path = new PathData();
-    path->moveTo({x + r, y});
-    path->curveTo({x + r, y + k}, {x + k, y + r}, {x, y + r});
-    path->curveTo({x - k, y + r}, {x - r, y + k}, {x - r, y});
-    path->curveTo({x - r, y - k}, {x - k, y - r}, {x, y - r});
-    path->curveTo({x + k, y - r}, {x + r, y - k}, {x + r, y});
-    path->closePath();
+    addEllipse(*path, centre, radius, radius);
     return path;
 }
 
@@ -793,15 +799,6 @@ TEST(CellRaster, CurvesMeasuredByTheirReachHoldTheirPieces)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0, 1);
-    const auto ellipse = [](Ref<PathData>& path, double cx, double cy, double rx, double ry) {
-        const double kx = 0.5522847498 * rx, ky = 0.5522847498 * ry;
-        path->moveTo({cx + rx, cy});
-        path->curveTo({cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry});
-        path->curveTo({cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy});
-        path->curveTo({cx - rx, cy - ky}, {cx - kx, cy - ry}, {cx, cy - ry});
-        path->curveTo({cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy});
-        path->closePath();
-    };
     const Matrix matrices[] = {Matrix(),
                                {2.5, 0, 0, 0.75, 3.25, -1.5},
                                {std::cos(0.7), std::sin(0.7), -std::sin(0.7), std::cos(0.7), 10, 0},
@@ -811,10 +808,13 @@ TEST(CellRaster, CurvesMeasuredByTheirReachHoldTheirPieces)
         const double scale = round % 4 == 0 ? 200 : round % 4 == 1 ? 2 : 20;
         const auto at = [&] { return Point{scale * unit(random), scale * unit(random)}; };
         switch (round % 3) {
-        case 0:
-            ellipse(path, scale * unit(random), scale * unit(random), scale * (0.05 + unit(random)),
-                    scale * (0.05 + unit(random)));
+        case 0: {
+            const Point centre = at();
+            const double rx = scale * (0.05 + unit(random));
+            const double ry = scale * (0.05 + unit(random));
+            addEllipse(*path, centre, rx, ry);
             break;
+        }
         case 1:
             // Curves with corners between them, open.
             path->moveTo(at());

@@ -304,8 +304,7 @@ public:
         // of an arc that needs two.
         const double cosine = std::cos(2 * kPi / m_fullArcPieces * (1 - 1e-9));
         m_onePieceCosineSquared = cosine * cosine;
-        const Matrix& m = pen.toDevice;
-        m_penReach = {pen.half * std::hypot(m.a, m.c), pen.half * std::hypot(m.b, m.d)};
+        m_penReach = {pen.half * pen.toDevice.reachX(), pen.half * pen.toDevice.reachY()};
     }
 
     void stroke(const PathData& path, const LineRuns* runs)
