@@ -17,6 +17,7 @@ public:
     // that keeps coming back, the black stroke after each of a run of
     // fills, stays among them). Invalid when none can be made.
     CZygPaint paintOf(const CZygColorSpace& space, const float* components);
+    // Gives back every kept paint.
     void clear();
 
 private:

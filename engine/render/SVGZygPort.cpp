@@ -110,6 +110,7 @@ SVGZygPort::~SVGZygPort()
     m_linearRGBFunction = CZygFunction();
     m_sRGBFunction = CZygFunction();
     m_gradientPaint = CZygPaint();
+    m_recentColors.clear();
     m_defaultARGBSpace = CZygColorSpace();
     m_defaultRGBSpace = CZygColorSpace();
     m_deviceARGB = CZygColorSpace();
