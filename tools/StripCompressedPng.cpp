@@ -3,21 +3,34 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "WorkOnThreads.h"
+#include "common/AvailableCores.h"
 
 namespace {
 
-// Strips of about this many bytes of pixels (whole rows), this many
-// compressed at once. Each round starts its threads anew and each strip
-// resets its compressor and ends with a flush: strips of 512 KiB (two
-// rounds for a 1024 x 1024 picture) wrote the empty picture 1.5 ms faster
-// than strips of 128 KiB, and the 4000 x 4000 one a sixth faster.
-constexpr size_t kStripBytes = size_t(512) << 10;
-constexpr int kWorkers = 4;
+// Strips of about this many bytes of pixels (whole rows). The threads take
+// the strips one after another as each finishes its last, so that a strip
+// whose rows hold more to compress holds up only the thread on it (rounds
+// of four strips of 512 KiB waited for the slowest of each: the nested
+// opacity's picture took 15 ms, 12 now); the pieces are written in order as
+// they are ready. More strips share the work more evenly, but each resets
+// its compressor and ends with a flush.
+constexpr size_t kStripBytes = size_t(128) << 10;
+// Threads compressing, at most (fewer where the process may run on fewer
+// processors). Every compressor's memory is new to the process, and its
+// first touch costs about as much as compressing a strip: six or eight
+// wrote a picture no faster than four, and the empty one slower.
+constexpr int kMostWorkers = 4;
+// Pieces compressed and not yet written, most, for each thread compressing:
+// a strip that takes long holds up the writing of those after it, not
+// their compressing.
+constexpr int kPiecesInHandPerWorker = 2;
 // Run lengths need no more window than a pixel, but the compressor slides
 // its window (and its tables with it) each time the window fills, which is
 // most of the work on a picture with little in it: the largest window
@@ -38,69 +51,72 @@ void subFiltered(const uint8_t* row, size_t rowBytes, uint8_t* out)
         out[1 + i] = static_cast<uint8_t>(row[i] - row[i - 4]);
 }
 
-// A worker: its compressor and room for one strip's piece, both made on
-// the calling thread before any work starts.
-class Worker {
+// The compressed bytes of one strip, with what the stream's checksum
+// needs of it.
+struct Piece {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    uLong adler = 0;
+    size_t inflated = 0;
+    bool ready = false;
+};
+
+// A compressor and its filtered row, made by the thread that uses them:
+// their first touch then falls on the threads side by side.
+class Compressor {
 public:
-    Worker(size_t rowBytes, int rowsPerStrip) : m_filtered(new uint8_t[rowBytes + 1]), m_rowBytes(rowBytes)
+    explicit Compressor(size_t rowBytes) : m_filtered(new uint8_t[rowBytes + 1]), m_rowBytes(rowBytes)
     {
         // Raw deflate (the zlib header and checksum are written around the
         // pieces), matching the previous bytes only: run lengths compress
         // drawn pictures about as well as a full search, in half the time.
         m_ready = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -kWindowBits, kMemoryLevel, Z_RLE) == Z_OK;
-        if (!m_ready)
-            return;
-        // The most one strip can take, flushes included; only what a piece
-        // fills is ever touched.
-        m_room = deflateBound(&m_stream, uLong((rowBytes + 1) * size_t(rowsPerStrip))) + 64;
-        m_piece.reset(new uint8_t[m_room]);
     }
-    ~Worker()
+    ~Compressor()
     {
         if (m_ready)
             deflateEnd(&m_stream);
     }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
 
     bool ready() const { return m_ready; }
-    // Compresses rows [first, end); the last strip ends the stream.
-    void compress(const uint8_t* rows, int first, int end, bool last)
+    // The most a strip of this many rows of rowBytes can take, flushes
+    // included, whatever the compressor's settings.
+    static size_t room(size_t rowBytes, int rows)
     {
-        m_ok = deflateReset(&m_stream) == Z_OK;
-        m_adler = adler32(0, nullptr, 0);
-        m_inflated = 0;
-        m_stream.next_out = m_piece.get();
-        m_stream.avail_out = uInt(m_room);
-        for (int y = first; y < end && m_ok; ++y) {
+        return deflateBound(Z_NULL, uLong((rowBytes + 1) * size_t(rows))) + 64;
+    }
+    // Compresses rows [first, end) into the piece, whose bytes have room
+    // for them; the last strip ends the stream. False when zlib fails.
+    bool compress(const uint8_t* rows, int first, int end, bool last, size_t room, Piece& piece)
+    {
+        bool ok = deflateReset(&m_stream) == Z_OK;
+        piece.adler = adler32(0, nullptr, 0);
+        piece.inflated = 0;
+        m_stream.next_out = piece.bytes.get();
+        m_stream.avail_out = uInt(room);
+        for (int y = first; y < end && ok; ++y) {
             subFiltered(rows + size_t(y) * m_rowBytes, m_rowBytes, m_filtered.get());
-            m_adler = adler32(m_adler, m_filtered.get(), uInt(m_rowBytes + 1));
-            m_inflated += m_rowBytes + 1;
+            piece.adler = adler32(piece.adler, m_filtered.get(), uInt(m_rowBytes + 1));
+            piece.inflated += m_rowBytes + 1;
             m_stream.next_in = m_filtered.get();
             m_stream.avail_in = uInt(m_rowBytes + 1);
             const int flush = y + 1 < end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
             const int status = deflate(&m_stream, flush);
             // The room is enough for the whole strip: every byte is taken
             // in, and the stream's end is reached where asked for.
-            m_ok = m_stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
+            ok = m_stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
         }
+        piece.size = room - m_stream.avail_out;
+        return ok;
     }
-    bool ok() const { return m_ok; }
-    const uint8_t* piece() const { return m_piece.get(); }
-    size_t pieceSize() const { return m_room - m_stream.avail_out; }
-    uLong adler() const { return m_adler; }
-    size_t inflated() const { return m_inflated; }
 
 private:
     z_stream m_stream = {};
     bool m_ready = false;
-    bool m_ok = false;
     std::unique_ptr<uint8_t[]> m_filtered;
-    std::unique_ptr<uint8_t[]> m_piece;
     size_t m_rowBytes;
-    size_t m_room = 0;
-    uLong m_adler = 0;
-    size_t m_inflated = 0;
 };
 
 void putBigEndian(uint8_t* out, uint32_t value)
@@ -147,6 +163,105 @@ bool writeHead(std::FILE* file, int width, int height)
            writeChunk(file, "IDAT", kZlibHeader, sizeof kZlibHeader);
 }
 
+// The strips of one picture, taken in order by whichever thread is free
+// and written in order by whichever thread finishes the piece that is
+// next: at most a few pieces a thread are held at once.
+class StripWriting {
+public:
+    StripWriting(std::FILE* file, const uint8_t* rows, int height, int rowsPerStrip, int workers)
+        : m_file(file), m_rows(rows), m_height(height), m_rowsPerStrip(rowsPerStrip),
+          m_strips((height + rowsPerStrip - 1) / rowsPerStrip),
+          m_pieces(size_t(std::min(m_strips, workers * kPiecesInHandPerWorker)))
+    {
+    }
+
+    int strips() const { return m_strips; }
+    size_t piecesInHand() const { return m_pieces.size(); }
+    // Room in every piece for the longest strip; false without memory.
+    bool makeRoom(size_t room)
+    {
+        m_room = room;
+        for (Piece& piece : m_pieces) {
+            piece.bytes.reset(new (std::nothrow) uint8_t[room]);
+            if (!piece.bytes)
+                return false;
+        }
+        return true;
+    }
+
+    // A thread's part: strips until there are none left or one failed.
+    void work(size_t rowBytes)
+    {
+        std::unique_ptr<Compressor> compressor;
+        try {
+            compressor = std::make_unique<Compressor>(rowBytes);
+        } catch (const std::bad_alloc&) {
+        }
+        if (!compressor || !compressor->ready()) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_failed = true;
+            m_changed.notify_all();
+            return;
+        }
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // The next strip's piece is free once the strip that had it
+            // before is written.
+            m_changed.wait(lock, [&] {
+                return m_failed || m_next >= m_strips || m_next - m_written < int(m_pieces.size());
+            });
+            if (m_failed || m_next >= m_strips)
+                return;
+            const int strip = m_next++;
+            Piece& piece = pieceOf(strip);
+            lock.unlock();
+            const int first = strip * m_rowsPerStrip;
+            const bool ok = compressor->compress(m_rows, first, std::min(m_height, first + m_rowsPerStrip),
+                                                 strip + 1 == m_strips, m_room, piece);
+            lock.lock();
+            piece.ready = true;
+            m_failed = m_failed || !ok || !writeReady();
+            m_changed.notify_all();
+        }
+    }
+
+    // After every thread's part: whether all was written, and the stream's
+    // checksum.
+    bool done() const { return !m_failed && m_written == m_strips; }
+    uLong adler() const { return m_adler; }
+
+private:
+    Piece& pieceOf(int strip) { return m_pieces[size_t(strip) % m_pieces.size()]; }
+
+    // With the lock held: writes the pieces that are next in order and
+    // ready; false when the file cannot be written.
+    bool writeReady()
+    {
+        for (Piece* next = &pieceOf(m_written); m_written < m_strips && next->ready; next = &pieceOf(m_written)) {
+            if (!writeChunk(m_file, "IDAT", next->bytes.get(), next->size))
+                return false;
+            m_adler = adler32_combine(m_adler, next->adler, z_off_t(next->inflated));
+            next->ready = false;
+            ++m_written;
+        }
+        return true;
+    }
+
+    std::FILE* m_file;
+    const uint8_t* m_rows;
+    int m_height;
+    int m_rowsPerStrip;
+    int m_strips;
+    size_t m_room = 0;
+    std::vector<Piece> m_pieces;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_next = 0;
+    int m_written = 0;
+    bool m_failed = false;
+    uLong m_adler = adler32(0, nullptr, 0);
+};
+
 } // namespace
 
 bool writeStripCompressedPng(std::FILE* file, const uint8_t* rows, int width, int height)
@@ -155,37 +270,14 @@ bool writeStripCompressedPng(std::FILE* file, const uint8_t* rows, int width, in
         return false;
     const size_t rowBytes = size_t(width) * 4;
     const int rowsPerStrip = int(std::clamp<size_t>(kStripBytes / rowBytes, 1, size_t(height)));
-    const int strips = (height + rowsPerStrip - 1) / rowsPerStrip;
-    std::vector<std::unique_ptr<Worker>> workers;
-    try {
-        for (int w = 0; w < std::min(kWorkers, strips); ++w) {
-            workers.push_back(std::make_unique<Worker>(rowBytes, rowsPerStrip));
-            if (!workers.back()->ready())
-                return false;
-        }
-    } catch (const std::bad_alloc&) {
+    const int workers = int(std::min<unsigned>(kMostWorkers, maker::availableCores()));
+    StripWriting writing(file, rows, height, rowsPerStrip, workers);
+    if (!writing.makeRoom(Compressor::room(rowBytes, rowsPerStrip)) || !writeHead(file, width, height))
         return false;
-    }
-    if (!writeHead(file, width, height))
+    workOnThreads(std::min(workers, writing.strips()), [&](int) { writing.work(rowBytes); });
+    if (!writing.done())
         return false;
-    uLong adler = adler32(0, nullptr, 0);
-    for (int first = 0; first < strips; first += int(workers.size())) {
-        const int round = std::min(int(workers.size()), strips - first);
-        const auto work = [&](int w) {
-            const int strip = first + w;
-            workers[size_t(w)]->compress(rows, strip * rowsPerStrip, std::min(height, (strip + 1) * rowsPerStrip),
-                                         strip + 1 == strips);
-        };
-        // The first strip of the round on this thread, the others beside it.
-        workOnThreads(round, work);
-        for (int w = 0; w < round; ++w) {
-            const Worker& worker = *workers[size_t(w)];
-            if (!worker.ok() || !writeChunk(file, "IDAT", worker.piece(), worker.pieceSize()))
-                return false;
-            adler = adler32_combine(adler, worker.adler(), z_off_t(worker.inflated()));
-        }
-    }
     uint8_t checksum[4];
-    putBigEndian(checksum, uint32_t(adler));
+    putBigEndian(checksum, uint32_t(writing.adler()));
     return writeChunk(file, "IDAT", checksum, sizeof checksum) && writeChunk(file, "IEND", nullptr, 0);
 }

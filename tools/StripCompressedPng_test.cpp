@@ -47,8 +47,9 @@ TEST(StripCompressedPng, ReadsBackAsTheBytesItWasMadeOf)
     struct Case {
         int width, height;
     };
-    // One strip (small pictures), two, nine (in rounds of four, the last
-    // strip shorter), and a strip for each of three wide rows.
+    // One strip (small pictures), several, 33 (more than the pieces held at
+    // once, the last strip shorter), and a strip for each of three wide
+    // rows.
     const Case cases[] = {{1, 1}, {7, 3}, {512, 300}, {1024, 1025}, {100000, 3}};
     char folder[] = "/tmp/strip-png-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -79,6 +80,22 @@ TEST(StripCompressedPng, ReadsBackAsTheBytesItWasMadeOf)
     }
     std::remove(path.c_str());
     rmdir(folder);
+}
+
+// A file that takes no more bytes fails the writing part way, with every
+// thread stopped.
+TEST(StripCompressedPng, AFileThatFillsUpFailsTheWriting)
+{
+    std::FILE* file = std::fopen("/dev/full", "wb");
+    if (!file)
+        GTEST_SKIP() << "no /dev/full";
+    const int width = 1024, height = 1025;
+    std::mt19937 random(7);
+    std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
+    for (uint8_t& byte : rows)
+        byte = uint8_t(random());
+    EXPECT_FALSE(writeStripCompressedPng(file, rows.data(), width, height));
+    std::fclose(file);
 }
 
 } // namespace
