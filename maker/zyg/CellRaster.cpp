@@ -326,6 +326,15 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
     if (!raster.startRegion(mask, segments))
         return false;
     const int32_t bands = (mask.region.height() + raster.m_maxRows - 1) / raster.m_maxRows;
+    if (bands == 1 && drawsAlone(segments) &&
+        size_t(mask.region.width()) * size_t(mask.region.height()) <= RepeatedCoverage::kMostBytes) {
+        bool taken = false;
+        const bool drawn = raster.drawRepeatable(mask, evenOdd, scale, segments, produce, context, taken);
+        if (taken) {
+            raster.finishRegion();
+            return drawn;
+        }
+    }
     std::atomic<int32_t> nextBand{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> helpers;
@@ -354,6 +363,41 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
         helper.join();
     raster.finishRegion();
     return !failed;
+}
+
+bool CellRaster::drawRepeatable(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
+                                void* context, bool& taken)
+{
+    RepeatedCoverage& kept = RepeatedCoverage::ofThisThread();
+    std::vector<CellSegment>& taking = kept.takeScratch();
+    startBand(0, mask.region.height());
+    m_capture = &taking;
+    try {
+        produce(context, *this);
+    } catch (const std::bad_alloc&) {
+        // Without room for the segments the band is drawn as any other.
+        m_capture = nullptr;
+        taken = false;
+        return false;
+    }
+    m_capture = nullptr;
+    taken = true;
+    const CellRenderKey key{m_width, m_bandRows, evenOdd, sweptByteScale(scale), segments};
+    if (kept.copyIfSame(key, taking, mask))
+        return true;
+    for (const CellSegment& segment : taking) {
+        if (segment.isOutlineStart())
+            startSimpleOutline();
+        else if (segment.isOutlineEnd())
+            endSimpleOutline();
+        else
+            addFixedLine(segment.x0, segment.y0, segment.x1, segment.y1);
+    }
+    if (m_piecesLost)
+        return drawInQuarterCells(mask, evenOdd, scale, produce, context, 0, m_bandRows);
+    sweepBand(mask, evenOdd, scale);
+    kept.keep(key, mask);
+    return true;
 }
 
 void CellRaster::drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
@@ -510,7 +554,7 @@ void CellRaster::sweepBand(const Mask& mask, bool evenOdd, double scale)
     // the scale of that, the scale in 16.16.
     static_assert(kFull == int64_t(1) << 17 && kSubrows * kSubcolumns == 16 && 1 << kSubcolumnShift == kSubcolumns,
                   "a full pixel sums to 2^21");
-    const int64_t toByte = std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
+    const int64_t toByte = sweptByteScale(scale);
     m_bandTouched = 0;
     for (int32_t row = 0; row < m_bandRows; ++row) {
         m_firstStep = m_width;
@@ -815,6 +859,10 @@ void CellRaster::addClippedLine(double x0, double y0, double x1, double y1)
 
 void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
+    if (m_capture) {
+        m_capture->push_back({x0, y0, x1, y1});
+        return;
+    }
     const int32_t limit = m_bandRows * kSubrows * kOne;
     y0 = std::clamp(y0, 0, limit);
     y1 = std::clamp(y1, 0, limit);

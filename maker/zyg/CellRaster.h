@@ -33,9 +33,11 @@
 
 #include "Coverage.h"
 #include "Geometry.h"
+#include "RepeatedCoverage.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -54,6 +56,13 @@ constexpr int32_t kCellRowsPerPixel = 4;
 inline uint8_t sweptByte(int64_t sum, int64_t toByte)
 {
     return static_cast<uint8_t>((sum * toByte + (int64_t(1) << 36)) >> 37);
+}
+
+// The factor sweptByte takes for a coverage scale: 255 times the scale,
+// in 16.16.
+inline int64_t sweptByteScale(double scale)
+{
+    return std::llround(std::clamp(scale, 0.0, 1.0) * 255.0 * 65536.0);
 }
 
 // std::lround's answer for a value from 0 to the fixed-point range, without
@@ -119,11 +128,19 @@ public:
     // cover it once.
     void startSimpleOutline()
     {
+        if (m_capture) {
+            m_capture->push_back(CellSegment::outlineStart());
+            return;
+        }
         m_inSimpleOutline = true;
         m_outlineFirstLink = m_pieceCount + 1;
     }
     void endSimpleOutline()
     {
+        if (m_capture) {
+            m_capture->push_back(CellSegment::outlineEnd());
+            return;
+        }
         m_inSimpleOutline = false;
         m_chainFirstLink = m_pieceCount + 1;
     }
@@ -169,6 +186,13 @@ private:
     using ProduceBand = void (*)(void* context, CellRaster& raster);
     static bool renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
                             void* context);
+    // Draws a region of one band that a shape drawn before on this thread
+    // may have drawn already (see RepeatedCoverage): its segments are taken
+    // first and compared, then walked only when they differ. False when it
+    // could not be drawn; `taken` false when the segments could not be
+    // kept, nothing drawn.
+    bool drawRepeatable(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
+                        void* context, bool& taken);
     // Draws bands until there are none left (taking the next from
     // nextBand) or one fails.
     void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
@@ -357,6 +381,9 @@ private:
     int32_t m_bandTop = 0;
     int32_t m_bandRows = 0;
     Box m_band{};
+    // Where the segments go instead of the cells while a repeatable
+    // render's are compared; null while they are walked.
+    std::vector<CellSegment>* m_capture = nullptr;
 };
 
 template <class Produce>

@@ -21,7 +21,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace zyg {
@@ -867,6 +869,61 @@ TEST(CellRaster, SquareDotsOfSubpathsWithoutLength)
     EXPECT_EQ(picture.at(11, 11), 255);
     EXPECT_EQ(picture.at(12, 12), 0);
     EXPECT_EQ(picture.at(7, 10), 0);
+}
+
+// A shape drawn again whole pixels away, with the same rule and scale,
+// copies the bytes the thread drew last, and they are those a fresh render
+// makes; a shape moved by a fraction of a pixel, or drawn under another
+// rule or scale, is drawn afresh.
+TEST(CellRaster, AShapeDrawnAgainWholePixelsAwayCopiesTheSameBytes)
+{
+    StrokeStyle style;
+    style.width = 1.5;
+    style.join = kJoinRound;
+    const auto fill = [](Point at, bool evenOdd, double scale) {
+        const Ref<PathData> path = circle({at.x + 18, at.y + 18}, 18);
+        Picture picture(IntRect{int32_t(at.x) - 1, int32_t(at.y) - 1, int32_t(at.x) + 39, int32_t(at.y) + 39});
+        EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, scale, 0,
+                                       [&](CellRaster& raster) { addFillOutline(raster, *path); }));
+        return picture;
+    };
+    const auto stroke = [&](Point at, bool evenOdd, double scale) {
+        const Ref<PathData> path = pathOf({star({at.x + 20, at.y + 20}, 16, 7, 3)}, true);
+        const StrokePen pen(style, Matrix());
+        Picture picture(IntRect{int32_t(at.x) - 1, int32_t(at.y) - 1, int32_t(at.x) + 42, int32_t(at.y) + 42});
+        EXPECT_TRUE(CellRaster::render(picture.mask(), evenOdd, scale, 0,
+                                       [&](CellRaster& raster) { addStrokeOutline(raster, *path, pen); }));
+        return picture;
+    };
+    using Draw = std::function<Picture(Point, bool, double)>;
+    for (const Draw& draw : {Draw(fill), Draw(stroke)}) {
+        const auto fresh = [&](Point at, bool evenOdd, double scale) {
+            std::optional<Picture> picture;
+            std::thread([&] { picture.emplace(draw(at, evenOdd, scale)); }).join();
+            return *picture;
+        };
+        struct Case {
+            Point at;
+            bool evenOdd;
+            double scale;
+            bool copied;
+        };
+        const Case cases[] = {{{117.25, 61.5}, false, 1, true},  {{3.25, 200.5}, false, 1, true},
+                              {{3.5, 200.5}, false, 1, false},   {{40.5, 7.5}, false, 1, true},
+                              {{40.5, 7.5}, true, 1, false},     {{90.5, 9.5}, true, 0.5, false},
+                              {{190.5, 109.5}, true, 0.5, true}};
+        std::thread([&] {
+            RepeatedCoverage& kept = RepeatedCoverage::ofThisThread();
+            draw({10.25, 20.5}, false, 1);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+                const size_t copiesBefore = kept.copies();
+                const Picture picture = draw(c.at, c.evenOdd, c.scale);
+                EXPECT_EQ(kept.copies() - copiesBefore, c.copied ? 1u : 0u);
+                EXPECT_EQ(picture.bytes, fresh(c.at, c.evenOdd, c.scale).bytes);
+            }
+        }).join();
+    }
 }
 
 TEST(CellRaster, BandsJoinWithoutSeams)
