@@ -327,7 +327,8 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
         return false;
     const int32_t bands = (mask.region.height() + raster.m_maxRows - 1) / raster.m_maxRows;
     if (bands == 1 && drawsAlone(segments) &&
-        size_t(mask.region.width()) * size_t(mask.region.height()) <= RepeatedCoverage::kMostBytes) {
+        size_t(mask.region.width()) * size_t(mask.region.height()) <= RepeatedCoverage::kMostBytes &&
+        RepeatedCoverage::ofThisThread().worthComparing()) {
         bool taken = false;
         const bool drawn = raster.drawRepeatable(mask, evenOdd, scale, segments, produce, context, taken);
         if (taken) {

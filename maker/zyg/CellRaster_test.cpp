@@ -926,6 +926,31 @@ TEST(CellRaster, AShapeDrawnAgainWholePixelsAwayCopiesTheSameBytes)
     }
 }
 
+// A thread whose renders stop repeating draws a while without comparing
+// them, then compares again.
+TEST(CellRaster, RendersThatDoNotRepeatAreComparedAgainAfterAWhile)
+{
+    const auto fill = [](double x) {
+        const Ref<PathData> path = circle({x + 6, 10}, 5);
+        Picture picture(IntRect{int32_t(x), 0, int32_t(x) + 14, 20});
+        EXPECT_TRUE(CellRaster::render(picture.mask(), false, 1, 0,
+                                       [&](CellRaster& raster) { addFillOutline(raster, *path); }));
+    };
+    std::thread([&] {
+        RepeatedCoverage& kept = RepeatedCoverage::ofThisThread();
+        // Each at its own fraction of a pixel: none repeats.
+        for (int i = 0; i < 64; ++i)
+            fill(20 + i / 64.0);
+        const size_t copiesBefore = kept.copies();
+        fill(40.5);
+        fill(41.5);
+        EXPECT_EQ(kept.copies(), copiesBefore) << "resting: drawn without comparing";
+        for (int i = 0; i < 300; ++i)
+            fill(100.5 + i);
+        EXPECT_GT(kept.copies(), copiesBefore) << "compared again";
+    }).join();
+}
+
 TEST(CellRaster, BandsJoinWithoutSeams)
 {
     // So wide a region takes several bands of cells.

@@ -18,10 +18,16 @@ std::vector<CellSegment>& RepeatedCoverage::takeScratch()
 }
 
 bool RepeatedCoverage::copyIfSame(const CellRenderKey& key, const std::vector<CellSegment>& segments,
-                                  const Mask& mask) const
+                                  const Mask& mask)
 {
-    if (!m_held || !(key == m_key) || segments != m_segments)
+    if (!m_held || !(key == m_key) || segments != m_segments) {
+        if (++m_misses == kMissesBeforeResting) {
+            m_misses = 0;
+            m_resting = kRendersResting;
+        }
         return false;
+    }
+    m_misses = 0;
     const size_t width = size_t(key.width);
     for (int32_t row = 0; row < key.rows; ++row)
         std::memcpy(mask.row(mask.region.top + row), m_bytes.data() + size_t(row) * width, width);

@@ -60,11 +60,23 @@ public:
     // The calling thread's.
     static RepeatedCoverage& ofThisThread();
 
+    // Whether the next render is worth comparing. Taking a render's
+    // segments before walking them costs a few per cent of it; a thread
+    // whose renders have not repeated for a while (small shapes each at
+    // its own place) draws the next ones straight, then looks again.
+    bool worthComparing()
+    {
+        if (m_resting == 0)
+            return true;
+        --m_resting;
+        return false;
+    }
+
     // Where a render puts its segments while they are compared; cleared.
     std::vector<CellSegment>& takeScratch();
     // Copies the kept bytes into the mask's region when the render is the
     // one kept.
-    bool copyIfSame(const CellRenderKey& key, const std::vector<CellSegment>& segments, const Mask& mask) const;
+    bool copyIfSame(const CellRenderKey& key, const std::vector<CellSegment>& segments, const Mask& mask);
     // Keeps the render (its segments, taken from the scratch, and the
     // bytes it drew into the mask); without memory, keeps nothing.
     void keep(const CellRenderKey& key, const Mask& mask) noexcept;
@@ -76,8 +88,15 @@ private:
     std::vector<CellSegment> m_segments;
     std::vector<CellSegment> m_scratch;
     std::vector<uint8_t> m_bytes;
+    // After this many renders in a row that did not repeat, this many are
+    // drawn without comparing.
+    static constexpr uint32_t kMissesBeforeResting = 16;
+    static constexpr uint32_t kRendersResting = 240;
+
     bool m_held = false;
-    mutable size_t m_copies = 0;
+    size_t m_copies = 0;
+    uint32_t m_misses = 0;
+    uint32_t m_resting = 0;
 };
 
 } // namespace zyg
