@@ -176,7 +176,6 @@ public:
     }
 
     int strips() const { return m_strips; }
-    size_t piecesInHand() const { return m_pieces.size(); }
     // Room in every piece for the longest strip; false without memory.
     bool makeRoom(size_t room)
     {

@@ -326,11 +326,12 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
     if (!raster.startRegion(mask, segments))
         return false;
     const int32_t bands = (mask.region.height() + raster.m_maxRows - 1) / raster.m_maxRows;
+    RepeatedCoverage& kept = RepeatedCoverage::ofThisThread();
     if (bands == 1 && drawsAlone(segments) &&
         size_t(mask.region.width()) * size_t(mask.region.height()) <= RepeatedCoverage::kMostBytes &&
-        RepeatedCoverage::ofThisThread().worthComparing()) {
+        kept.worthComparing()) {
         bool taken = false;
-        const bool drawn = raster.drawRepeatable(mask, evenOdd, scale, segments, produce, context, taken);
+        const bool drawn = raster.drawRepeatable(kept, mask, evenOdd, scale, segments, produce, context, taken);
         if (taken) {
             raster.finishRegion();
             return drawn;
@@ -366,10 +367,9 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
     return !failed;
 }
 
-bool CellRaster::drawRepeatable(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
-                                void* context, bool& taken)
+bool CellRaster::drawRepeatable(RepeatedCoverage& kept, const Mask& mask, bool evenOdd, double scale, size_t segments,
+                                ProduceBand produce, void* context, bool& taken)
 {
-    RepeatedCoverage& kept = RepeatedCoverage::ofThisThread();
     std::vector<CellSegment>& taking = kept.takeScratch();
     startBand(0, mask.region.height());
     m_capture = &taking;

@@ -187,12 +187,12 @@ private:
     static bool renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
                             void* context);
     // Draws a region of one band that a shape drawn before on this thread
-    // may have drawn already (see RepeatedCoverage): its segments are taken
-    // first and compared, then walked only when they differ. False when it
-    // could not be drawn; `taken` false when the segments could not be
-    // kept, nothing drawn.
-    bool drawRepeatable(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
-                        void* context, bool& taken);
+    // may have drawn already (kept is the thread's; see RepeatedCoverage):
+    // its segments are taken first and compared, then walked only when
+    // they differ. False when it could not be drawn; `taken` false when the
+    // segments could not be kept, nothing drawn.
+    bool drawRepeatable(RepeatedCoverage& kept, const Mask& mask, bool evenOdd, double scale, size_t segments,
+                        ProduceBand produce, void* context, bool& taken);
     // Draws bands until there are none left (taking the next from
     // nextBand) or one fails.
     void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
