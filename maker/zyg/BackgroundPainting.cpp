@@ -584,9 +584,9 @@ private:
     // Held by whoever takes or settles paintings.
     std::mutex m_owner;
     // Held by whoever puts paintings down: helpers, or the owner.
-    Turn m_turn;
+    alignas(64) Turn m_turn;
     // For sleeping and waking only; the counts are atomic.
-    std::mutex m_queue;
+    alignas(64) std::mutex m_queue;
     std::condition_variable m_work;
     std::condition_variable m_drawn;
     Painting m_paintings[kMostInHand];

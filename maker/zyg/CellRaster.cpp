@@ -62,6 +62,8 @@ constexpr size_t kLeastThreadedSegments = 64;
 // region, or the threads that draw small shapes in the background (and
 // the one that owns them).
 constexpr size_t kPoolSlots = 12;
+// A slot growing to make room takes at least twice its memory, up to this.
+constexpr size_t kMostSlotGrowth = size_t(16) << 20;
 
 }  // namespace
 
@@ -255,7 +257,13 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments)
         memory = m_ownMemory.bytes();
     } else {
         // Cells are kept cleared between renders, so new memory starts so.
-        if (slot->memory.size() < bytes && !slot->memory.make(bytes)) {
+        // A slot grows to at least twice what it held: regions a little
+        // wider each time would otherwise map it afresh at every render,
+        // and each fresh page's first touch is a fault (on a virtual
+        // machine, the dashed paths' drawing spent a sixth of its time in
+        // them). Only the pages renders touch take memory.
+        const size_t grown = std::max(bytes, std::min(2 * slot->memory.size(), kMostSlotGrowth));
+        if (slot->memory.size() < bytes && !slot->memory.make(grown) && !slot->memory.make(bytes)) {
             const std::lock_guard<std::mutex> hold(pool.lock);
             slot->inUse = false;
             return false;
