@@ -337,6 +337,8 @@ private:
     // stripes then took three times as long within the same bytes.)
     bool makeRoom(Painting& painting, uint64_t submitted, size_t bytes, size_t colors, size_t clipBytes)
     {
+        if (painting.capacity < bytes)
+            takeSpareBytes(painting, submitted, bytes);
         const size_t grown = std::max(bytes, painting.capacity) +
                              std::max(colors, painting.colorCapacity) * sizeof(uint32_t) +
                              std::max(clipBytes, painting.clipCapacity);
@@ -366,6 +368,26 @@ private:
         }
         m_heldBytes += painting.heldBytes();
         return painting.capacity >= bytes && painting.colorCapacity >= colors && painting.clipCapacity >= clipBytes;
+    }
+
+    // Swaps in the smallest coverage buffer of at least bytes that a place
+    // not in hand keeps, if any. Freeing one buffer and allocating another
+    // of much the same size for each new painting (as stripes over the
+    // held bytes' limit do) gave the system allocator memory it handed back
+    // and took again, each page faulting anew: the short strokes' helpers
+    // took three quarters of their page faults clearing such buffers.
+    void takeSpareBytes(Painting& painting, uint64_t submitted, size_t bytes)
+    {
+        Painting* best = nullptr;
+        for (uint64_t free = submitted + 1; free < m_released + kMostInHand; ++free) {
+            Painting& spare = m_paintings[free % kMostInHand];
+            if (spare.capacity >= bytes && (!best || spare.capacity < best->capacity))
+                best = &spare;
+        }
+        if (!best)
+            return;
+        std::swap(painting.bytes, best->bytes);
+        std::swap(painting.capacity, best->capacity);
     }
 
     // Only for a painting that is not in hand.
