@@ -339,10 +339,12 @@ private:
     {
         if (painting.capacity < bytes)
             takeSpareBytes(painting, submitted, bytes);
-        const size_t grown = std::max(bytes, painting.capacity) +
-                             std::max(colors, painting.colorCapacity) * sizeof(uint32_t) +
-                             std::max(clipBytes, painting.clipCapacity);
-        const auto overLimit = [&] { return m_heldBytes - painting.heldBytes() + grown > kMostHeldBytes; };
+        const auto overLimit = [&] {
+            const size_t grown = std::max(bytes, painting.capacity) +
+                                 std::max(colors, painting.colorCapacity) * sizeof(uint32_t) +
+                                 std::max(clipBytes, painting.clipCapacity);
+            return m_heldBytes - painting.heldBytes() + grown > kMostHeldBytes;
+        };
         if (overLimit()) {
             addHelper();
             for (uint64_t free = submitted + 1; free < m_released + kMostInHand && overLimit(); ++free)
@@ -350,6 +352,10 @@ private:
             while (m_released != submitted && overLimit()) {
                 Painting& oldest = m_paintings[m_released % kMostInHand];
                 releaseOldest();
+                // The oldest's coverage buffer serves this painting when it
+                // is large enough; what goes is the smaller one.
+                if (painting.capacity < bytes && oldest.capacity >= bytes)
+                    swapBytes(painting, oldest);
                 letGoOfBuffers(oldest);
             }
         }
@@ -384,10 +390,15 @@ private:
             if (spare.capacity >= bytes && (!best || spare.capacity < best->capacity))
                 best = &spare;
         }
-        if (!best)
-            return;
-        std::swap(painting.bytes, best->bytes);
-        std::swap(painting.capacity, best->capacity);
+        if (best)
+            swapBytes(painting, *best);
+    }
+
+    // Both counted in the held bytes, so the count stays.
+    static void swapBytes(Painting& a, Painting& b)
+    {
+        std::swap(a.bytes, b.bytes);
+        std::swap(a.capacity, b.capacity);
     }
 
     // Only for a painting that is not in hand.
