@@ -519,6 +519,68 @@ TEST(CellRaster, BoxCoverageIsTheCellsCoverageOfItsRectangle)
     }
 }
 
+// A rectangle filled without antialiasing covers the pixels whose centres
+// it holds, as cairo's fill covers them, wherever the answer is plain; an
+// edge within cairo's rounding of a row or column of centres is left to
+// cairo.
+TEST(CellRaster, PixelCentresWithinARectangleAreCairosUnantialiasedFill)
+{
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> pick(0, 4);
+    const auto coordinate = [&](double from, double span) {
+        switch (pick(random)) {
+        case 0:
+            return std::floor(from + unit(random) * span);
+        case 1:
+            // A few units in the last place off a pixel's centre or edge,
+            // as a box mapped through a matrix lands.
+            return std::floor(from + unit(random) * span) + (pick(random) % 2 ? 0.5 : 0.0) +
+                   (unit(random) - 0.5) * 1e-9;
+        case 2:
+            return std::floor(from + unit(random) * span) + 0.5 + (unit(random) - 0.5) / 32;
+        default:
+            return from + unit(random) * span;
+        }
+    };
+    int plain = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const IntRect region{-12, -12, 40, 40};
+        const double x0 = coordinate(-10, 48), x1 = coordinate(-10, 48);
+        const double y0 = coordinate(-10, 48), y1 = coordinate(-10, 48);
+        const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        IntRect pixels;
+        if (!pixelCentresWithin(box, pixels)) {
+            const auto nearCentre = [](double edge) {
+                return std::fabs(edge - 0.5 - std::round(edge - 0.5)) < 1.0 / 64;
+            };
+            EXPECT_TRUE(nearCentre(box.left) || nearCentre(box.top) || nearCentre(box.right) ||
+                        nearCentre(box.bottom))
+                << "case " << i;
+            continue;
+        }
+        ++plain;
+        const Ref<PathData> path = pathOf({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, true);
+        Picture cairo(region);
+        Mask mask = cairo.mask();
+        mask.clear();
+        CairoContext context = coverageContext(mask, false);
+        path->appendTo(context.get(), -region.left, -region.top);
+        cairo_fill(context.get());
+        for (int32_t y = region.top; y < region.bottom; ++y)
+            for (int32_t x = region.left; x < region.right; ++x)
+                ASSERT_EQ(cairo.at(x, y), pixels.contains(IntRect{x, y, x + 1, y + 1}) ? 255 : 0)
+                    << "case " << i << ": box " << box.left << ", " << box.top << " to " << box.right << ", "
+                    << box.bottom << " at " << x << ", " << y;
+    }
+    EXPECT_GT(plain, 500);
+    IntRect pixels;
+    EXPECT_FALSE(pixelCentresWithin({0.2, 0.2, HUGE_VAL, 3}, pixels));
+    EXPECT_FALSE(pixelCentresWithin({0.2, std::nan(""), 3, 3}, pixels));
+    ASSERT_TRUE(pixelCentresWithin({0.2, 0.2, 0.45, 3}, pixels));
+    EXPECT_TRUE(pixels.isEmpty());
+}
+
 TEST(CellRaster, CoverageMatchesTheExactCoverage)
 {
     const auto parallelogram = [](Point from, Point to, double width) {

@@ -138,4 +138,25 @@ IntRect pixelsTouched(const Box& box)
         .normalized();
 }
 
+bool pixelCentresWithin(const Box& box, IntRect& pixels)
+{
+    // Cairo rounds coordinates to 1/256 of a pixel: an edge this near a
+    // centre may fall on either side of it.
+    constexpr double kNearCentre = 1.0 / 64;
+    constexpr double kLargest = 1e9;
+    double edges[4] = {box.left, box.top, box.right, box.bottom};
+    int32_t first[4];
+    for (int i = 0; i < 4; ++i) {
+        const double centred = edges[i] - 0.5;
+        if (!(std::fabs(centred) < kLargest) || std::fabs(centred - std::round(centred)) < kNearCentre)
+            return false;
+        // The first pixel whose centre lies past the edge.
+        first[i] = int32_t(std::ceil(centred));
+    }
+    pixels = IntRect{first[0], first[1], first[2], first[3]};
+    if (pixels.isEmpty())
+        pixels = IntRect{};
+    return true;
+}
+
 } // namespace zyg

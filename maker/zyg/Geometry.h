@@ -110,6 +110,11 @@ int32_t saturate(double value);
 // The pixels a box touches: its edges rounded outwards; empty for an empty
 // or non-finite box.
 IntRect pixelsTouched(const Box& box);
+// The pixels whose centres lie inside an upright box, as a fill without
+// antialiasing covers them; false where that is not plain: an edge so near
+// a row or column of centres that the rasteriser's rounding decides, or a
+// box beyond the 32-bit range or not finite.
+bool pixelCentresWithin(const Box& box, IntRect& pixels);
 
 } // namespace zyg
 

@@ -546,6 +546,12 @@ Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
             return new RectShape(pixelsTouched(rectangle));
         if (antialias)
             return new BoxShape(rectangle);
+        // Without antialiasing, the pixels whose centres it holds (a mask's
+        // or a viewport's clip off whole pixels): a clip known to cover
+        // them needs no coverage of its own.
+        IntRect centres;
+        if (pixelCentresWithin(rectangle, centres))
+            return centres.isEmpty() ? emptyShape() : new RectShape(centres);
     }
     return new FillShape(path, evenOdd, antialias);
 }
