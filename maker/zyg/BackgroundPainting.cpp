@@ -42,6 +42,11 @@ constexpr size_t kMostHeldBytes = size_t(4) << 20;
 // for the ring to fill, which is what brings more helpers in.
 constexpr size_t kMostBytesOfOne = size_t(256) << 10;
 constexpr size_t kStripeBytes = size_t(64) << 10;
+// From this size on, a painting whose coverage buffer is too small looks
+// for a larger one among the places not in hand before allocating one
+// (see takeSpareBytes); smaller ones come from the allocator's free lists
+// cheaper than looking through the ring, a cache line for each place.
+constexpr size_t kLeastSpareBytes = size_t(32) << 10;
 // A clip whose coverage over the port takes at most this many bytes, and
 // that any thread may draw (a marker's box, a small clip path), is drawn
 // by the helper with the shape, which then puts the painting down itself;
@@ -337,7 +342,7 @@ private:
     // stripes then took three times as long within the same bytes.)
     bool makeRoom(Painting& painting, uint64_t submitted, size_t bytes, size_t colors, size_t clipBytes)
     {
-        if (painting.capacity < bytes)
+        if (painting.capacity < bytes && bytes >= kLeastSpareBytes)
             takeSpareBytes(painting, submitted, bytes);
         const auto overLimit = [&] {
             const size_t grown = std::max(bytes, painting.capacity) +
