@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -147,10 +148,16 @@ protected:
         int status = 0;
         return waitpid(child, &status, 0) == child ? exitStatusOf(status) : -1;
     }
-    // Runs the host until it has been idle for a while.
+    // Runs the host until it has been idle for a while, or, told to exit
+    // after its first paint, until that paint: a drawing slowed by a busy
+    // machine may leave the host without news for longer than any idle
+    // time, and the time-out still ends a host that never paints.
     int run(const char* document, std::vector<std::string> options, const std::string& pluginOptions = "")
     {
-        options.insert(options.begin(), {"--idle-exit", "3000", "--timeout", "60000"});
+        const bool endsAtPaint = std::find(options.begin(), options.end(), "--exit-after-paint") != options.end();
+        options.insert(options.begin(), {"--timeout", "60000"});
+        if (!endsAtPaint)
+            options.insert(options.begin(), {"--idle-exit", "3000"});
         launch(document, options, pluginOptions);
         return finish();
     }
