@@ -133,7 +133,7 @@ public:
 private:
     // Whether the subpath whose first drawing verb is verbs[i] ends with a
     // close.
-    static bool closes(const GrowingArray<PathData::Verb>& verbs, size_t i)
+    static bool closes(const PathData::Verbs& verbs, size_t i)
     {
         for (; i < verbs.size() && verbs[i] != PathData::Verb::move; ++i) {
             if (verbs[i] == PathData::Verb::close)

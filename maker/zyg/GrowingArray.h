@@ -1,7 +1,10 @@
 // An array of plain values in binder memory that grows by reallocating:
 // a long path's points then grow in place (the C library moves a large
 // block by remapping its pages) instead of being copied into fresh memory,
-// and faulted in again, at every doubling.
+// and faulted in again, at every doubling. The first kInline values live
+// in the array itself: a small shape's path then takes one block rather
+// than three, and giving it back after a helper thread has read it pulls
+// one cache line back from that thread's core rather than three.
 #ifndef ZYG_GROWING_ARRAY_H
 #define ZYG_GROWING_ARRAY_H
 
@@ -16,7 +19,7 @@
 
 namespace zyg {
 
-template <class T>
+template <class T, size_t kInline = 0>
 class GrowingArray {
     static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
 
@@ -26,15 +29,24 @@ public:
     {
         if (other.m_size == 0)
             return;
-        m_data = static_cast<T*>(binderAllocate(other.m_size * sizeof(T)));
+        if (other.m_size > kInline) {
+            m_data = static_cast<T*>(binderAllocate(other.m_size * sizeof(T)));
+            m_capacity = other.m_size;
+        }
         std::memcpy(static_cast<void*>(m_data), other.m_data, other.m_size * sizeof(T));
-        m_size = m_capacity = other.m_size;
+        m_size = other.m_size;
     }
     GrowingArray& operator=(const GrowingArray&) = delete;
-    ~GrowingArray() { binderFree(m_data); }
+    ~GrowingArray()
+    {
+        if (!isInline())
+            binderFree(m_data);
+    }
 
     size_t size() const { return m_size; }
     size_t capacity() const { return m_capacity; }
+    // The bytes of binder memory the values hold beyond the array itself.
+    size_t blockBytes() const { return isInline() ? 0 : m_capacity * sizeof(T); }
     bool empty() const { return m_size == 0; }
     T* data() { return m_data; }
     const T* data() const { return m_data; }
@@ -52,7 +64,14 @@ public:
             return;
         if (count > kMostValues)
             throw std::bad_alloc();
-        m_data = static_cast<T*>(binderReallocate(m_data, count * sizeof(T)));
+        if (isInline()) {
+            T* block = static_cast<T*>(binderAllocate(count * sizeof(T)));
+            if (m_size)
+                std::memcpy(static_cast<void*>(block), m_data, m_size * sizeof(T));
+            m_data = block;
+        } else {
+            m_data = static_cast<T*>(binderReallocate(m_data, count * sizeof(T)));
+        }
         m_capacity = count;
     }
     void push_back(const T& value)
@@ -77,6 +96,18 @@ public:
 private:
     static constexpr size_t kMostValues = size_t(UINT32_MAX) / sizeof(T);
 
+    // A place for the values kept in the array; none without any.
+    struct InlineValues {
+        alignas(T) unsigned char bytes[kInline * sizeof(T)];
+    };
+    struct NoInlineValues {
+        static constexpr unsigned char* bytes = nullptr;
+    };
+    using Values = std::conditional_t<(kInline > 0), InlineValues, NoInlineValues>;
+
+    T* inlineValues() const { return reinterpret_cast<T*>(const_cast<unsigned char*>(m_inline.bytes)); }
+    bool isInline() const { return kInline > 0 && m_data == inlineValues(); }
+
     void makeRoom(size_t more)
     {
         if (m_capacity - m_size >= more)
@@ -85,9 +116,10 @@ private:
         reserve(needed > kMostValues / 2 ? needed : std::max(needed, m_capacity * 2));
     }
 
-    T* m_data = nullptr;
+    Values m_inline;
+    T* m_data = inlineValues();
     size_t m_size = 0;
-    size_t m_capacity = 0;
+    size_t m_capacity = kInline;
 };
 
 } // namespace zyg

@@ -104,13 +104,6 @@ void PathData::append(Verb verb, std::initializer_list<Point> points)
 {
     const size_t count = m_points.size();
     try {
-        // Most paths are small shapes (a circle takes six verbs and
-        // thirteen points): room for one at the start spares the arrays
-        // growing through several allocations each.
-        if (m_verbs.capacity() == 0) {
-            m_verbs.reserve(8);
-            m_points.reserve(16);
-        }
         m_points.append(points);
         m_verbs.push_back(verb);
     } catch (...) {
@@ -348,7 +341,7 @@ Point PathData::firstDirection() const
 
 size_t PathData::bytes() const
 {
-    return sizeof(*this) + m_verbs.capacity() * sizeof(Verb) + m_points.capacity() * sizeof(Point);
+    return sizeof(*this) + m_verbs.blockBytes() + m_points.blockBytes();
 }
 
 PathData& writablePath(Ref<PathData>& path)

@@ -82,9 +82,13 @@ public:
     size_t bytes() const;
     // The verbs and, in their order, the points they take (move, line: 1;
     // cubic: 3; close: none).
-    const GrowingArray<Verb>& verbs() const { return m_verbs; }
+    // Room for a small shape's verbs and points in the path itself (a
+    // circle takes six verbs and thirteen points).
+    using Verbs = GrowingArray<Verb, 8>;
+    using Points = GrowingArray<Point, 16>;
+    const Verbs& verbs() const { return m_verbs; }
     static size_t pointsOf(Verb verb) { return verb == Verb::cubic ? 3 : verb == Verb::close ? 0 : 1; }
-    const GrowingArray<Point>& points() const { return m_points; }
+    const Points& points() const { return m_points; }
 
 private:
     // One drawn segment: a line (a closing line too) or a cubic.
@@ -104,8 +108,8 @@ private:
     // verb without its points would have the path read past its points.
     void append(Verb verb, std::initializer_list<Point> points);
 
-    GrowingArray<Verb> m_verbs;
-    GrowingArray<Point> m_points;
+    Verbs m_verbs;
+    Points m_points;
     Point m_current;
     Point m_subpathStart;
     bool m_hasCurrentPoint = false;
