@@ -19,9 +19,10 @@
 
 namespace zyg {
 
-template <class T, size_t kInline = 0>
+template <class T, size_t kInline>
 class GrowingArray {
     static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
+    static_assert(kInline > 0, "the array keeps some values itself");
 
 public:
     GrowingArray() = default;
@@ -96,17 +97,8 @@ public:
 private:
     static constexpr size_t kMostValues = size_t(UINT32_MAX) / sizeof(T);
 
-    // A place for the values kept in the array; none without any.
-    struct InlineValues {
-        alignas(T) unsigned char bytes[kInline * sizeof(T)];
-    };
-    struct NoInlineValues {
-        static constexpr unsigned char* bytes = nullptr;
-    };
-    using Values = std::conditional_t<(kInline > 0), InlineValues, NoInlineValues>;
-
-    T* inlineValues() const { return reinterpret_cast<T*>(const_cast<unsigned char*>(m_inline.bytes)); }
-    bool isInline() const { return kInline > 0 && m_data == inlineValues(); }
+    T* inlineValues() const { return reinterpret_cast<T*>(const_cast<unsigned char*>(m_inline)); }
+    bool isInline() const { return m_data == inlineValues(); }
 
     void makeRoom(size_t more)
     {
@@ -116,7 +108,7 @@ private:
         reserve(needed > kMostValues / 2 ? needed : std::max(needed, m_capacity * 2));
     }
 
-    Values m_inline;
+    alignas(T) unsigned char m_inline[kInline * sizeof(T)];
     T* m_data = inlineValues();
     size_t m_size = 0;
     size_t m_capacity = kInline;

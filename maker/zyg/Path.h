@@ -80,12 +80,12 @@ public:
     template <class Visit>
     void visitZeroLengthSubpaths(Visit visit) const;
     size_t bytes() const;
-    // The verbs and, in their order, the points they take (move, line: 1;
-    // cubic: 3; close: none).
     // Room for a small shape's verbs and points in the path itself (a
     // circle takes six verbs and thirteen points).
     using Verbs = GrowingArray<Verb, 8>;
     using Points = GrowingArray<Point, 16>;
+    // The verbs and, in their order, the points they take (move, line: 1;
+    // cubic: 3; close: none).
     const Verbs& verbs() const { return m_verbs; }
     static size_t pointsOf(Verb verb) { return verb == Verb::cubic ? 3 : verb == Verb::close ? 0 : 1; }
     const Points& points() const { return m_points; }
