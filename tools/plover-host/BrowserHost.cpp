@@ -504,6 +504,12 @@ void BrowserHost::step(Transfer* transfer)
             break;
         }
         transfer->offset += piece;
+        // With its last byte in, the instance may lay out and draw the
+        // whole document before the stream's end reaches it (its update
+        // timer can fire between the two steps); those blits are the
+        // document's painting, and it never draws the same pixels again.
+        if (transfer->isDocument && transfer->offset >= transfer->data.size())
+            m_documentDone = true;
         break;
     }
     case Transfer::kEnd: {
