@@ -58,12 +58,12 @@ Matrix Matrix::inverse() const
 
 double Matrix::reachX() const
 {
-    return std::hypot(a, c);
+    return hypotenuse(a, c);
 }
 
 double Matrix::reachY() const
 {
-    return std::hypot(b, d);
+    return hypotenuse(b, d);
 }
 
 Box Box::none()

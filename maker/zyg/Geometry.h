@@ -48,6 +48,18 @@ struct Matrix {
     double reachY() const;
 };
 
+// The length of (x, y). std::hypot guards against overflow and underflow
+// at a cost that shows wherever a small shape needs several (a pen's
+// reach, each piece of a stroke); parts of ordinary size take the square
+// root of the sum, within a unit in the last place of it.
+inline double hypotenuse(double x, double y)
+{
+    const double largest = std::max(std::fabs(x), std::fabs(y));
+    if (largest > 1e-100 && largest < 1e100)
+        return std::sqrt(x * x + y * y);
+    return std::hypot(x, y);
+}
+
 // floor's answer without a call into the maths library, which the
 // x86-64 baseline makes of std::floor (samplers floor twice a pixel):
 // values this large are whole already, and NaN stays NaN.

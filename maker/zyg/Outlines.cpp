@@ -453,16 +453,7 @@ private:
         return !std::isnan(step.x) && !std::isnan(step.y) && (step.x != 0 || step.y != 0);
     }
 
-    // A step's length. std::hypot guards against overflow and underflow
-    // at a cost that shows in the stroke of a small curve, whose every
-    // piece needs one; steps of ordinary size take the square root.
-    static double lengthOf(Point step)
-    {
-        const double largest = std::max(std::fabs(step.x), std::fabs(step.y));
-        if (largest > 1e-100 && largest < 1e100)
-            return std::sqrt(step.x * step.x + step.y * step.y);
-        return std::hypot(step.x, step.y);
-    }
+    static double lengthOf(Point step) { return hypotenuse(step.x, step.y); }
 
     static Point directionOf(Point step)
     {
@@ -963,7 +954,7 @@ StrokePen::StrokePen(const StrokeStyle& style, const Matrix& matrix)
     toDevice = matrix;
     toPen = matrix.inverse();
     reach = style.reachUnder(matrix);
-    deviceRadius = half * std::hypot(matrix.reachX(), matrix.reachY());
+    deviceRadius = half * hypotenuse(matrix.reachX(), matrix.reachY());
 }
 
 LineRuns::LineRuns(const PathData& path)

@@ -27,7 +27,7 @@ double capFactor(int32_t cap)
 // The most a pen length grows in device space, in any direction.
 double largestStretch(const Matrix& matrix)
 {
-    return std::hypot(matrix.reachX(), matrix.reachY());
+    return hypotenuse(matrix.reachX(), matrix.reachY());
 }
 
 } // namespace
