@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "RunLengthDeflate.h"
 #include "WorkOnThreads.h"
 #include "common/AvailableCores.h"
 
@@ -19,25 +20,21 @@ namespace {
 // whose rows hold more to compress holds up only the thread on it (rounds
 // of four strips of 512 KiB waited for the slowest of each: the nested
 // opacity's picture took 15 ms, 12 now); the pieces are written in order as
-// they are ready. More strips share the work more evenly, but each resets
-// its compressor and ends with a flush.
+// they are ready. More strips share the work more evenly, but each starts
+// its codes afresh and ends with an empty block.
 constexpr size_t kStripBytes = size_t(128) << 10;
 // Threads compressing, at most (fewer where the process may run on fewer
-// processors). Every compressor's memory is new to the process, and its
-// first touch costs about as much as compressing a strip: six or eight
-// wrote a picture no faster than four, and the empty one slower.
+// processors). Every compressor's memory is new to the process, and a
+// thread's start and its first touch of that memory cost more than
+// compressing a strip of the small shapes (about 0.3 ms against 0.1):
+// writing that picture in a new process took 6.0 ms with three threads or
+// four, 7.4 with six and 9.3 with eight, the empty picture 3.8, 4.2, 5.4
+// and 6.9; the shapes less the empty picture, 2.3, 2.0, 2.0 and 2.4.
 constexpr int kMostWorkers = 4;
 // Pieces compressed and not yet written, most, for each thread compressing:
 // a strip that takes long holds up the writing of those after it, not
 // their compressing.
 constexpr int kPiecesInHandPerWorker = 2;
-// Run lengths need no more window than a pixel, but the compressor slides
-// its window (and its tables with it) each time the window fills, which is
-// most of the work on a picture with little in it: the largest window
-// slides a quarter as often as one of 8 KiB (a third fewer instructions in
-// all), for 200 KiB a compressor. The output is the same bytes.
-constexpr int kWindowBits = 15;
-constexpr int kMemoryLevel = 7;
 
 // Each byte less the one a pixel to its left (PNG's "sub" filter): runs of
 // equal pixels become runs of zeros, which run-length matching takes at
@@ -61,62 +58,35 @@ struct Piece {
     bool ready = false;
 };
 
-// A compressor and its filtered row, made by the thread that uses them:
-// their first touch then falls on the threads side by side.
+// A compressor and the filtered rows of a strip, made by the thread that
+// uses them: their first touch then falls on the threads side by side.
 class Compressor {
 public:
-    explicit Compressor(size_t rowBytes) : m_filtered(new uint8_t[rowBytes + 1]), m_rowBytes(rowBytes)
+    Compressor(size_t rowBytes, int rowsPerStrip)
+        : m_filtered(new uint8_t[(rowBytes + 1) * size_t(rowsPerStrip)]), m_rowBytes(rowBytes)
     {
-        // Raw deflate (the zlib header and checksum are written around the
-        // pieces), matching the previous bytes only: run lengths compress
-        // drawn pictures about as well as a full search, in half the time.
-        m_ready = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -kWindowBits, kMemoryLevel, Z_RLE) == Z_OK;
     }
-    ~Compressor()
-    {
-        if (m_ready)
-            deflateEnd(&m_stream);
-    }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
 
-    bool ready() const { return m_ready; }
-    // The most a strip of this many rows of rowBytes can take, flushes
-    // included, whatever the compressor's settings.
-    static size_t room(size_t rowBytes, int rows)
-    {
-        return deflateBound(Z_NULL, uLong((rowBytes + 1) * size_t(rows))) + 64;
-    }
+    // The most a strip of this many rows of rowBytes can take, its end
+    // included.
+    static size_t room(size_t rowBytes, int rows) { return RunLengthDeflate::mostBytes((rowBytes + 1) * size_t(rows)); }
     // Compresses rows [first, end) into the piece, whose bytes have room
-    // for them; the last strip ends the stream. False when zlib fails.
+    // for them; the last strip ends the stream. False when they do not fit.
     bool compress(const uint8_t* rows, int first, int end, bool last, size_t room, Piece& piece)
     {
-        bool ok = deflateReset(&m_stream) == Z_OK;
-        piece.adler = adler32(0, nullptr, 0);
-        piece.inflated = 0;
-        m_stream.next_out = piece.bytes.get();
-        m_stream.avail_out = uInt(room);
-        for (int y = first; y < end && ok; ++y) {
-            subFiltered(rows + size_t(y) * m_rowBytes, m_rowBytes, m_filtered.get());
-            piece.adler = adler32(piece.adler, m_filtered.get(), uInt(m_rowBytes + 1));
-            piece.inflated += m_rowBytes + 1;
-            m_stream.next_in = m_filtered.get();
-            m_stream.avail_in = uInt(m_rowBytes + 1);
-            const int flush = y + 1 < end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-            const int status = deflate(&m_stream, flush);
-            // The room is enough for the whole strip: every byte is taken
-            // in, and the stream's end is reached where asked for.
-            ok = m_stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
-        }
-        piece.size = room - m_stream.avail_out;
-        return ok;
+        uint8_t* filtered = m_filtered.get();
+        for (int y = first; y < end; ++y)
+            subFiltered(rows + size_t(y) * m_rowBytes, m_rowBytes, filtered + size_t(y - first) * (m_rowBytes + 1));
+        piece.inflated = size_t(end - first) * (m_rowBytes + 1);
+        piece.adler = adler32_z(adler32(0, nullptr, 0), filtered, piece.inflated);
+        piece.size = m_deflate.compress(filtered, piece.inflated, last, piece.bytes.get(), room);
+        return piece.size != 0;
     }
 
 private:
-    z_stream m_stream = {};
-    bool m_ready = false;
     std::unique_ptr<uint8_t[]> m_filtered;
     size_t m_rowBytes;
+    RunLengthDeflate m_deflate;
 };
 
 void putBigEndian(uint8_t* out, uint32_t value)
@@ -155,9 +125,9 @@ bool writeHead(std::FILE* file, int width, int height)
     std::copy(kinds, kinds + 5, header + 8);
     // The colours are sRGB, for perceptual rendering.
     const uint8_t srgb = 0;
-    // The zlib stream's header: deflate with a window of up to 32 KiB, at
-    // the default level.
-    static const uint8_t kZlibHeader[2] = {0x78, 0x9C};
+    // The zlib stream's header: deflate with a window of up to 32 KiB,
+    // marked as compressed at the fastest level.
+    static const uint8_t kZlibHeader[2] = {0x78, 0x01};
     return std::fwrite(kSignature, 1, sizeof kSignature, file) == sizeof kSignature &&
            writeChunk(file, "IHDR", header, sizeof header) && writeChunk(file, "sRGB", &srgb, 1) &&
            writeChunk(file, "IDAT", kZlibHeader, sizeof kZlibHeader);
@@ -193,10 +163,10 @@ public:
     {
         std::unique_ptr<Compressor> compressor;
         try {
-            compressor = std::make_unique<Compressor>(rowBytes);
+            compressor = std::make_unique<Compressor>(rowBytes, m_rowsPerStrip);
         } catch (const std::bad_alloc&) {
         }
-        if (!compressor || !compressor->ready()) {
+        if (!compressor) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_failed = true;
             m_changed.notify_all();
