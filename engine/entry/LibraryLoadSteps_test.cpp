@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "LibraryLoadSteps.h"
+#include "RecordingSVGContext.h"
 #include "SVGColorMgr.h"
+#include "SVGDocumentDump.h"
+#include "SVGDrawDocument.h"
+#include "SVGDrawElementFactory.h"
+#include "SVGPlaceholderElements.h"
+#include "SVGUnknownElementImpl.h"
 #include "SVGFontManagerImpl.h"
 #include "MakerTestJournal.h"
 #include "SVGScriptableRenderer.h"
@@ -85,6 +92,43 @@ TEST(LibraryLoadSteps, TheColourManagerIsMadeOnceTheMakerLibrariesRun)
     SVGColorMgr::ReleaseInstance();
     runLibraryUnloadSteps(gLibraryLoadSteps, completed);
     EXPECT_EQ(SVGColorMgr::GetInstance(), nullptr);
+}
+
+// Every layer registers its element classes at load: once the library's
+// steps have run, no name of the element table may still make the element
+// layer's placeholder, whichever layer a later move or a missed maker table
+// leaves out.
+TEST(LibraryLoadSteps, EveryElementNameMakesItsOwnClassOnceLoaded)
+{
+    const std::size_t completed = runLibraryLoadSteps(gLibraryLoadSteps, gLibraryLoadStepCount);
+    ASSERT_EQ(gLibraryLoadStepCount, completed);
+    svgtest::RecordingSVGContext context;
+    size_t names = 0;
+    for (const SVGElementFactoryRow& row : SVGElementFactoryTable()) {
+        for (const char* key : row.names) {
+            const bool extension = std::string(key).rfind(">:", 0) == 0;
+            const std::string qualified = extension ? std::string("k:") + (key + 2) : key;
+            const std::string bytes = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                      "xmlns:k=\"http://ns.kelvo.com/KelvoVistaneExtensions/3.0/\"><"
+                + qualified + "/></svg>";
+            auto document = std::make_unique<SVGDrawDocument>(&context);
+            ASSERT_TRUE(document->createParser());
+            ASSERT_TRUE(document->parse(bytes.data(), static_cast<int>(bytes.size()), true))
+                << qualified;
+            XPElement* root = document->getXPDocumentElement();
+            ASSERT_NE(nullptr, root);
+            const XPNode* node = root->getXPFirstChild();
+            ASSERT_NE(nullptr, node) << qualified;
+            // The real class, or one its layer derives from it (the text
+            // layer's a element takes the span role).
+            EXPECT_EQ(nullptr, dynamic_cast<const SVGPlaceholderElement*>(node))
+                << qualified << " is left to the placeholder of " << svgdump::className(*node);
+            EXPECT_EQ(nullptr, dynamic_cast<const SVGUnknownElementImpl*>(node)) << qualified;
+            ++names;
+        }
+    }
+    EXPECT_EQ(81u, names);
+    runLibraryUnloadSteps(gLibraryLoadSteps, completed);
 }
 
 } // namespace
