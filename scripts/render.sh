@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows an SVG document as a PNG until the browser plug-in exists:
+# Renders an SVG document into a PNG picture, without a window:
 #   bash scripts/render.sh IN.svg OUT.png WIDTH HEIGHT
 # Installs what is missing, builds the renderer (an optimised build in
 # build/release, or BUILD_DIR) and renders IN into OUT. Set-up and build

@@ -10,7 +10,6 @@
 #include "SOMFrameworks.h"
 #include "SOMPackage.h"
 #include "SVGDrawDocument.h"
-#include "VistaneException.h"
 #include "ViewTestSupport.h"
 #include "XPStringVariant.h"
 
@@ -20,91 +19,86 @@ using viewtest::HostCall;
 
 enum { kRendererClass = 137, kFirstMethod = 401, kLastMethod = 471 };
 
-// What a call with plain arguments does: answers, or refuses because its
-// work comes with a later piece.
-enum Outcome { kAnswers, kNotImplemented };
-
 struct MethodRow {
     int id;
     const char* name;
     // One letter a parameter: s string, z boolean, h short, l long,
     // u unsigned long, f float, y binary, o object.
     const char* parameters;
-    Outcome outcome;
 };
 
 const MethodRow kMethods[] = {
-    {401, "documentURL", "s", kAnswers},
-    {402, "documentURL", "", kAnswers},
-    {403, "domain", "", kAnswers},
-    {404, "document", "", kAnswers},
-    {405, "naturalWidth", "", kAnswers},
-    {406, "naturalHeight", "", kAnswers},
-    {407, "selectedText", "", kAnswers},
-    {408, "window", "", kAnswers},
-    {409, "actionQueueEnabled", "z", kAnswers},
-    {410, "actionQueueEnabled", "", kAnswers},
-    {411, "renderingOptions", "u", kAnswers},
-    {412, "renderingOptions", "", kAnswers},
-    {413, "mediaOpacity", "f", kAnswers},
-    {414, "mediaOpacity", "", kAnswers},
-    {415, "backgroundARGB", "u", kAnswers},
-    {416, "backgroundARGB", "", kAnswers},
-    {417, "pixelsPerInch", "f", kAnswers},
-    {418, "pixelsPerInch", "", kAnswers},
-    {419, "setActionQueueSupport", "o", kAnswers},
-    {420, "setMenuSupport", "o", kAnswers},
-    {421, "setCaptionSupport", "o", kAnswers},
-    {422, "setMessageBoxSupport", "o", kAnswers},
-    {423, "setCursorSupport", "o", kAnswers},
-    {424, "setNavigationSupport", "o", kAnswers},
-    {425, "setCommonDialogSupport", "o", kAnswers},
-    {426, "setSVGDialogSupport", "o", kAnswers},
-    {427, "setHostActionSupport", "o", kAnswers},
-    {428, "setScriptEngineLoader", "o", kAnswers},
-    {429, "setURLLoader", "o", kAnswers},
-    {430, "setHostProperties", "o", kAnswers},
-    {431, "setKeyboardFocusSupport", "o", kAnswers},
-    {432, "setOffscreenManager", "o", kAnswers},
-    {433, "banishMenuAction", "sz", kAnswers},
-    {434, "isBanishedMenuAction", "s", kAnswers},
-    {435, "getSerializedSVG", "", kAnswers},
-    {436, "setScriptEngine", "so", kAnswers},
-    {437, "addAnimationStatusListener", "o", kAnswers},
-    {438, "removeAnimationStatusListener", "o", kAnswers},
-    {439, "addViewListener", "o", kAnswers},
-    {440, "removeViewListener", "o", kAnswers},
-    {441, "setClientRect", "ll", kAnswers},
-    {442, "setViewportMatrix", "o", kAnswers},
-    {443, "renderTo", "lllllsyu", kAnswers},
-    {444, "processMouseEvent", "lllul", kAnswers},
-    {445, "processKeyboardEvent", "lllullz", kAnswers},
-    {446, "processFocusEvent", "lllu", kAnswers},
-    {447, "hitTest", "ll", kAnswers},
-    {448, "doMenuCommand", "h", kAnswers},
-    {449, "getProcessingOption", "s", kAnswers},
-    {450, "saveAs", "ssl", kAnswers},
-    {451, "findText", "su", kAnswers},
-    {452, "resetDirtyAreas", "", kAnswers},
-    {453, "processActionQueue", "", kAnswers},
-    {454, "documentOpen", "", kAnswers},
-    {455, "documentWriteData", "y", kAnswers},
-    {456, "documentWriteString", "s", kAnswers},
-    {457, "documentClose", "z", kAnswers},
-    {458, "getLocalizedString", "ss", kAnswers},
-    {459, "reload", "", kAnswers},
-    {460, "enableInternalECMAScriptEngine", "s", kAnswers},
-    {461, "startDocument", "", kAnswers},
-    {462, "createTilingRenderer", "z", kAnswers},
-    {463, "getURLDomain", "s", kAnswers},
-    {464, "doAutoUpdateCheck", "", kAnswers},
-    {465, "setAnimationClockSlaveMode", "z", kAnswers},
-    {466, "getAnimationDuration", "", kAnswers},
-    {467, "getAnimationClockTime", "", kAnswers},
-    {468, "getAnimationFrameRenderTime", "", kAnswers},
-    {469, "pauseAnimationClock", "z", kAnswers},
-    {470, "setAnimationClockTime", "lllz", kAnswers},
-    {471, "debugInit", "ul", kAnswers},
+    {401, "documentURL", "s"},
+    {402, "documentURL", ""},
+    {403, "domain", ""},
+    {404, "document", ""},
+    {405, "naturalWidth", ""},
+    {406, "naturalHeight", ""},
+    {407, "selectedText", ""},
+    {408, "window", ""},
+    {409, "actionQueueEnabled", "z"},
+    {410, "actionQueueEnabled", ""},
+    {411, "renderingOptions", "u"},
+    {412, "renderingOptions", ""},
+    {413, "mediaOpacity", "f"},
+    {414, "mediaOpacity", ""},
+    {415, "backgroundARGB", "u"},
+    {416, "backgroundARGB", ""},
+    {417, "pixelsPerInch", "f"},
+    {418, "pixelsPerInch", ""},
+    {419, "setActionQueueSupport", "o"},
+    {420, "setMenuSupport", "o"},
+    {421, "setCaptionSupport", "o"},
+    {422, "setMessageBoxSupport", "o"},
+    {423, "setCursorSupport", "o"},
+    {424, "setNavigationSupport", "o"},
+    {425, "setCommonDialogSupport", "o"},
+    {426, "setSVGDialogSupport", "o"},
+    {427, "setHostActionSupport", "o"},
+    {428, "setScriptEngineLoader", "o"},
+    {429, "setURLLoader", "o"},
+    {430, "setHostProperties", "o"},
+    {431, "setKeyboardFocusSupport", "o"},
+    {432, "setOffscreenManager", "o"},
+    {433, "banishMenuAction", "sz"},
+    {434, "isBanishedMenuAction", "s"},
+    {435, "getSerializedSVG", ""},
+    {436, "setScriptEngine", "so"},
+    {437, "addAnimationStatusListener", "o"},
+    {438, "removeAnimationStatusListener", "o"},
+    {439, "addViewListener", "o"},
+    {440, "removeViewListener", "o"},
+    {441, "setClientRect", "ll"},
+    {442, "setViewportMatrix", "o"},
+    {443, "renderTo", "lllllsyu"},
+    {444, "processMouseEvent", "lllul"},
+    {445, "processKeyboardEvent", "lllullz"},
+    {446, "processFocusEvent", "lllu"},
+    {447, "hitTest", "ll"},
+    {448, "doMenuCommand", "h"},
+    {449, "getProcessingOption", "s"},
+    {450, "saveAs", "ssl"},
+    {451, "findText", "su"},
+    {452, "resetDirtyAreas", ""},
+    {453, "processActionQueue", ""},
+    {454, "documentOpen", ""},
+    {455, "documentWriteData", "y"},
+    {456, "documentWriteString", "s"},
+    {457, "documentClose", "z"},
+    {458, "getLocalizedString", "ss"},
+    {459, "reload", ""},
+    {460, "enableInternalECMAScriptEngine", "s"},
+    {461, "startDocument", ""},
+    {462, "createTilingRenderer", "z"},
+    {463, "getURLDomain", "s"},
+    {464, "doAutoUpdateCheck", ""},
+    {465, "setAnimationClockSlaveMode", "z"},
+    {466, "getAnimationDuration", ""},
+    {467, "getAnimationClockTime", ""},
+    {468, "getAnimationFrameRenderTime", ""},
+    {469, "pauseAnimationClock", "z"},
+    {470, "setAnimationClockTime", "lllz"},
+    {471, "debugInit", "ul"},
 };
 
 char letterOf(int type)
@@ -249,14 +243,8 @@ TEST_F(RendererInterfaceTest, EveryMethodIsReachedByItsIdWithItsArgumentTypes)
                 XPString::releaseStringVariant(&argument);
         if (result.type == kSOMTypeString)
             XPString::releaseStringVariant(&result);
-        if (row.outcome == kAnswers) {
-            EXPECT_TRUE(answered) << "code " << error.code;
-        } else {
-            // Bound, and refused by the member itself.
-            EXPECT_FALSE(answered);
-            EXPECT_EQ(uint32_t(kSOMErrorTypedException) + VistaneException::kExceptionId, error.code);
-            EXPECT_EQ(VistaneException::NOT_IMPLEMENTED_ERR, error.extra);
-        }
+        // Every member answers a call with plain arguments.
+        EXPECT_TRUE(answered) << row.name << " code " << error.code;
     }
 }
 

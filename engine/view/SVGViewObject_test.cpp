@@ -149,7 +149,7 @@ TEST_F(ViewObjectTest, ScriptsCannotMakeAViewObject)
     SOMUnregisterFramework(id);
 }
 
-TEST_F(ViewObjectTest, WhatLaterPartsOfTheViewBringAnswersNothingYet)
+TEST_F(ViewObjectTest, AccessorsAnswerForAViewWithoutADocument)
 {
     SVGScriptableRenderer* view = makeView();
     EXPECT_EQ(nullptr, view->getEvtObject());

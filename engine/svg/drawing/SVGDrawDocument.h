@@ -8,9 +8,6 @@
 // SVGDrawDocumentInput.cpp, zoom and pan in SVGDrawDocumentZoomPan.cpp,
 // links in SVGDrawDocumentLinks.cpp; the selection and the find command
 // are in SVGDrawDocumentFind.cpp.
-//
-// Not here yet (a stand-in until its issue): the viewport rectangle of
-// the root svg element.
 #ifndef SVG_DRAW_DOCUMENT_H
 #define SVG_DRAW_DOCUMENT_H
 

@@ -2,9 +2,9 @@
 // factory reaches the class: the classes of this layer directly, the
 // others through a maker registered by the layer that implements the
 // class (at library load), so that this layer never names a drawing,
-// text, filter or animation class. A class whose layer has not registered
-// a maker yet is built as a placeholder of that name
-// (SVGPlaceholderElements.h).
+// text, filter or animation class. A class whose layer has registered no
+// maker (its layer is not linked in) is built as a placeholder of that
+// name (SVGPlaceholderElements.h).
 #ifndef SVG_ELEMENT_CLASSES_H
 #define SVG_ELEMENT_CLASSES_H
 

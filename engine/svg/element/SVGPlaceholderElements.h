@@ -1,5 +1,6 @@
-// Placeholders for the element classes whose own layers do not exist yet:
-// each carries its class's name, the trait list its factory gives it, and
+// Placeholders for the element classes of higher layers, made where their
+// layer has registered no maker (a program that links the element layer
+// without them, such as this layer's own tests): each carries its class's name, the trait list its factory gives it, and
 // the presentation-attribute groups, flag bits, element type and class
 // number its class gives itself. A placeholder draws, lays out and
 // animates nothing. The layer that builds a class registers its maker
@@ -34,9 +35,8 @@ private:
     int m_classNumber;
 };
 
-// The animation elements' part in links: a link to one starts it. Until
-// the animation layer registers its classes the placeholder only counts the
-// starts.
+// The animation elements' part in links: a link to one starts it. Without
+// the animation layer's classes the placeholder only counts the starts.
 class SVGPlaceholderAnimationElement : public SVGPlaceholderElement, public SVGAnimationLinkTarget {
 public:
     using SVGPlaceholderElement::SVGPlaceholderElement;

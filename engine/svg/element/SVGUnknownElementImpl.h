@@ -16,7 +16,7 @@ public:
     XPNode* cloneNodeShallow() const override { return new SVGUnknownElementImpl(*this); }
     void setElementChanged(bool changed, bool notifyParent) override;
     // An exporting port is given the element and its children; a drawing
-    // port gets nothing. Stand-in until drawing exists: nothing is drawn.
+    // port gets nothing: an element of no known kind draws nothing.
     void draw(SVGPort* port, ValuesBlockSelector block) override;
 };
 
