@@ -9,11 +9,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-# ccache (installed above) keys objects by paths relative to the checkout,
-# so a fresh clone in another folder reuses what an earlier build compiled.
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
-
 BUILD_DIR="${BUILD_DIR:-build/asan}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMBER_SANITIZE=ON -DTAMBER_SYSTEM_ALLOCATOR=ON >/dev/null
 cmake --build "$BUILD_DIR"
