@@ -13,7 +13,7 @@ header() {
 # Files rendered at a size other than SIZE.
 declare -gA side_of
 base_files=(path clipped shapes nested text text2x tspans textpath)
-heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k strokes2k strokes8k dashes dcorners use opacity markers gradients
+heavy_files=(cubics xfill5k xfill10k rstroke10k rstroke100k strokes2k strokes8k dashes dcorners dcurves use opacity markers gradients
   patterns canvas)
 filter_files=(blur displace lighting)
 
@@ -187,6 +187,22 @@ write_render_bench_documents() {
         print "\"/>" } }'
     echo "</svg>"
   } >"$work/dcorners.svg"
+
+  # 2 000 dashed paths of a quadratic and a cubic curve each (by turns which
+  # comes first) between points anywhere in the picture, under round caps
+  # and joins, widths 0.5 to 6 and a dash array of three lengths of its
+  # own: every path spans many bands of rows.
+  {
+    header
+    awk -v size="$SIZE" 'BEGIN { srand(25);
+      for (i = 0; i < 2000; i++) {
+        printf "<path fill=\"none\" stroke=\"#%06x\" stroke-width=\"%.2f\" stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-dasharray=\"%.1f %.1f %.1f\" d=\"M %.1f %.1f", int(rand() * 16777215), 0.5 + rand() * 5.5, 2 + rand() * 14, 2 + rand() * 8, 1 + rand() * 10, rand() * size, rand() * size;
+        for (k = 0; k < 2; k++) {
+          if ((i + k) % 2 == 0) printf " Q %.1f %.1f %.1f %.1f", rand() * size, rand() * size, rand() * size, rand() * size;
+          else printf " C %.1f %.1f %.1f %.1f %.1f %.1f", rand() * size, rand() * size, rand() * size, rand() * size, rand() * size, rand() * size }
+        print "\"/>" } }'
+    echo "</svg>"
+  } >"$work/dcurves.svg"
 
   # 10 000 use instances of one small drawing, each moved and turned.
   {

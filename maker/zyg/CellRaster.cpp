@@ -1,5 +1,6 @@
 #include "CellRaster.h"
 
+#include "BandHelpers.h"
 #include "common/AvailableCores.h"
 #include "common/HugePageBlocks.h"
 
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace zyg {
@@ -47,20 +47,22 @@ constexpr int64_t kFull = int64_t(kOne) * kOne * 2;
 // cell.
 constexpr size_t kDenseFraction = 4;
 
-// At most this many threads draw the bands of one region, each with cells
-// of its own; a path of at least kLongPathSegments segments keeps more of
-// them busy enough to pay for their cells' memory.
+// At most this many threads (the render's own and the band helpers) draw
+// the bands of one region, each with cells of its own; a path of at least
+// kLongPathSegments segments keeps more of them busy enough to pay for
+// their cells' memory.
 constexpr unsigned kMostBandThreads = 4;
 constexpr unsigned kMostBandThreadsOfLongPath = 7;
 constexpr size_t kLongPathSegments = 100000;
-// Regions of fewer bands are drawn on the calling thread alone: starting
-// threads costs more than a few bands take. So are paths of fewer
-// segments, whose bands each take little more than their sweep.
+// Regions of fewer bands are drawn on the calling thread alone: handing
+// bands over and waiting for the helpers costs more than a few bands take.
+// So are paths of fewer segments, whose bands each take little more than
+// their sweep.
 constexpr int32_t kLeastThreadedBands = 3;
 constexpr size_t kLeastThreadedSegments = 64;
-// Cell memory kept for this many renders at once: the band threads of one
-// region, or the threads that draw small shapes in the background (and
-// the one that owns them).
+// Cell memory kept for this many renders at once: the threads that draw
+// small shapes in the background and the one that owns them, or a
+// region's own thread (band helpers keep memory of their own).
 constexpr size_t kPoolSlots = 12;
 // A slot growing to make room takes at least twice its memory, up to this.
 constexpr size_t kMostSlotGrowth = size_t(16) << 20;
@@ -99,9 +101,8 @@ namespace {
 
 // Cell memory kept from one render to the next, one slot for each thread
 // that may draw at once; drawings do not nest, but a render that finds
-// every slot taken (a long path's further threads) makes cells of its own,
-// so that one long path leaves no more memory behind than any other. A
-// slot keeps only the pages its renders touched.
+// every slot taken makes cells of its own, so that the memory left behind
+// stays bounded. A slot keeps only the pages its renders touched.
 struct CellPool {
     struct Slot {
         CellMemory memory;
@@ -117,6 +118,19 @@ CellPool& cellPool()
 {
     static auto* s_pool = new CellPool();
     return *s_pool;
+}
+
+// Makes memory kept from one render to the next (a slot's, or a band
+// helper's) hold at least `bytes`. Cells are kept cleared between
+// renders, so new memory starts so. It grows to at least twice what it
+// held: regions a little wider each time would otherwise map it afresh at
+// every render, and each fresh page's first touch is a fault (on a virtual
+// machine, the dashed paths' drawing spent a sixth of its time in them).
+// Only the pages renders touch take memory.
+bool holdsCells(CellMemory& memory, size_t bytes)
+{
+    const size_t grown = std::max(bytes, std::min(2 * memory.size(), kMostSlotGrowth));
+    return memory.size() >= bytes || memory.make(grown) || memory.make(bytes);
 }
 
 // Where a segment crosses evenly spaced lines: starting from start, the
@@ -206,7 +220,7 @@ bool CellRaster::drawsAlone(size_t segments, const IntRect& region)
     return (height + rows - 1) / rows < size_t(kLeastThreadedBands);
 }
 
-bool CellRaster::startRegion(const Mask& mask, size_t segments)
+bool CellRaster::startRegion(const Mask& mask, size_t segments, CellMemory* kept)
 {
     if (!canRender(mask.region))
         return false;
@@ -238,45 +252,40 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments)
     const size_t pieceCapacity =
         std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kSplitCell - 1);
     const size_t bytes = piecesOffset + pieceCapacity * sizeof(Piece);
-    unsigned char* memory = nullptr;
-    CellPool& pool = cellPool();
+    CellMemory* memory = kept;
     CellPool::Slot* slot = nullptr;
-    {
+    if (!memory) {
+        CellPool& pool = cellPool();
         const std::lock_guard<std::mutex> hold(pool.lock);
         for (CellPool::Slot& candidate : pool.slots) {
             if (!candidate.inUse) {
                 slot = &candidate;
                 slot->inUse = true;
+                memory = &slot->memory;
                 break;
             }
         }
     }
-    if (!slot) {
+    if (!memory) {
         if (!m_ownMemory.make(bytes))
             return false;
-        memory = m_ownMemory.bytes();
-    } else {
-        // Cells are kept cleared between renders, so new memory starts so.
-        // A slot grows to at least twice what it held: regions a little
-        // wider each time would otherwise map it afresh at every render,
-        // and each fresh page's first touch is a fault (on a virtual
-        // machine, the dashed paths' drawing spent a sixth of its time in
-        // them). Only the pages renders touch take memory.
-        const size_t grown = std::max(bytes, std::min(2 * slot->memory.size(), kMostSlotGrowth));
-        if (slot->memory.size() < bytes && !slot->memory.make(grown) && !slot->memory.make(bytes)) {
-            const std::lock_guard<std::mutex> hold(pool.lock);
+        memory = &m_ownMemory;
+    } else if (!holdsCells(*memory, bytes)) {
+        if (slot) {
+            const std::lock_guard<std::mutex> hold(cellPool().lock);
             slot->inUse = false;
-            return false;
         }
-        memory = slot->memory.bytes();
+        return false;
     }
     m_slot = slot;
-    m_cells = reinterpret_cast<Cell*>(memory);
-    m_steps = reinterpret_cast<int64_t*>(memory + stepsOffset);
-    m_stepBits = reinterpret_cast<uint64_t*>(memory + stepBitsOffset);
-    m_touched = reinterpret_cast<uint64_t*>(memory + touchedOffset);
-    m_pixelWideLinks = shortPath ? reinterpret_cast<uint32_t*>(memory + linksOffset) : nullptr;
-    m_pieces = shortPath ? reinterpret_cast<Piece*>(memory + piecesOffset) : nullptr;
+    m_memory = memory;
+    unsigned char* const start = memory->bytes();
+    m_cells = reinterpret_cast<Cell*>(start);
+    m_steps = reinterpret_cast<int64_t*>(start + stepsOffset);
+    m_stepBits = reinterpret_cast<uint64_t*>(start + stepBitsOffset);
+    m_touched = reinterpret_cast<uint64_t*>(start + touchedOffset);
+    m_pixelWideLinks = shortPath ? reinterpret_cast<uint32_t*>(start + linksOffset) : nullptr;
+    m_pieces = shortPath ? reinterpret_cast<Piece*>(start + piecesOffset) : nullptr;
     m_pieceCapacity = static_cast<uint32_t>(pieceCapacity);
     m_pieceCount = 0;
     useColumns(shortPath ? 0 : kSubcolumnShift);
@@ -304,10 +313,11 @@ void CellRaster::finishRegion()
         CellPool& pool = cellPool();
         const std::lock_guard<std::mutex> hold(pool.lock);
         static_cast<CellPool::Slot*>(m_slot)->inUse = false;
-    } else {
+    } else if (m_memory == &m_ownMemory) {
         m_ownMemory.release();
     }
     m_slot = nullptr;
+    m_memory = nullptr;
     m_cells = nullptr;
     m_steps = nullptr;
     m_stepBits = nullptr;
@@ -347,30 +357,27 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
     }
     std::atomic<int32_t> nextBand{0};
     std::atomic<bool> failed{false};
-    std::vector<std::thread> helpers;
+    unsigned helpers = 0;
     if (!drawsAlone(segments, mask.region)) {
         const unsigned most = segments >= kLongPathSegments ? kMostBandThreadsOfLongPath : kMostBandThreads;
-        const unsigned threads =
-            std::min({maker::availableCores(), most, static_cast<unsigned>(bands)});
-        try {
-            helpers.reserve(threads - 1);
-            for (unsigned i = 1; i < threads; ++i) {
-                helpers.emplace_back([&] {
-                    // A helper without cells leaves its share to the others.
-                    CellRaster own;
-                    if (!own.startRegion(mask, segments))
-                        return;
-                    own.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
-                    own.finishRegion();
-                });
-            }
-        } catch (const std::exception&) {
-            // Fewer threads (or none) draw the same bands.
-        }
+        helpers = std::min({maker::availableCores(), most, static_cast<unsigned>(bands)}) - 1;
     }
-    raster.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
-    for (std::thread& helper : helpers)
-        helper.join();
+    // Each helper draws with cells of its own, in the memory it keeps.
+    const auto helperDraws = [&](CellMemory& memory) {
+        // A helper without cells leaves its share to the others.
+        CellRaster own;
+        if (!own.startRegion(mask, segments, &memory))
+            return;
+        own.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
+        own.finishRegion();
+    };
+    using HelperDraws = decltype(helperDraws);
+    {
+        const BandHandOver handOver(
+            helpers, [](void* work, CellMemory& memory) { (*static_cast<const HelperDraws*>(work))(memory); },
+            const_cast<void*>(static_cast<const void*>(&helperDraws)));
+        raster.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
+    }
     raster.finishRegion();
     return !failed;
 }

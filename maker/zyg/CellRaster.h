@@ -109,8 +109,9 @@ public:
     // Whether a row of the region fits the cells' memory.
     static bool canRender(const IntRect& region);
     // Whether a path of this many segments is drawn on the calling thread
-    // alone, whatever its region: such a render starts no threads and
-    // takes only cell memory kept for any thread, so it may run on any.
+    // alone, whatever its region: such a render hands no bands to the band
+    // helpers (BandHelpers.h) and takes only cell memory kept for any
+    // thread, so it may run on any.
     static bool drawsAlone(size_t segments);
     // The same for a path drawn over region, or over any part of it: a
     // longer path over too few bands to share out is drawn alone too.
@@ -180,9 +181,10 @@ private:
 
     CellRaster() = default;
     // Bands are independent of each other: a region of several bands has
-    // them drawn side by side on as many threads as pay off (each with
-    // cells of its own), the picture the same whatever their number.
-    // Produce may be called from any of them at once.
+    // them drawn side by side by as many band helpers as pay off (each with
+    // cells of its own) and the calling thread, the picture the same
+    // whatever their number. Produce may be called from any of them at
+    // once.
     using ProduceBand = void (*)(void* context, CellRaster& raster);
     static bool renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
                             void* context);
@@ -198,8 +200,9 @@ private:
     void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
                    std::atomic<int32_t>& nextBand, std::atomic<bool>& failed);
     // Takes cell memory for the region's bands, their size chosen for a
-    // path of this many segments.
-    bool startRegion(const Mask& mask, size_t segments);
+    // path of this many segments: `kept` when given (a band helper's, kept
+    // from one render to the next), else a slot of the pool's.
+    bool startRegion(const Mask& mask, size_t segments, CellMemory* kept = nullptr);
     // Lays the cells out 2^shift to a pixel's width.
     void useColumns(int32_t shift);
     // Draws rows [top, top + rows) again in quarter-wide cells, in as many
@@ -370,8 +373,9 @@ private:
     int32_t m_lastStep = -1;
     int32_t m_pendingPixel = 0;
     int64_t m_pendingSum = 0;
-    // The pool's memory the cells lie in; null for cells of their own,
-    // which lie in m_ownMemory.
+    // The memory the cells lie in: a slot of the pool's (m_slot), a band
+    // helper's, or, with every slot taken, m_ownMemory.
+    CellMemory* m_memory = nullptr;
     void* m_slot = nullptr;
     CellMemory m_ownMemory;
     size_t m_columns = 0;

@@ -3,11 +3,13 @@
 // what is covered. Where two edges pass through the same pixel the cells
 // see only the sum of what each covers there, within a quarter of a pixel
 // row; a few such pixels may differ by more.
+#include "BandHelpers.h"
 #include "BoxCoverage.h"
 #include "CellRaster.h"
 #include "Coverage.h"
 #include "Outlines.h"
 #include "ZeroLengthCaps.h"
+#include "common/AvailableCores.h"
 
 #include <gtest/gtest.h>
 
@@ -1373,6 +1375,98 @@ TEST(CellRaster, SkippingUntouchedCellsDrawsTheSamePicture)
     EXPECT_GT(drawn, 100);
 }
 
+// Strokes of many segments across a region of many bands, each as a
+// render would hand out to the band helpers, and the picture each makes
+// on one thread.
+struct BandedStrokes {
+    static constexpr int kPaths = 6;
+    // Five bands of 32 rows.
+    const IntRect region{0, 0, 1024, 160};
+    StrokeStyle style;
+    std::vector<Ref<PathData>> paths;
+    std::vector<Picture> alone;
+
+    BandedStrokes()
+    {
+        std::mt19937 random(29);
+        const auto uniform = [&](double low, double high) {
+            return std::uniform_real_distribution<double>(low, high)(random);
+        };
+        style.width = 3;
+        style.join = kJoinRound;
+        style.cap = kCapRound;
+        for (int i = 0; i < kPaths; ++i) {
+            Ref<PathData> path = new PathData();
+            const auto point = [&] { return Point{uniform(0, 1024), uniform(0, 160)}; };
+            path->moveTo(point());
+            for (int k = 0; k < 20; ++k)
+                path->curveTo(point(), point(), point());
+            alone.push_back(Picture(region));
+            const StrokePen pen(style, Matrix());
+            EXPECT_TRUE(CellRasterTestAccess::renderVisitingEveryCell(
+                alone.back().mask(), false, 1, kLongPath, [&](CellRaster& raster) {
+                    addStrokeOutline(raster, *path, pen);
+                }));
+            paths.push_back(path);
+        }
+    }
+
+    // Whether the render of path i, with the band helpers it takes, draws
+    // the same bytes as one thread.
+    bool drawsAsAlone(int i) const
+    {
+        Picture picture(region);
+        const StrokePen pen(style, Matrix());
+        return CellRaster::render(picture.mask(), false, 1, kLongPath,
+                                  [&](CellRaster& raster) { addStrokeOutline(raster, *paths[i], pen); }) &&
+               picture.bytes == alone[i].bytes;
+    }
+};
+
+// Hundreds of paths whose bands are shared out take the same few band
+// helpers, never threads of their own; renders on two threads at once
+// (one of them then drawing its bands alone) draw what one thread draws.
+TEST(CellRaster, PathsOfManyBandsShareTheBandHelpers)
+{
+    const BandedStrokes strokes;
+    ASSERT_FALSE(CellRaster::drawsAlone(kLongPath, strokes.region));
+    const uint64_t startedBefore = bandHelperThreadsStarted();
+    int drawnAsAlone[2] = {};
+    const auto draw = [&](int side) {
+        for (int i = 0; i < 60; ++i)
+            drawnAsAlone[side] += strokes.drawsAsAlone(i % BandedStrokes::kPaths);
+    };
+    std::thread other(draw, 1);
+    draw(0);
+    other.join();
+    EXPECT_EQ(60, drawnAsAlone[0]);
+    EXPECT_EQ(60, drawnAsAlone[1]);
+    // No more than the most helpers a render takes, whatever ran before.
+    EXPECT_LE(bandHelperThreadsStarted() - startedBefore, 6u);
+    if (maker::availableCores() > 1) {
+        EXPECT_GT(bandHelperThreadsRunning(), 0u);
+    }
+}
+
+// The library's stop joins the band helpers; until it starts again every
+// render draws its bands on its own thread, the same picture.
+TEST(CellRaster, BandHelpersStopAndStartWithTheLibrary)
+{
+    const BandedStrokes strokes;
+    EXPECT_TRUE(strokes.drawsAsAlone(0));
+    stopBandHelpers();
+    EXPECT_EQ(0u, bandHelperThreadsRunning());
+    const uint64_t started = bandHelperThreadsStarted();
+    EXPECT_TRUE(strokes.drawsAsAlone(1));
+    EXPECT_EQ(started, bandHelperThreadsStarted());
+    EXPECT_EQ(0u, bandHelperThreadsRunning());
+    startBandHelpers();
+    EXPECT_TRUE(strokes.drawsAsAlone(2));
+    if (maker::availableCores() > 1) {
+        EXPECT_GT(bandHelperThreadsRunning(), 0u);
+    }
+}
+
 // A short path's recorded outline keeps what the region's bands need: a
 // curve reaching millions of pixels past a small region is not flattened
 // there, where its pieces would number in the tens of thousands.
@@ -1401,12 +1495,14 @@ TEST(CellRaster, RecordedOutlinesLeaveOutWhatLiesBeyondTheRegion)
 
 // The engine may stop the library from its own exit-time destructor, which
 // runs after the statics made since are gone: the memory kept between
-// drawings must still be whole then. A fresh process of this test alone
-// registers the stop before the memory is first used, then exits.
+// drawings and the band helpers must still be whole then, and the helpers
+// (asleep or not) stop. A fresh process of this test alone registers the
+// stop before the memory and the helpers are first used, then exits.
 TEST(CellRaster, KeptMemoryIsGivenBackWhenTheLibraryStopsAtExit)
 {
     if (std::getenv("ZYG_STOP_AT_EXIT")) {
         std::atexit([] {
+            stopBandHelpers();
             CellRaster::releaseMemory();
             releaseScratchMemory();
         });
@@ -1414,6 +1510,8 @@ TEST(CellRaster, KeptMemoryIsGivenBackWhenTheLibraryStopsAtExit)
             ScratchMask scratch({0, 0, 64, 64});
             ASSERT_TRUE(scratch);
             fillOf({0, 0, 64, 64}, *circle({32, 32}, 20), false);
+            const BandedStrokes strokes;
+            ASSERT_TRUE(strokes.drawsAsAlone(0));
         }
         std::exit(0);
     }

@@ -1,6 +1,7 @@
 // The two exported entry points: start the graphics manager on the binder
 // (registering every procedure of its 29 interfaces) and stop it.
 #include "BackgroundPainting.h"
+#include "BandHelpers.h"
 #include "Binder.h"
 #include "CellRaster.h"
 #include "Functions.h"
@@ -65,6 +66,7 @@ ZYG_EXPORT int32_t ZygInitialize(BrixGetProcAddressPtr lookup)
         return 0;
     }
     startBackgroundPainting();
+    startBandHelpers();
     s_started = true;
     return 1;
 }
@@ -79,6 +81,7 @@ ZYG_EXPORT void ZygTerminate(void)
         return;
     s_started = false;
     stopBackgroundPainting();
+    stopBandHelpers();
     unregisterSuites();
     releaseAllGradients();
     releaseAllRuns();
