@@ -10,8 +10,10 @@
 # stroke, one self-crossing filled path of long segments at two sizes
 # (5 000 and 10 000), strokes of random segments crossing the picture at
 # two sizes (10 000 and 100 000), strokes of 40 random segments each at two
-# counts (2 000 and 8 000, widths 0.5 to 3), 2 000 dashed paths of curves and
-# 2 000 of corners under every cap and join, 10 000 use instances
+# counts (2 000 and 8 000, widths 0.5 to 3), 2 000 dashed paths of curves,
+# 2 000 of corners under every cap and join and 2 000 of a quadratic and a
+# cubic curve crossing the picture (three-length dash arrays, round caps and
+# joins, widths 0.5 to 6: each path's bands shared out), 10 000 use instances
 # nested group opacity, 5 000 markers, 5 000 gradients, nested patterns
 # and a 4000 x 4000 canvas (rendered at its own size). The two sizes show how time grows with the
 # segments (linear: 2 and 10 at most; the crossings grow with the square

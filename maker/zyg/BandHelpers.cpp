@@ -5,6 +5,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -45,7 +46,7 @@ public:
             const std::lock_guard<std::mutex> lock(m_lock);
             m_work = work;
             m_context = context;
-            m_tickets = helpers;
+            m_tickets = std::min(helpers, unsigned(m_helpers.size()));
             m_jobs.store(m_jobs.load(std::memory_order_relaxed) + 1, std::memory_order_release);
             // One sleeper is woken here; each helper taking a ticket wakes
             // the next, so that the render's thread makes one call to the
@@ -107,8 +108,11 @@ private:
         const unsigned cores = maker::availableCores();
         const unsigned most = std::min(kMostHelpers, cores > 1 ? cores - 1 : 0u);
         try {
+            // A new helper looks for work from the one about to be handed
+            // out on.
+            const uint64_t seen = m_jobs.load(std::memory_order_relaxed);
             while (m_helpers.size() < std::min(helpers, most)) {
-                m_helpers.emplace_back([this] { helperLoop(); });
+                m_helpers.emplace_back([this, seen] { helperLoop(seen); });
                 m_started.fetch_add(1, std::memory_order_relaxed);
                 m_running.store(unsigned(m_helpers.size()), std::memory_order_relaxed);
             }
@@ -118,18 +122,21 @@ private:
         return !m_helpers.empty();
     }
 
-    void helperLoop()
+    // `seen` is the last work looked at.
+    void helperLoop(uint64_t seen)
     {
         // Kept from one render to the next, given back when the thread ends.
         CellMemory memory;
-        uint64_t seen = m_jobs.load(std::memory_order_acquire);
         for (;;) {
             for (int spin = 0; spin < kSpins && m_jobs.load(std::memory_order_acquire) == seen; ++spin)
                 _mm_pause();
             std::unique_lock<std::mutex> lock(m_lock);
-            ++m_sleepers;
-            m_wake.wait(lock, [&] { return m_stopping || m_jobs.load(std::memory_order_relaxed) != seen; });
-            --m_sleepers;
+            const auto woken = [&] { return m_stopping || m_jobs.load(std::memory_order_relaxed) != seen; };
+            if (!woken()) {
+                ++m_sleepers;
+                m_wake.wait(lock, woken);
+                --m_sleepers;
+            }
             if (m_stopping)
                 return;
             seen = m_jobs.load(std::memory_order_relaxed);
@@ -163,10 +170,12 @@ private:
     bool m_stopping = false;
     bool m_stopped = false;
     // Works ever handed out, read without the lock by helpers looking for
-    // the next one, and helpers at work on the current one.
-    std::atomic<uint64_t> m_jobs{0};
-    std::atomic<unsigned> m_busy{0};
-    std::atomic<uint64_t> m_started{0};
+    // the next one, and helpers at work on the current one, read by the
+    // render waiting for them: each on a cache line of its own, away from
+    // the lock's.
+    alignas(64) std::atomic<uint64_t> m_jobs{0};
+    alignas(64) std::atomic<unsigned> m_busy{0};
+    alignas(64) std::atomic<uint64_t> m_started{0};
     std::atomic<unsigned> m_running{0};
     std::vector<std::thread> m_helpers;
 };
