@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,8 +17,8 @@ namespace zyg {
 
 namespace {
 
-// No render shares its bands among more threads than this, its own
-// included.
+// The most helpers kept, each with the cells of a band (some 4 MB at the
+// most): no render shares its bands among more threads beside its own.
 constexpr unsigned kMostHelpers = 6;
 // How long a helper looks for the next render's work before it sleeps,
 // and the render's thread for its helpers to finish before it does, in
@@ -116,7 +116,7 @@ private:
                 m_started.fetch_add(1, std::memory_order_relaxed);
                 m_running.store(unsigned(m_helpers.size()), std::memory_order_relaxed);
             }
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             // Fewer helpers (or none) will do.
         }
         return !m_helpers.empty();
