@@ -22,6 +22,10 @@ const unsigned long kAllPresentationGroups = 0x3fff;
 const int kAtomHref = 290;
 const SVGBlendingMode kNormalBlending = static_cast<SVGBlendingMode>(0);
 
+// A fragment is drawn, and laid out, with the values every filter reads:
+// its animated ones, whatever values the filtered element is drawn with.
+const ValuesBlockSelector kFragmentValues = kAnimatedValues;
+
 bool isFragment(const XPString& reference)
 {
     return !reference.empty() && reference.c_str()[0] == '#';
@@ -151,9 +155,8 @@ bool SVGDrawfeImageElement::inFragment(SVGPort* port, const XPString& reference,
 bool SVGDrawfeImageElement::drawFragment(SVGPort* port, const XPString& reference,
                                          bool& linearRGB)
 {
-    SVGDrawFilterElement* filter = owningFilter();
     return inFragment(port, reference, [&](SVGElementImpl& referenced) {
-        referenced.drawElement(port, filter->getSelector());
+        referenced.drawElement(port, kFragmentValues);
         linearRGB = drawsInLinearRGB(
             referenced.getColorInterpolation(port->getCSSPropertyInheritParentLink()));
     });
@@ -182,9 +185,10 @@ SVGLayout SVGDrawfeImageElement::doLayout(SVGPort* port, ValuesBlockSelector blo
         // is laid out through it: its bounds are its filter's region.
         if (SVGFilterElementBase* own =
                 referenced.getFilterElement(port->getCSSPropertyInheritParentLink()))
-            own->doLayoutFilteredElement(&referenced, port, block, layout, forced, status);
+            own->doLayoutFilteredElement(&referenced, port, kFragmentValues, layout, forced,
+                                         status);
         else
-            layout = referenced.doLayout(port, nullptr, block, forced, status);
+            layout = referenced.doLayout(port, nullptr, kFragmentValues, forced, status);
     });
     return layout;
 }

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "CTraitList.h"
 #include "FilterPrimitiveTestSupport.h"
+#include "SVGMatrix.h"
+#include "TraitAtoms.h"
 #include "UDirectoryEntry.h"
 #include "UDirectoryEntryList.h"
 
@@ -79,6 +82,37 @@ TEST_F(FeImage, AFragmentIsLaidOutBeforeItIsDrawnAndMovesWithTheView)
     const SVGMatrix zoom = {2, 0, 0, 2, 0, 0};
     document().transformLayout(*m_port, zoom);
     rendertest::expectRect(entry->getLayout().rect, 88, 58, 132, 82);
+}
+
+TEST_F(FeImage, AFragmentIsLaidOutAndDrawnWithTheValuesFiltersRead)
+{
+    // Every filter reads the animated values: a drawing of the base values
+    // still lays out and draws the fragment where its animation puts it.
+    ASSERT_TRUE(m_shapes.load(
+        "<defs><rect id='r' x='40' y='30' width='20' height='10' fill='red' "
+        "transform='translate(0 0)'/></defs>"
+        "<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='100' height='100' "
+        "color-interpolation-filters='sRGB'><feImage xlink:href='#r'/><feOffset/></filter>"
+        "<rect width='10' height='10' fill='blue' filter='url(#f)'/>",
+        "width='100' height='100'"));
+    SVGElementImpl* fragment = byId("r");
+    CTraitList& traits = fragment->getTraitList();
+    traits.prepareForAnimation(fragment);
+    auto* animated =
+        static_cast<SVGMatrix*>(traits.getTraitValuePtr(kAnimatedValues, kTraitAtomTransform, false));
+    ASSERT_NE(animated, nullptr);
+    *animated = SVGMatrix{1, 0, 0, 1, 0, 20};
+
+    document().doLayout(m_port, nullptr, kBaseValues, 3);
+    UDirectoryEntry* entry = onlyInstanceEntry(fragment);
+    ASSERT_NE(entry, nullptr);
+    rendertest::expectRect(entry->getLayout().rect, 40, 50, 60, 60);
+    ProbeElement::s_seen.clear();
+    document().draw(m_port, kBaseValues);
+    const Box box = boxOfAlpha(255);
+    EXPECT_EQ(40, box.x1);
+    EXPECT_EQ(50, box.y1);
+    EXPECT_EQ(10, box.height());
 }
 
 TEST_F(FeImage, AFragmentLaidOutOffTheViewStillDraws)

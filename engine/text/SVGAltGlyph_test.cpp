@@ -135,6 +135,21 @@ TEST_F(AltGlyphTest, TheDefinitionsGlyphRefNamesTheGlyph)
     }
 }
 
+TEST_F(AltGlyphTest, TextAfterAGlyphOfABolderFaceKeepsItsOwnFont)
+{
+    // The altGlyph's record takes the face's weight; a face that says
+    // bolder has none a request carries, so the normal text after it finds
+    // a record of its own and shows MyFont's y, not Heavy's missing glyph.
+    fonts.load("<defs>" + kFonts
+               + "<font id='h' horiz-adv-x='700'><font-face font-family='Heavy' "
+                 "font-weight='bolder' units-per-em='1000'/><glyph id='heavy'/></font>"
+                 "<altGlyphDef id='d'><glyphRef " + kXLink + "xlink:href='#heavy'/></altGlyphDef>"
+                 "</defs><text id='t' font-family='MyFont' font-size='100' font-weight='bold'>y"
+                 "<altGlyph " + kXLink + "xlink:href='#d'>x</altGlyph>"
+                 "<tspan font-weight='normal'>y</tspan></text>");
+    EXPECT_EQ(glyphIds(), (Ids{"y", "heavy", "y"}));
+}
+
 TEST_F(AltGlyphTest, AnyOtherDefinitionLeavesTheCharacters)
 {
     const std::string ref = std::string("<glyphRef ") + kXLink;

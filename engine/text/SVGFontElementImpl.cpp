@@ -47,7 +47,9 @@ int arabicFormAt(const unsigned short* characters, int count, int position, bool
 }
 
 // The font's style from the face: weights and stretches in the engine's
-// codes, relative ones as normal.
+// codes. A face cannot be bolder or lighter than anything: such a face
+// weighs 0, which no request (always 100 to 900) carries, so that nothing
+// asking for a weight is matched to it as if it were normal.
 SVGFontProperties facePropertiesOf(const SVGElementImpl& face)
 {
     const auto keyword = [&face](int atom, int fallback) {
@@ -57,10 +59,21 @@ SVGFontProperties facePropertiesOf(const SVGElementImpl& face)
     SVGFontProperties properties = kSVGDefaultFontProperties;
     properties.style = static_cast<SVGFontStyle>(keyword(kTraitAtomFontStyle, 0));
     properties.variant = static_cast<SVGFontVariant>(keyword(kTraitAtomFontVariant, 0));
-    int weight = keyword(kTraitAtomFontWeight, 0);
-    // normal, bold, bolder, lighter, then 100 to 900 from code 4.
-    weight = weight == 1 ? 10 : weight >= 4 && weight <= 12 ? weight : 7;
-    properties.weight = static_cast<SVGFontWeight>(weight);
+    const int weight = keyword(kTraitAtomFontWeight, kSVGFontWeightNormal);
+    switch (weight) {
+    case kSVGFontWeightBold:
+        properties.weight = kSVGFontWeight700;
+        break;
+    case kSVGFontWeightBolder:
+    case kSVGFontWeightLighter:
+        properties.weight = static_cast<SVGFontWeight>(0);
+        break;
+    default:
+        properties.weight = weight >= kSVGFontWeight100 && weight <= kSVGFontWeight900
+            ? static_cast<SVGFontWeight>(weight)
+            : kSVGFontWeight400;
+        break;
+    }
     int stretch = keyword(kTraitAtomFontStretch, 6);
     if (stretch < 2 || stretch > 10)
         stretch = 6;

@@ -223,6 +223,30 @@ TEST_F(SVGFontGlyphs, FontFaceDefaultsAndUnitsPerEmThatAreNoNumber)
     EXPECT_EQ(font()->getSVGFont(), nullptr);
 }
 
+TEST_F(SVGFontGlyphs, AFacesWeightIsAbsoluteAndARelativeOneIsNone)
+{
+    // In the engine's codes: 7 for 400, 10 for 700; bolder and lighter
+    // name no weight a face can have.
+    const struct {
+        const char* weight;
+        int expected;
+    } cases[] = {
+        {"", 7},
+        {"font-weight='normal'", 7},
+        {"font-weight='bold'", 10},
+        {"font-weight='600'", 9},
+        {"font-weight='bolder'", 0},
+        {"font-weight='lighter'", 0},
+    };
+    for (const auto& c : cases) {
+        load("<glyph unicode='A'/>", "A", "", std::string("units-per-em='1000' ") + c.weight);
+        SVGSVGFont* svgFont = font()->getSVGFont();
+        ASSERT_NE(svgFont, nullptr) << c.weight;
+        EXPECT_EQ(int(svgFont->getWeight()), c.expected) << c.weight;
+        svgFont->release();
+    }
+}
+
 TEST_F(SVGFontGlyphs, FaceMetricsAndBaselinesAreInEms)
 {
     load("<glyph unicode='A'/>", "A", "",
