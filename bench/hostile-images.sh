@@ -4,16 +4,17 @@
 # distinct 8192 x 8192 RGBA PNG files, the same 20 as data: URLs, one such
 # PNG referenced 200 times, 40 palette PNGs of that size, and the 40
 # palette PNGs again under `ulimit -v 2000000`, where every image left out
-# must be one line on stderr. Prints per case the time (wall and
-# processor), the peak memory, the exit status and the number of stderr
-# lines.
-# Usage: bash bench/hostile-images.sh   (installs time)
+# must be one line on stderr; one such PNG drawn 100 times at sizes growing
+# from 10 to 1000 and the same falling; 20 distinct 8192 x 8192 RGB JPEG
+# files drawn twice over. Prints per case the time (wall and processor),
+# the peak memory, the exit status and the number of stderr lines.
+# Usage: bash bench/hostile-images.sh   (installs time and cjpeg)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/release}"
 
 source bench/bench-packages.sh
-install_missing_packages time
+install_missing_packages time libjpeg-turbo-progs
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBER_TESTS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j3 --target svgrender >/dev/null
@@ -64,7 +65,29 @@ for i in range(40):
     with open(os.path.join(work, "pal%d.png" % i), "wb") as out:
         out.write(png(3, bytes([i & 1]) * SIDE, palette))
 document("palette40.svg", ["pal%d.png" % i for i in range(40)])
+
+def sizes(name, sides):
+    cells = "".join("<image width='%d' height='%d' xlink:href='rgba0.png'/>" % (side, side) for side in sides)
+    with open(os.path.join(work, name), "w") as out:
+        out.write("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                  "width='1000' height='1000'>" + cells + "</svg>")
+
+growing = [10 * (i + 1) for i in range(100)]
+sizes("growing100.svg", growing)
+sizes("falling100.svg", growing[::-1])
+
+# One photograph-sized RGB picture, as a PPM for cjpeg: a gradient, so that
+# it compresses like an image and not like a flat colour.
+with open(os.path.join(work, "photo.ppm"), "wb") as out:
+    out.write(b"P6 %d %d 255\n" % (SIDE, SIDE))
+    row = bytes(v for x in range(SIDE) for v in (x * 255 // SIDE, 128, 255 - x * 255 // SIDE))
+    for _ in range(SIDE):
+        out.write(row)
+document("jpeg20twice.svg", ["photo%d.jpg" % (i % 20) for i in range(40)])
 PY
+cjpeg -quality 90 "$work/photo.ppm" >"$work/photo0.jpg"
+rm "$work/photo.ppm"
+for i in $(seq 1 19); do cp "$work/photo0.jpg" "$work/photo$i.jpg"; done
 
 printf '%-24s %8s %8s %9s %5s %6s   %s\n' case seconds "cpu s" "peak MB" exit lines bound
 run() {
@@ -86,3 +109,6 @@ run distinct20-data none
 run repeat200 none
 run palette40 none
 run palette40 2000000
+run growing100 none
+run falling100 none
+run jpeg20twice none

@@ -38,8 +38,11 @@ unsigned char* LoadGifImage(HTChunk8* buffer, int32_t& numColors, unsigned char*
 
 // Samples of 1, 3 or 4 components a pixel, interleaved (gray, RGB, or
 // CMYK with the inverted samples of the file made ordinary); byteWidth =
-// components x width, bitDepth = components x 8.
+// components x width, bitDepth = components x 8. With a largest size (both
+// above 0) an image at least twice as large each way comes back reduced,
+// no smaller than that size (ReadJPEGStreamAtMost); width and height are
+// then the reduced ones.
 unsigned char* LoadJFIFImage(HTChunk8* buffer, int32_t& width, int32_t& height, int32_t& byteWidth,
-                             int32_t& bitDepth);
+                             int32_t& bitDepth, int32_t maxWidth = 0, int32_t maxHeight = 0);
 
 #endif // IMAGE_LOADERS_H

@@ -6,6 +6,7 @@
 #ifndef JPEG_FILE_H
 #define JPEG_FILE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ImageStreamCallbacks.h"
@@ -67,5 +68,20 @@ int32_t JPEGGetBlock(JPEGHandle* handle, int32_t item, uint8_t* destination, uin
 // allocated.
 int32_t ReadJPEGStream(const JPEGCallbacks* callbacks, void* stream, JPEGInformation** information,
                        int32_t* width, int32_t* height, int32_t* components, unsigned char** pixels);
+
+// As ReadJPEGStream, but an image at least twice maxWidth x maxHeight each
+// way (both above 0) comes back reduced while its lines are read: each
+// block of n x n pixels becomes their average, n the largest whole number
+// that keeps the result at least maxWidth x maxHeight (ImageReduction.h).
+// Width and height are those of the result. The file's pixels are never
+// all held at once.
+int32_t ReadJPEGStreamAtMost(const JPEGCallbacks* callbacks, void* stream, JPEGInformation** information,
+                             int32_t* width, int32_t* height, int32_t* components, unsigned char** pixels,
+                             int32_t maxWidth, int32_t maxHeight);
+
+// The size and component count of the frame a JPEG file announces, read
+// from its markers without decoding anything; false when the bytes reach
+// no frame header (a scan or the end comes first, or a segment is broken).
+bool JPEGFrameSize(const uint8_t* bytes, size_t size, uint32_t* width, uint32_t* height, int32_t* components);
 
 #endif // JPEG_FILE_H

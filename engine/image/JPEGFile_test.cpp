@@ -286,4 +286,113 @@ TEST(JPEGFile, EveryFailedAllocationGivesNoMemory)
         EXPECT_EQ(readWithProbe(file, failAt), kImageErrorNoMemory) << "allocation " << failAt;
 }
 
+// ---- reading smaller -------------------------------------------------------
+
+// ReadJPEGStreamAtMost through the counting allocator; nothing may stay
+// allocated.
+jpegtest::Decoded readAtMost(const Bytes& file, int32_t maxWidth, int32_t maxHeight, long failAt = 0)
+{
+    imagetest::resetProbe(failAt);
+    const JPEGCallbacks callbacks = imagetest::probeStreamCallbacks();
+    imagetest::ChunkPtr buffer = imagetest::chunkOf(file);
+    JPEGInformation* information = nullptr;
+    int32_t width = 0, height = 0, components = 0;
+    unsigned char* pixels = nullptr;
+    jpegtest::Decoded result;
+    result.code = ReadJPEGStreamAtMost(&callbacks, buffer.get(), &information, &width, &height, &components,
+                                       &pixels, maxWidth, maxHeight);
+    if (pixels != nullptr)
+        result.image = jpegtest::Image{width, height, components,
+                                       Bytes(pixels, pixels + size_t(width) * size_t(height) * size_t(components))};
+    callbacks.free(pixels);
+    callbacks.free(information);
+    EXPECT_EQ(imagetest::g_probe.outstanding, 0) << "blocks left allocated";
+    return result;
+}
+
+// The rounded average of each factor x factor block of the whole image.
+jpegtest::Image blockAverages(const jpegtest::Image& whole, int factor)
+{
+    jpegtest::Image out{(whole.width + factor - 1) / factor, (whole.height + factor - 1) / factor,
+                        whole.components, {}};
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            for (int c = 0; c < whole.components; ++c) {
+                unsigned sum = 0, count = 0;
+                for (int v = y * factor; v < std::min(whole.height, (y + 1) * factor); ++v) {
+                    for (int u = x * factor; u < std::min(whole.width, (x + 1) * factor); ++u, ++count)
+                        sum += whole.samples[size_t((v * whole.width + u) * whole.components + c)];
+                }
+                out.samples.push_back(uint8_t((sum + count / 2) / count));
+            }
+        }
+    }
+    return out;
+}
+
+TEST(JPEGFile, AReducedReadAveragesTheBlocksOfTheWholeRead)
+{
+    jpegtest::ConstantJPEG cmyk;
+    cmyk.width = 40;
+    cmyk.height = 24;
+    // The fourth sample reads 0 once made ordinary: taken for alpha it
+    // would blank the others.
+    cmyk.components = {{1, 1, 1, 40}, {2, 1, 1, 200}, {3, 1, 1, 0}, {4, 1, 1, 255}};
+    const Bytes files[] = {
+        jpegtest::cjpeg(jpegtest::photoImage(45, 31, 1), {}),
+        jpegtest::cjpeg(jpegtest::photoImage(45, 31, 3), {"-progressive"}),
+        jpegtest::encodeConstant(cmyk),
+    };
+    for (const Bytes& file : files) {
+        const jpegtest::Decoded whole = jpegtest::decode(file);
+        ASSERT_EQ(whole.code, kImageNoError);
+        SCOPED_TRACE(whole.image.components);
+        // At most 10 x 10: whole blocks of 3 (45 / 10 and 31 / 10, the
+        // smaller), the last row of blocks one line high.
+        const jpegtest::Decoded reduced = readAtMost(file, 10, 10);
+        ASSERT_EQ(reduced.code, kImageNoError);
+        const jpegtest::Image expected = blockAverages(whole.image, whole.image.width == 45 ? 3 : 2);
+        EXPECT_EQ(reduced.image.width, expected.width);
+        EXPECT_EQ(reduced.image.height, expected.height);
+        EXPECT_EQ(reduced.image.samples, expected.samples);
+        // A size the image does not pass twice over leaves it whole.
+        EXPECT_EQ(readAtMost(file, whole.image.width / 2 + 1, 1).image.samples, whole.image.samples);
+        EXPECT_EQ(readAtMost(file, 0, 0).image.samples, whole.image.samples);
+    }
+    // Every allocation that fails fails the read and leaves nothing.
+    ASSERT_EQ(readAtMost(files[1], 10, 10).code, kImageNoError);
+    const long calls = imagetest::g_probe.calls;
+    for (long failAt = 1; failAt <= calls; ++failAt)
+        EXPECT_EQ(readAtMost(files[1], 10, 10, failAt).code, kImageErrorNoMemory) << "allocation " << failAt;
+}
+
+TEST(JPEGFile, TheFrameSizeIsReadWithoutDecoding)
+{
+    const Bytes baseline = jpegtest::cjpeg(jpegtest::photoImage(45, 31, 3), {});
+    const Bytes progressive = jpegtest::cjpeg(jpegtest::photoImage(17, 9, 1), {"-progressive"});
+    const size_t sof = jpegtest::findMarker(baseline, 0xC0);
+    const struct {
+        const char* what;
+        Bytes file;
+        bool found;
+        uint32_t width, height;
+        int32_t components;
+    } cases[] = {
+        {"baseline", baseline, true, 45, 31, 3},
+        {"progressive", progressive, true, 17, 9, 1},
+        {"fill bytes before the frame", jpegtest::insertAt(baseline, sof, Bytes{0xFF, 0xFF}), true, 45, 31, 3},
+        {"cut inside the frame header", Bytes(baseline.begin(), baseline.begin() + long(sof + 8)), false, 0, 0, 0},
+        {"a segment length below 2", jpegtest::insertAt(baseline, 2, Bytes{0xFF, 0xE1, 0, 1}), false, 0, 0, 0},
+        {"no start of image", Bytes(baseline.begin() + 2, baseline.end()), false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t width = 1, height = 1;
+        int32_t components = 1;
+        EXPECT_EQ(JPEGFrameSize(c.file.data(), c.file.size(), &width, &height, &components), c.found) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+        EXPECT_EQ(components, c.components) << c.what;
+    }
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 #include "JPEGFile.h"
 
 unsigned char* LoadJFIFImage(HTChunk8* buffer, int32_t& width, int32_t& height, int32_t& byteWidth,
-                             int32_t& bitDepth)
+                             int32_t& bitDepth, int32_t maxWidth, int32_t maxHeight)
 {
     width = height = byteWidth = bitDepth = 0;
     if (buffer == nullptr)
@@ -15,8 +15,8 @@ unsigned char* LoadJFIFImage(HTChunk8* buffer, int32_t& width, int32_t& height, 
     JPEGInformation* information = nullptr;
     int32_t imageWidth = 0, imageHeight = 0, components = 0;
     unsigned char* pixels = nullptr;
-    const int32_t code
-        = ReadJPEGStream(&callbacks, buffer, &information, &imageWidth, &imageHeight, &components, &pixels);
+    const int32_t code = ReadJPEGStreamAtMost(&callbacks, buffer, &information, &imageWidth, &imageHeight,
+                                              &components, &pixels, maxWidth, maxHeight);
     callbacks.free(information);
     if (code != kImageNoError)
         return nullptr;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "ImageLimits.h"
+#include "ImageReduction.h"
 
 namespace {
 
@@ -131,101 +132,14 @@ void applyChunkValues(const PNGChunkValues& values, int colorType, int bitDepth,
     info->hasBackground = 1;
 }
 
-// How many pixels each way one pixel of the result stands for: 1, unless
-// the result may be smaller and the file allows it (samples of 8 bits, not
-// interlaced), then the largest factor that keeps the result at least
-// maxWidth x maxHeight.
+// How many pixels each way one pixel of the result stands for: 1 unless
+// the file allows a reduced read (samples of 8 bits, not interlaced).
 png_uint_32 reductionFactor(png_uint_32 width, png_uint_32 height, int bitDepth, int interlaceType,
                             int32_t maxWidth, int32_t maxHeight)
 {
-    if (maxWidth <= 0 || maxHeight <= 0 || bitDepth < 8 || interlaceType != PNG_INTERLACE_NONE)
+    if (bitDepth < 8 || interlaceType != PNG_INTERLACE_NONE)
         return 1;
-    const png_uint_32 across = width / png_uint_32(maxWidth);
-    const png_uint_32 down = height / png_uint_32(maxHeight);
-    const png_uint_32 factor = across < down ? across : down;
-    return factor < 2 ? 1 : factor;
-}
-
-// A reduced read: each block of factor x factor file pixels becomes one
-// pixel of the result. Colours are averaged, weighted by their alpha when
-// there is one; palette indices and images with a transparent colour,
-// whose exact values mean something, take the block's first pixel.
-struct PNGReduction {
-    png_uint_32 factor;
-    png_uint_32 width;      // of the file
-    png_uint_32 outWidth;   // of the result
-    size_t channels;
-    bool nearest;
-    uint64_t* sums;         // outWidth x channels
-    unsigned char* row;     // one file row
-};
-
-// Adds a file row to the sums, block by block (no division a pixel).
-template <size_t Channels, bool Alpha>
-void addRowOf(const PNGReduction& r)
-{
-    constexpr size_t colours = Alpha ? Channels - 1 : Channels;
-    const unsigned char* pixel = r.row;
-    png_uint_32 x = 0;
-    for (png_uint_32 block = 0; block < r.outWidth; ++block) {
-        const png_uint_32 end = r.width - x < r.factor ? r.width : x + r.factor;
-        uint64_t totals[Channels] = {};
-        for (; x < end; ++x, pixel += Channels) {
-            const uint32_t weight = Alpha ? pixel[colours] : 1;
-            for (size_t c = 0; c < colours; ++c)
-                totals[c] += uint32_t(pixel[c]) * weight;
-            if (Alpha)
-                totals[colours] += weight;
-        }
-        uint64_t* sum = r.sums + size_t(block) * Channels;
-        for (size_t c = 0; c < Channels; ++c)
-            sum[c] += totals[c];
-    }
-}
-
-void addRow(const PNGReduction& r)
-{
-    switch (r.channels) {
-    case 1:
-        addRowOf<1, false>(r);
-        break;
-    case 2:
-        addRowOf<2, true>(r);
-        break;
-    case 3:
-        addRowOf<3, false>(r);
-        break;
-    default:
-        addRowOf<4, true>(r);
-        break;
-    }
-}
-
-// Writes the output row of the rows summed (`rows` of them) and clears the
-// sums.
-void emitRow(const PNGReduction& r, png_uint_32 rows, unsigned char* out)
-{
-    const bool alpha = r.channels == 2 || r.channels == 4;
-    const size_t colours = alpha ? r.channels - 1 : r.channels;
-    for (png_uint_32 x = 0; x < r.outWidth; ++x) {
-        uint64_t* sum = r.sums + size_t(x) * r.channels;
-        const png_uint_32 first = x * r.factor;
-        const png_uint_32 columns = r.width - first < r.factor ? r.width - first : r.factor;
-        const uint64_t count = uint64_t(columns) * rows;
-        const uint64_t weight = alpha ? sum[colours] : count;
-        for (size_t c = 0; c < colours; ++c)
-            out[x * r.channels + c] = weight ? static_cast<unsigned char>((sum[c] + weight / 2) / weight) : 0;
-        if (alpha)
-            out[x * r.channels + colours] = static_cast<unsigned char>((sum[colours] + count / 2) / count);
-        for (size_t c = 0; c < r.channels; ++c)
-            sum[c] = 0;
-    }
-}
-
-void pickRow(const PNGReduction& r, unsigned char* out)
-{
-    for (png_uint_32 x = 0; x < r.outWidth; ++x)
-        std::memcpy(out + x * r.channels, r.row + size_t(x) * r.factor * r.channels, r.channels);
+    return ImageReductionFactor(width, height, maxWidth, maxHeight);
 }
 
 // Everything after the structures exist. Answers kPNGReadOK or
@@ -300,11 +214,13 @@ int32_t readImage(png_structp png, png_infop pngInfo, PNGReadSession* session, P
         callbacks->free(rows);
         rows = nullptr;
     } else {
-        PNGReduction reduction;
+        ImageReduction reduction;
         reduction.factor = factor;
         reduction.width = imageWidth;
-        reduction.outWidth = outWidth;
+        reduction.height = imageHeight;
         reduction.channels = png_get_channels(png, pngInfo);
+        reduction.alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
+        // Palette indices and keyed colours mean their exact values.
         reduction.nearest = (colorType & PNG_COLOR_MASK_PALETTE) != 0 || chunkValues.hasTransparentColor;
         image = static_cast<unsigned char*>(callbacks->allocateZeroed(outRowBytes * outHeight));
         fileRow = static_cast<unsigned char*>(callbacks->allocate(rowBytes));
@@ -312,18 +228,9 @@ int32_t readImage(png_structp png, png_infop pngInfo, PNGReadSession* session, P
         if (image == nullptr || fileRow == nullptr || sums == nullptr)
             png_error(png, "out of memory");
         reduction.sums = sums;
-        reduction.row = fileRow;
         for (png_uint_32 row = 0; row < imageHeight; ++row) {
             png_read_row(png, fileRow, nullptr);
-            unsigned char* out = image + size_t(row / factor) * outRowBytes;
-            if (reduction.nearest) {
-                if (row % factor == 0)
-                    pickRow(reduction, out);
-                continue;
-            }
-            addRow(reduction);
-            if (row % factor == factor - 1 || row + 1 == imageHeight)
-                emitRow(reduction, row % factor + 1, out);
+            reduction.takeRow(fileRow, row, image);
         }
         callbacks->free(fileRow);
         fileRow = nullptr;

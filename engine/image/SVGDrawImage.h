@@ -72,6 +72,10 @@ public:
 protected:
     // Plays the image rectangle into the port as the current path.
     void playImageRect(SVGPort* port) const;
+    // Tells the image that it is to be drawn over width x height user units
+    // under the port's matrix (a layout tells it of every drawing before
+    // any), so that it decodes its pixels once, for the largest.
+    void expectRasterDrawing(SVGPort* port, float width, float height);
     // Where the hosted document's part of a drawing, layout, hit test or
     // transform runs: the port translated to the image's place (in a saved
     // state), its cache directories set aside so that the hosted elements
@@ -101,6 +105,15 @@ protected:
     SVGSVGImage m_svgImage;
 
 private:
+    // The device pixels width x height user units cover under the port's
+    // matrix, rounded up and held to what an image can have (0 when a
+    // side cannot be measured).
+    struct DeviceSize {
+        int32_t width;
+        int32_t height;
+    };
+    static DeviceSize deviceSizeOf(SVGPort* port, float width, float height);
+
     bool drawRaster(SVGPort* port, float opacity, bool opacityShareIsZero, SVGBlendingMode mode,
                     SVGColorInterpolation interpolation, float x, float y, float width,
                     float height, long imageFlags, const XPString& colorProfile, bool skipPixels);

@@ -262,6 +262,7 @@ SVGLayout SVGDrawImageElement::layoutBounds(SVGPort* port, ValuesBlockSelector b
             layout = hosted->doLayout(port, nullptr, block, status);
         } else {
             layout = rectangleBounds(port);
+            expectRasterDrawing(port, r.width, r.height);
         }
     } catch (...) {
         port->GRestore();

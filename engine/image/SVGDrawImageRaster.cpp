@@ -125,6 +125,22 @@ int32_t deviceLength(float length, float axisX, float axisY)
 
 } // namespace
 
+SVGDrawImage::DeviceSize SVGDrawImage::deviceSizeOf(SVGPort* port, float width, float height)
+{
+    SVGMatrix device = SVGMatrix::identity;
+    port->GetMatrix(&device);
+    return {deviceLength(width, device.a, device.b), deviceLength(height, device.c, device.d)};
+}
+
+void SVGDrawImage::expectRasterDrawing(SVGPort* port, float width, float height)
+{
+    SVGImageRep* rep = m_image.get();
+    if (!rep || !port || !usableSize(width) || !usableSize(height))
+        return;
+    const DeviceSize size = deviceSizeOf(port, width, height);
+    rep->expectDrawingAt(size.width, size.height);
+}
+
 bool SVGDrawImage::drawRaster(SVGPort* port, float opacity, bool opacityShareIsZero,
                               SVGBlendingMode mode, SVGColorInterpolation interpolation, float x,
                               float y, float width, float height, long imageFlags,
@@ -137,12 +153,10 @@ bool SVGDrawImage::drawRaster(SVGPort* port, float opacity, bool opacityShareIsZ
     if (!usableSize(width) || !usableSize(height) || !std::isfinite(x) || !std::isfinite(y))
         return false;
     // Pixels given up for other images, or fewer than this drawing needs,
-    // are decoded again here, at no more than the size drawn where the
-    // decoder allows; an image that cannot be had is reported once.
-    SVGMatrix device = SVGMatrix::identity;
-    port->GetMatrix(&device);
-    unsigned char* data = rep->pixels(deviceLength(width, device.a, device.b),
-                                      deviceLength(height, device.c, device.d));
+    // are decoded again here, at no more than the largest size drawn where
+    // the decoder allows; an image that cannot be had is reported once.
+    const DeviceSize size = deviceSizeOf(port, width, height);
+    unsigned char* data = rep->pixels(size.width, size.height);
     if (!data) {
         reportUnusableImage();
         return false;

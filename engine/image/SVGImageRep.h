@@ -70,9 +70,13 @@ public:
     // pixels (0 for the image's own size): a representation whose decoded
     // pixels were given up to make room for others, or that holds fewer
     // than wanted, decodes them again here, when its decoder allows at no
-    // more than the wanted size. Null when there are none or they cannot
-    // be had.
+    // more than the largest size expected or wanted so far. Null when
+    // there are none or they cannot be had.
     virtual unsigned char* pixels(int32_t /*wantWidth*/, int32_t /*wantHeight*/) { return getData(nullptr); }
+    // A drawing of about width x height device pixels is to come (a
+    // layout tells each before any is drawn), so that pixels decoded for
+    // the first serve them all.
+    virtual void expectDrawingAt(int32_t /*width*/, int32_t /*height*/) {}
     // The size of the pixel grid pixels() gave: the image's own, or less
     // when it was decoded at the size it is drawn at.
     virtual int32_t getPixelWidth() const { return m_width; }

@@ -10,8 +10,9 @@
 // are shared only while some element holds them. Decoded pixels count
 // against the budget all images share (DecodedImageBudget): an image whose
 // pixels were given up keeps its file's bytes and decodes again when it is
-// drawn, and a PNG that does not fit beside the pixels held is decoded
-// only when first drawn (its header gives its size). The
+// drawn, and a large PNG or JPEG, or one that does not fit beside the
+// pixels held, is decoded only when first drawn (its header gives its
+// size), at the largest size it is to be drawn at. The
 // elements' pending-resource counts wait on it as a Subject; every
 // transfer ends that wait once, failed or not, so that a missing image
 // never holds a document's load back.
@@ -59,6 +60,7 @@ public:
     void LoadSVGImage(SVGDrawImage* drawImage, SVGSVGImage* svgImage, SVGContext* parent) override;
     bool detachObservers(Observer* resourceObserver, SVGImageObserver* imageObserver) override;
     unsigned char* pixels(int32_t wantWidth, int32_t wantHeight) override;
+    void expectDrawingAt(int32_t width, int32_t height) override;
     int32_t getPixelWidth() const override { return m_pixelWidth; }
     int32_t getPixelHeight() const override { return m_pixelHeight; }
     bool hasPixels() const override { return m_data || m_pixelsGivenUp; }
@@ -112,9 +114,9 @@ private:
     // Recognises the complete buffer and decodes it.
     void decode();
     // Runs the loader of the recognised raster format over the buffer, at
-    // no more than the largest size where the decoder allows (0: the
-    // image's own), and holds the pixels in the budget; false, with no
-    // pixels, when they do not decode or do not fit.
+    // no more than the largest size where the decoder allows (PNG and
+    // JPEG; 0: the image's own), and holds the pixels in the budget;
+    // false, with no pixels, when they do not decode or do not fit.
     bool decodeRaster(int32_t maxWidth = 0, int32_t maxHeight = 0);
     // Whether the pixels held serve a drawing of that size.
     bool holdsEnoughPixels(int32_t wantWidth, int32_t wantHeight) const;
@@ -133,10 +135,17 @@ private:
     // its first drawing: the buffer decodes them when drawn.
     bool m_pixelsGivenUp = false;
     bool m_unusable = false;
-    // The decoded grid: the image's size, or less for a PNG decoded at the
-    // size it is drawn at.
+    // The decoded grid: the image's size, or less for an image decoded at
+    // the size it is drawn at.
     int32_t m_pixelWidth = 0;
     int32_t m_pixelHeight = 0;
+    // The largest drawing announced or drawn so far, in device pixels: a
+    // decode for drawing reads no more than that.
+    int32_t m_largestWantedWidth = 0;
+    int32_t m_largestWantedHeight = 0;
+    // Pixels were decoded for a drawing: one larger than any announced
+    // decodes the whole image.
+    bool m_decodedToDraw = false;
     bool m_unusableReported = false;
 };
 

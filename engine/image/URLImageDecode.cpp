@@ -7,6 +7,7 @@
 #include "HTChunk8.h"
 #include "ImageLimits.h"
 #include "ImageLoaders.h"
+#include "JPEGFile.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ Format recognise(const HTChunk8& buffer)
 
 uint64_t g_decodes = 0;
 
-// A PNG whose pixels take more is decoded when first drawn, at the size it
-// is drawn at.
+// A PNG or JPEG whose pixels take more is decoded when first drawn, at
+// the size it is drawn at.
 constexpr uint64_t kDecodeWhenDrawnBytes = uint64_t(16) << 20;
 
 uint32_t bigEndian32(const unsigned char* bytes)
@@ -39,22 +40,52 @@ uint32_t bigEndian32(const unsigned char* bytes)
 
 // The size a PNG's header announces and the bytes its decoded pixels take
 // (16-bit samples kept as 8), read without decoding; false when the
-// header is not whole or not allowed.
-bool pngHeaderSize(const HTChunk8& buffer, int32_t& width, int32_t& height, uint64_t& bytes)
+// header is not whole.
+bool pngHeaderSize(const HTChunk8& buffer, uint32_t& width, uint32_t& height, uint64_t& bytes)
 {
     const unsigned char* data = buffer.data;
     if (buffer.size < 26 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return false;
-    const uint32_t w = bigEndian32(data + 16);
-    const uint32_t h = bigEndian32(data + 20);
-    if (!ImageSizeAllowed(w, h))
-        return false;
+    width = bigEndian32(data + 16);
+    height = bigEndian32(data + 20);
     const unsigned bits = std::min<unsigned>(data[24], 8);
     const unsigned colorType = data[25];
     const unsigned channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    bytes = uint64_t(height) * ((uint64_t(width) * channels * bits + 7) / 8);
+    return true;
+}
+
+// The same for a JPEG's frame header: a byte a sample.
+bool jpegHeaderSize(const HTChunk8& buffer, uint32_t& width, uint32_t& height, uint64_t& bytes)
+{
+    int32_t components = 0;
+    if (!JPEGFrameSize(buffer.data, buffer.size, &width, &height, &components) || components < 1)
+        return false;
+    bytes = uint64_t(width) * uint64_t(height) * uint64_t(components);
+    return true;
+}
+
+// The size of an image that waits for its first drawing to be decoded
+// there: a large one, or one whose pixels do not fit beside those held
+// now, so that it is decoded at no more than the size it is drawn at, and
+// without giving others' pixels up, or its own, only to decode them again
+// for drawing. False for any other, which is decoded at once.
+bool waitsToBeDrawn(const HTChunk8& buffer, int32_t source, int32_t& width, int32_t& height)
+{
+    uint32_t w = 0;
+    uint32_t h = 0;
+    uint64_t bytes = 0;
+    const bool known = source == SVGImageRep::kSourcePNG    ? pngHeaderSize(buffer, w, h, bytes)
+                       : source == SVGImageRep::kSourceJPEG ? jpegHeaderSize(buffer, w, h, bytes)
+                                                            : false;
+    // A size no decoder allows fails when decoded, at once.
+    if (!known || !ImageSizeAllowed(w, h))
+        return false;
+    const DecodedImageBudget& budget = DecodedImageBudget::shared();
+    if (bytes <= kDecodeWhenDrawnBytes && budget.held() + bytes <= budget.limit())
+        return false;
     width = int32_t(w);
     height = int32_t(h);
-    bytes = uint64_t(h) * ((uint64_t(w) * channels * bits + 7) / 8);
     return true;
 }
 
@@ -74,30 +105,22 @@ void URLImage::decode()
     case Format::kGIF:
         m_imageSource = kSourceGIF;
         break;
-    case Format::kPNG: {
+    case Format::kPNG:
         m_imageSource = kSourcePNG;
-        // A large PNG, or one whose pixels do not fit beside those held
-        // now, waits to be drawn before it is decoded: then at no more
-        // than the size it is drawn at, and without giving others' pixels
-        // up, or its own, only to decode them again for drawing.
-        int32_t width = 0;
-        int32_t height = 0;
-        uint64_t bytes = 0;
-        const DecodedImageBudget& budget = DecodedImageBudget::shared();
-        if (pngHeaderSize(*m_buffer, width, height, bytes)
-            && (bytes > kDecodeWhenDrawnBytes || budget.held() + bytes > budget.limit())) {
-            m_width = width;
-            m_height = height;
-            m_pixelsGivenUp = true;
-            finish(kComplete, true);
-            return;
-        }
         break;
-    }
     case Format::kSVG:
         // Anything else is taken for SVG; what does not parse stays inside
         // the hosted document.
         m_imageSource = kSourceSVG;
+        finish(kComplete, true);
+        return;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    if (waitsToBeDrawn(*m_buffer, m_imageSource, width, height)) {
+        m_width = width;
+        m_height = height;
+        m_pixelsGivenUp = true;
         finish(kComplete, true);
         return;
     }
@@ -114,9 +137,13 @@ bool URLImage::decodeRaster(int32_t maxWidth, int32_t maxHeight)
     freePixels();
     // The codecs read from the buffer's start.
     m_buffer->readPosition = 0;
+    // The pixel grid decoded: the image's own size, or less for an image
+    // read at no more than the size drawn.
+    int32_t width = 0;
+    int32_t height = 0;
     switch (m_imageSource) {
     case kSourceJPEG:
-        m_data = LoadJFIFImage(m_buffer, m_width, m_height, m_byteWidth, m_bitDepth);
+        m_data = LoadJFIFImage(m_buffer, width, height, m_byteWidth, m_bitDepth, maxWidth, maxHeight);
         m_numColors = 256;
         m_colorSpace = m_bitDepth == 8 ? kColorTypeGray
             : m_bitDepth == 32        ? kColorTypeCMYK
@@ -124,9 +151,8 @@ bool URLImage::decodeRaster(int32_t maxWidth, int32_t maxHeight)
         break;
     case kSourceGIF: {
         unsigned char* colorMap = nullptr;
-        m_data = LoadGifImage(m_buffer, m_numColors, colorMap, m_transparentColor, m_bgColor,
-                              m_width, m_height, m_byteWidth, m_bitDepth, m_hasBGColor,
-                              m_hasTransparentColor);
+        m_data = LoadGifImage(m_buffer, m_numColors, colorMap, m_transparentColor, m_bgColor, width,
+                              height, m_byteWidth, m_bitDepth, m_hasBGColor, m_hasTransparentColor);
         if (m_data && colorMap) {
             m_colorMap = colorMap;
             m_colorSpace = m_hasTransparentColor ? (kColorTypeRGB | kHasTransparency) : kColorTypeRGB;
@@ -138,33 +164,25 @@ bool URLImage::decodeRaster(int32_t maxWidth, int32_t maxHeight)
         }
         break;
     }
-    case kSourcePNG: {
-        int32_t width = 0;
-        int32_t height = 0;
+    case kSourcePNG:
         m_data = LoadPNGImage(m_buffer, m_numColors, m_colorMap, width, height, m_byteWidth,
-                              m_bitDepth, m_colorSpace, m_hasBGColor, m_bgColor,
-                              m_transparentColor, m_hasTransparentColor, maxWidth, maxHeight);
-        if (m_data) {
-            // The image's own size stays what its file says.
-            if (maxWidth <= 0 || maxHeight <= 0 || m_width <= 0 || m_height <= 0) {
-                m_width = width;
-                m_height = height;
-            }
-            m_pixelWidth = width;
-            m_pixelHeight = height;
-        }
+                              m_bitDepth, m_colorSpace, m_hasBGColor, m_bgColor, m_transparentColor,
+                              m_hasTransparentColor, maxWidth, maxHeight);
         break;
-    }
     default:
         break;
     }
     if (!m_data)
         return false;
-    if (m_imageSource != kSourcePNG) {
-        m_pixelWidth = m_width;
-        m_pixelHeight = m_height;
+    // The image's own size stays what its file says: a reduced read
+    // knows it from the header read before.
+    if (maxWidth <= 0 || maxHeight <= 0 || m_width <= 0 || m_height <= 0) {
+        m_width = width;
+        m_height = height;
     }
-    const uint64_t bytes = uint64_t(std::max(m_height, 0)) * uint64_t(std::max(m_byteWidth, 0));
+    m_pixelWidth = width;
+    m_pixelHeight = height;
+    const uint64_t bytes = uint64_t(std::max(m_pixelHeight, 0)) * uint64_t(std::max(m_byteWidth, 0));
     if (!DecodedImageBudget::shared().hold(this, bytes)) {
         freePixels();
         return false;
@@ -180,8 +198,28 @@ bool URLImage::holdsEnoughPixels(int32_t wantWidth, int32_t wantHeight) const
     return m_pixelWidth >= std::min(wantWidth, m_width) && m_pixelHeight >= std::min(wantHeight, m_height);
 }
 
+void URLImage::expectDrawingAt(int32_t width, int32_t height)
+{
+    // A size that cannot be measured stands for the whole image.
+    if (width <= 0 || height <= 0) {
+        width = m_width;
+        height = m_height;
+    }
+    m_largestWantedWidth = std::max(m_largestWantedWidth, width);
+    m_largestWantedHeight = std::max(m_largestWantedHeight, height);
+}
+
 unsigned char* URLImage::pixels(int32_t wantWidth, int32_t wantHeight)
 {
+    // A drawing larger than any announced (a layout announces each
+    // drawing's size before any is drawn) or drawn before, of an image
+    // already decoded to be drawn smaller: the sizes still to come are not
+    // known, so it is decoded whole, and never again for a larger drawing,
+    // unless the whole image does not fit.
+    const bool outgrown = m_decodedToDraw
+        && (wantWidth <= 0 || wantHeight <= 0 || wantWidth > m_largestWantedWidth
+            || wantHeight > m_largestWantedHeight);
+    expectDrawingAt(wantWidth, wantHeight);
     if (m_data && (holdsEnoughPixels(wantWidth, wantHeight) || !m_buffer)) {
         DecodedImageBudget::shared().touch(this);
         return m_data;
@@ -189,13 +227,16 @@ unsigned char* URLImage::pixels(int32_t wantWidth, int32_t wantHeight)
     if ((!m_data && !m_pixelsGivenUp) || !m_buffer)
         return nullptr;
     m_pixelsGivenUp = false;
-    if (!decodeRaster(wantWidth, wantHeight)) {
+    const bool decoded = (outgrown && decodeRaster())
+        || decodeRaster(m_largestWantedWidth, m_largestWantedHeight);
+    if (!decoded) {
         // Bytes that decoded once and not again (memory ran out, or the
         // budget shrank below the image): the image stays out.
         m_unusable = true;
         HTChunk8_delete(m_buffer);
         m_buffer = nullptr;
     }
+    m_decodedToDraw = true;
     return m_data;
 }
 

@@ -471,4 +471,61 @@ TEST_F(ImageCache, ALargePNGIsDecodedAtTheSizeItIsDrawnAt)
     EXPECT_TRUE(m_doc.host.statusTexts().empty());
 }
 
+
+// One large image drawn at thirty sizes, growing. A layout announces every
+// size before any is drawn: the image is decoded once, at the largest. A
+// drawing without a layout meets the sizes one by one: the image is
+// decoded at most twice, the second time whole. Either way the budget
+// holds what was decoded, not the file's size.
+TEST_F(ImageCache, AnImageDrawnAtManySizesIsDecodedAtMostTwice)
+{
+    jpegtest::ConstantJPEG gray;
+    gray.width = gray.height = 4208;
+    // Either takes almost 18 MB whole.
+    const std::string png = grayPNG(4208, 1);
+    const std::string jpeg = text(jpegtest::encodeConstant(gray));
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        bool laidOut;
+    } cases[] = {
+        {"laid-out.png", png, true},
+        {"drawn.png", png, false},
+        {"laid-out.jpg", jpeg, true},
+        {"drawn.jpg", jpeg, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageDocument doc;
+        doc.host.files["http://one.example/dir/" + std::string(c.name)] = c.bytes;
+        std::string body;
+        for (int side = 10; side <= 300; side += 10) {
+            const std::string size = std::to_string(side);
+            body += "<image id='i" + size + "' width='" + size + "' height='" + size + "' xlink:href='"
+                + c.name + "'/>";
+        }
+        ASSERT_TRUE(doc.load(body));
+        SVGImageRep* rep = doc.image("i10")->getImageRep();
+        ASSERT_NE(rep, nullptr);
+        const uint64_t decodes = URLImage::decodeCount();
+        imagetest::ImagePort port;
+        if (c.laidOut)
+            doc.document->doLayout(&port, nullptr, kAnimatedValues, 3);
+        doc.document->draw(&port, kAnimatedValues);
+        ASSERT_EQ(port.images.size(), 30u);
+        if (c.laidOut) {
+            EXPECT_EQ(URLImage::decodeCount() - decodes, 1u);
+            // 14 file pixels to one: 4208 / 14 rounded up.
+            EXPECT_EQ(rep->getPixelWidth(), 301);
+        } else {
+            EXPECT_LE(URLImage::decodeCount() - decodes, 2u);
+            EXPECT_EQ(rep->getPixelWidth(), 4208);
+        }
+        EXPECT_EQ(rep->getWidth(nullptr), 4208);
+        EXPECT_EQ(DecodedImageBudget::shared().held(),
+                  uint64_t(rep->getPixelHeight()) * uint64_t(rep->getByteWidth()));
+        EXPECT_TRUE(doc.host.statusTexts().empty());
+    }
+}
+
 } // namespace
