@@ -61,6 +61,7 @@
 #include "SVGLeftOutContent.h"
 #include "SVGLocalFileRoot.h"
 #include "URLConnection.h"
+#include "URLReceiver.h"
 #include "SVGVelmarFunctionTable.h"
 #include "SVGZygPort.h"
 #include "SVGZygPortStatics.h"
@@ -118,8 +119,12 @@ public:
 
     URLConnection* getData(const XPString& url, URLReceiver* receiver) override
     {
-        URLConnection* connection = m_files.fetch(url, receiver);
-        if (!connection || URLConnection::isFailure(connection->getStatus()))
+        SVGLocalFileRoot::Refusal refusal = SVGLocalFileRoot::Refusal::kNone;
+        URLConnection* connection = m_files.fetch(url, receiver, &refusal);
+        if (refusal == SVGLocalFileRoot::Refusal::kOverSizeLimit)
+            std::fprintf(stderr, "svgrender: %s: cannot load %s: over the size limit of %u MiB\n",
+                         g_input, shortened(url).c_str(), URLReceiver::kMaxResourceSize >> 20);
+        else if (!connection || URLConnection::isFailure(connection->getStatus()))
             std::fprintf(stderr, "svgrender: %s: cannot load %s: missing, unreadable or outside "
                                  "the document's folder\n",
                          g_input, shortened(url).c_str());

@@ -180,11 +180,13 @@ fi
 
 # References: a PNG beside the document and a data: URL load; a file
 # above the folder, an absolute path and a symbolic link out of the folder
-# are refused and draw as missing, one stderr line each, status 0.
+# are refused and draw as missing, one stderr line each, status 0; so is
+# a file over the size limit (112 MB, sparse), whose line says so.
 mkdir -p "$work/site/images"
 convert -size 4x4 xc:red "$work/site/images/red.png"
 convert -size 4x4 xc:blue "$work/outside.png"
 ln -s "$work/outside.png" "$work/site/images/link.png"
+truncate -s 112M "$work/site/images/huge.png"
 inline="data:image/png;base64,$(base64 -w0 "$work/site/images/red.png")"
 cat >"$work/site/doc.svg" <<DOC
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" height="20">
@@ -193,6 +195,7 @@ cat >"$work/site/doc.svg" <<DOC
 <image x="20" width="10" height="10" xlink:href="../outside.png"/>
 <image x="30" width="10" height="10" xlink:href="$work/outside.png"/>
 <image y="10" width="10" height="10" xlink:href="images/link.png"/>
+<image x="10" y="10" width="10" height="10" xlink:href="images/huge.png"/>
 </svg>
 DOC
 "$tool" "$work/site/doc.svg" "$work/refs.png" 40 20 >"$work/out" 2>"$work/err"
@@ -201,11 +204,13 @@ status=$?
 [ -s "$work/out" ] && check "the document with references wrote to stdout"
 [ "$(pixel "$work/refs.png" 5 5)" = "255,0,0,255" ] || check "the relative PNG was not drawn: $(pixel "$work/refs.png" 5 5)"
 [ "$(pixel "$work/refs.png" 15 5)" = "255,0,0,255" ] || check "the data: PNG was not drawn"
-for at in "25 5" "35 5" "5 15"; do
+for at in "25 5" "35 5" "5 15" "15 15"; do
   # shellcheck disable=SC2086
   [ "$(pixel "$work/refs.png" $at)" = "0,0,0,0" ] || check "a refused reference was drawn at $at"
 done
-[ "$(wc -l <"$work/err")" = 3 ] || check "the refused references did not give three stderr lines: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" = 4 ] || check "the refused references did not give four stderr lines: $(cat "$work/err")"
+grep -q "cannot load images/huge.png: over the size limit of 64 MiB" "$work/err" ||
+  check "the file over the size limit is not named as such: $(cat "$work/err")"
 grep -q "doc.svg: cannot load ../outside.png" "$work/err" || check "../outside.png is not named: $(cat "$work/err")"
 grep -q "cannot load $work/outside.png" "$work/err" || check "the absolute path is not named: $(cat "$work/err")"
 grep -q "cannot load images/link.png" "$work/err" || check "the link out is not named: $(cat "$work/err")"

@@ -205,6 +205,16 @@ void XPParser::setAbortParsingError(int32_t code, int32_t line, int32_t column, 
     m_savedByteIndex = byteIndex;
 }
 
+void XPParser::stopWithError(int32_t code)
+{
+    if (getErrorCode() != 0)
+        return;
+    setAbortParsingError(code);
+    // The rest of the block would only be tokenized to be dropped.
+    if (m_record->parser)
+        XML_StopParser(m_record->parser, XML_FALSE);
+}
+
 void XPParser::abortParse()
 {
     // Bytes the feed kept back had been handed over by the caller: they

@@ -44,7 +44,9 @@ enum XPParserError : int32_t {
     // Past the limits a host sets (setLimits); numbered apart from the
     // tokenizer's codes.
     kParserErrorDocumentTooLarge = 100,
-    kParserErrorTooManyElements = 101
+    kParserErrorTooManyElements = 101,
+    // The first of the codes a document raises itself (stopWithError).
+    kParserErrorDocumentsOwn = 200
 };
 
 // The first event whose handling threw: the tree lacks what it would have
@@ -86,6 +88,11 @@ public:
     // the end of each; stops at the first current node that is not an
     // element.
     virtual void abortParse();
+    // The document refuses itself while it is parsed (a node it builds
+    // passes one of its own limits): the parse stops where it is, with the
+    // code as its own error. Codes from kParserErrorDocumentsOwn on are the
+    // document's, which words their messages. Nothing once an error is set.
+    void stopWithError(int32_t code);
     virtual int32_t getErrorCode() const;
     virtual int32_t getErrorLineNumber() const;
     virtual int32_t getErrorColumnNumber() const;

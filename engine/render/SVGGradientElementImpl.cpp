@@ -88,7 +88,7 @@ void SVGGradientElementImpl::resetGradientStops(const CParentLink* link)
     m_stopsDirty = false;
     short count = 0;
     for (XPNode* child = getXPFirstChild(); child; child = child->getXPNextSibling()) {
-        if (dynamic_cast<SVGGradientStopElementImpl*>(child) && count < 0x7fff)
+        if (dynamic_cast<SVGGradientStopElementImpl*>(child) && count < SVGGradient::kMaxStops)
             ++count;
     }
     if (count == 0)
@@ -280,6 +280,14 @@ void SVGGradientElementImpl::childElementChanged(const SVGInt16Rect& area)
     SVGElementImpl::childElementChanged(area);
 }
 
+void SVGGradientElementImpl::stopInserted()
+{
+    if (++m_stopsInDocument <= SVGGradient::kMaxStops)
+        return;
+    if (SVGDocument* document = getSVGOwnerDocument())
+        document->refuseWhileParsing(SVGDocument::kParseErrorTooManyGradientStops);
+}
+
 // Stops.
 
 SVGGradientStopElementImpl::SVGGradientStopElementImpl(const SVGElementArguments& arguments)
@@ -306,6 +314,20 @@ void SVGGradientStopElementImpl::draw(SVGPort* port, ValuesBlockSelector)
         port->endGradientStopElement();
     }
     resetBranchIfChanged(port);
+}
+
+void SVGGradientStopElementImpl::OnInsertionInDocument()
+{
+    SVGElementImpl::OnInsertionInDocument();
+    if (auto* gradient = dynamic_cast<SVGGradientElementImpl*>(getParentSVGElementImpl()))
+        gradient->stopInserted();
+}
+
+void SVGGradientStopElementImpl::OnRemovalFromDocument()
+{
+    if (auto* gradient = dynamic_cast<SVGGradientElementImpl*>(getParentSVGElementImpl()))
+        gradient->stopRemoved();
+    SVGElementImpl::OnRemovalFromDocument();
 }
 
 void SVGGradientStopElementImpl::setElementChanged(bool changed, bool notifyParent)

@@ -49,6 +49,11 @@ public:
     void resetGradientStops(const CParentLink* link);
     // A stop changed: the table is rebuilt before its next use.
     void markStopsDirty() { m_stopsDirty = true; }
+    // A stop child came into the document, or left it. A document that
+    // gives a gradient more stops than its table holds is refused while it
+    // is parsed, before it holds them all.
+    void stopInserted();
+    void stopRemoved() { --m_stopsInDocument; }
 
     // The values the gradient paints with, gathered along the reference
     // chain: each taken from the first element that gives it.
@@ -105,6 +110,8 @@ private:
 
     SVGGradient* m_stops = nullptr;
     bool m_stopsDirty = true;
+    // The stop children in the document.
+    int32_t m_stopsInDocument = 0;
 };
 
 // The stop element: an offset and the colour and opacity properties.
@@ -119,6 +126,9 @@ public:
     void draw(SVGPort* port, ValuesBlockSelector block) override;
     // A change also reaches the gradient's stop table.
     void setElementChanged(bool changed, bool notifyParent) override;
+    // The gradient counts its stops in the document.
+    void OnInsertionInDocument() override;
+    void OnRemovalFromDocument() override;
 };
 
 #endif // SVG_GRADIENT_ELEMENT_IMPL_H

@@ -8,6 +8,7 @@
 #include "SVGDrawGradientElements.h"
 #include "SVGGradient.h"
 #include "ShapeTestSupport.h"
+#include "XPAllocationTally.h"
 
 namespace {
 
@@ -236,6 +237,51 @@ TEST_F(Gradients, AFlatBoxKeepsTheGradientsOwnScaleAcrossIt)
     ASSERT_NE(linear, nullptr);
     EXPECT_FLOAT_EQ(linear->getVectorAngle(), -90.0f);
     EXPECT_NE(at(50, 50), (Rgba{255, 255, 255, 255}));
+}
+
+} // namespace
+
+namespace {
+
+// A gradient of more stops than its table holds is refused while it is
+// parsed: the parse ends at the first stop past the limit, holding about
+// what the stops up to the limit hold (counted by the allocator, not the
+// clock), and says why on the status line.
+TEST_F(Gradients, AGradientOfMoreStopsThanItsTableHoldsIsRefusedWhileParsed)
+{
+    const auto stops = [](int count) {
+        std::string body = "<linearGradient id='g'>";
+        for (int i = 0; i < count; ++i)
+            body += "<stop offset='0.5' stop-color='#102030'/>";
+        return body + "</linearGradient><rect width='10' height='10' fill='url(#g)'/>";
+    };
+    // The most the parse of the document held beyond what was held before.
+    const auto parse = [this](const std::string& body, bool& loaded) {
+        m_shapes.document.reset();
+        m_shapes.context.statuses.clear();
+        svgRestartAllocationPeak();
+        const long long before = svgAllocationTally().heldBytes;
+        loaded = m_shapes.load(body);
+        return svgAllocationTally().peakHeldBytes - before;
+    };
+    bool loaded = false;
+    const int few = 1000;
+    const long long perStop = parse(stops(few), loaded) / few;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(stopsOf("g").size(), size_t(few));
+
+    const long long held = parse(stops(2 * SVGGradient::kMaxStops), loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_LT(held, perStop * SVGGradient::kMaxStops * 5 / 4);
+    int parsedStops = 0;
+    for (XPNode* child = gradient("g")->getXPFirstChild(); child; child = child->getXPNextSibling())
+        ++parsedStops;
+    EXPECT_EQ(parsedStops, SVGGradient::kMaxStops + 1);
+    ASSERT_FALSE(m_shapes.context.statuses.empty());
+    EXPECT_EQ(m_shapes.context.statuses.back().text.rfind(
+                  "a gradient has more stops than the limit of 32767: line 1, column ", 0),
+              0u)
+        << m_shapes.context.statuses.back().text;
 }
 
 } // namespace

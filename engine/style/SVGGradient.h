@@ -10,6 +10,9 @@ class SVGColor;
 
 class SVGGradient : public XPAllocated {
 public:
+    // The most stops a table holds: its count is 16 bits.
+    static constexpr short kMaxStops = 0x7fff;
+
     // A count below 1 gives a gradient without stops.
     explicit SVGGradient(short count);
     SVGGradient(const SVGGradient& other);

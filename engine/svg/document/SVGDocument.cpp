@@ -15,6 +15,7 @@
 #include "SVGElementImpl.h"
 #include "SVGExtensionFeature.h"
 #include "SVGExternalDocuments.h"
+#include "SVGGradient.h"
 #include "SVGFontManager.h"
 #include "SVGIdManager.h"
 #include "SVGImportedSheets.h"
@@ -44,7 +45,12 @@ const char kUnrecognisedDocType[] = "$$$/Error/SVGDOM_UnrecognizedDOCTYPE=Unreco
                                     "declaration. Image might not display correctly.";
 const char kBadDocTypeName[] = "$$$/Error/SVGDOM_BadDOCTYPEName=DOCTYPE name doesn't match root "
                                "element name.  No image drawn.";
+static_assert(SVGDocument::kParseErrorTooManyGradientStops >= kParserErrorDocumentsOwn,
+              "the document's own parse errors are numbered apart from the parser's");
+
 const char kLineAndColumn[] = "$$$/Error/SVGDocument_LineAndColumn=^1: line ^2, column ^3";
+const char kTooManyGradientStops[] =
+    "$$$/Error/SVGDocument_TooManyGradientStops=a gradient has more stops than the limit of ^1";
 const char kRetrieving[] = "$$$/SVGDOM/SVGDocument_Retrieving=Retrieving referenced files...";
 
 // Status-line priorities: a smaller number wins.
@@ -740,6 +746,12 @@ void SVGDocument::abortParse()
     m_parseCompleted = true;
 }
 
+void SVGDocument::refuseWhileParsing(int32_t code)
+{
+    if (m_parser)
+        m_parser->stopWithError(code);
+}
+
 bool SVGDocument::parserHitError()
 {
     return m_parser && m_parser->getErrorCode() != 0;
@@ -771,7 +783,12 @@ int SVGDocument::getErrorByteIndex()
 
 const unsigned short* SVGDocument::getErrorString()
 {
-    *m_errorString = localised(XPParser::errorMessageKey(getErrorCode()));
+    if (getErrorCode() == kParseErrorTooManyGradientStops) {
+        *m_errorString = localised(kTooManyGradientStops);
+        m_errorString->zstring().Replace(1, ZString(static_cast<long>(SVGGradient::kMaxStops)));
+    } else {
+        *m_errorString = localised(XPParser::errorMessageKey(getErrorCode()));
+    }
     return m_errorString->unicode_str();
 }
 

@@ -62,6 +62,11 @@ public:
     // grows out of; an empty element holds about 500 bytes.
     static constexpr uint64_t kDefaultMaxDocumentBytes = uint64_t(256) << 20;
     static constexpr uint64_t kDefaultMaxElements = 1000000;
+    // The parse errors of the document's own limits (codes the parser
+    // leaves to the document): a gradient with more stops than its table
+    // holds (SVGGradient::kMaxStops), whose stop elements would otherwise
+    // all be held, to be left out of the drawing.
+    static constexpr int32_t kParseErrorTooManyGradientStops = 200;
 
     // The document as an SVG document, or null.
     static SVGDocument* toSVGDocument(XPDocument* document)
@@ -129,6 +134,9 @@ public:
     // when the data is in error (the message is then on the status line).
     virtual bool parse(const char* data, int length, bool last);
     virtual void abortParse();
+    // A node being parsed passes one of the document's own limits: the
+    // parse stops there with the code (above). Nothing when no parse runs.
+    void refuseWhileParsing(int32_t code);
     virtual bool parserHitError();
     virtual int getErrorCode();
     // Latched at the first failure; the parser's current position before.

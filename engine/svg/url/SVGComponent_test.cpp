@@ -16,9 +16,11 @@
 #include "FileTestDirectory.h"
 #include "SVGColor.h"
 #include "SVGDrawDocument.h"
+#include "SVGLocalFileRoot.h"
 #include "SVGComponentEngine.h"
 #include "SVGTestTables.h"
 #include "URLContentReceiver.h"
+#include "URLReceiver.h"
 #include "URLTestSupport.h"
 
 using svgtest::RecordingReceiver;
@@ -210,6 +212,43 @@ TEST_F(Component, AFileReachesTheReceiverWhateverItTakesPerCall)
             }
         }
     }
+}
+
+TEST_F(Component, AFileOverTheSizeLimitIsRefusedUnread)
+{
+    // Sparse: one byte past the limit costs the disk nothing.
+    const std::string huge = write("huge.png", "");
+    ASSERT_EQ(0, truncate(huge.c_str(), off_t(URLReceiver::kMaxResourceSize) + 1));
+    write("small.png", "x");
+    const SVGLocalFileRoot folder{XPString(root.c_str())};
+    using Refusal = SVGLocalFileRoot::Refusal;
+    const struct {
+        const char* url;
+        Refusal refusal;
+        int status;
+    } cases[] = {
+        {"huge.png", Refusal::kOverSizeLimit, URLConnection::kFailedToOpen},
+        {"missing.png", Refusal::kCannotOpen, URLConnection::kFailedToOpen},
+        {"small.png", Refusal::kNone, URLConnection::kComplete},
+    };
+    for (const auto& c : cases) {
+        RecordingReceiver receiver;
+        Refusal refusal = Refusal::kNone;
+        URLConnection* connection = folder.fetch(XPString(c.url), &receiver, &refusal);
+        ASSERT_NE(connection, nullptr) << c.url;
+        EXPECT_EQ(c.status, connection->getStatus()) << c.url;
+        connection->abort();
+        connection->release();
+        EXPECT_EQ(c.refusal, refusal) << c.url;
+        if (c.refusal != Refusal::kNone) {
+            EXPECT_TRUE(receiver.blocks.empty()) << c.url;
+            EXPECT_EQ(0, receiver.bufferRequests) << c.url;
+        }
+    }
+    // The component's own fetches are refused the same way.
+    RecordingReceiver receiver;
+    EXPECT_EQ(URLConnection::kFailedToOpen, fetch("huge.png", receiver));
+    EXPECT_TRUE(receiver.blocks.empty());
 }
 
 TEST_F(Component, AReceiverThatTakesNothingEndsTheTransfer)

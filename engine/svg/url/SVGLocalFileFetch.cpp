@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "DataProtocolConnection.h"
@@ -109,13 +111,25 @@ private:
 
 } // namespace
 
-URLConnection* SVGLocalFileRoot::fetch(const XPString& url, URLReceiver* receiver) const
+URLConnection* SVGLocalFileRoot::fetch(const XPString& url, URLReceiver* receiver,
+                                       Refusal* refusal) const
 {
+    if (refusal)
+        *refusal = Refusal::kNone;
     if (DataProtocolDecoder::URLIsDataProtocol(url))
         return DataProtocolDecoder::openDataURL(url, receiver);
     auto* connection = new SVGComponentConnection(url, URLConnection::kRunning);
     const int fd = receiver ? open(url) : -1;
-    if (fd < 0) {
+    // A file larger than any resource may be is refused before a byte of
+    // it is read: the receiver would only fail once it held the limit.
+    struct stat status;
+    const bool overLimit = fd >= 0 && fstat(fd, &status) == 0
+        && uint64_t(status.st_size) > URLReceiver::kMaxResourceSize;
+    if (fd < 0 || overLimit) {
+        if (fd >= 0)
+            ::close(fd);
+        if (refusal)
+            *refusal = overLimit ? Refusal::kOverSizeLimit : Refusal::kCannotOpen;
         connection->setStatus(URLConnection::kFailedToOpen);
         return connection;
     }

@@ -24,12 +24,19 @@ public:
     // A file descriptor open for reading, or -1.
     int open(const XPString& url) const;
 
+    // Why a file was not read: none opens under the URL (missing,
+    // unreadable or outside the folder), or it holds more bytes than any
+    // resource may keep (URLReceiver::kMaxResourceSize).
+    enum class Refusal { kNone, kCannotOpen, kOverSizeLimit };
+
     // What a stand-alone host's getData does: a data: URL is decoded, a
     // file inside the folder read, into the receiver before this returns;
     // the connection's status tells the outcome (the receiver ends it). A
-    // URL that cannot be opened gets the status "open failed" and no
-    // receiver call.
-    URLConnection* fetch(const XPString& url, URLReceiver* receiver) const;
+    // URL that cannot be opened, or whose file is over the size limit (it
+    // is refused unread), gets the status "open failed" and no receiver
+    // call; `refusal`, when given, says which.
+    URLConnection* fetch(const XPString& url, URLReceiver* receiver,
+                         Refusal* refusal = nullptr) const;
 
     // The path a URL names: absolute for a file: URL, relative to the root
     // for a relative reference. False for any other URL.
