@@ -135,19 +135,22 @@ TEST_F(AltGlyphTest, TheDefinitionsGlyphRefNamesTheGlyph)
     }
 }
 
-TEST_F(AltGlyphTest, TextAfterAGlyphOfABolderFaceKeepsItsOwnFont)
+TEST_F(AltGlyphTest, TextAfterAGlyphOfAnotherFontKeepsItsOwnFont)
 {
-    // The altGlyph's record takes the face's weight; a face that says
-    // bolder has none a request carries, so the normal text after it finds
-    // a record of its own and shows MyFont's y, not Heavy's missing glyph.
-    fonts.load("<defs>" + kFonts
-               + "<font id='h' horiz-adv-x='700'><font-face font-family='Heavy' "
-                 "font-weight='bolder' units-per-em='1000'/><glyph id='heavy'/></font>"
-                 "<altGlyphDef id='d'><glyphRef " + kXLink + "xlink:href='#heavy'/></altGlyphDef>"
-                 "</defs><text id='t' font-family='MyFont' font-size='100' font-weight='bold'>y"
-                 "<altGlyph " + kXLink + "xlink:href='#d'>x</altGlyph>"
-                 "<tspan font-weight='normal'>y</tspan></text>");
-    EXPECT_EQ(glyphIds(), (Ids{"y", "heavy", "y"}));
+    // The altGlyph's record has MyFont's family and size and the weight of
+    // Heavy's face: the normal text after it, which asks for that family,
+    // size and weight, finds a record of its own and shows MyFont's y, not
+    // Heavy's missing glyph. A face that says bolder weighs nothing a
+    // request carries.
+    for (const char* weight : {"", "font-weight='bolder'", "font-weight='normal'"}) {
+        fonts.load("<defs>" + kFonts + "<font id='h' horiz-adv-x='700'><font-face font-family='Heavy' "
+                   + weight + " units-per-em='1000'/><glyph id='heavy'/></font>"
+                   "<altGlyphDef id='d'><glyphRef " + kXLink + "xlink:href='#heavy'/></altGlyphDef>"
+                   "</defs><text id='t' font-family='MyFont' font-size='100' font-weight='bold'>y"
+                   "<altGlyph " + kXLink + "xlink:href='#d'>x</altGlyph>"
+                   "<tspan font-weight='normal'>y</tspan></text>");
+        EXPECT_EQ(glyphIds(), (Ids{"y", "heavy", "y"})) << weight;
+    }
 }
 
 TEST_F(AltGlyphTest, AnyOtherDefinitionLeavesTheCharacters)

@@ -79,6 +79,10 @@ struct SVGTextFontRecord : XPAllocated {
     bool syntheticOblique = false;
     SVGAbstractFont* font = nullptr;
     SVGFontProperties properties = kSVGDefaultFontProperties;
+    // Made for an altGlyph, in the font its glyph comes from: never the
+    // answer to another element's request, which its family, size and
+    // properties may match.
+    bool alternate = false;
 };
 
 // The text's font records; each is made and destroyed by the table.

@@ -12,7 +12,7 @@ int32_t find(const SVGTextDrawRecord& record, const SVGTextFontRequest& request)
 {
     for (int32_t i = 0; i < record.fontRecords.count(); ++i) {
         const SVGTextFontRecord& existing = record.fontRecords[i];
-        if (existing.family == request.family && existing.size == request.size &&
+        if (!existing.alternate && existing.family == request.family && existing.size == request.size &&
             existing.sizeAdjust == request.sizeAdjust && existing.properties == request.properties)
             return i;
     }
@@ -60,6 +60,7 @@ int32_t appendCopy(SVGTextDrawRecord& record, int32_t source, SVGAbstractFont* f
         added.properties = font->getProperties();
     }
     added.setFont(font);
+    added.alternate = true;
     added.emWidth = original.size;
     added.emHeight = emHeightFor(original.size, original.sizeAdjust, font);
     return index;
