@@ -597,6 +597,8 @@ TEST_F(CZygRasterPortTest, GeometryThatCannotBeDrawnDrawsNothingAndTheNextFillDr
     struct Case {
         const char* name;
         void (*spoil)(PortCalls&, float nan, float infinity);
+        // Whether the port then tells of a value that is not finite.
+        bool notFinite = false;
     };
     const Case cases[] = {
         {"NaN point",
@@ -604,23 +606,22 @@ TEST_F(CZygRasterPortTest, GeometryThatCannotBeDrawnDrawsNothingAndTheNextFillDr
              c.polygon({{10, 10}, {90, 10}, {n, 90}});
              c.fill();
              c.stroke();
-         }},
+         },
+         true},
         {"infinite point",
          [](PortCalls& c, float, float i) {
              c.polygon({{10, 10}, {i, 10}, {10, 90}});
              c.fill();
-         }},
-        {"1e20 point",
+         },
+         true},
+        {"a matrix that overflows",
          [](PortCalls& c, float, float) {
-             c.polygon({{10, 10}, {1e20f, 10}, {10, 90}});
+             for (int i = 0; i < 9; ++i)
+                 c.m.Scale(c.object, 1e38f, 1e38f);
+             c.rect(0, 0, 1, 1);
              c.fill();
-             c.stroke();
-         }},
-        {"beyond fixed point",
-         [](PortCalls& c, float, float) {
-             c.rect(-1e7f, -1e7f, 1e7f, 1e7f);
-             c.fill();
-         }},
+         },
+         true},
         {"Scale(0, 0)",
          [](PortCalls& c, float, float) {
              c.m.Scale(c.object, 0, 0);
@@ -642,7 +643,8 @@ TEST_F(CZygRasterPortTest, GeometryThatCannotBeDrawnDrawsNothingAndTheNextFillDr
              c.rect(10, 10, 90, 90);
              c.fill();
              c.stroke();
-         }},
+         },
+         true},
         {"width -1",
          [](PortCalls& c, float, float) {
              c.rect(10, 10, 90, 90);
@@ -666,6 +668,11 @@ TEST_F(CZygRasterPortTest, GeometryThatCannotBeDrawnDrawsNothingAndTheNextFillDr
         calls.m.GSave(calls.object);
         c.spoil(calls, nan, infinity);
         EXPECT_EQ(pixels.bytes(), HostPixels(kBGRA, 100, 100, 0).bytes());
+        // Said once, as a bad parameter.
+        BrixError* const told = calls.m.GetBrixError(calls.object);
+        EXPECT_EQ(told, c.notFinite ? CBrixError::fProcs->GetCoreError(kBrixCoreErrorBadParameter) : nullptr);
+        BrixCallHandleError(told);
+        EXPECT_EQ(calls.m.GetBrixError(calls.object), nullptr);
         calls.m.GRestore(calls.object);
 
         calls.color(1, 0, 0);

@@ -8,6 +8,7 @@
 #include "CZygUtils.h"
 #include "SVGColorMgr.h"
 #include "SVGColorProfile.h"
+#include "SVGLeftOutContent.h"
 #include "SVGPimColorSpace.h"
 #include "ZygLocker.h"
 
@@ -135,14 +136,25 @@ void SVGZygPort::noteAnswer(BrixError* answer) const
     if (outOfMemory) {
         if (answer == outOfMemory)
             noteDrawingFailure();
-        else if (surface()) {
-            BrixError* held = methods().GetBrixError(surface());
-            if (held == outOfMemory)
-                noteDrawingFailure();
-            BrixCallHandleError(held);
-        }
+        else
+            noteHeldError();
     }
     BrixCallHandleError(answer);
+}
+
+void SVGZygPort::noteHeldError() const
+{
+    _t_BrixErrorInterface* errors = CBrixError::fProcs;
+    if (!errors || !surface())
+        return;
+    BrixError* held = methods().GetBrixError(surface());
+    if (!held)
+        return;
+    if (held == errors->GetCoreError(kBrixCoreErrorOutOfMemory))
+        noteDrawingFailure();
+    else if (held == errors->GetCoreError(kBrixCoreErrorBadParameter))
+        SVGLeftOutContent::note(SVGLeftOutContent::kNotFiniteGeometry);
+    BrixCallHandleError(held);
 }
 
 void SVGZygPort::fail()

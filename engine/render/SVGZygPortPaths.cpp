@@ -258,12 +258,16 @@ void SVGZygPort::CurrentFillBounds(SVGInt16Rect& out, bool evenOdd)
     copyBounds(out,
                surface() ? raster().CurrentFillRunBounds(surface(), evenOdd ? 1 : 0, 1) : nullptr,
                false);
+    // A shape culled by its bounds is never painted: a path that is not
+    // finite is told of here.
+    noteHeldError();
 }
 
 void SVGZygPort::CurrentStrokeBounds(SVGInt16Rect& out)
 {
     ZygLocker lock;
     copyBounds(out, surface() ? raster().CurrentStrokeRunBounds(surface(), 1) : nullptr, false);
+    noteHeldError();
 }
 
 void SVGZygPort::CurrentClipBounds(SVGInt16Rect& out)

@@ -1,5 +1,6 @@
 #include "DashedPath.h"
 
+#include "FarPaths.h"
 #include "StrokeDashes.h"
 
 #include <algorithm>
@@ -73,18 +74,24 @@ private:
     }
 };
 
-// One piece of a dash: a line or a cubic to its end.
+// One piece of a dash: a line or a cubic to its end; one that goes on
+// after a stretch left out starts afresh at `from`.
 struct Piece {
     Point c1, c2, to;
     bool cubic;
+    bool moves;
+    Point from;
 };
 
 class Dasher {
 public:
-    Dasher(const std::vector<double>& pattern, double offset, const Matrix& matrix, bool drawsCaps, PathData& out)
+    Dasher(const std::vector<double>& pattern, double offset, const Matrix& matrix, bool drawsCaps,
+           const StrokeRange* range, PathData& out)
         : m_pattern(pattern), m_offset(offset), m_toPen(matrix.inverse()), m_toDevice(matrix), m_drawsCaps(drawsCaps),
-          m_out(out)
+          m_range(range), m_out(out)
     {
+        for (double length : pattern)
+            m_period += length;
     }
 
     void dash(const PathData& path)
@@ -108,16 +115,16 @@ public:
             }
             switch (verb) {
             case PathData::Verb::line:
-                walk({last, last, *p, *p, false});
+                walkWithin({last, last, *p, *p, false});
                 last = *p++;
                 break;
             case PathData::Verb::cubic:
-                walk({last, p[0], p[1], p[2], true});
+                walkWithin({last, p[0], p[1], p[2], true});
                 last = p[2];
                 p += 3;
                 break;
             case PathData::Verb::close:
-                walk({last, last, start, start, false});
+                walkWithin({last, last, start, start, false});
                 last = start;
                 endSubpath(true);
                 open = false;
@@ -169,6 +176,7 @@ private:
         m_inDash = false;
         m_writingFirst = false;
         m_holdingFirst = false;
+        m_firstBreaks = false;
         m_first.clear();
         if (on())
             startDash(at, closed);
@@ -176,13 +184,44 @@ private:
 
     bool on() const { return m_entry % 2 == 0; }
 
-    // Walks the segment's length, starting and ending dashes where the
-    // pattern says.
-    void walk(const Segment& segment)
+    // Walks the parts of the segment the range keeps, and passes over the
+    // rest, whose dashes the pen cannot bring into view.
+    void walkWithin(const Segment& segment)
     {
-        // The cumulative length of the chords at their ends, and the chords'
-        // count.
-        double lengths[kMostChords + 1];
+        if (!m_range) {
+            walk(segment);
+            return;
+        }
+        if (!segment.cubic) {
+            double t0 = 0, t1 = 1;
+            if (!lineWithin(segment.p0, segment.p3, m_range->keep, t0, t1)) {
+                passOver(segment);
+                return;
+            }
+            const Point from = pointOnLine(segment.p0, segment.p3, t0), to = pointOnLine(segment.p0, segment.p3, t1);
+            if (t0 > 0)
+                passOver({segment.p0, segment.p0, from, from, false});
+            walk({from, from, to, to, false});
+            if (t1 < 1)
+                passOver({to, to, segment.p3, segment.p3, false});
+            return;
+        }
+        visitCubicPieces({segment.p0, segment.p1, segment.p2, segment.p3}, m_range->keep, m_range->near,
+                         [this](const CubicPiece& piece, bool within) {
+                             const Segment part{piece.p0, piece.p1, piece.p2, piece.p3, true};
+                             if (within)
+                                 walk(part);
+                             else if (!boxesMeet(piece.hull(), m_range->near))
+                                 passOver(part);
+                             else
+                                 walkWithin({piece.p0, piece.p0, piece.p3, piece.p3, false});
+                         });
+    }
+
+    // The lengths along the segment's chords at their ends, from 0; returns
+    // the chords' count.
+    int measure(const Segment& segment, double (&lengths)[kMostChords + 1]) const
+    {
         const int chords = chordsOf(segment);
         lengths[0] = 0;
         Point from = segment.p0;
@@ -191,6 +230,63 @@ private:
             lengths[k] = lengths[k - 1] + penLength(from, to);
             from = to;
         }
+        return chords;
+    }
+
+    void nextEntry()
+    {
+        m_entry = (m_entry + 1) % m_pattern.size();
+        m_remaining = m_pattern[m_entry];
+    }
+
+    // Goes along the segment without drawing: whole periods are skipped at
+    // once, so a stretch far out of view costs the same however many dashes
+    // it holds. A dash that goes on past it starts afresh at its end.
+    void passOver(const Segment& segment)
+    {
+        double lengths[kMostChords + 1];
+        const double total = lengths[measure(segment, lengths)];
+        if (!(total > 0))
+            return;
+        m_subpathHasLength = true;
+        m_direction = segment.direction(1);
+        m_hasDirection = true;
+        if (total < m_remaining) {
+            m_remaining -= total;
+        } else {
+            double left = total - m_remaining;
+            nextEntry();
+            left = std::fmod(left, m_period);
+            while (m_remaining <= left) {
+                left -= m_remaining;
+                nextEntry();
+            }
+            m_remaining -= left;
+            // The dash the walk was in ended out of view.
+            if (m_inDash && m_writingFirst)
+                m_holdingFirst = true;
+            m_writingFirst = false;
+            m_inDash = on();
+        }
+        if (!m_inDash)
+            return;
+        m_dashHasLength = true;
+        m_dashStart = segment.p3;
+        m_moved = false;
+        if (m_writingFirst) {
+            m_firstBreaks = true;
+            m_firstBreakAt = segment.p3;
+        }
+    }
+
+    // Walks the segment's length, starting and ending dashes where the
+    // pattern says.
+    void walk(const Segment& segment)
+    {
+        // The cumulative length of the chords at their ends, and the chords'
+        // count.
+        double lengths[kMostChords + 1];
+        const int chords = measure(segment, lengths);
         const double total = lengths[chords];
         if (total > 0) {
             m_subpathHasLength = true;
@@ -252,18 +348,25 @@ private:
             return;
         m_dashHasLength = true;
         if (!segment.cubic) {
-            add({{}, {}, segment.at(t1), false});
+            add({{}, {}, segment.at(t1), false, false, {}});
             return;
         }
         const Segment part = segment.part(t0, t1);
-        add({part.p1, part.p2, part.p3, true});
+        add({part.p1, part.p2, part.p3, true, false, {}});
     }
 
-    void add(const Piece& piece)
+    void add(Piece piece)
     {
         if (m_writingFirst) {
+            piece.moves = m_firstBreaks;
+            piece.from = m_firstBreakAt;
+            m_firstBreaks = false;
             m_first.push_back(piece);
             return;
+        }
+        if (piece.moves) {
+            m_out.moveTo(piece.from);
+            m_moved = true;
         }
         moveToDash();
         if (piece.cubic)
@@ -359,11 +462,14 @@ private:
     }
 
     const std::vector<double>& m_pattern;
+    double m_period = 0;
     double m_offset;
     Matrix m_toPen;
     Matrix m_toDevice;
     // Whether a dash of no length draws anything (not under butt caps).
     bool m_drawsCaps;
+    // Where given, only the dashes the range keeps are drawn.
+    const StrokeRange* m_range;
     PathData& m_out;
     // Where in the pattern the walk is: the entry (dashes even) and the
     // length left of it.
@@ -380,6 +486,10 @@ private:
     bool m_holdingFirst = false;
     Point m_firstStart;
     std::vector<Piece> m_first;
+    // Whether the next piece of the first dash goes on after a stretch left
+    // out, and where.
+    bool m_firstBreaks = false;
+    Point m_firstBreakAt;
     // The direction of the path where the walk is, once it has one (in
     // this subpath or one before).
     Point m_direction;
@@ -389,14 +499,15 @@ private:
 
 } // namespace
 
-Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix)
+Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
+                         const StrokeRange* range)
 {
     Ref<PathData> dashed = new PathData();
     double offset = 0;
     const std::vector<double> pattern = drawnPattern(style, offset);
     if (pattern.empty())
         return dashed;
-    Dasher(pattern, offset, matrix, style.cap != kCapButt, *dashed).dash(path);
+    Dasher(pattern, offset, matrix, style.cap != kCapButt, range, *dashed).dash(path);
     return dashed;
 }
 

@@ -14,7 +14,7 @@
 #ifndef ZYG_DASHED_PATH_H
 #define ZYG_DASHED_PATH_H
 
-#include "Path.h"
+#include "FarPaths.h"
 #include "StrokeStyle.h"
 
 namespace zyg {
@@ -23,7 +23,10 @@ namespace zyg {
 // pattern and the pen's space mapped to device space by matrix,
 // invertible) as a path in device coordinates. The pattern must be one
 // planDashes hands to the rasteriser; throws std::bad_alloc without memory.
-Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix);
+// With a range, only the dashes it keeps are made (the pattern still runs
+// along the whole path), cut where they leave it.
+Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
+                         const StrokeRange* range = nullptr);
 
 } // namespace zyg
 

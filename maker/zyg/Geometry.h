@@ -11,10 +11,11 @@
 
 namespace zyg {
 
-// Device coordinates beyond this many pixels from the origin are refused:
-// the rasteriser works in 24.8 fixed point (about 8.4 million pixels), and
-// what is drawn is always measured from a port's corner, which itself lies
-// within 16-bit range.
+// Device coordinates beyond this many pixels from the origin are never
+// given to the rasteriser (a path reaching farther is brought within it
+// first, FarPaths.h): it works in 24.8 fixed point (about 8.4 million
+// pixels), and what is drawn is always measured from a port's corner,
+// which itself lies within 16-bit range.
 constexpr double kMaxCoordinate = 4194304.0;
 
 struct Point {

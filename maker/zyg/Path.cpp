@@ -7,10 +7,14 @@ namespace zyg {
 
 namespace {
 
-bool isDrawable(Point p)
+bool isFar(Point p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
-           std::fabs(p.y) <= kMaxCoordinate;
+    return std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate;
+}
+
+size_t farPointsOf(std::initializer_list<Point> points)
+{
+    return size_t(std::count_if(points.begin(), points.end(), isFar));
 }
 
 double cubicAt(double p0, double p1, double p2, double p3, double t)
@@ -81,7 +85,8 @@ void addCubicBounds(Box& box, Point p0, Point p1, Point p2, Point p3)
 PathData::PathData(const PathData& other)
     : Shared(), m_verbs(other.m_verbs), m_points(other.m_points), m_current(other.m_current),
       m_subpathStart(other.m_subpathStart), m_hasCurrentPoint(other.m_hasCurrentPoint),
-      m_unusable(other.m_unusable), m_boundsKnown(other.m_boundsKnown), m_bounds(other.m_bounds)
+      m_unusable(other.m_unusable), m_farPoints(other.m_farPoints), m_boundsKnown(other.m_boundsKnown),
+      m_bounds(other.m_bounds)
 {
 }
 
@@ -89,10 +94,11 @@ bool PathData::accept(Point p)
 {
     if (m_unusable)
         return false;
-    if (!isDrawable(p)) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
         m_unusable = true;
         m_verbs.clear();
         m_points.clear();
+        m_farPoints = 0;
         m_hasCurrentPoint = false;
         return false;
     }
@@ -110,6 +116,7 @@ void PathData::append(Verb verb, std::initializer_list<Point> points)
         m_points.shrinkTo(count);
         throw;
     }
+    m_farPoints += farPointsOf(points);
 }
 
 void PathData::moveTo(Point p)
@@ -118,6 +125,8 @@ void PathData::moveTo(Point p)
         return;
     // A move after a move only changes where the subpath starts.
     if (!m_verbs.empty() && m_verbs.back() == Verb::move) {
+        m_farPoints += farPointsOf({p});
+        m_farPoints -= farPointsOf({m_points.back()});
         m_points.back() = p;
     } else {
         append(Verb::move, {p});
@@ -168,6 +177,8 @@ void PathData::dropSince(const Mark& mark)
 {
     if (mark.verbs > m_verbs.size() || mark.points > m_points.size())
         return;
+    for (size_t i = mark.points; i < m_points.size(); ++i)
+        m_farPoints -= farPointsOf({m_points[i]});
     m_verbs.shrinkTo(mark.verbs);
     m_points.shrinkTo(mark.points);
     m_current = mark.current;

@@ -34,10 +34,13 @@ public:
     bool hasCurrentPoint() const { return m_hasCurrentPoint; }
     Point currentPoint() const { return m_current; }
 
-    // A path with a point that is not finite or lies beyond kMaxCoordinate
-    // cannot be drawn: it stays unusable until the next new path, and
-    // draws, clips and hits nothing.
+    // A path with a point that is not finite cannot be drawn: it stays
+    // unusable until the next new path, and draws, clips and hits nothing.
     bool isUnusable() const { return m_unusable; }
+    // Whether a point (a control point too) lies beyond kMaxCoordinate:
+    // the rasteriser is then given the part of the path in range
+    // (FarPaths.h).
+    bool reachesFar() const { return m_farPoints > 0; }
     // Where the path stands, so that what is added after it can be
     // measured and dropped again.
     struct Mark {
@@ -61,7 +64,7 @@ public:
     // Adds the path to the context's path, moved by (dx, dy).
     void appendTo(cairo_t* context, double dx, double dy) const;
     // The path with every point mapped by matrix (unusable when a point
-    // lands where it cannot be drawn).
+    // lands on one that is not finite).
     Ref<PathData> transformedBy(const Matrix& matrix) const;
     // The path's length measured along its control polygon, closing lines
     // included and moves left out: at least the length of the drawn path.
@@ -114,6 +117,8 @@ private:
     Point m_subpathStart;
     bool m_hasCurrentPoint = false;
     bool m_unusable = false;
+    // How many of the points lie beyond kMaxCoordinate.
+    size_t m_farPoints = 0;
     mutable bool m_boundsKnown = false;
     mutable Box m_bounds = Box::none();
 };

@@ -18,6 +18,13 @@ inline ImagePortData* stateOf(const ZygPort* port)
     return gDisplayListPorts.instance(port);
 }
 
+// Keeps on the port that a path of it holds a value that is not finite.
+inline void noteIfNotFinite(ImagePortData& port, const PathData* path)
+{
+    if (path && path->isUnusable())
+        port.notFinite = true;
+}
+
 // Runs work on the state of an image or display-list port; nothing for
 // anything else. A change that runs out of memory stops where it was, and
 // the port keeps that it did.
@@ -31,6 +38,7 @@ void withPort(ZygPort* port, Work&& work)
         });
         if (!done)
             data->outOfMemory = true;
+        noteIfNotFinite(*data, data->state.path.get());
     }
 }
 

@@ -38,14 +38,23 @@ void turn(double degrees, double& cosine, double& sine)
 } // namespace
 
 // Out of memory when anything on the port ran out of it since the last
-// ask, so that a port drawn again answers for the new drawing alone.
+// ask, so that a port drawn again answers for the new drawing alone; else
+// a bad parameter when a path or text outline got a value that is not
+// finite since then.
 BrixError* PortMethods::GetBrixError(ZygPort* port)
 {
     ImagePortData* data = stateOf(port);
-    if (!data || !data->outOfMemory)
+    if (!data)
         return nullptr;
-    data->outOfMemory = false;
-    return outOfMemoryError();
+    if (data->outOfMemory) {
+        data->outOfMemory = false;
+        return outOfMemoryError();
+    }
+    if (data->notFinite) {
+        data->notFinite = false;
+        return badParameterError();
+    }
+    return nullptr;
 }
 
 // Answers the options in force before the call.

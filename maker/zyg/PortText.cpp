@@ -49,7 +49,11 @@ BrixError* PortMethods::ShowFloat(ZygPort* port, const _t_ZygFloatTextRecord* re
     ImagePortData* data = gImagePorts.instance(port);
     if (!data)
         return gDisplayListPorts.instance(port) ? unsupportedError() : badParameterError();
-    const auto glyphs = [&] { return textShape(*data, glyphPath(records, data->state.matrix), mode); };
+    const auto glyphs = [&] {
+        const Ref<PathData> outlines = glyphPath(records, data->state.matrix);
+        noteIfNotFinite(*data, outlines.get());
+        return textShape(*data, outlines, mode);
+    };
     if (mode == kZygTextClip)
         return doneOr(narrowClip(*data, glyphs));
     if (mode != kZygTextFill && mode != kZygTextStroke)
@@ -57,6 +61,7 @@ BrixError* PortMethods::ShowFloat(ZygPort* port, const _t_ZygFloatTextRecord* re
     return orOnFailure(outOfMemoryError(), [&] {
         const std::optional<Box> painted = paintedBox(*data, mode);
         const Ref<PathData> outlines = glyphPath(records, data->state.matrix, painted ? &*painted : nullptr);
+        noteIfNotFinite(*data, outlines.get());
         return paintShape(*data, *textShape(*data, outlines, mode));
     });
 }
@@ -73,6 +78,7 @@ int32_t RasterPortProcedures::InShow(ZygPort* port, const _t_VLMInt16Rect* rect,
         return 0;
     return orOnFailure(0, [&] {
         data->state.path = glyphPath(text, data->state.matrix);
+        noteIfNotFinite(*data, data->state.path.get());
         return touches(*textShape(*data, data->state.path, mode), rect) ? 1 : 0;
     });
 }

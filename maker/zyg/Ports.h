@@ -131,6 +131,10 @@ struct ImagePortData {
     // the port holds may then miss parts. GetBrixError says so (once) to
     // callers of procedures that answer nothing, such as building a path.
     bool outOfMemory = false;
+    // Set when a path or text outline on the port got a value that is not
+    // finite (a matrix that overflowed): it draws and clips nothing, and
+    // GetBrixError says so (once, after memory) as a bad parameter.
+    bool notFinite = false;
     // What a port over a window or pixmap shows its pixels on.
     PortDrawable drawable;
     // Whether plain solid fills and strokes may be drawn in the background

@@ -3,6 +3,7 @@
 #include "BoxCoverage.h"
 #include "CellRaster.h"
 #include "DashedPath.h"
+#include "FarPaths.h"
 #include "KeptCoverage.h"
 #include "Outlines.h"
 #include "SolidStrokeBox.h"
@@ -170,16 +171,19 @@ private:
 
 class StrokeShape final : public Shape {
 public:
-    StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
-                const DashPlan& dashes, bool measured)
+    // Strokes path, which is whole or the part of whole that range keeps;
+    // dashes run along the whole path.
+    StrokeShape(const Ref<PathData>& path, const PathData& whole, const StrokeRange* range, const StrokeStyle& style,
+                const Matrix& matrix, bool antialias, const DashPlan& dashes, bool measured)
         : StrokeShape(path, style, matrix, antialias, dashes, measured,
-                      antialias && dashes.dashed ? dashedPath(*path, style, matrix) : nullptr)
+                      dashes.dashed && (antialias || range) ? dashedPath(whole, style, matrix, range) : nullptr)
     {
     }
 
 private:
     // The cells draw the dashes as the solid stroke of dashed, a path of
-    // their own.
+    // their own; so does cairo where the path was cut to a range, at whose
+    // cuts its own pattern would start again.
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                 const DashPlan& dashes, bool measured, const Ref<PathData>& dashed)
         : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, dashes, measured), {},
@@ -362,14 +366,15 @@ private:
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;
-        m_path->appendTo(context.get(), -mask.region.left, -mask.region.top);
+        drawnPath().appendTo(context.get(), -mask.region.left, -mask.region.top);
         const cairo_matrix_t pen = {m_matrix.a, m_matrix.b, m_matrix.c, m_matrix.d,
                                     m_matrix.e - mask.region.left, m_matrix.f - mask.region.top};
         cairo_set_matrix(context.get(), &pen);
         m_style.applyTo(context.get(), m_matrix);
-        applyDashes(context.get(), m_style, m_dashes);
+        applyDashes(context.get(), m_style, m_dashed ? DashPlan() : m_dashes);
         cairo_stroke(context.get());
-        if (drawsSquareDots(m_style, m_dashes)) {
+        // Dashes made already hold their dots.
+        if (!m_dashed && drawsSquareDots(m_style, m_dashes)) {
             cairo_identity_matrix(context.get());
             if (addZeroLengthSquares(context.get(), *m_path, m_style.penUnder(m_matrix).width, m_matrix,
                                      -mask.region.left, -mask.region.top))
@@ -539,6 +544,8 @@ Ref<Shape> fillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
 {
     if (!path || path->isUnusable() || path->isEmpty())
         return emptyShape();
+    if (path->reachesFar())
+        return fillShape(fillWithinRange(*path), evenOdd, antialias);
     Box rectangle;
     if (path->isRectangle(rectangle)) {
         if (std::floor(rectangle.left) == rectangle.left && std::floor(rectangle.top) == rectangle.top &&
@@ -561,7 +568,19 @@ Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, cons
 {
     if (!path || path->isUnusable() || path->isEmpty() || !style.drawsUnder(matrix))
         return emptyShape();
-    return new StrokeShape(path, style, matrix, antialias, planDashes(style, *path, matrix), measuredBounds);
+    // A path reaching farther than the pen can bring into view is stroked
+    // where it can: its dashes cost what lies within reach of the view, not
+    // the whole length.
+    const StrokeRange range(style.reachUnder(matrix));
+    if (path->reachesFar() || !boxWithin(path->bounds(), range.keep)) {
+        const Ref<PathData> near = strokeWithinRange(*path, range);
+        if (near->isEmpty())
+            return emptyShape();
+        return new StrokeShape(near, *path, &range, style, matrix, antialias, planDashes(style, *near, matrix),
+                               measuredBounds);
+    }
+    return new StrokeShape(path, *path, nullptr, style, matrix, antialias, planDashes(style, *path, matrix),
+                           measuredBounds);
 }
 
 Ref<Shape> intersectionOf(const Ref<Shape>& a, const Ref<Shape>& b)

@@ -28,6 +28,8 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "$$$/Error/FilterTooLarge=filters past 20000 pixels a side or 9000000 in all, 1000 primitives "
     "or their work limit, or without memory for their pixels: the elements they filter are not "
     "drawn",
+    "$$$/Error/NotFiniteGeometry=shapes, clips and text whose coordinates overflow to infinity are "
+    "not drawn",
 };
 
 } // namespace

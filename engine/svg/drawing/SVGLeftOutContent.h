@@ -39,6 +39,9 @@ public:
         // Elements whose filter passes the limits of its image, primitives
         // or work, or finds no memory for its pixels.
         kFilterLimits,
+        // Shapes, clips and text whose device coordinates are not finite
+        // (a transform that overflowed).
+        kNotFiniteGeometry,
         kKindCount
     };
 

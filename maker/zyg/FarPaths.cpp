@@ -1,0 +1,401 @@
+#include "FarPaths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zyg {
+
+namespace {
+
+const Box kRange{-kMaxCoordinate, -kMaxCoordinate, kMaxCoordinate, kMaxCoordinate};
+const Box kView{-kViewReach, -kViewReach, kViewReach, kViewReach};
+
+// How far past the pen's reach a stroke is cut: the caps at the cuts stay
+// this far out of view, and curves crossing the cut are halved until their
+// pieces are about this small.
+constexpr double kCutMargin = 1024;
+
+// Halves are taken before differences so that no finite coordinates
+// overflow.
+Point midpoint(Point a, Point b)
+{
+    return {a.x * 0.5 + b.x * 0.5, a.y * 0.5 + b.y * 0.5};
+}
+
+Box narrowedTo(const Box& box, const Box& within)
+{
+    return {std::max(box.left, within.left), std::max(box.top, within.top), std::min(box.right, within.right),
+            std::min(box.bottom, within.bottom)};
+}
+
+Point clampedTo(Point p, const Box& box)
+{
+    return {std::clamp(p.x, box.left, box.right), std::clamp(p.y, box.top, box.bottom)};
+}
+
+bool sameCorner(Point a, Point b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Calls add(verb, points) for every verb of path from the first, with the
+// subpath's start for closes.
+template <class Add>
+void forEachVerb(const PathData& path, Add add)
+{
+    const Point* p = path.points().data();
+    for (PathData::Verb verb : path.verbs()) {
+        add(verb, p);
+        p += PathData::pointsOf(verb);
+    }
+}
+
+// Fills: every line cut where it crosses the range's edges, and each piece
+// pressed onto the range (a piece beside it becomes a piece of its edge, one
+// off a corner that corner). The outline moves only outside the range, so
+// every winding number inside stays as it was. Each subpath is closed by a
+// line of its own, cut like the others.
+class FillClipper {
+public:
+    explicit FillClipper(PathData& out) : m_out(out) {}
+
+    void run(const PathData& path)
+    {
+        forEachVerb(path, [this](PathData::Verb verb, const Point* p) {
+            switch (verb) {
+            case PathData::Verb::move:
+                closeSubpath();
+                m_start = m_last = p[0];
+                m_out.moveTo(clampedTo(p[0], kRange));
+                m_open = true;
+                break;
+            case PathData::Verb::line:
+                reopen();
+                addLine(m_last, p[0]);
+                m_last = p[0];
+                break;
+            case PathData::Verb::cubic:
+                reopen();
+                visitCubicPieces({m_last, p[0], p[1], p[2]}, kRange, kView, [this](const CubicPiece& piece, bool within) {
+                    if (within)
+                        m_out.curveTo(piece.p1, piece.p2, piece.p3);
+                    else
+                        addLine(piece.p0, piece.p3);
+                });
+                m_last = p[2];
+                break;
+            case PathData::Verb::close:
+                closeSubpath();
+                m_last = m_start;
+                break;
+            }
+        });
+        closeSubpath();
+    }
+
+private:
+    // What follows a close starts another subpath where the closed one did.
+    void reopen()
+    {
+        if (m_open)
+            return;
+        m_out.moveTo(clampedTo(m_start, kRange));
+        m_open = true;
+    }
+
+    void closeSubpath()
+    {
+        if (!m_open)
+            return;
+        addLine(m_last, m_start);
+        m_out.closePath();
+        m_open = false;
+    }
+
+    void addLine(Point a, Point b)
+    {
+        double cuts[6] = {0};
+        int count = 1;
+        const auto cutAt = [&](double from, double to, double edge) {
+            if ((from < edge) == (to < edge) || from == to)
+                return;
+            const double t = (edge * 0.5 - from * 0.5) / (to * 0.5 - from * 0.5);
+            if (t > 0 && t < 1)
+                cuts[count++] = t;
+        };
+        cutAt(a.x, b.x, kRange.left);
+        cutAt(a.x, b.x, kRange.right);
+        cutAt(a.y, b.y, kRange.top);
+        cutAt(a.y, b.y, kRange.bottom);
+        // At most four cuts, put in order along the line.
+        for (int i = 2; i < count; ++i) {
+            for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j)
+                std::swap(cuts[j], cuts[j - 1]);
+        }
+        cuts[count++] = 1;
+        for (int i = 1; i < count; ++i) {
+            const Point to = clampedTo(pointOnLine(a, b, cuts[i]), kRange);
+            if (!sameCorner(to, m_out.currentPoint()))
+                m_out.lineTo(to);
+        }
+    }
+
+    PathData& m_out;
+    Point m_start;
+    Point m_last;
+    bool m_open = false;
+};
+
+// Strokes: the parts of segments within the keep box, pieces broken where
+// a part leaves it. The first piece of each subpath is held back until the
+// subpath ends, so that a closed one whose last piece comes back to its
+// start goes on into it with the join there.
+class StrokeClipper {
+public:
+    StrokeClipper(PathData& out, const StrokeRange& range) : m_out(out), m_range(range), m_head(new PathData()) {}
+
+    void run(const PathData& path)
+    {
+        forEachVerb(path, [this](PathData::Verb verb, const Point* p) {
+            switch (verb) {
+            case PathData::Verb::move:
+                endSubpath(false);
+                beginSubpath(p[0]);
+                break;
+            case PathData::Verb::line:
+                reopen();
+                addLine(m_last, p[0]);
+                m_last = p[0];
+                break;
+            case PathData::Verb::cubic:
+                reopen();
+                visitCubicPieces({m_last, p[0], p[1], p[2]}, m_range.keep, m_range.near,
+                                 [this](const CubicPiece& piece, bool within) {
+                                     if (!within) {
+                                         // Out of the pen's reach of the view, or
+                                         // too small a part of it to matter.
+                                         addLine(piece.p0, piece.p3);
+                                         return;
+                                     }
+                                     startPiece(piece.p0);
+                                     target().curveTo(piece.p1, piece.p2, piece.p3);
+                                     m_inPiece = true;
+                                 });
+                m_last = p[2];
+                break;
+            case PathData::Verb::close:
+                reopen();
+                endSubpath(true);
+                m_last = m_start;
+                m_afterClose = true;
+                break;
+            }
+        });
+        endSubpath(false);
+    }
+
+private:
+    static constexpr PathData::Mark kNothing{0, 0, {}, {}, false};
+
+    PathData& target() { return m_holding ? *m_head : m_out; }
+
+    void beginSubpath(Point start)
+    {
+        m_start = m_last = start;
+        m_open = true;
+        m_afterClose = false;
+        m_cut = false;
+        m_inPiece = false;
+        m_holding = true;
+        m_head->dropSince(kNothing);
+    }
+
+    void reopen()
+    {
+        if (m_afterClose)
+            beginSubpath(m_start);
+    }
+
+    void startPiece(Point at)
+    {
+        if (!m_inPiece)
+            target().moveTo(at);
+    }
+
+    void breakPiece()
+    {
+        m_inPiece = false;
+        m_cut = true;
+        m_holding = false;
+    }
+
+    void addLine(Point a, Point b)
+    {
+        double t0 = 0, t1 = 1;
+        if (!lineWithin(a, b, m_range.keep, t0, t1)) {
+            breakPiece();
+            return;
+        }
+        if (t0 > 0)
+            breakPiece();
+        startPiece(t0 > 0 ? pointOnLine(a, b, t0) : a);
+        target().lineTo(t1 < 1 ? pointOnLine(a, b, t1) : b);
+        m_inPiece = true;
+        if (t1 < 1)
+            breakPiece();
+    }
+
+    void endSubpath(bool closed)
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        if (closed && !m_cut) {
+            double t0 = 0, t1 = 1;
+            if (lineWithin(m_last, m_start, m_range.keep, t0, t1) && t0 == 0 && t1 == 1) {
+                // Never cut: the subpath as it was (one of no length too).
+                if (m_head->isEmpty())
+                    m_head->moveTo(m_start);
+                m_head->closePath();
+                appendHead(false);
+                return;
+            }
+        }
+        if (closed) {
+            addLine(m_last, m_start);
+            // The last piece ends at the start, where the held first one
+            // begins: they go on into one another.
+            if (m_inPiece && !m_holding && !m_head->isEmpty()) {
+                appendHead(true);
+                return;
+            }
+        }
+        appendHead(false);
+    }
+
+    // Adds the held first piece to the path: as a subpath of its own, or
+    // going on from the path's current point, which is where it starts.
+    void appendHead(bool goingOn)
+    {
+        forEachVerb(*m_head, [&](PathData::Verb verb, const Point* p) {
+            switch (verb) {
+            case PathData::Verb::move:
+                if (!goingOn)
+                    m_out.moveTo(p[0]);
+                break;
+            case PathData::Verb::line:
+                m_out.lineTo(p[0]);
+                break;
+            case PathData::Verb::cubic:
+                m_out.curveTo(p[0], p[1], p[2]);
+                break;
+            case PathData::Verb::close:
+                m_out.closePath();
+                break;
+            }
+        });
+        m_head->dropSince(kNothing);
+        m_holding = false;
+    }
+
+    PathData& m_out;
+    const StrokeRange& m_range;
+    Ref<PathData> m_head;
+    Point m_start;
+    Point m_last;
+    bool m_open = false;
+    bool m_afterClose = false;
+    // Whether part of the subpath has been left out, whether the path's
+    // current point is where the walk is, and whether what is drawn goes
+    // to the held first piece.
+    bool m_cut = false;
+    bool m_inPiece = false;
+    bool m_holding = false;
+};
+
+} // namespace
+
+bool boxWithin(const Box& inner, const Box& outer)
+{
+    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+           inner.bottom <= outer.bottom;
+}
+
+bool boxesMeet(const Box& a, const Box& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+Box CubicPiece::hull() const
+{
+    Box box = Box::none();
+    for (Point p : {p0, p1, p2, p3})
+        box.add(p);
+    return box;
+}
+
+void CubicPiece::halve(CubicPiece& first, CubicPiece& second) const
+{
+    const Point a = midpoint(p0, p1), b = midpoint(p1, p2), c = midpoint(p2, p3);
+    const Point ab = midpoint(a, b), bc = midpoint(b, c);
+    const Point middle = midpoint(ab, bc);
+    first = {p0, a, ab, middle};
+    second = {middle, bc, c, p3};
+}
+
+bool lineWithin(Point a, Point b, const Box& box, double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = 1;
+    // The line is a + t (b - a); every bound is p t <= q, halved alike.
+    const double dx = b.x * 0.5 - a.x * 0.5, dy = b.y * 0.5 - a.y * 0.5;
+    const auto bound = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return bound(-dx, a.x * 0.5 - box.left * 0.5) && bound(dx, box.right * 0.5 - a.x * 0.5) &&
+           bound(-dy, a.y * 0.5 - box.top * 0.5) && bound(dy, box.bottom * 0.5 - a.y * 0.5);
+}
+
+Point pointOnLine(Point a, Point b, double t)
+{
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    return {a.x * (1 - t) + b.x * t, a.y * (1 - t) + b.y * t};
+}
+
+StrokeRange::StrokeRange(Point reach)
+{
+    // A pixel more for antialiasing.
+    near = narrowedTo(kView.grownBy(reach.x + 1, reach.y + 1), kRange);
+    keep = narrowedTo(near.grownBy(kCutMargin, kCutMargin), kRange);
+}
+
+Ref<PathData> fillWithinRange(const PathData& path)
+{
+    Ref<PathData> out = new PathData();
+    FillClipper(*out).run(path);
+    return out;
+}
+
+Ref<PathData> strokeWithinRange(const PathData& path, const StrokeRange& range)
+{
+    Ref<PathData> out = new PathData();
+    StrokeClipper(*out, range).run(path);
+    return out;
+}
+
+} // namespace zyg
