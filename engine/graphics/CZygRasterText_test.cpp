@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -259,6 +260,44 @@ TEST_F(ZygTextTest, AGlyphBeyondThePortShowsOnlyWhereItsStrokeReachesIn)
         } else {
             EXPECT_EQ(marked(pixels), 0);
         }
+    }
+}
+
+// Glyphs a billion pixels off leave the rest of the line as it is drawn
+// without them: filled, stroked (solid or dashed, whose dashes start again
+// with every outline) and clipped to.
+TEST_F(ZygTextTest, GlyphsFarAwayLeaveTheRestOfTheLineDrawn)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<float> dashes;
+    } cases[] = {{"fill", kZygTextFill, {}},
+                 {"stroke", kZygTextStroke, {}},
+                 {"dashed stroke", kZygTextStroke, {3, 2}},
+                 {"clip", kZygTextClip, {}}};
+    const _t_ZygFloatTextPosition line[] = {at(30, 70), at(1e9f, 70), at(-1e9f, -1e9f)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](HostPixels& pixels, int32_t glyphs) {
+            const CZygRasterPort port = pixels.port();
+            PortCalls calls(port);
+            calls.m.PortOptions(calls.object, 1, kTextAntialias);
+            calls.m.SetLineWidth(calls.object, 2);
+            calls.m.SetLineDash(calls.object, 0, int32_t(c.dashes.size()), c.dashes.data());
+            calls.color(0, 0, 0);
+            _t_ZygFloatTextRecord text = record(line[0], 40, 0, 0, 40);
+            text.positionBytes = glyphs * int32_t(sizeof line[0]);
+            EXPECT_EQ(calls.m.ShowFloat(calls.object, &text, c.mode, 0), nullptr);
+            if (c.mode == kZygTextClip)
+                calls.fillRect(0, 0, kSize, kSize);
+        };
+        HostPixels alone(kGray, kSize, kSize, kPaper);
+        HostPixels withFar(kGray, kSize, kSize, kPaper);
+        draw(alone, 1);
+        draw(withFar, 3);
+        EXPECT_GT(marked(alone), 40);
+        EXPECT_EQ(withFar.bytes(), alone.bytes());
     }
 }
 
