@@ -395,6 +395,11 @@ private:
     bool m_clipRectIsApplied = false;
     SVGInt16Point m_origin;
     float m_scale = 1.0f;
+    // What line widths and dash lengths, given in user space, are
+    // multiplied by: while text with large coordinates is drawn through the
+    // scaled path, the port's matrix holds that scale, which the pen must
+    // not take on.
+    float m_penScale = 1.0f;
     CZygImage m_ownImage;
     mutable _SVGImageRecord m_imageRecord;
     // The image m_imageRecord describes.

@@ -3,6 +3,7 @@
 // port, and does nothing (or gives the answer of a port without a surface)
 // while there is none.
 #include <algorithm>
+#include <vector>
 
 #include "CZygUtils.h"
 #include "SVGCachedZygRun.h"
@@ -164,13 +165,21 @@ void SVGZygPort::SetMatrix(const SVGMatrix* matrix)
 
 void SVGZygPort::SetLineWidth(float width)
 {
-    onSurface<&_t_ZygPortInterface::SetLineWidth>(width);
+    onSurface<&_t_ZygPortInterface::SetLineWidth>(width * m_penScale);
 }
 
 void SVGZygPort::SetLineDash(float offset, unsigned long count, const float* lengths)
 {
     const int32_t dashes = int32_t(std::min<unsigned long>(count, INT32_MAX));
-    onSurface<&_t_ZygPortInterface::SetLineDash>(offset, dashes, lengths);
+    if (m_penScale == 1.0f || !lengths) {
+        onSurface<&_t_ZygPortInterface::SetLineDash>(offset, dashes, lengths);
+        return;
+    }
+    std::vector<float> scaled(lengths, lengths + dashes);
+    for (float& length : scaled)
+        length *= m_penScale;
+    onSurface<&_t_ZygPortInterface::SetLineDash>(offset * m_penScale, dashes,
+                                                 static_cast<const float*>(scaled.data()));
 }
 
 bool SVGZygPort::SetStrokeAdjust(bool on)

@@ -222,6 +222,13 @@ void SVGZygPort::ShowFallback(const _t_ZygFloatTextRecord& text, const _SVGFloat
     alone.d /= scale;
     alone.originX = moved(text.originX, x0);
     alone.originY = moved(text.originY, y0);
+    // The pen keeps its width and dashes in the user space of the text.
+    struct PenScale {
+        float& value;
+        const float saved;
+        ~PenScale() { value = saved; }
+    } const restore{m_penScale, m_penScale};
+    m_penScale = restore.saved / scale;
     fillAndStroke(&alone, record, tree, policy);
 }
 

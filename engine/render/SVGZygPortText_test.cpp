@@ -99,6 +99,21 @@ private:
     bool m_stroke;
 };
 
+// Strokes 2 units wide in dashes 2.7 on, 1.9 off (no end of a dash on a
+// corner of the glyph, where rounding would decide between a join and
+// caps).
+class DashedPaint : public BlackPaint {
+public:
+    DashedPaint() : BlackPaint(true) {}
+    bool setStroke(SVGPort* port, const CTextParentTree& tree,
+                   const _SVGFloatTextRecord* record) const override
+    {
+        const float dashes[] = {2.7f, 1.9f};
+        port->SetLineDash(0.3f, 2, dashes);
+        return BlackPaint::setStroke(port, tree, record);
+    }
+};
+
 class TextTest : public rendertest::ColorMgrTest {
 protected:
     TextTest() : ColorMgrTest("fontane/") {}
@@ -199,26 +214,34 @@ TEST_F(TextTest, AFilledLetterMarksPixelsOnlyInsideItsBox)
     expectMarksOnlyInsideTheBox(30, 70);
 }
 
+// Filled, stroked and dashed alike: the pen keeps its width and dashes in
+// the text's user space.
 TEST_F(TextTest, TextFarOutIsDrawnAsTextNearTheOrigin)
 {
-    _SVGStrike strike;
-    _SVGFloatTextRecord record = letterAt(strike, 30, 70);
-    m_port->Show(&record, m_tree, &m_fill);
-    const std::vector<uint8_t> near = m_pixels.bytes();
-
-    for (float far : {20000.0f, 1000000.0f}) {
-        SCOPED_TRACE(far);
+    const BlackPaint stroke(true);
+    const DashedPaint dashed;
+    for (const BlackPaint* paint : {&m_fill, &stroke, static_cast<const BlackPaint*>(&dashed)}) {
+        SCOPED_TRACE(paint == &m_fill ? "fill" : paint == &stroke ? "stroke" : "dashed stroke");
         m_pixels.setAll({255, 255, 255, 255});
-        m_port->GSave();
-        m_port->Translate(-far, 0);
-        record = letterAt(strike, far + 30, 70);
-        m_port->Show(&record, m_tree, &m_fill);
-        m_port->GRestore();
-        int differing = 0;
-        for (size_t i = 0; i < near.size(); ++i)
-            differing += std::abs(int(near[i]) - int(m_pixels.bytes()[i])) > 1;
-        EXPECT_EQ(differing, 0);
-        EXPECT_GT(markedPixels(), 40);
+        _SVGStrike strike;
+        _SVGFloatTextRecord record = letterAt(strike, 30, 70);
+        m_port->Show(&record, m_tree, paint);
+        const std::vector<uint8_t> near = m_pixels.bytes();
+
+        for (float far : {20000.0f, 1000000.0f}) {
+            SCOPED_TRACE(far);
+            m_pixels.setAll({255, 255, 255, 255});
+            m_port->GSave();
+            m_port->Translate(-far, 0);
+            record = letterAt(strike, far + 30, 70);
+            m_port->Show(&record, m_tree, paint);
+            m_port->GRestore();
+            int differing = 0;
+            for (size_t i = 0; i < near.size(); ++i)
+                differing += std::abs(int(near[i]) - int(m_pixels.bytes()[i])) > 1;
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(markedPixels(), 40);
+        }
     }
 }
 
