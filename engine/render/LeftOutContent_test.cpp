@@ -85,6 +85,19 @@ std::string fanningMasks(int levels)
     return body.str();
 }
 
+// Two red squares under nine scales of 1e38, whose product overflows to
+// infinity.
+std::string overflowingScale()
+{
+    std::string text;
+    for (int i = 0; i < 9; ++i)
+        text += "<g transform='scale(1e38)'>";
+    text += "<rect width='1' height='1' fill='red'/><rect width='2' height='2' fill='red'/>";
+    for (int i = 0; i < 9; ++i)
+        text += "</g>";
+    return text;
+}
+
 class LeftOutContent : public rendertest::ShapePortTest {
 protected:
     void SetUp() override
@@ -135,6 +148,9 @@ TEST_F(LeftOutContent, EachLimitTellsTheHostOncePerDrawing)
         // Past the budget, the right half's masks are refused.
         {"referenced content", fanningMasks(8), fanningMasks(24),
          SVGLeftOutContent::kReferencedContent},
+        // Far but finite coordinates are drawn where they show.
+        {"coordinates", "<path d='M-1e30 -1e30 H1e30 V1e30 H-1e30Z' fill='red'/>", overflowingScale(),
+         SVGLeftOutContent::kNotFiniteGeometry},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
