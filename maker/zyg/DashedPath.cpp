@@ -211,7 +211,7 @@ private:
                              const Segment part{piece.p0, piece.p1, piece.p2, piece.p3, true};
                              if (within)
                                  walk(part);
-                             else if (!boxesMeet(piece.hull(), m_range->near))
+                             else if (!piece.hull().meets(m_range->near))
                                  passOver(part);
                              else
                                  walkWithin({piece.p0, piece.p0, piece.p3, piece.p3, false});

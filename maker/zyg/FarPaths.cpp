@@ -315,17 +315,6 @@ private:
 
 } // namespace
 
-bool boxWithin(const Box& inner, const Box& outer)
-{
-    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
-           inner.bottom <= outer.bottom;
-}
-
-bool boxesMeet(const Box& a, const Box& b)
-{
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 Box CubicPiece::hull() const
 {
     Box box = Box::none();

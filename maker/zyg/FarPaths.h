@@ -63,9 +63,6 @@ struct CubicPiece {
 template <class Visit>
 void visitCubicPieces(const CubicPiece& cubic, const Box& keep, const Box& near, Visit visit);
 
-bool boxWithin(const Box& inner, const Box& outer);
-bool boxesMeet(const Box& a, const Box& b);
-
 template <class Visit>
 void visitCubicPieces(const CubicPiece& cubic, const Box& keep, const Box& near, Visit visit)
 {
@@ -83,9 +80,9 @@ void visitCubicPieces(const CubicPiece& cubic, const Box& keep, const Box& near,
         const Pending next = pending.back();
         pending.pop_back();
         const Box hull = next.piece.hull();
-        if (boxWithin(hull, keep)) {
+        if (hull.isWithin(keep)) {
             visit(next.piece, true);
-        } else if (!boxesMeet(hull, near) || next.depth >= kMostHalvings) {
+        } else if (!hull.meets(near) || next.depth >= kMostHalvings) {
             visit(next.piece, false);
         } else {
             CubicPiece first, second;

@@ -91,6 +91,16 @@ struct Box {
     bool isEmpty() const { return !(left < right) || !(top < bottom); }
     void add(Point p);
     void add(const Box& other);
+    // Whether every point of the box lies in outer; whether the two boxes
+    // share a point (edges count).
+    bool isWithin(const Box& outer) const
+    {
+        return outer.left <= left && right <= outer.right && outer.top <= top && bottom <= outer.bottom;
+    }
+    bool meets(const Box& other) const
+    {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
     Box grownBy(double dx, double dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
 };
 

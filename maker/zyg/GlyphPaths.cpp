@@ -62,12 +62,6 @@ struct GlyphRun {
 };
 
 // Adds the outline of each glyph of the run, placed at its position.
-// Whether the boxes meet.
-bool meet(const Box& a, const Box& b)
-{
-    return a.hasPoints() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 template <class Position, class ToUser>
 void addRun(PathData& path, const GlyphRun& run, const Position* positions, ToUser toUser, const Matrix& matrix,
             const Box* within)
@@ -91,7 +85,7 @@ void addRun(PathData& path, const GlyphRun& run, const Position* positions, ToUs
                                                &GlyphSink::quadTo, &GlyphSink::curveTo, &GlyphSink::closePath};
         const PathData::Mark before = path.mark();
         run.server->glyphOutline(run.font, run.design, run.axes, positions[i].glyphID, &callbacks);
-        if (within && !meet(path.pointsSince(before), *within))
+        if (within && !path.pointsSince(before).meets(*within))
             path.dropSince(before);
     }
 }

@@ -572,7 +572,7 @@ Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, cons
     // where it can: its dashes cost what lies within reach of the view, not
     // the whole length.
     const StrokeRange range(style.reachUnder(matrix));
-    if (path->reachesFar() || !boxWithin(path->bounds(), range.keep)) {
+    if (path->reachesFar() || !path->bounds().isWithin(range.keep)) {
         const Ref<PathData> near = strokeWithinRange(*path, range);
         if (near->isEmpty())
             return emptyShape();
