@@ -76,12 +76,13 @@ public:
                 break;
             case PathData::Verb::cubic:
                 reopen();
-                visitCubicPieces({m_last, p[0], p[1], p[2]}, kRange, kView, [this](const CubicPiece& piece, bool within) {
-                    if (within)
-                        m_out.curveTo(piece.p1, piece.p2, piece.p3);
-                    else
-                        addLine(piece.p0, piece.p3);
-                });
+                visitCubicPieces({m_last, p[0], p[1], p[2]}, kRange, kView,
+                                 [this](const CubicPiece& piece, bool within) {
+                                     if (within)
+                                         m_out.curveTo(piece.p1, piece.p2, piece.p3);
+                                     else
+                                         addLine(piece.p0, piece.p3);
+                                 });
                 m_last = p[2];
                 break;
             case PathData::Verb::close:

@@ -186,7 +186,9 @@ private:
     // cuts its own pattern would start again.
     StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
                 const DashPlan& dashes, bool measured, const Ref<PathData>& dashed)
-        : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, dashes, measured), {},
+        : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, madeInto(dashes, dashed),
+                              measured),
+                 {},
                  sizeof(*this) + path->bytes() + (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
                  0}),
           m_path(path), m_dashed(dashed), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
@@ -279,6 +281,18 @@ private:
         if (drawsSquareDots(style, dashes))
             measured.add(zeroLengthSquaresBounds(path, style.penUnder(matrix).width, matrix));
         return around.intersect(pixelsTouched(measured));
+    }
+
+    // Dashes made into a path of their own are measured as its solid
+    // stroke.
+    static DashPlan madeInto(const DashPlan& dashes, const Ref<PathData>& dashed)
+    {
+        if (!dashed)
+            return dashes;
+        DashPlan solid;
+        solid.segments = dashes.segments;
+        solid.startsOn = dashes.startsOn;
+        return solid;
     }
 
     static bool drawsSquareDots(const StrokeStyle& style, const DashPlan& dashes)
