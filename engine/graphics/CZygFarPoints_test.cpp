@@ -134,6 +134,13 @@ const FarShape kFarShapes[] = {
          c.stroke();
      },
      10 * kSize},
+    {"a line from -1e30 to 1e30 stroked 10 wide",
+     [](PortCalls& c) {
+         line(c, -1e30f, 50, 1e30f, 50);
+         pen(c, 10);
+         c.stroke();
+     },
+     10 * kSize},
     {"the line dashed 10 on, 10 off from -1e9",
      [](PortCalls& c) {
          line(c, -1e9f, 50, 1e9f, 50);

@@ -193,17 +193,16 @@ private:
             return;
         }
         if (!segment.cubic) {
-            double t0 = 0, t1 = 1;
-            if (!lineWithin(segment.p0, segment.p3, m_range->keep, t0, t1)) {
+            LinePart part;
+            if (!lineWithin(segment.p0, segment.p3, m_range->keep, part)) {
                 passOver(segment);
                 return;
             }
-            const Point from = pointOnLine(segment.p0, segment.p3, t0), to = pointOnLine(segment.p0, segment.p3, t1);
-            if (t0 > 0)
-                passOver({segment.p0, segment.p0, from, from, false});
-            walk({from, from, to, to, false});
-            if (t1 < 1)
-                passOver({to, to, segment.p3, segment.p3, false});
+            if (part.t0 > 0)
+                passOver({segment.p0, segment.p0, part.from, part.from, false});
+            walk({part.from, part.from, part.to, part.to, false});
+            if (part.t1 < 1)
+                passOver({part.to, part.to, segment.p3, segment.p3, false});
             return;
         }
         visitCubicPieces({segment.p0, segment.p1, segment.p2, segment.p3}, m_range->keep, m_range->near,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zyg {
 
@@ -115,30 +116,45 @@ private:
 
     void addLine(Point a, Point b)
     {
-        double cuts[6] = {0};
-        int count = 1;
-        const auto cutAt = [&](double from, double to, double edge) {
+        // Where the line crosses each edge, the point exactly on it, and
+        // how far along the line that lies (for cuts whose parameters round
+        // alike on a line far longer than the range).
+        struct Cut {
+            double t;
+            Point at;
+            double along;
+        };
+        const Point direction{b.x * 0.5 - a.x * 0.5, b.y * 0.5 - a.y * 0.5};
+        Cut cuts[4];
+        int count = 0;
+        const auto cutAt = [&](double from, double to, double edge, bool vertical) {
             if ((from < edge) == (to < edge) || from == to)
                 return;
             const double t = (edge * 0.5 - from * 0.5) / (to * 0.5 - from * 0.5);
-            if (t > 0 && t < 1)
-                cuts[count++] = t;
+            if (!(t > 0 && t < 1))
+                return;
+            Point at = pointOnLine(a, b, t);
+            (vertical ? at.x : at.y) = edge;
+            cuts[count++] = {t, at, at.x * direction.x + at.y * direction.y};
         };
-        cutAt(a.x, b.x, kRange.left);
-        cutAt(a.x, b.x, kRange.right);
-        cutAt(a.y, b.y, kRange.top);
-        cutAt(a.y, b.y, kRange.bottom);
+        cutAt(a.x, b.x, kRange.left, true);
+        cutAt(a.x, b.x, kRange.right, true);
+        cutAt(a.y, b.y, kRange.top, false);
+        cutAt(a.y, b.y, kRange.bottom, false);
+        const auto before = [](const Cut& c, const Cut& d) { return c.t < d.t || (c.t == d.t && c.along < d.along); };
         // At most four cuts, put in order along the line.
-        for (int i = 2; i < count; ++i) {
-            for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j)
+        for (int i = 1; i < count; ++i) {
+            for (int j = i; j > 0 && before(cuts[j], cuts[j - 1]); --j)
                 std::swap(cuts[j], cuts[j - 1]);
         }
-        cuts[count++] = 1;
-        for (int i = 1; i < count; ++i) {
-            const Point to = clampedTo(pointOnLine(a, b, cuts[i]), kRange);
-            if (!sameCorner(to, m_out.currentPoint()))
-                m_out.lineTo(to);
-        }
+        for (int i = 0; i <= count; ++i)
+            lineTo(clampedTo(i < count ? cuts[i].at : b, kRange));
+    }
+
+    void lineTo(Point to)
+    {
+        if (!sameCorner(to, m_out.currentPoint()))
+            m_out.lineTo(to);
     }
 
     PathData& m_out;
@@ -232,17 +248,17 @@ private:
 
     void addLine(Point a, Point b)
     {
-        double t0 = 0, t1 = 1;
-        if (!lineWithin(a, b, m_range.keep, t0, t1)) {
+        LinePart part;
+        if (!lineWithin(a, b, m_range.keep, part)) {
             breakPiece();
             return;
         }
-        if (t0 > 0)
+        if (part.t0 > 0)
             breakPiece();
-        startPiece(t0 > 0 ? pointOnLine(a, b, t0) : a);
-        target().lineTo(t1 < 1 ? pointOnLine(a, b, t1) : b);
+        startPiece(part.from);
+        target().lineTo(part.to);
         m_inPiece = true;
-        if (t1 < 1)
+        if (part.t1 < 1)
             breakPiece();
     }
 
@@ -252,8 +268,8 @@ private:
             return;
         m_open = false;
         if (closed && !m_cut) {
-            double t0 = 0, t1 = 1;
-            if (lineWithin(m_last, m_start, m_range.keep, t0, t1) && t0 == 0 && t1 == 1) {
+            LinePart part;
+            if (lineWithin(m_last, m_start, m_range.keep, part) && part.t0 == 0 && part.t1 == 1) {
                 // Never cut: the subpath as it was (one of no length too).
                 if (m_head->isEmpty())
                     m_head->moveTo(m_start);
@@ -333,29 +349,48 @@ void CubicPiece::halve(CubicPiece& first, CubicPiece& second) const
     second = {middle, bc, c, p3};
 }
 
-bool lineWithin(Point a, Point b, const Box& box, double& t0, double& t1)
+bool lineWithin(Point a, Point b, const Box& box, LinePart& part)
 {
-    t0 = 0;
-    t1 = 1;
-    // The line is a + t (b - a); every bound is p t <= q, halved alike.
+    // The line is a + t (b - a); every bound is p t <= q, halved alike. The
+    // edges that set t0 and t1 are kept: 0 for none, else 1 + which.
+    double t0 = 0, t1 = 1;
+    int enters = 0, leaves = 0;
     const double dx = b.x * 0.5 - a.x * 0.5, dy = b.y * 0.5 - a.y * 0.5;
-    const auto bound = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1)
+    const double edges[] = {box.left, box.right, box.top, box.bottom};
+    const double ps[] = {-dx, dx, -dy, dy};
+    const double qs[] = {a.x * 0.5 - box.left * 0.5, box.right * 0.5 - a.x * 0.5, a.y * 0.5 - box.top * 0.5,
+                         box.bottom * 0.5 - a.y * 0.5};
+    for (int edge = 0; edge < 4; ++edge) {
+        const double p = ps[edge], q = qs[edge];
+        if (p == 0) {
+            if (q < 0)
                 return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
+            continue;
         }
-        return true;
+        const double t = q / p;
+        if (p < 0 && t > t0) {
+            t0 = t;
+            enters = edge + 1;
+        } else if (p > 0 && t < t1) {
+            t1 = t;
+            leaves = edge + 1;
+        }
+    }
+    // A line far longer than the box may find its parameters there a
+    // rounding apart in either order.
+    if (t0 > t1) {
+        if (t0 - t1 > 4 * std::numeric_limits<double>::epsilon())
+            return false;
+        t1 = t0;
+    }
+    const auto onEdge = [&](double t, int edge) {
+        Point at = pointOnLine(a, b, t);
+        if (edge > 0)
+            (edge <= 2 ? at.x : at.y) = edges[edge - 1];
+        return clampedTo(at, box);
     };
-    return bound(-dx, a.x * 0.5 - box.left * 0.5) && bound(dx, box.right * 0.5 - a.x * 0.5) &&
-           bound(-dy, a.y * 0.5 - box.top * 0.5) && bound(dy, box.bottom * 0.5 - a.y * 0.5);
+    part = {t0, t1, t0 > 0 ? onEdge(t0, enters) : a, t1 < 1 ? onEdge(t1, leaves) : b};
+    return true;
 }
 
 Point pointOnLine(Point a, Point b, double t)

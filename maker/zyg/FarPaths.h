@@ -44,9 +44,17 @@ struct StrokeRange {
 // there.
 Ref<PathData> strokeWithinRange(const PathData& path, const StrokeRange& range);
 
-// Where a line's part within box starts and ends (0 <= t0 <= t1 <= 1);
-// false when no part of it lies within.
-bool lineWithin(Point a, Point b, const Box& box, double& t0, double& t1);
+// The part of a line within a box: where it starts and ends along the line
+// (0 <= t0 <= t1 <= 1), and those points. Where the line is cut, its point
+// lies exactly on the edge that cuts it: a line far longer than the box,
+// whose parameters there round alike, still crosses it where it should
+// (exactly, for a line along an axis).
+struct LinePart {
+    double t0 = 0, t1 = 1;
+    Point from, to;
+};
+// False when no part of the line lies within.
+bool lineWithin(Point a, Point b, const Box& box, LinePart& part);
 // The point at t along the line, without overflow for any finite ends.
 Point pointOnLine(Point a, Point b, double t);
 
