@@ -56,6 +56,41 @@ TEST_F(AnimationClock, ATimeSoughtByTheLoadEventIsWhereTheTimelineStarts)
     EXPECT_FLOAT_EQ(75, xAt(250));
 }
 
+TEST_F(AnimationClock, ASeekBeforeTheTimelineBeginsWaitsForIt)
+{
+    // As a script element runs them, before the load event.
+    struct Case {
+        const char* name;
+        std::vector<float> seeks;
+        bool pausedFirst;
+        long begin;
+        long quarterLater;
+    } const cases[] = {
+        {"one seek", {2.0f}, false, 2000, 2250},
+        {"the last seek wins", {2.0f, 0.5f}, false, 500, 750},
+        {"paused", {2.0f}, true, 2000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testClock() = kClockStart;
+        ASSERT_TRUE(m_shapes.load(kOneSecond, "width='100' height='100'"));
+        auto* root = dynamic_cast<SVGDrawSVGElement*>(document().getDrawDocumentElement());
+        ASSERT_NE(root, nullptr);
+        if (c.pausedFirst)
+            root->pauseAnimations();
+        for (float seek : c.seeks)
+            root->setCurrentTime(seek);
+        testClock() += 300;
+        EXPECT_FLOAT_EQ(0, root->getCurrentTime());
+        EXPECT_EQ(0, clock().getMainTimelineTime());
+        document().onAfterParse(true);
+        EXPECT_EQ(c.begin, clock().getMainTimelineTime());
+        EXPECT_FLOAT_EQ(float(c.begin) / 1000, root->getCurrentTime());
+        testClock() += 250;
+        EXPECT_EQ(c.quarterLater, clock().getMainTimelineTime());
+    }
+}
+
 TEST_F(AnimationClock, PausingTwiceDoesNothingAndResumingGoesOnFromThePausedTime)
 {
     start(kOneSecond);

@@ -387,6 +387,8 @@ TEST_F(DrawDocument, PausingTellsTheHostOnlyOfChanges)
     document->setHost(&host);
     EXPECT_EQ(&host, document->getAnimationCallback());
     EXPECT_EQ(&host, document->getDocumentAnimatorList()->getHost());
+    // Loaded, so that the seek is not held for the timeline's begin.
+    document->documentLoaded();
     document->setAnimationClockTime(250, 0, 0, false);
 
     document->pauseDocument(true, false, true);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JSRuntime.h"
+#include "RenderBindings.h"
 #include "SVGDrawDocument.h"
 #include "SVGWindowObject.h"
 #include "StyleBindings.h"
@@ -190,6 +191,18 @@ TEST_F(ViewScriptsTest, AFailingScriptElementStopsNeitherTheOthersNorTheStart)
     load(view, "<script>noSuchFunction();</script><script>status = 'second';</script>", true,
          "onload=\"status += ' loaded';\"");
     EXPECT_EQ("second loaded", std::string(view->getWindow()->getStatus().c_str()));
+}
+
+TEST_F(ViewScriptsTest, AScriptElementsSeekWaitsForTheTimelineToBegin)
+{
+    ASSERT_EQ(0u, RenderInstallBindings());
+    SVGScriptableRenderer* view = makeListenedView();
+    view->enableInternalECMAScriptEngine(XPString("text/ecmascript"));
+    // Paused so that the time read after the start is exactly the seek.
+    load(view, "<script>var svg = document.documentElement; svg.pauseAnimations(); "
+               "svg.setCurrentTime(2); status = svg.getCurrentTime();</script>");
+    EXPECT_EQ("0", std::string(view->getWindow()->getStatus().c_str()));
+    EXPECT_EQ("2", run(view, "status = document.documentElement.getCurrentTime();"));
 }
 
 TEST_F(ViewScriptsTest, AnEventAttributeRunsWithItsEventAsEvt)

@@ -130,8 +130,17 @@ void CDocumentAnimatorList::setMainTimelineTime(long time)
         engine->resync(nullptr);
 }
 
+void CDocumentAnimatorList::beginTimeline()
+{
+    // A test or a followed link may have set the time already.
+    if (!m_started)
+        setMainTimelineTime(m_beginTime);
+}
+
 long CDocumentAnimatorList::getAnimationClockTime() const
 {
+    if (!m_started)
+        return 0;
     return m_paused ? m_pausedTime : getMainTimelineTime();
 }
 
@@ -145,12 +154,20 @@ void CDocumentAnimatorList::pauseAnimationClock(bool pause, long time)
         return;
     }
     m_paused = false;
-    setMainTimelineTime(m_pausedTime);
+    // Before the timeline begins there is no time to go on from.
+    if (m_started)
+        setMainTimelineTime(m_pausedTime);
 }
 
 void CDocumentAnimatorList::setAnimationClockTime(long time, long tolerance, long rate,
                                                   bool allowBackwards)
 {
+    // A seek before the timeline begins waits for it: the last one asked
+    // for is where it begins.
+    if (!m_started) {
+        m_beginTime = SVGTimeClamp(time);
+        return;
+    }
     const long now = getMainTimelineTime();
     if (m_adjusting) {
         m_adjusting = false;

@@ -80,6 +80,9 @@ public:
 
     // The clock.
     void setMainTimelineTime(long time);
+    // The document is loaded: its timeline begins at the time last sought
+    // before (0 when none), unless it was already set.
+    void beginTimeline();
     long getMainTimelineTime() const;
     void setAnimationClockSlaveMode(bool slave) { m_slaveMode = slave; }
     bool isSlaveMode() const { return m_slaveMode; }
@@ -93,12 +96,10 @@ public:
     // Follows the host's clock: a difference beyond `tolerance` jumps; a
     // smaller one is corrected smoothly at `rate` ms per second (never
     // backwards faster than the clock runs unless allowed); rate 0 ignores
-    // it.
+    // it. Before the timeline begins it only says where it will begin.
     void setAnimationClockTime(long time, long tolerance, long rate, bool allowBackwards);
     long getLastTimeDisplayed() const { return m_lastTime; }
     bool mainTimelinePaused() const { return m_paused; }
-    // Whether the clock was ever set (until then the document time is 0).
-    bool isStarted() const { return m_started; }
     // The duration is reported to the host at the next animate.
     void setHost(CAnimationCallback* host);
     CAnimationCallback* getHost() const { return m_host; }
@@ -125,6 +126,8 @@ private:
     long m_frameTime = 0;
     mutable long m_pausedTime = 0;
     bool m_started = false;
+    // Where the timeline begins: the last time sought before it began.
+    long m_beginTime = 0;
     bool m_paused = false;
     CAnimationCallback* m_host = nullptr;
     long m_lastDuration = 0;

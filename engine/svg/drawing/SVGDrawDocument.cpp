@@ -160,10 +160,9 @@ void SVGDrawDocument::elementBeingRemoved(SVGElementImpl* element)
 void SVGDrawDocument::documentLoaded()
 {
     SVGDocument::documentLoaded();
-    // A time a script sought while the document loaded (an onload handler
-    // calling setCurrentTime) is where the timeline starts, not 0.
-    const bool sought = m_animatorList->isStarted();
-    m_animatorList->setMainTimelineTime(sought ? m_animatorList->getMainTimelineTime() : 0);
+    // A time a script sought while the document loaded (setCurrentTime in
+    // a script element or an onload handler) is where the timeline begins.
+    m_animatorList->beginTimeline();
 }
 
 int32_t SVGDrawDocument::getMainTimelineTime() const
