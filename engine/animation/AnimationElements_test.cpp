@@ -209,6 +209,42 @@ TEST_F(AnimationElements, KeyPointsPaceTheMotionAlongTheWholePath)
     }
 }
 
+TEST_F(AnimationElements, KeyPointsIndexTheMotionPathHoweverItIsGiven)
+{
+    // Along -150..150 in 4 s: to the end by 2 s, back to the middle by 4 s,
+    // frozen there; calcMode is left at its default, paced.
+    const char* const timing = "dur='4s' keyPoints='0;1;0.5' keyTimes='0;0.5;1' fill='freeze'";
+    const struct {
+        const char* motion;
+        const char* children;
+    } sources[] = {
+        {"path='M-150 0 L150 0'", ""},
+        {"", "<mpath xlink:href='#p'/>"},
+        {"values='-150 0; 150 0'", ""},
+        {"from='-150,0' to='150,0'", ""},
+        {"from='-150,0' by='300,0'", ""},
+        // The element's own transform puts the start of the by motion at -150.
+        {"by='300,0'", ""},
+    };
+    const std::pair<long, float> samples[] = {{500, -75}, {2000, 150}, {3000, 75}, {5000, 0}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(std::string(source.motion) + source.children);
+        const bool by = std::string(source.motion).rfind("by=", 0) == 0;
+        start(std::string("<path id='p' d='M-150 0 L150 0'/><rect id='r' width='10' height='10'")
+              + (by ? " transform='translate(-150)'" : "") + "><animateMotion " + source.motion
+              + " " + timing + ">" + source.children + "</animateMotion></rect>");
+        for (const auto& [time, x] : samples)
+            expectOrigin(time, x, 0, 0.05f);
+    }
+
+    // Through several values the points are shares of the polyline's
+    // length: three quarters of 200 is half way down its second line.
+    start("<rect id='r' width='10' height='10'><animateMotion values='0 0; 100 0; 100 100' "
+          "keyPoints='0;0.75' keyTimes='0;1' dur='1s' fill='freeze'/></rect>");
+    expectOrigin(500, 75, 0, 0.05f);
+    expectOrigin(1000, 100, 50, 0.05f);
+}
+
 TEST_F(AnimationElements, MotionOfATargetWithoutTransformStaysDisabled)
 {
     start("<svg id='inner'><animateMotion id='m' path='M0 0 L10 0' dur='1s'/></svg>");

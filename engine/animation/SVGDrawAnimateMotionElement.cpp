@@ -19,40 +19,50 @@ CRotateAngle SVGDrawAnimateMotionElement::getRotate() const
 
 void SVGDrawAnimateMotionElement::updateSettings(const CParentLink* link)
 {
-    m_keyPoints.clear();
+    const bool keyPointsRead = readKeyPoints();
+    m_pathIsOffset = false;
     if (const SVGPathType* path = getPath())
         getIntervals(*path);
     else
         m_intervals.clear();
+    // Key points index the motion path however it is given: without a
+    // path, the lines through the values (or from, to and by) are one.
+    SVGPathType throughValues;
+    if (m_intervals.empty() && !m_keyPoints.empty() && pathThroughValues(throughValues))
+        getIntervals(throughValues);
     // Without a path the motion goes between points given as values.
-    if (m_intervals.empty())
+    if (m_intervals.empty()) {
+        m_keyPoints.clear();
+        m_pathIsOffset = false;
         CAnimationPlusElement::updateSettings(link);
-    else
+    } else {
         CAnimationElement::updateSettings(link);
+    }
     if (auto* motion = dynamic_cast<CMotionAnimator*>(m_animator))
         motion->setRotation(getRotate());
     if (m_intervals.empty())
         return;
     setFlag(kNothingToAnimate, false);
     const int32_t calcMode = getCalcMode();
-    if (calcMode == kCalcModePaced) {
-        pacedKeyTimes();
-        return;
-    }
     const SVGObjectArray<float>* keyTimes = getKeyTimes();
-    if (!readKeyPoints()) {
+    if (!keyPointsRead) {
         enableAnimation(false);
         return;
     }
     if (!m_keyPoints.empty()) {
         // Key points come one for each key time, whatever the path's
-        // intervals.
+        // intervals, and pace the motion whatever the calcMode (paced
+        // too, the default, which would otherwise leave them unused).
         if (!keyTimes || keyTimes->getCount() != m_keyPoints.size()) {
             m_keyPoints.clear();
             enableAnimation(false);
             return;
         }
         updateKeyTimes(keyTimes, unsigned(m_keyPoints.size()), calcMode);
+        return;
+    }
+    if (calcMode == kCalcModePaced) {
+        pacedKeyTimes();
         return;
     }
     if (keyTimes && !keyTimes->empty())
@@ -127,8 +137,8 @@ void SVGDrawAnimateMotionElement::updateAnimatorInterval(long time, bool discret
         && int64_t(splines->getCount()) >= 4 * (f + 1))
         spline = splines->begin() + 4 * f;
     const bool frozen = getAnimateFill() == kFillFreeze && keyEnd >= m_activeEnd;
-    setPathInterval(keyBegin, keyEnd, m_path, m_intervals[size_t(f)], iteration, isAdditive(),
-                    spline, frozen);
+    setPathInterval(keyBegin, keyEnd, m_path, m_intervals[size_t(f)], iteration,
+                    addsToUnderlying(), spline, frozen);
 }
 
 void SVGDrawAnimateMotionElement::setPathInterval(long keyBegin, long keyEnd,

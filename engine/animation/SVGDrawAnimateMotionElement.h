@@ -4,7 +4,7 @@
 // intervals (one per line, closepath and curve, an arc's pieces forming
 // one curve), each measured so that motion can be paced by length. A path
 // without segments leaves the element animating between values, from, to
-// and by as points.
+// and by as points; with keyPoints those points make the path.
 #ifndef SVG_DRAW_ANIMATE_MOTION_ELEMENT_H
 #define SVG_DRAW_ANIMATE_MOTION_ELEMENT_H
 
@@ -95,6 +95,13 @@ private:
     // Reads the keyPoints attribute: empty without one; false for one that
     // is not a list of numbers from 0 to 1.
     bool readKeyPoints();
+    // The lines through the points of values, or from from to to (or by
+    // further): false for fewer than two points, a point that does not
+    // parse, or to alone, whose motion starts wherever the target is.
+    bool pathThroughValues(SVGPathType& path);
+    // Path motion adds to what lies below when additive is sum, or when
+    // its path was made of by alone.
+    bool addsToUnderlying() const { return isAdditive() || m_pathIsOffset; }
     // With key points: the stretch of time from `time` on in which the
     // motion stays on one path interval, and the part of it covered.
     void keyPointInterval(long time, unsigned iteration);
@@ -106,6 +113,8 @@ private:
     std::vector<PathIntervalType> m_intervals;
     // The path the intervals were built from.
     SVGPathType m_path;
+    // The path was made of by alone: a move from the origin by that much.
+    bool m_pathIsOffset = false;
 };
 
 #endif // SVG_DRAW_ANIMATE_MOTION_ELEMENT_H

@@ -3,11 +3,16 @@
 // motion runs evenly along the path from one such point to the next,
 // across as many of the path's intervals as lie between them. The motion
 // animator follows one interval at a time, so the key interval is cut
-// where the motion passes from one path interval to the next.
+// where the motion passes from one path interval to the next. Without a
+// path, the points of values, from, to and by make one of lines for the
+// key points to index.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "SVGDrawAnimateMotionElement.h"
+#include "CTransformTraitAnimators.h"
+#include "SVGAnimationAtoms.h"
 #include "SVGAnimationTimes.h"
 #include "SVGObjectArray.h"
 #include "StringTokenizer.h"
@@ -44,7 +49,70 @@ float shareOf(double value, double start, double length)
     return float((value - start) / length);
 }
 
+// A motion value: x [y], y 0 when left out.
+bool parsePoint(const XPString& text, float point[2])
+{
+    float parameters[3];
+    if (!CTransformTraitAnimator::parseParameters(text, CTransformTraitAnimator::kTranslate, 2,
+                                                  parameters))
+        return false;
+    point[0] = parameters[0];
+    point[1] = parameters[1];
+    return true;
+}
+
 } // namespace
+
+bool SVGDrawAnimateMotionElement::pathThroughValues(SVGPathType& path)
+{
+    std::vector<float> points;
+    float point[2];
+    const SVGObjectArray<XPString>* values = getValues();
+    if (const unsigned n = countValues(values)) {
+        for (unsigned i = 0; i < n; ++i) {
+            if (!parsePoint((*values)[i], point))
+                return false;
+            points.insert(points.end(), point, point + 2);
+        }
+    } else {
+        const XPString from = textTrait(kAnimationAtomFrom);
+        const XPString to = textTrait(kAnimationAtomTo);
+        const XPString by = textTrait(kAnimationAtomBy);
+        float start[2] = {0, 0};
+        if (!from.empty() && !parsePoint(from, start))
+            return false;
+        if (!to.empty()) {
+            if (from.empty() || !parsePoint(to, point))
+                return false;
+        } else {
+            if (!parsePoint(by, point))
+                return false;
+            point[0] += start[0];
+            point[1] += start[1];
+        }
+        points = {start[0], start[1], point[0], point[1]};
+        m_pathIsOffset = from.empty();
+    }
+    const unsigned count = unsigned(points.size() / 2);
+    if (count < 2)
+        return false;
+    // A move to the first point, a line to each other one and the end.
+    auto* ops = static_cast<PathOp*>(svg_malloc((count + 1) * sizeof(PathOp)));
+    auto* data = static_cast<float*>(svg_malloc(points.size() * sizeof(float)));
+    if (!ops || !data) {
+        svg_free(ops);
+        svg_free(data);
+        return false;
+    }
+    ops[0] = kPathOpMoveTo;
+    for (unsigned i = 1; i < count; ++i)
+        ops[i] = kPathOpLineTo;
+    ops[count] = kPathOpEnd;
+    std::copy(points.begin(), points.end(), data);
+    SVGPathType made(ops, count + 1, data, unsigned(points.size()));
+    path.swap(made);
+    return true;
+}
 
 bool SVGDrawAnimateMotionElement::readKeyPoints()
 {
@@ -141,7 +209,7 @@ void SVGDrawAnimateMotionElement::keyPointInterval(long time, unsigned iteration
         && splines->getCount() >= 4 * (m + 1))
         spline = splines->begin() + 4 * m;
     const bool frozen = getAnimateFill() == kFillFreeze && windowEnd >= m_activeEnd;
-    setPathInterval(windowBegin, windowEnd, m_path, m_intervals[k], iteration, isAdditive(),
+    setPathInterval(windowBegin, windowEnd, m_path, m_intervals[k], iteration, addsToUnderlying(),
                     spline, frozen, shareOf(from * total, start, length),
                     shareOf(to * total, start, length));
 }

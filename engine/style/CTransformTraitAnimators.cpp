@@ -54,6 +54,12 @@ void CTransformTraitAnimator::setInfo(unsigned int kind)
 
 bool CTransformTraitAnimator::parseNumberList(const XPString& text, float* out) const
 {
+    return parseParameters(text, m_kind, m_parameterCount, out);
+}
+
+bool CTransformTraitAnimator::parseParameters(const XPString& text, uint32_t kind,
+                                              uint32_t parameterCount, float* out)
+{
     out[0] = out[1] = out[2] = 0;
     StringTokenizer tokens(text, XPAtom::atom(kTraitAtomCommaAndBlanks));
     XPString parts[3];
@@ -62,13 +68,13 @@ bool CTransformTraitAnimator::parseNumberList(const XPString& text, float* out) 
         const XPString token = tokens.nextToken();
         if (token.empty())
             continue;
-        if (count == m_parameterCount || count == 3)
+        if (count == parameterCount || count == 3)
             return false;
         parts[count++] = token;
     }
     if (count == 0)
         return false;
-    switch (m_kind) {
+    switch (kind) {
     case kRotate:
     case kSkewX:
     case kSkewY:
@@ -80,7 +86,7 @@ bool CTransformTraitAnimator::parseNumberList(const XPString& text, float* out) 
     }
     for (unsigned int i = 1; i < count; ++i)
         out[i] = XPStringUtils::parseNumber(parts[i], 0);
-    if (m_kind == kScale && count == 1)
+    if (kind == kScale && count == 1)
         out[1] = out[0];
     return true;
 }

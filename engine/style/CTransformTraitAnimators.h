@@ -28,6 +28,10 @@ public:
     // (the angle may carry deg, rad or grad), skewX and skewY one angle.
     // Missing parameters are 0; false for none or too many.
     bool parseNumberList(const XPString& text, float* out) const;
+    // The same for a value of the kind given with at most `parameterCount`
+    // numbers (a motion's points are translations, two); `out` holds three.
+    static bool parseParameters(const XPString& text, uint32_t kind, uint32_t parameterCount,
+                                float* out);
     // Between the parameters: the distance of the translations, the larger
     // scale change, the distance of angle and centre, the skew change.
     float getDistance(const SVGTraitElement* element, const CParentLink* link,
