@@ -1,5 +1,6 @@
-// The user-space bounding box of laid-out text: the ink of its visible
-// glyphs, without the stroke.
+// The user-space bounding box of laid-out text: the ink of its displayed
+// glyphs, without the stroke. Hidden glyphs count: visibility only keeps
+// them from being drawn, their geometry stays.
 #include "SVGDrawTextContainerElement.h"
 
 #include <algorithm>
@@ -76,8 +77,7 @@ bool SVGDrawTextContainerElement::innerGetUserSpaceUnclippedBBox(SVGPort* port,
             currentSpan = spanRecord.span;
             const SVGElementImpl* element = currentSpan->getSVGElementImpl();
             const CParentLink* elementLink = tree.elementLink(currentSpan->getElementIndex());
-            counted = currentSpan->isEnabled(elementLink)
-                && element->getVisibility(elementLink) == kSVGVisibilityVisible;
+            counted = currentSpan->isEnabled(elementLink);
             halfStroke = counted ? SVGTextHalfStrokeWidth(element, port, elementLink) : 0;
         }
         if (!counted)

@@ -173,10 +173,9 @@ TEST_F(TextPixels, AnElementWithNothingToMeasureHasAnEmptyBoxAtTheOrigin)
 {
     for (const char* drawing : {
              "<g id='e'/>",
-             "<text id='e' x='30' y='70' font-size='40' visibility='hidden'>I</text>",
              "<text id='e' x='30' y='70' font-size='40' display='none'>I</text>",
              "<text id='e' x='30' y='70' font-size='40'></text>",
-             "<g id='e'><text x='30' y='70' font-size='40' visibility='hidden'>I</text><g/></g>",
+             "<g id='e'><text x='30' y='70' font-size='40' display='none'>I</text><g/></g>",
          }) {
         load(drawing);
         const Box box = bbox("e");
@@ -188,6 +187,25 @@ TEST_F(TextPixels, AnElementWithNothingToMeasureHasAnEmptyBoxAtTheOrigin)
     // Beside it, a measured element keeps its box.
     load("<g id='e'><g/><text x='30' y='70' font-size='40'>I</text></g>");
     EXPECT_GT(bbox("e").x, 29);
+}
+
+TEST_F(TextPixels, HiddenTextStillMeasuresItsGlyphs)
+{
+    // Hidden text is not drawn but keeps its geometry: each box is that of
+    // the same glyphs shown.
+    load("<text id='shown' x='10' y='40'>Abc</text>"
+         "<text id='hidden' x='10' y='40' visibility='hidden'>Abc</text>"
+         "<g id='group'><text x='10' y='40' visibility='hidden'>Abc</text></g>"
+         "<text id='mixed' x='10' y='40' visibility='hidden'>A<tspan visibility='visible'>b</tspan>c</text>");
+    const Box shown = bbox("shown");
+    ASSERT_GT(shown.width, 10);
+    for (const char* id : {"hidden", "group", "mixed"}) {
+        const Box box = bbox(id);
+        EXPECT_FLOAT_EQ(shown.x, box.x) << id;
+        EXPECT_FLOAT_EQ(shown.y, box.y) << id;
+        EXPECT_FLOAT_EQ(shown.width, box.width) << id;
+        EXPECT_FLOAT_EQ(shown.height, box.height) << id;
+    }
 }
 
 TEST_F(TextPixels, HiddenTextIsHitOnlyWhenItsPointerEventsAskNoVisibility)

@@ -206,7 +206,7 @@ SVGScriptableRect* SVGElementImpl::getBBox() const
             document->resetExpansionBudgets();
         CParentLinkPath path(port.get(), const_cast<SVGElementImpl*>(this), nullptr);
         const bool measured = getUserSpaceUnclippedBBox(port.get(), box, kBaseValues);
-        // Nothing to measure (an empty group, hidden text) leaves the
+        // Nothing to measure (an empty group, text not displayed) leaves the
         // drawing code's empty marker, whose huge extents mean nothing to
         // a script: it gets an empty box at the origin.
         if (!measured || !(box.width >= 0) || !(box.height >= 0))
