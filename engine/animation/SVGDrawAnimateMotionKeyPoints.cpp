@@ -94,24 +94,7 @@ bool SVGDrawAnimateMotionElement::pathThroughValues(SVGPathType& path)
         m_pathIsOffset = from.empty();
     }
     const unsigned count = unsigned(points.size() / 2);
-    if (count < 2)
-        return false;
-    // A move to the first point, a line to each other one and the end.
-    auto* ops = static_cast<PathOp*>(svg_malloc((count + 1) * sizeof(PathOp)));
-    auto* data = static_cast<float*>(svg_malloc(points.size() * sizeof(float)));
-    if (!ops || !data) {
-        svg_free(ops);
-        svg_free(data);
-        return false;
-    }
-    ops[0] = kPathOpMoveTo;
-    for (unsigned i = 1; i < count; ++i)
-        ops[i] = kPathOpLineTo;
-    ops[count] = kPathOpEnd;
-    std::copy(points.begin(), points.end(), data);
-    SVGPathType made(ops, count + 1, data, unsigned(points.size()));
-    path.swap(made);
-    return true;
+    return count >= 2 && path.assignPolyline(points.data(), count, false);
 }
 
 bool SVGDrawAnimateMotionElement::readKeyPoints()

@@ -228,30 +228,7 @@ bool CPathPolyTraitContainer::parsePathPoly(SVGTraitElement* element, const XPSt
         reportError(element, error, true);
         return false;
     }
-    const uint32_t points = numbers.count() / 2;
-    if (points == 0) {
-        SVGPathType empty;
-        out.swap(empty);
-        return true;
-    }
-    const uint32_t opCount = points + (closed ? 2 : 1);
-    auto* ops = static_cast<PathOp*>(svg_malloc(sizeof(PathOp) * opCount));
-    auto* data = static_cast<float*>(svg_malloc(sizeof(float) * numbers.count()));
-    if (!ops || !data) {
-        svg_free(ops);
-        svg_free(data);
-        return false;
-    }
-    ops[0] = kPathOpMoveTo;
-    for (uint32_t i = 1; i < points; ++i)
-        ops[i] = kPathOpLineTo;
-    if (closed)
-        ops[points] = kPathOpClosePath;
-    ops[opCount - 1] = kPathOpEnd;
-    std::memcpy(data, numbers.numbers(), sizeof(float) * numbers.count());
-    SVGPathType figure(ops, opCount, data, numbers.count());
-    out.swap(figure);
-    return true;
+    return out.assignPolyline(numbers.numbers(), numbers.count() / 2, closed);
 }
 
 bool CPathPolyTraitContainer::parsePath(SVGTraitElement* element, const XPString& text,

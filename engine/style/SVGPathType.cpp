@@ -79,6 +79,34 @@ void SVGPathType::swap(SVGPathType& other)
     std::swap(m_borrowsOps, other.m_borrowsOps);
 }
 
+bool SVGPathType::assignPolyline(const float* points, unsigned int pointCount, bool closed)
+{
+    if (pointCount == 0) {
+        SVGPathType empty;
+        swap(empty);
+        return true;
+    }
+    const unsigned int opCount = pointCount + (closed ? 2 : 1);
+    const unsigned int dataCount = 2 * pointCount;
+    auto* ops = static_cast<PathOp*>(svg_malloc(sizeof(PathOp) * opCount));
+    auto* data = static_cast<float*>(svg_malloc(sizeof(float) * dataCount));
+    if (!ops || !data) {
+        svg_free(ops);
+        svg_free(data);
+        return false;
+    }
+    ops[0] = kPathOpMoveTo;
+    for (unsigned int i = 1; i < pointCount; ++i)
+        ops[i] = kPathOpLineTo;
+    if (closed)
+        ops[pointCount] = kPathOpClosePath;
+    ops[opCount - 1] = kPathOpEnd;
+    std::memcpy(data, points, sizeof(float) * dataCount);
+    SVGPathType made(ops, opCount, data, dataCount);
+    swap(made);
+    return true;
+}
+
 SVGPathType::~SVGPathType()
 {
     release();

@@ -45,6 +45,12 @@ public:
     // ops before it counted); the data count for an index past the end.
     unsigned int getDataIndexOfOp(unsigned int opIndex) const;
 
+    // Becomes the lines through the points (x, y pairs, `pointCount` of
+    // them): a move to the first, a line to each other one and, when
+    // closed, a closepath; no points make the empty path. False, the path
+    // unchanged, when memory runs out.
+    bool assignPolyline(const float* points, unsigned int pointCount, bool closed);
+
     // The operations become a shared constant (borrowed, never freed or
     // written) with room for exactly dataCount floats, kept when the path
     // has that many already and zeroed otherwise; false, with no floats,
