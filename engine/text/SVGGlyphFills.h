@@ -44,12 +44,15 @@ private:
         SVGCachedZygRun* run;
         // When it was kept: the oldest gives way.
         uint64_t made;
+        // Whether its place was rounded to a phase (a costly glyph).
+        bool rounded;
     };
 
     // The kept coverage that the wanted one reaches by whole pixels, with
     // the pixels it is moved by; null for none.
     Kept* find(const Kept& wanted, int32_t& dx, int32_t& dy);
-    // The glyph keeps a few fills and a few strokes, the latest.
+    // The glyph keeps a few fills and a few strokes, the latest (a costly
+    // glyph one for each phase along a line).
     void keep(const Kept& fresh);
 
     std::vector<Kept> m_kept;

@@ -42,25 +42,37 @@ size_t KeptCoverage::keptBytes()
     return gKeptBytes.load();
 }
 
-bool KeptCoverage::render(const Mask& mask, const IntRect& area, const Cost& cost, const Draw& draw)
-{
-    if (!m_bytes && !keep(mask.region, area, cost, draw))
-        return draw(mask);
-    const IntRect part = m_kept.region.intersect(mask.region);
-    for (int32_t y = part.top; y < part.bottom; ++y)
-        std::memcpy(mask.row(y) + (part.left - mask.region.left), m_kept.row(y) + (part.left - m_kept.region.left),
-                    size_t(part.width()));
-    return true;
-}
-
-bool KeptCoverage::keep(const IntRect& asked, const IntRect& area, const Cost& cost, const Draw& draw)
+bool KeptCoverage::worthKeeping(const IntRect& area, const Cost& cost)
 {
     if (area.isEmpty() || !CellRaster::canRender(area))
         return false;
     const size_t pixels = size_t(area.width()) * size_t(area.height());
+    return pixels <= cost.segments || double(pixels) <= cost.cells;
+}
+
+bool KeptCoverage::render(const Mask& mask, const IntRect& area, const Cost& cost, const Draw& draw)
+{
+    if (!worthKeeping(area, cost))
+        return draw(mask);
+    {
+        // A drawing afresh takes no lock: threads drawing parts of a shape
+        // that is not kept draw side by side.
+        const std::lock_guard<std::mutex> held(m_lock);
+        if (m_bytes || keep(mask.region, area, cost, draw)) {
+            const IntRect part = m_kept.region.intersect(mask.region);
+            for (int32_t y = part.top; y < part.bottom; ++y)
+                std::memcpy(mask.row(y) + (part.left - mask.region.left),
+                            m_kept.row(y) + (part.left - m_kept.region.left), size_t(part.width()));
+            return true;
+        }
+    }
+    return draw(mask);
+}
+
+bool KeptCoverage::keep(const IntRect& asked, const IntRect& area, const Cost& cost, const Draw& draw)
+{
+    const size_t pixels = size_t(area.width()) * size_t(area.height());
     const bool dense = pixels <= cost.segments;
-    if (!dense && double(pixels) > cost.cells)
-        return false;
     // A shape asked for in part, or whose coverage outweighs its path, is
     // kept only once it is asked again.
     m_drawings = std::min(m_drawings + 1, 2);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace zyg {
 
@@ -40,9 +41,9 @@ public:
     // for whole or asked a second time (its coverage takes no more memory
     // than its path); one whose cells outnumber its pixels keeps it once
     // asked a second time, while all kept coverage fits a shared budget.
-    // Only shapes that are never drawn on another thread call this (a
-    // shape drawn on any thread draws afresh each time), so the kept bytes
-    // need no lock.
+    // Any thread may call it: the kept bytes are made and read under a
+    // lock, which a shape that costs less to draw than its pixels never
+    // takes.
     bool render(const Mask& mask, const IntRect& area, const Cost& cost, const Draw& draw);
 
     // The bytes all kept coverage takes now.
@@ -53,6 +54,10 @@ private:
     // worth it; false where it is not (or cannot be) kept.
     bool keep(const IntRect& asked, const IntRect& area, const Cost& cost, const Draw& draw);
 
+    // Whether keeping it could pay: it costs more than its pixels.
+    static bool worthKeeping(const IntRect& area, const Cost& cost);
+
+    std::mutex m_lock;
     int m_drawings = 0;
     std::unique_ptr<uint8_t[]> m_bytes;
     Mask m_kept;

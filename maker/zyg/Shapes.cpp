@@ -28,9 +28,7 @@ namespace {
 constexpr int64_t kFewBandsPixels = 8192;
 
 // A longer path drawn over few enough bands to start no threads may still
-// be drawn on any thread when it has at most this many segments: beyond
-// them its coverage is worth keeping for drawing again (a glyph of an SVG
-// font repeated along a line), which only the calling thread may do.
+// be drawn on any thread when it has at most this many segments.
 constexpr size_t kMostSegmentsOnAnyThread = 4096;
 
 bool drawnOnAnyThread(size_t segments, const IntRect& bounds)
@@ -132,10 +130,7 @@ public:
 private:
     bool draw(const Mask& mask) const override
     {
-        // Only shapes that are never drawn on another thread keep their
-        // coverage: the kept bytes have no lock. Such a path costs little to
-        // draw again.
-        if (drawsOnAnyThread())
+        if (!m_antialias)
             return drawPath(mask);
         const size_t segments = m_path->verbs().size();
         return m_kept.render(mask, bounds(), {segments, double(segments)},
@@ -314,9 +309,7 @@ private:
 
     bool draw(const Mask& mask) const override
     {
-        // Paths that may be drawn on any thread cost little to draw again:
-        // only the others keep their coverage (its bytes have no lock).
-        if (!m_antialias || drawsOnAnyThread())
+        if (!m_antialias)
             return drawStroke(mask);
         // Each segment's sides and joins walk cells across the pen's reach.
         const size_t segments = drawnPath().verbs().size();
