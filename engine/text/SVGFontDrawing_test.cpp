@@ -350,6 +350,14 @@ TEST_F(SVGFontDrawing, ARepeatedGlyphBuildsItsOutlineOncePerScaleAndPixelPhase)
         // Stroked at half pixels: a stroke for each of the two phases.
         {"<text id='t' x='2' y='10' font-family='Dense' font-size='3.5' fill='none' stroke='black' "
          "stroke-width='3'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 2},
+        // Advances of 0.37 pixels, each character at a phase of its own: a
+        // costly glyph's places are rounded to sixteenths of a pixel, so
+        // 24 characters take at most 16 drawings.
+        {"<text id='t' x='2.1' y='10' font-family='Dense' font-size='3.37' fill='none' stroke='black' "
+         "stroke-width='20'>DDDDDDDDDDDDDDDDDDDDDDDD</text>", 16},
+        // A glyph far under a pixel takes one drawing for every place.
+        {"<text id='t' x='2.1' y='10' font-family='Dense' font-size='0.0137'>DDDDDDDDDDDDDDDDDDDDDDDD"
+         "DDDDDDDDDDDDDDDDDDDDDDDD</text>", 1},
         // Two pens, each its own stroke.
         {"<text id='t' x='2' y='10' font-family='Dense' font-size='4' fill='none' stroke='black' "
          "stroke-width='3'>DDDDDDDDDDDD<tspan stroke-width='6'>DDDDDDDDDDDD</tspan></text>", 2},
