@@ -1,5 +1,5 @@
-// The two exported entry points: start the binder (registering its own
-// suites) and stop it.
+// The exported entry points: start the binder (registering its own suites)
+// and stop it, and the tally of the memory it holds.
 #include "BrixProcedures.h"
 #include "Runtime.h"
 #include "UnregisterCount.h"
@@ -108,6 +108,22 @@ BRIX_EXPORT int32_t BrixTerminate(void)
     // Everything registered is gone: caches filled before must reload.
     brix::noteUnregistration();
     return brix::s_lastStartCounter;
+}
+
+// What the binder holds for its callers now and the most it has held at
+// once (MemoryTally.h), 0 while it is stopped; restart nonzero starts the
+// peak again from what is held now, after reading it. Not one of the
+// binder's interfaces: a program of this build counts with it what a piece
+// of work needs on its way.
+BRIX_EXPORT void BrixMemoryTally(uint64_t* held, uint64_t* peak, int32_t restart)
+{
+    const brix::MemoryTally* tally = brix::gRuntime ? &brix::gRuntime->tally : nullptr;
+    if (held)
+        *held = tally ? tally->held : 0;
+    if (peak)
+        *peak = tally ? tally->peak : 0;
+    if (restart && brix::gRuntime)
+        brix::gRuntime->tally.restartPeak();
 }
 
 static_assert(std::is_same_v<decltype(&BrixInitialize3), BrixInitialize3Ptr>, "BrixInitialize3 signature");

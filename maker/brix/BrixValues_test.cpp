@@ -201,5 +201,52 @@ TEST_F(BrixValuesTest, SharedBufferOverCallerMemoryNeverFreesIt)
     EXPECT_EQ(g_deleted, 1);
 }
 
+// What the binder holds for its callers at once: its blocks as they are
+// resized, and the buffers whose data it frees, but not caller memory it
+// only points at. The peak keeps the most until restarted.
+TEST_F(BrixValuesTest, TheTallyCountsWhatTheBinderHoldsAtOnce)
+{
+    using Tally = void (*)(uint64_t*, uint64_t*, int32_t);
+    const auto tally = symbol<Tally>("BrixMemoryTally");
+    ASSERT_NE(tally, nullptr);
+    uint64_t held = 0;
+    uint64_t peak = 0;
+    tally(&held, &peak, 1);
+    const uint64_t before = held;
+    const auto expectTally = [&](uint64_t heldNow, uint64_t peakNow) {
+        tally(&held, &peak, 0);
+        EXPECT_EQ(held - before, heldNow);
+        EXPECT_EQ(peak - before, peakNow);
+    };
+
+    void* block = m_memory.Alloc(1000);
+    expectTally(1000, 1000);
+    // Across the size from which blocks are mapped, and back.
+    block = m_memory.Realloc(block, 3u << 20);
+    ASSERT_NE(block, nullptr);
+    expectTally(3u << 20, 3u << 20);
+    block = m_memory.Realloc(block, 500);
+    expectTally(500, 3u << 20);
+
+    unsigned char pixels[64] = {};
+    BrixSharedBuff* borrowed = m_sharedBuff.NewBuffer(sizeof(pixels), pixels, nullptr);
+    BrixSharedBuff* handedOver = m_sharedBuff.NewBuffer(sizeof(pixels), pixels, &countDelete);
+    BrixSharedBuff* own = m_sharedBuff.NewBuffer(4096, nullptr, nullptr);
+    expectTally(500 + 64 + 4096, 3u << 20);
+    EXPECT_NE(m_sharedBuff.AddRef(own), 0);
+    m_sharedBuff.Release(own);
+    expectTally(500 + 64 + 4096, 3u << 20);
+    for (BrixSharedBuff* buffer : {borrowed, handedOver, own})
+        m_sharedBuff.Release(buffer);
+    m_memory.Free(block);
+    // Things unknown to the binder change nothing.
+    m_memory.Free(pixels);
+    m_sharedBuff.Release(own);
+    expectTally(0, 3u << 20);
+
+    tally(nullptr, nullptr, 1);
+    expectTally(0, 0);
+}
+
 }  // namespace
 }  // namespace brixtest

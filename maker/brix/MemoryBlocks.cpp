@@ -124,6 +124,7 @@ void* MemoryBlocks::allocate(uint32_t size)
     if (!block)
         return nullptr;
     insert(block, size, mappedPages);
+    m_tally.add(size);
     return block;
 }
 
@@ -156,6 +157,8 @@ void* MemoryBlocks::reallocate(void* block, uint32_t size)
     // is always known afterwards.
     erase(found);
     insert(moved, size, mappedPages);
+    m_tally.remove(old.size);
+    m_tally.add(size);
     return moved;
 }
 
@@ -167,6 +170,7 @@ void MemoryBlocks::free(void* block)
     const Slot slot = m_slots[found];
     erase(found);
     freeBlock(slot);
+    m_tally.remove(slot.size);
 }
 
 uint32_t MemoryBlocks::size(const void* block) const

@@ -16,6 +16,8 @@
 #ifndef BRIX_MEMORY_BLOCKS_H
 #define BRIX_MEMORY_BLOCKS_H
 
+#include "MemoryTally.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,7 +26,8 @@ namespace brix {
 
 class MemoryBlocks {
 public:
-    MemoryBlocks() = default;
+    // The tally counts the bytes of every block while it is held.
+    explicit MemoryBlocks(MemoryTally& tally) : m_tally(tally) {}
     MemoryBlocks(const MemoryBlocks&) = delete;
     MemoryBlocks& operator=(const MemoryBlocks&) = delete;
     ~MemoryBlocks();
@@ -58,6 +61,7 @@ private:
     static void freeBlock(const Slot& slot);
     void erase(size_t slot);
 
+    MemoryTally& m_tally;
     std::vector<Slot> m_slots;
     size_t m_count = 0;
 };

@@ -7,18 +7,21 @@
 #include "ContainerStore.h"
 #include "ErrorStore.h"
 #include "MemoryBlocks.h"
+#include "MemoryTally.h"
 #include "ProcRegistry.h"
 #include "SharedBuffers.h"
 
 namespace brix {
 
 struct Runtime {
-    // Declared so that the stores are destroyed before the atoms they hold.
+    // Declared so that the stores are destroyed before the atoms they hold,
+    // and the memory before its tally.
+    MemoryTally tally;
     AtomTable atoms;
     ErrorStore errors{atoms};
     ContainerStore containers{atoms, errors};
-    MemoryBlocks memory;
-    SharedBuffers buffers;
+    MemoryBlocks memory{tally};
+    SharedBuffers buffers{tally};
     ProcRegistry procs;
     BrixErrorReportPtr reportError = nullptr;
     int32_t startCounter = 0;

@@ -60,6 +60,8 @@ BrixSharedBuff* SharedBuffers::make(uint32_t size, void* data, BrixBufferDeleter
         destroy(buffer, false);
         return nullptr;
     }
+    if (counted(*buffer))
+        m_tally.add(buffer->size);
     return buffer;
 }
 
@@ -83,6 +85,8 @@ void SharedBuffers::release(BrixSharedBuff* buffer)
     if (--buffer->refCount > 0)
         return;
     m_live.erase(buffer);
+    if (counted(*buffer))
+        m_tally.remove(buffer->size);
     destroy(buffer, true);
 }
 

@@ -5,6 +5,7 @@
 #define BRIX_SHARED_BUFFERS_H
 
 #include "BrixInterfaces.h"
+#include "MemoryTally.h"
 
 #include <unordered_set>
 
@@ -20,7 +21,9 @@ namespace brix {
 
 class SharedBuffers {
 public:
-    SharedBuffers() = default;
+    // The tally counts the bytes of each buffer whose data the binder frees
+    // (see MemoryTally.h) while the buffer lives.
+    explicit SharedBuffers(MemoryTally& tally) : m_tally(tally) {}
     SharedBuffers(const SharedBuffers&) = delete;
     SharedBuffers& operator=(const SharedBuffers&) = delete;
     // Buffers left at the stop are freed; caller data is left to the caller,
@@ -33,8 +36,10 @@ public:
     void release(BrixSharedBuff* buffer);
 
 private:
+    static bool counted(const BrixSharedBuff& buffer) { return buffer.ownsData || (buffer.data && buffer.deleter); }
     static void destroy(BrixSharedBuff* buffer, bool callDeleter);
 
+    MemoryTally& m_tally;
     std::unordered_set<const BrixSharedBuff*> m_live;
 };
 
