@@ -193,7 +193,7 @@ _SVGImageRecord* renderMask(const SVGElementImpl& element, const SVGMaskElementB
         if (entry)
             masked.popUDirectory(maskPort);
     } catch (...) {
-        SVGPort::disposeMask(port->endMask(maskPort));
+        port->disposeMask(port->endMask(maskPort));
         throw;
     }
     return port->endMask(maskPort);

@@ -75,7 +75,7 @@ public:
     // anything but a clip path clips everything.
     static void doClip(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block);
     // Renders the element's "mask" into a mask port and answers the mask
-    // record (the caller frees it with SVGPort::disposeMask), or null when
+    // record (the caller frees it with the port's disposeMask), or null when
     // no mask was made. A mask that cannot apply clips everything: a
     // reference that is not to a usable mask, a mask reached again inside
     // its own content, or one nested deeper than drawing goes.

@@ -1,14 +1,20 @@
 // The one budget of pixels a drawing's transparency groups, intermediate
-// images and pattern tiles share: what it refuses is drawn without pixels
-// of its own or left out, the host is told so, and the bytes held never
-// pass it.
+// images, masks and pattern tiles share: what it refuses is drawn without
+// pixels of its own or left out, the host is told so, and the bytes held
+// never pass it.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DrawingLayerTestSupport.h"
+#include "MakerEntryPoints.h"
 #include "SVGLeftOutContent.h"
 #include "ShapeTestSupport.h"
+#include "XPAllocationTally.h"
 
 namespace {
 
@@ -23,6 +29,37 @@ const Rgba kRed = {255, 0, 0, 255};
 const uint64_t kGroupBytes = 100 * 100 * 5;
 // A pattern tile over the same pixels.
 const uint64_t kTileBytes = 100 * 100 * 4;
+// A luminance mask over them, a byte a pixel.
+const uint64_t kMaskBytes = 100 * 100;
+
+// The most the engine's allocator and the binder (libZyg's pixels come from
+// it) held at once while the work ran, above what they held before: the sum
+// of their two peaks, never less than the peak of the sum. Null when the
+// binder's tally cannot be found.
+template <class Work>
+std::optional<uint64_t> mostHeldDuring(Work work)
+{
+    using BinderTally = void (*)(uint64_t*, uint64_t*, int32_t);
+    static const BinderTally binderTally = [] {
+        const std::string path = std::string(MAKER_TEST_ROOT) + "zyg/" + MAKER_BRIX_LIBRARY;
+        void* brix = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        const auto found = brix ? reinterpret_cast<BinderTally>(dlsym(brix, "BrixMemoryTally")) : nullptr;
+        if (brix)
+            dlclose(brix);
+        return found;
+    }();
+    if (!binderTally)
+        return std::nullopt;
+    uint64_t binderBefore = 0;
+    binderTally(&binderBefore, nullptr, 1);
+    svgRestartAllocationPeak();
+    const long long engineBefore = svgAllocationTally().heldBytes;
+    work();
+    uint64_t binderPeak = 0;
+    binderTally(nullptr, &binderPeak, 0);
+    const long long enginePeak = svgAllocationTally().peakHeldBytes;
+    return (binderPeak - binderBefore) + uint64_t(std::max(0LL, enginePeak - engineBefore));
+}
 
 class ImageBudget : public rendertest::ShapePortTest {
 protected:
@@ -162,15 +199,17 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     EXPECT_EQ(at(50, 50), kWhite);
     EXPECT_EQ(told(), budgetLine());
 
-    // Room for all of it: the mask's image, then the group it composites
-    // through, beside the two.
+    // Room for all of it: the mask's image, then the luminance mask made
+    // from it and the group the element composites through with it, beside
+    // the two.
     m_pixels.setAll({255, 255, 255, 255});
     SVGImageBudget roomy;
     budget() = roomy;
     budget().setLimit(100 * kGroupBytes);
     drawDocument(masked);
     EXPECT_EQ(budget().refusals(), 0u);
-    EXPECT_EQ(budget().peakBytes(), 3 * kGroupBytes);
+    EXPECT_EQ(budget().peakBytes(), 3 * kGroupBytes + kMaskBytes);
+    EXPECT_EQ(budget().liveBytes(), 0u);
     EXPECT_TRUE(near(at(50, 50), {255, 191, 191, 255}, 2));
 
     // Twenty masks, each one's content masked by the one before: every
@@ -219,6 +258,56 @@ TEST_F(ImageBudget, IntermediateImagesAndTilesTakeFromTheSameBudget)
     drawDocument(nested.str());
     EXPECT_EQ(budget().refusals(), 0u);
     EXPECT_EQ(at(50, 50), kRed);
+}
+
+// However deep groups or masked elements nest, what the drawing holds at
+// once, counted by the engine's allocator and the binder, stays within the
+// budget and a few images of the view beside it: each level's pixels, and
+// each masked element's mask, are taken from the budget, and what does not
+// fit is drawn without them or left out, with one line.
+TEST_F(ImageBudget, DeepNestsHoldTheBudgetAndAFewViewsWhateverTheirDepth)
+{
+    const uint64_t view = 100 * 100 * 4;
+    const uint64_t limit = uint64_t(1) << 20;
+    m_shapes.context.setPreferenceString(XPString("Cache"), XPString("MaxDrawingImageMB"), XPString("1"));
+    const std::string rect = "<rect x='1' y='1' width='98' height='98' fill='blue'/>";
+    struct Nest {
+        const char* name;
+        std::string open;
+    };
+    for (const Nest& nest : {Nest{"group opacity", "<g opacity='.99'>" + rect},
+                             Nest{"masks", "<g mask='url(#m)'>" + rect}}) {
+        for (int depth : {8, 80, 250}) {
+            SCOPED_TRACE(std::string(nest.name) + " " + std::to_string(depth));
+            std::string text = "<mask id='m'><rect width='100' height='100' fill='white'/></mask>";
+            for (int i = 0; i < depth; ++i)
+                text += nest.open;
+            for (int i = 0; i < depth; ++i)
+                text += "</g>";
+            ASSERT_TRUE(m_shapes.load(text));
+            m_shapes.context.statuses.clear();
+            m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
+            budget() = SVGImageBudget();
+            const std::optional<uint64_t> held =
+                mostHeldDuring([&] { m_shapes.document->draw(m_port, kAnimatedValues); });
+            ASSERT_TRUE(held.has_value());
+            EXPECT_EQ(budget().limit(), limit);
+            EXPECT_LE(budget().peakBytes(), limit);
+            EXPECT_LE(*held, limit + 4 * view) << *held / double(view) << " views";
+            EXPECT_EQ(budget().liveBytes(), 0u);
+            // The shallow nest fits; the deeper ones are told of once.
+            EXPECT_EQ(told(), depth == 8 ? std::vector<std::string>() : budgetLine());
+        }
+    }
+}
+
+// Without the preference a drawing holds at most 512 MiB of pixels beside
+// its target's on any machine.
+TEST_F(ImageBudget, TheDefaultBudgetIsNoShareOfTheMachine)
+{
+    EXPECT_EQ(SVGImageBudget().limit(), uint64_t(512) << 20);
+    drawDocument("<g opacity='.5'><g/><rect width='100' height='100'/></g>");
+    EXPECT_EQ(budget().limit(), uint64_t(512) << 20);
 }
 
 TEST_F(ImageBudget, KeptTilesMakeRoomForWhatTheDrawingNeedsNext)

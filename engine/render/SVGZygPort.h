@@ -245,8 +245,10 @@ public:
     // False without a surface or under a matrix that cannot be inverted.
     bool mergeBackgroundImages(SVGPort* child) override;
     SVGPort* beginMask(const SVGInt16Rect& deviceRect) override;
-    // Null when no mask can be made; the child is destroyed in any case.
+    // Null when no mask can be made, or its bytes would pass the image
+    // budget; the child is destroyed in any case.
     _SVGImageRecord* endMask(SVGPort* child) override;
+    void disposeMask(_SVGImageRecord* mask) override;
     void SetMask(_SVGImageRecord* mask, bool flag) override;
     SVGColorSpace* GetUncalibratedRGBColorSpace(bool alpha) override;
     bool setUncalibratedColor(bool uncalibrated) override;

@@ -241,12 +241,28 @@ _SVGImageRecord* SVGZygPort::endMask(SVGPort* child)
     _SVGImageRecord* mask = nullptr;
     if (surface() && source && source->m_ownImage.isValid()) {
         GRestore();
-        mask = luminanceOf(*source->getImageRecord());
+        // The mask lives on beside the group its element is drawn in, as
+        // deep as masked elements nest: its bytes are held until
+        // disposeMask.
+        const _SVGImageRecord& drawn = *source->getImageRecord();
+        const uint64_t bytes = pixelsOf(drawn.bounds);
+        if (takeImageBytes(bytes)) {
+            mask = luminanceOf(drawn);
+            if (!mask)
+                imageBudget().giveBack(bytes);
+        }
     }
     if (child)
         child->setParentLinks(nullptr, nullptr);
     delete child;
     return mask;
+}
+
+void SVGZygPort::disposeMask(_SVGImageRecord* mask)
+{
+    if (mask)
+        imageBudget().giveBack(pixelsOf(mask->bounds));
+    SVGPort::disposeMask(mask);
 }
 
 _SVGImageRecord* SVGZygPort::luminanceOf(const _SVGImageRecord& source)

@@ -158,7 +158,7 @@ TEST_F(CompositingTest, AMaskIsTheLuminanceTimesTheAlpha)
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(static_cast<uint8_t*>(mask->baseAddress)[i], cases[i].mask)
             << int(cases[i].gray) << ", " << int(cases[i].alpha);
-    SVGPort::disposeMask(mask);
+    m_port->disposeMask(mask);
 }
 
 TEST_F(CompositingTest, AMaskWithoutMemoryIsNone)

@@ -30,7 +30,7 @@ struct SVGDrawingOperations {
     void (*setAreasOrigin)(ChangedAreas* areas, int x, int y);
     void (*ignoreNextArea)(ChangedAreas* areas, bool ignore);
     // The element's transform, clip path and mask applied to the port; the
-    // mask answers the mask record the caller frees (SVGPort::disposeMask).
+    // mask answers the mask record the caller frees (the port's disposeMask).
     void (*doConcat)(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block);
     void (*doClip)(const SVGElementImpl& element, SVGPort* port, ValuesBlockSelector block);
     _SVGImageRecord* (*doMask)(const SVGElementImpl& element, SVGPort* port,

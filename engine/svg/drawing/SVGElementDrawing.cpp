@@ -26,13 +26,16 @@ bool nonEmpty(const XPString* uri)
     return uri && !uri->empty();
 }
 
-// A mask record of the frame, given back on every way out.
+// A mask record of the frame, given back to the port that made it on every
+// way out.
 struct MaskRecordHolder {
-    _SVGImageRecord* record = nullptr;
-    MaskRecordHolder() = default;
+    explicit MaskRecordHolder(SVGPort* maker) : port(maker) {}
     MaskRecordHolder(const MaskRecordHolder&) = delete;
     MaskRecordHolder& operator=(const MaskRecordHolder&) = delete;
-    ~MaskRecordHolder() { SVGPort::disposeMask(record); }
+    ~MaskRecordHolder() { port->disposeMask(record); }
+
+    SVGPort* port;
+    _SVGImageRecord* record = nullptr;
 };
 
 // A graphics state saved by the frame, restored on every way out.
@@ -66,7 +69,7 @@ void SVGElementImpl::drawElement(SVGPort* port, ValuesBlockSelector block)
     const bool needsState = transform || nonEmpty(getClipPath(link)) || nonEmpty(getMask(link));
 
     std::optional<SavedState> frameState;
-    MaskRecordHolder mask;
+    MaskRecordHolder mask(port);
     if (needsState) {
         frameState.emplace(port);
         port->Concat(transform);

@@ -16,10 +16,14 @@
 
 class SVGImageBudget {
 public:
-    // A quarter of the machine's memory, and at least 1 GiB: a document's
-    // groups each take a whole image of the area they cover, and a group
-    // refused its own pixels draws its opacity wrongly.
-    static uint64_t defaultLimit();
+    // 512 MiB, whatever the machine (the preference Cache/MaxDrawingImageMB
+    // sets another): room for a hundred nested groups over a view of
+    // 1000 x 1000, while a hostile document's groups, masks and tiles, with
+    // the view's own pixels and the decoded images' budget of the same
+    // size beside them, stay within about a gigabyte. A share of the
+    // machine's memory let a deep nest take gigabytes on a large machine
+    // and drew differently from one machine to the next.
+    static constexpr uint64_t kDefaultLimit = uint64_t(512) << 20;
 
     // Holds the bytes and answers true while they fit within the limit
     // beside those held already; else holds nothing, notes the refusal
@@ -38,7 +42,7 @@ public:
     uint32_t refusals() const { return m_refusals; }
 
 private:
-    uint64_t m_limit = defaultLimit();
+    uint64_t m_limit = kDefaultLimit;
     uint64_t m_live = 0;
     uint64_t m_peak = 0;
     uint32_t m_refusals = 0;

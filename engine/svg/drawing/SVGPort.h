@@ -407,11 +407,13 @@ public:
     virtual bool SetMask(const char* key, const SVGInt16Rect& rect);
     // The sub-port the mask content is drawn into, and the new 8-bit
     // luminance mask made from it, or null. endMask destroys the child;
-    // the caller owns the mask and gives it back with disposeMask.
+    // the caller owns the mask and gives it back to this port's
+    // disposeMask.
     virtual SVGPort* beginMask(const SVGInt16Rect& deviceRect) = 0;
     virtual _SVGImageRecord* endMask(SVGPort* child) = 0;
-    // Frees a mask endMask made, pixels and record; null does nothing.
-    static void disposeMask(_SVGImageRecord* mask);
+    // Frees a mask endMask made, pixels and record, with what making it
+    // took from the image budget; null does nothing.
+    virtual void disposeMask(_SVGImageRecord* mask);
     virtual SVGColorSpace* GetUncalibratedRGBColorSpace(bool alpha) = 0;
     // Answers the previous setting.
     virtual bool setUncalibratedColor(bool uncalibrated) = 0;
