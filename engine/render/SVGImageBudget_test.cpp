@@ -301,6 +301,34 @@ TEST_F(ImageBudget, DeepNestsHoldTheBudgetAndAFewViewsWhateverTheirDepth)
     }
 }
 
+// A group that only opens for an anti-aliased clip path (full opacity,
+// normal blending, no mask, nothing knocked out) is drawn straight into
+// what lies under it and takes nothing from the budget, however deep such
+// groups nest; one around a masked element composites through the mask and
+// takes its pixels.
+TEST_F(ImageBudget, GroupsDrawnThroughTakeNothing)
+{
+    budget().setLimit(kGroupBytes);
+    std::string text = "<clipPath id='c'><circle cx='50' cy='50' r='50'/></clipPath>";
+    for (int i = 0; i < 40; ++i)
+        text += "<g clip-path='url(#c)'><rect width='100' height='100' fill='blue'/>";
+    text += "<rect width='100' height='100' fill='red'/>";
+    for (int i = 0; i < 40; ++i)
+        text += "</g>";
+    drawDocument(text);
+    EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 40);
+    EXPECT_EQ(budget().peakBytes(), 0u);
+    EXPECT_TRUE(told().empty());
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(1, 1), kWhite);
+
+    budget() = SVGImageBudget();
+    drawDocument("<mask id='m'><rect width='100' height='100' fill='white'/></mask>"
+                 "<rect width='100' height='100' fill='red' mask='url(#m)'/>");
+    EXPECT_EQ(budget().peakBytes(), kGroupBytes + kMaskBytes);
+    EXPECT_EQ(budget().liveBytes(), 0u);
+}
+
 // Without the preference a drawing holds at most 512 MiB of pixels beside
 // its target's on any machine.
 TEST_F(ImageBudget, TheDefaultBudgetIsNoShareOfTheMachine)

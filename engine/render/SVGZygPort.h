@@ -455,6 +455,9 @@ private:
     // parent's), and how many bytes, given back when it is destroyed.
     SVGImageBudget* m_heldFrom = nullptr;
     uint64_t m_heldBytes = 0;
+    // A mask was set since the last transparency group began or the last
+    // restore: the next group composites through it.
+    bool m_maskAwaitsGroup = false;
 };
 
 #endif // SVG_ZYG_PORT_H

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "CZygFactories.h"
 #include "SVGZygPort.h"
@@ -38,6 +39,19 @@ uint64_t pixelsOf(const SVGInt16Rect& rect)
 uint64_t groupBytes(uint64_t pixels, bool isolated, bool knockout)
 {
     return pixels * (4 + (isolated ? 0 : 1) + (knockout ? 4 : 0));
+}
+
+// Whether the graphics manager draws what lies in a group straight into
+// what the group is drawn over, taking no pixels for it: a group that
+// starts from its backdrop, knocks nothing out, and composites at full
+// alpha with normal blending and no mask into pixels that do not knock
+// out gives back just what was drawn in it. Anti-aliased clip paths open
+// such groups at every level they nest.
+bool drawnThrough(bool isolated, bool knockout, float opacity, SVGBlendingMode mode, bool masked,
+                  bool insideKnockout)
+{
+    return !isolated && !knockout && validOpacity(opacity) == 1 && mode == 0 && !masked
+        && !insideKnockout;
 }
 
 // What an intermediate image of the kind takes a pixel.
@@ -87,7 +101,10 @@ void SVGZygPort::StartTransparencyGroup(const SVGInt16Rect* bounds, bool isolate
     }
     // Past the budget the group's content is drawn into what the group is
     // drawn over, as if there were no group.
-    const uint64_t bytes = groupBytes(pixelsOf(area), isolated, knockout);
+    const bool masked = std::exchange(m_maskAwaitsGroup, false);
+    const uint64_t bytes = drawnThrough(isolated, knockout, opacity, mode, masked, hasShapeChannel())
+        ? 0
+        : groupBytes(pixelsOf(area), isolated, knockout);
     if (!takeImageBytes(bytes))
         return;
     innermostGroupHolds(bytes);
@@ -304,6 +321,7 @@ void SVGZygPort::SetMask(_SVGImageRecord* mask, bool flag)
 {
     void* server = GetAlphaServer(mask);
     SetAlphaServer(server, flag);
+    m_maskAwaitsGroup = server != nullptr;
     DestroyAlphaServer(server);
 }
 

@@ -110,6 +110,7 @@ void SVGZygPort::GSave()
 
 void SVGZygPort::GRestore()
 {
+    m_maskAwaitsGroup = false;
     onSurface<&_t_ZygPortInterface::GRestore>();
 }
 
