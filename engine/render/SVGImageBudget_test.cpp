@@ -88,17 +88,23 @@ protected:
         return {text.substr(text.find('=') + 1)};
     }
 
-    // Each level holds an empty group beside the next, so that no level
-    // can hand its opacity down to a one child instead of taking pixels.
-    static std::string nestedGroups(int depth, const std::string& content)
+    // Levels of g, each opened with the text given (the start tag and
+    // what comes before the next level), around the content.
+    static std::string nested(int depth, const std::string& level, const std::string& content)
     {
         std::string text;
         for (int i = 0; i < depth; ++i)
-            text += "<g opacity='.99'><g/>";
+            text += level;
         text += content;
         for (int i = 0; i < depth; ++i)
             text += "</g>";
         return text;
+    }
+    // Each level holds an empty group beside the next, so that no level
+    // can hand its opacity down to a one child instead of taking pixels.
+    static std::string nestedGroups(int depth, const std::string& content)
+    {
+        return nested(depth, "<g opacity='.99'><g/>", content);
     }
 };
 
@@ -279,12 +285,8 @@ TEST_F(ImageBudget, DeepNestsHoldTheBudgetAndAFewViewsWhateverTheirDepth)
                              Nest{"masks", "<g mask='url(#m)'>" + rect}}) {
         for (int depth : {8, 80, 250}) {
             SCOPED_TRACE(std::string(nest.name) + " " + std::to_string(depth));
-            std::string text = "<mask id='m'><rect width='100' height='100' fill='white'/></mask>";
-            for (int i = 0; i < depth; ++i)
-                text += nest.open;
-            for (int i = 0; i < depth; ++i)
-                text += "</g>";
-            ASSERT_TRUE(m_shapes.load(text));
+            ASSERT_TRUE(m_shapes.load("<mask id='m'><rect width='100' height='100' fill='white'/></mask>"
+                                      + nested(depth, nest.open, "")));
             m_shapes.context.statuses.clear();
             m_shapes.document->doLayout(m_port, nullptr, kAnimatedValues, 3);
             budget() = SVGImageBudget();
@@ -309,13 +311,9 @@ TEST_F(ImageBudget, DeepNestsHoldTheBudgetAndAFewViewsWhateverTheirDepth)
 TEST_F(ImageBudget, GroupsDrawnThroughTakeNothing)
 {
     budget().setLimit(kGroupBytes);
-    std::string text = "<clipPath id='c'><circle cx='50' cy='50' r='50'/></clipPath>";
-    for (int i = 0; i < 40; ++i)
-        text += "<g clip-path='url(#c)'><rect width='100' height='100' fill='blue'/>";
-    text += "<rect width='100' height='100' fill='red'/>";
-    for (int i = 0; i < 40; ++i)
-        text += "</g>";
-    drawDocument(text);
+    drawDocument("<clipPath id='c'><circle cx='50' cy='50' r='50'/></clipPath>"
+                 + nested(40, "<g clip-path='url(#c)'><rect width='100' height='100' fill='blue'/>",
+                          "<rect width='100' height='100' fill='red'/>"));
     EXPECT_EQ(m_recorder->count("StartTransparencyGroup"), 40);
     EXPECT_EQ(budget().peakBytes(), 0u);
     EXPECT_TRUE(told().empty());
