@@ -150,6 +150,7 @@ plover_unit_test(PloverXtWindow_test
   ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"
               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp"
   CASES ARedRectIsRedInsideAndWhiteOutside AnExposedAreaIsPaintedAgain AResizedWindowIsLaidOutAgain
+        ConfigureEventsThatPiledUpResizeTheViewOnceToTheLastSize
         AClickRunsTheElementsOnclick KeysReachTheViewObjectAsTheTableSays
         FocusComingInReachesTheElementUnderThePointer UnderScrollLockAnArrowKeyPansTheView
         ButtonsCarryTheBitsOfTheButtonsStillHeld

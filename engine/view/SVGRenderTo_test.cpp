@@ -341,4 +341,50 @@ TEST_F(RenderToTest, ADrawingIsNotShownHalfDoneWhenItsPixelsChangeAfterItOrNoUpd
     EXPECT_TRUE(drawer.shownHalfDone.empty());
 }
 
+TEST_F(RenderToTest, AnUpdatesDrawingGivesWayToANewSizeAndCopiesNothingUntilDrawnWhole)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    load(view, hundredSquares());
+    bool resizing = true;
+    int asked = 0;
+    host->answerText("getProperty", [&resizing, &asked](const viewtest::HostCall& call) {
+        if (call.texts.at(0) != "ResizeRequested")
+            return "";
+        ++asked;
+        return resizing ? "yes" : "no";
+    });
+    view->setHostProperties(host->make<HostProperties>(viewtest::kHostProperties));
+    view->processActionQueue();
+    DrawingHost drawer(*host, view, "BGRA");
+    const std::vector<int> red{0, 0, 255, 255};
+    const std::vector<int> clear{0, 0, 0, 0};
+
+    // The look that passes the poll interval asks; the squares after it
+    // are left out, and what was drawn is not copied as the picture.
+    updateWhileTheClockMoves(view);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(red, drawer.buffer.pixel(5, 5));
+    EXPECT_EQ(clear, drawer.buffer.pixel(95, 95));
+    EXPECT_EQ(0, drawer.shownWhole);
+    EXPECT_TRUE(view->getUpdateAction().isScheduled());
+
+    // With the size applied, the next update draws the area whole and
+    // copies it.
+    resizing = false;
+    view->reportDirtyAreas();
+    EXPECT_EQ(red, drawer.buffer.pixel(95, 95));
+    EXPECT_EQ(1, drawer.shownWhole);
+
+    // A drawing the host asks for outside an update is the host's to copy:
+    // a new size does not stop it.
+    resizing = true;
+    asked = 0;
+    Buffer own("BGRA", 100, 100);
+    SVGViewClock::setSource(&movingClock);
+    own.render(view, kEraseAndView);
+    SVGViewClock::setSource(&viewtest::TestClock::read);
+    EXPECT_EQ(0, asked);
+    EXPECT_EQ(red, own.pixel(95, 95));
+}
+
 } // namespace

@@ -377,22 +377,26 @@ public:
     void fireAreaChanged(long x, long y, long width, long height);
     ChangedAreas& getChangedAreas() { return m_changedAreas; }
     // A long drawing into the host's buffer asks the host every
-    // kClosePollInterval ms whether it has a request to close a window
-    // waiting (its host property "CloseRequested" is "yes"). When one is
-    // waiting, the drawing is given up, so that the host's event loop gets
-    // to the request at once; the area is drawn again by the next update.
-    // The same looks show a drawing in progress (SVGDrawingProgress).
+    // kClosePollInterval ms, and each time it shows how far it got
+    // (SVGDrawingProgress), whether it has a request to close a window
+    // waiting (its host property "CloseRequested" is "yes"); an update's
+    // drawing also asks whether a new size for the view waits (its host
+    // property "ResizeRequested" is "yes"), which makes the drawing
+    // useless. Either way the drawing is given up, so that the host's
+    // event loop gets to the request at once; the update then copies
+    // nothing, and the next one draws the area again whole.
     static constexpr uint64_t kClosePollInterval = 200;
     bool drawingShouldStop() override;
     bool hostRequestsClose();
+    bool hostRequestsResize();
     // Whether the host of any view has a close request waiting: a script
     // that runs long asks (JSRuntimeSetStopCheck).
     static bool anyHostRequestsClose();
     unsigned getChangeFlags() const { return m_changeFlags; }
     // The client rectangle is (0, 0, width, height), each held to
-    // 0..32767; until it is set updates are dropped. A new size repaints
-    // the client area, lays the document out again and tells it with
-    // "SVGResize".
+    // 0..32767; until it is set updates are dropped. A new size has the
+    // next update draw the view and repaint the client area, lays the
+    // document out again and tells it with "SVGResize".
     void setClientRect(long width, long height);
     void updateViewAndDrawRect();
     void adjustChangedAreasVisibleArea(bool all);
@@ -580,7 +584,8 @@ private:
     // Animates and lays out the document inside a series of changes.
     void layOutChanges();
     // Draws the document into the port for the area (document
-    // coordinates), giving up when a close request comes. With
+    // coordinates), giving up when a close request (or, in an update, a
+    // new size) comes. With
     // `showsProgress` a long drawing has the listeners copy what it has
     // drawn so far to the screen now and then (showDrawingSoFar).
     void drawDocumentInto(SVGZygPort* port, const SVGInt16Rect& area, bool showsProgress);
@@ -638,12 +643,12 @@ private:
         int64_t size = 0;
     } m_sharedOffscreen;
     bool m_drawThreadRunning = false;
-    // When a drawing asks the host next; whether a close request stopped
-    // drawing in this update; the areas (document coordinates) given up,
-    // drawn again by the next update.
+    // When a drawing asks the host next; whether a close request or a new
+    // size stopped drawing in this update; the areas (document
+    // coordinates) given up, drawn again by the next update.
     uint64_t m_closePollDue = 0;
     bool m_inDirtyReport = false;
-    bool m_closeRequested = false;
+    bool m_drawingGivenUp = false;
     SVGInt16Rect m_stoppedArea;
     SVGDrawingProgress m_drawingProgress;
 

@@ -1,8 +1,10 @@
 // Long work gives way to a close request: everything runs on the host's
 // one thread, so while a drawing or a script runs the host's event loop
 // cannot see that the user closes a window. The view asks the host now and
-// then instead, and gives the work up when a close is waiting. For the same
-// reason a long drawing has the host show what it has drawn so far.
+// then instead, and gives the work up when a close is waiting; a drawing
+// of an update also gives way to a new size waiting, which would make it
+// useless. For the same reason a long drawing has the host show what it
+// has drawn so far.
 #include "SVGScriptableRenderer.h"
 
 #include <algorithm>
@@ -42,16 +44,31 @@ void SVGScriptableRenderer::listLiveView(bool live)
     }
 }
 
-bool SVGScriptableRenderer::hostRequestsClose()
+namespace {
+
+// Whether the host answers "yes" to the property.
+bool hostSaysYes(HostProperties* properties, const char* name)
 {
-    if (!m_hostProperties)
+    if (!properties)
         return false;
     try {
-        return m_hostProperties->getProperty(XPString("CloseRequested")) == XPString("yes");
+        return properties->getProperty(XPString(name)) == XPString("yes");
     } catch (...) {
         // A host that cannot answer has nothing waiting as far as we know.
         return false;
     }
+}
+
+} // namespace
+
+bool SVGScriptableRenderer::hostRequestsClose()
+{
+    return hostSaysYes(m_hostProperties, "CloseRequested");
+}
+
+bool SVGScriptableRenderer::hostRequestsResize()
+{
+    return hostSaysYes(m_hostProperties, "ResizeRequested");
 }
 
 bool SVGScriptableRenderer::anyHostRequestsClose()
@@ -71,7 +88,7 @@ void SVGScriptableRenderer::drawDocumentInto(SVGZygPort* port, const SVGInt16Rec
     // outside one, from here.
     const uint64_t start = SVGViewClock::now();
     if (!m_inDirtyReport) {
-        m_closeRequested = false;
+        m_drawingGivenUp = false;
         m_closePollDue = start + kClosePollInterval;
     }
     bool stopped;
@@ -94,16 +111,24 @@ void SVGScriptableRenderer::drawDocumentInto(SVGZygPort* port, const SVGInt16Rec
 
 bool SVGScriptableRenderer::drawingShouldStop()
 {
-    if (m_closeRequested)
+    if (m_drawingGivenUp)
         return true;
     const uint64_t now = SVGViewClock::now();
-    if (m_drawingProgress.due(now))
-        showDrawingSoFar();
-    if (now < m_closePollDue)
+    // Showing the drawing so far goes to the host's screen anyway: the
+    // host is asked then too, before a picture that is to be given up is
+    // shown.
+    const bool shows = m_drawingProgress.due(now);
+    if (!shows && now < m_closePollDue)
         return false;
     m_closePollDue = now + kClosePollInterval;
-    m_closeRequested = hostRequestsClose();
-    return m_closeRequested;
+    // A new size for the view makes an update's drawing useless: the
+    // update the new size asks for draws it all again. Outside an update
+    // the host copies what it asked for as the whole picture, so only a
+    // close stops it there.
+    m_drawingGivenUp = hostRequestsClose() || (m_inDirtyReport && hostRequestsResize());
+    if (shows && !m_drawingGivenUp)
+        showDrawingSoFar();
+    return m_drawingGivenUp;
 }
 
 void SVGScriptableRenderer::showDrawingSoFar()

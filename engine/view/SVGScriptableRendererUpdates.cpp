@@ -87,12 +87,13 @@ void SVGScriptableRenderer::endSeriesOfChanges()
 
 void SVGScriptableRenderer::reportDirtyAreas()
 {
-    // What a close request made the last update give up is drawn now.
+    // What a close request or a new size made the last update give up is
+    // drawn now.
     if (!m_stoppedArea.isEmpty()) {
         m_changedAreas.addChangedArea(m_stoppedArea);
         m_stoppedArea.makeEmpty();
     }
-    m_closeRequested = false;
+    m_drawingGivenUp = false;
     m_closePollDue = SVGViewClock::now() + kClosePollInterval;
     struct Reporting {
         bool& flag;
@@ -107,11 +108,18 @@ void SVGScriptableRenderer::reportDirtyAreas()
     layOutChanges();
     if (m_changedAreas.drawStart()) {
         SVGInt16Rect area;
-        while (m_changedAreas.getAreaToDraw(area))
-            fireViewChanged(area);
+        while (m_changedAreas.getAreaToDraw(area)) {
+            if (m_drawingGivenUp)
+                m_stoppedArea.unionWith(area);
+            else
+                fireViewChanged(area);
+        }
         m_changedAreas.drawComplete();
     }
-    paintInvalidAreas();
+    // A picture given up is not copied as if it were whole: the areas wait
+    // for the next update, which draws what was given up and copies them.
+    if (!m_drawingGivenUp)
+        paintInvalidAreas();
 }
 
 void SVGScriptableRenderer::layOutChanges()

@@ -47,7 +47,13 @@ void SVGScriptableRenderer::setClientRect(long width, long height)
     if (m_clientRect == old)
         return;
     m_changedAreas.addAreaToPaint(SVGOffsetRect(m_clientRect, m_origin), false);
-    adjustChangedAreasVisibleArea(false);
+    // The host's buffer is made anew for the size and drawn by the update
+    // this asks for: drawn there, a long drawing is shown as it goes and
+    // gives way to the next size, where one made at once would hold up
+    // the host's events until it ends. Without a document there is nothing
+    // to draw, and an update asked for now would find one that has only
+    // begun to load.
+    adjustChangedAreasVisibleArea(m_document != nullptr);
 
     SVGElementImpl* root = m_document ? m_document->getSVGDocumentElement() : nullptr;
     if (!root)

@@ -318,10 +318,11 @@ TEST_F(ClientSizeTest, TheSameSizeAgainOnlyRechecksTheView)
     EXPECT_TRUE(events.heard.empty());
 }
 
-TEST_F(ClientSizeTest, ANewSizeRepaintsTheClientAreaAndTellsTheDocument)
+TEST_F(ClientSizeTest, ANewSizeRedrawsTheClientAreaAndTellsTheDocument)
 {
     // A full-screen document keeps its layout unless it is sized in
-    // percentages of the window in both directions.
+    // percentages of the window in both directions. The host's buffer is
+    // new whatever the layout: the next update draws all of it.
     const struct {
         bool fullScreen;
         const char* size;
@@ -339,11 +340,11 @@ TEST_F(ClientSizeTest, ANewSizeRepaintsTheClientAreaAndTellsTheDocument)
         ASSERT_EQ(c.fullScreen, view->isFullScreen());
         view->setClientRect(120, 80);
         EXPECT_EQ((std::vector<std::string>{"SVGResize bubbles"}), events.heard);
-        view->scheduleUpdate(0);
+        EXPECT_EQ(c.laidOutAgain, view->getDrawDocument()->getDrawDocumentElement()->elementChanged());
         view->processActionQueue();
         const std::vector<std::string> calls = listenerCalls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "viewChanged 0 0 120 80"), calls.end());
         EXPECT_NE(std::find(calls.begin(), calls.end(), "areaChanged 0 0 120 80"), calls.end());
-        EXPECT_EQ(c.laidOutAgain, countOf("viewChanged") > 0);
         events.heard.clear();
     }
 }

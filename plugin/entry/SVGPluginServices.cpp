@@ -58,6 +58,9 @@ SOM_STR SVGPlugin::getProperty(const SOM_STR& name)
     // Asked by a long draw or script, which gives way to a waiting close.
     if (std::strcmp(text, "CloseRequested") == 0)
         return SOM_STR(closeRequestIsWaiting(xtSVGState().display) ? "yes" : "no");
+    // Asked by an update's drawing, which a new size makes useless.
+    if (std::strcmp(text, "ResizeRequested") == 0)
+        return SOM_STR(m_vistane->resizeIsWaiting() ? "yes" : "no");
     return SOM_STR();
 }
 

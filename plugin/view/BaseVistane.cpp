@@ -55,7 +55,9 @@ bool BaseVistane::setSize(int width, int height)
         return false;
     m_width = width;
     m_height = height;
-    updateOffscreen(false);
+    // Drawn at once, a long drawing would keep the host's events waiting,
+    // the newer sizes that make it useless among them.
+    updateOffscreen(true);
     return true;
 }
 
@@ -108,9 +110,11 @@ void BaseVistane::update(bool skipPainting, bool lockImage)
     m_viewRectPending = false;
     if (lockImage)
         m_offscreen->setLocks(true, false);
+    m_picture = Picture::kNothingYet;
     if (!skipPainting) {
         resetDirtyAreas();
         paint(m_viewRect.x, m_viewRect.y, width, height);
+        m_picture = Picture::kFinished;
     }
 }
 
@@ -166,15 +170,21 @@ void BaseVistane::setBackgroundARGB(int32_t value)
 
 void BaseVistane::viewChanged(int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    m_picture = Picture::kUnfinished;
     paint(x, y, width, height);
 }
 
 void BaseVistane::areaChanged(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (m_drawingView)
+    if (m_drawingView) {
         showDrawingSoFar(x, y, width, height);
-    else
-        blitToScreen(x, y, width, height);
+        return;
+    }
+    // The view object copies what it drew once the drawing is whole; a
+    // drawing it gave up waits for the update that draws it again.
+    if (m_picture == Picture::kUnfinished)
+        m_picture = Picture::kFinished;
+    blitToScreen(x, y, width, height);
 }
 
 void BaseVistane::blitToScreen(int, int, int, int)

@@ -34,9 +34,24 @@ public:
     void release() { asRenderer()->release(); }
     BaseSVGRenderer* asRenderer() { return static_cast<BaseSVGRenderer*>(this); }
 
+    // What the buffer holds for the screen.
+    enum class Picture {
+        // The picture as the view object last drew it.
+        kFinished,
+        // Nothing drawn since the buffer was made for a new size or view
+        // rectangle: the view object's next update draws all of it.
+        kNothingYet,
+        // A drawing in progress, or one the view object gave up for a
+        // close request or a newer size.
+        kUnfinished,
+    };
+    Picture picture() const { return m_picture; }
+
     // A new client size for the view object and the buffer; false when the
     // size is unchanged, the object is not resizable, or the buffer is
-    // locked (the size is then applied when the lock is released).
+    // locked (the size is then applied when the lock is released). The
+    // new buffer is not drawn here: the view object's update draws it,
+    // showing a long drawing as it goes and giving it up for a newer size.
     bool setSize(int width, int height);
     // Sets the buffer's image and change locks. Releasing the change lock
     // applies what was only recorded while it was held: a new size (which
@@ -72,7 +87,9 @@ public:
     void setBackgroundARGB(int32_t value);
 
     // The view listener. An area to copy reported while the view object
-    // draws into the buffer is shown as a drawing in progress.
+    // draws into the buffer is shown as a drawing in progress; one
+    // reported after it (the update copying what it drew) finishes the
+    // picture.
     void viewChanged(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void areaChanged(int32_t x, int32_t y, int32_t width, int32_t height) override;
     // The off-screen manager.
@@ -128,6 +145,7 @@ private:
     BaseOffscreenFactory* m_factory = nullptr;
     // Set while the view object draws the view into the buffer.
     bool m_drawingView = false;
+    Picture m_picture = Picture::kNothingYet;
 };
 
 #endif // BASE_VISTANE_H

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EnginePackage.h"
@@ -44,6 +45,14 @@ public:
                 found.push_back(input);
         }
         return found;
+    }
+
+    // The view host's size at each painting into its buffer.
+    std::vector<std::pair<int, int>> paintedAt;
+    void paint(int x, int y, int width, int height) override
+    {
+        paintedAt.emplace_back(getWidth(), getHeight());
+        XtVistane::paint(x, y, width, height);
     }
 
     // Called after each copy of a drawing in progress to the window.
@@ -182,6 +191,31 @@ TEST_F(XtWindow, AResizedWindowIsLaidOutAgain)
     EXPECT_EQ(200, m_vistane->getWidth());
     EXPECT_EQ(160, m_vistane->getHeight());
     EXPECT_TRUE(showsAt(150, 120, kWhite));
+}
+
+TEST_F(XtWindow, ConfigureEventsThatPiledUpResizeTheViewOnceToTheLastSize)
+{
+    load(kRedRect);
+    ASSERT_TRUE(showsAt(20, 20, kRed));
+    m_vistane->paintedAt.clear();
+    // Three sizes while the loop is busy elsewhere: a configure event each,
+    // waiting. The view sees them waiting and leaves them there.
+    XResizeWindow(display(), window(), 200, 160);
+    XResizeWindow(display(), window(), 150, 120);
+    XResizeWindow(display(), window(), 180, 140);
+    XSync(display(), False);
+    EXPECT_TRUE(m_vistane->resizeIsWaiting());
+    EXPECT_TRUE(m_vistane->resizeIsWaiting());
+    ASSERT_TRUE(m_application->runUntil([&] {
+        return m_vistane->getWidth() == 180 && m_vistane->picture() == BaseVistane::Picture::kFinished;
+    }));
+    m_application->runPending();
+    EXPECT_FALSE(m_vistane->resizeIsWaiting());
+    EXPECT_EQ(180, m_vistane->getWidth());
+    EXPECT_EQ(140, m_vistane->getHeight());
+    // One drawing, at the last size, laid out for it.
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{180, 140}}), m_vistane->paintedAt);
+    EXPECT_TRUE(showsAt(95, 20, kRed));
 }
 
 TEST_F(XtWindow, AClickRunsTheElementsOnclick)

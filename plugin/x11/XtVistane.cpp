@@ -12,6 +12,7 @@
 #include "XtActionQueueSupport.h"
 #include "XtCursorSupport.h"
 #include "XtMenuSupport.h"
+#include "XtQueuedConfigure.h"
 #include "XtSVGDialogSupport.h"
 #include "XtSVGInit.h"
 #include "XtViewHostLink.h"
@@ -118,8 +119,20 @@ void XtVistane::blitToScreen(int x, int y, int width, int height)
     if (!buffer)
         return;
     // The mark goes before the copy: whoever watches the window finds the
-    // picture whole once the copy is seen.
-    m_partialPicture.completed(XtDisplay(m_widget), XtWindow(m_widget), x, y, width, height);
+    // picture whole once the copy is seen, and never takes a drawing that
+    // is not finished for it.
+    switch (picture()) {
+    case Picture::kNothingYet:
+        // The window keeps what it shows until the view object's update
+        // draws the buffer and copies it.
+        return;
+    case Picture::kUnfinished:
+        m_partialPicture.shown(XtDisplay(m_widget), XtWindow(m_widget), x, y, width, height);
+        break;
+    case Picture::kFinished:
+        m_partialPicture.completed(XtDisplay(m_widget), XtWindow(m_widget), x, y, width, height);
+        break;
+    }
     BaseOffscreen* saved = saveSelectedRectAndDrawSelection();
     buffer->blit(XtWindow(m_widget), x, y, width, height);
     buffer->flush();
@@ -194,10 +207,7 @@ void XtVistane::handleEvent(Widget, XEvent* event)
         detach(false);
         return;
     case ConfigureNotify:
-        // The buffer was painted again at the new size; the part of the
-        // window the server did not expose shows it only once copied.
-        if (setSize(event->xconfigure.width, event->xconfigure.height))
-            blitToScreen(0, 0, event->xconfigure.width, event->xconfigure.height);
+        followConfigure(event->xconfigure);
         return;
     case SelectionClear:
         clearSelection();
@@ -213,6 +223,60 @@ void XtVistane::handleEvent(Widget, XEvent* event)
     }
     for (const XtViewInput& input : translateInputEvent(*event))
         deliverInput(input);
+}
+
+void XtVistane::followConfigure(const XConfigureEvent& configure)
+{
+    // Configure events pile up while the view draws, each with the size
+    // of its moment; only the last one says the size the window has, and
+    // each before it would cost a drawing at a size it no longer has. The
+    // round trip brings in those of the resizes asked for so far.
+    XSync(configure.display, False);
+    XtQueuedConfigure latest;
+    latest.window = configure.window;
+    findQueuedConfigures(configure.display, &latest, 1);
+    const XConfigureEvent& size = latest.found ? latest.last : configure;
+    setSize(size.width, size.height);
+}
+
+bool XtVistane::resizeIsWaiting() const
+{
+    if (!m_widget || !XtWindow(m_widget))
+        return false;
+    // The window's own configure events, and those of the widgets it lies
+    // in: a browser gives its window a new size once its loop gets to its
+    // shell's. Each is set against the size this host, or Xt, knows.
+    struct Size {
+        int width;
+        int height;
+    };
+    std::vector<XtQueuedConfigure> windows;
+    std::vector<Size> known;
+    for (Widget widget = m_widget; widget; widget = XtParent(widget)) {
+        if (!XtWindow(widget))
+            continue;
+        Size size{getWidth(), getHeight()};
+        if (widget != m_widget) {
+            Dimension width = 0;
+            Dimension height = 0;
+            XtVaGetValues(widget, XtNwidth, &width, XtNheight, &height, nullptr);
+            size = Size{width, height};
+        }
+        XtQueuedConfigure window;
+        window.window = XtWindow(widget);
+        windows.push_back(window);
+        known.push_back(size);
+    }
+    // The round trip brings in the events of the resizes asked for so far:
+    // the window may pass through sizes on its way to the last one asked.
+    XSync(XtDisplay(m_widget), False);
+    findQueuedConfigures(XtDisplay(m_widget), windows.data(), windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].found
+            && (windows[i].last.width != known[i].width || windows[i].last.height != known[i].height))
+            return true;
+    }
+    return false;
 }
 
 void XtVistane::clearSelection()

@@ -44,7 +44,8 @@ public:
     // A buffer for the attached window: shared memory where the display
     // allows, else an image; null without a window.
     BaseOffscreen* createOffscreen(int x, int y, int width, int height) override;
-    // Also notes that the area shows the finished picture.
+    // Also notes whether the area shows the finished picture; a buffer
+    // with nothing drawn yet is not copied.
     void blitToScreen(int x, int y, int width, int height) override;
     // Copies the area as it is, noting that it shows a drawing in
     // progress (XtPartialPicture).
@@ -53,6 +54,11 @@ public:
     void setSelectedRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
 
     virtual void windowProc(Widget widget, XEvent* event);
+
+    // Whether a configure event waits in the queue that gives the window,
+    // or a widget it lies in, another size: the view will be resized once
+    // the event loop gets to it. Nothing is taken from the queue.
+    bool resizeIsWaiting() const;
 
     // Writes the selection in the form `target` to `property` of
     // `requestor`; false when it cannot.
@@ -74,6 +80,8 @@ private:
     static void widgetDestroyed(Widget widget, XtPointer closure, XtPointer data);
 
     void handleEvent(Widget widget, XEvent* event);
+    // Resizes the view to the window's latest size.
+    void followConfigure(const XConfigureEvent& configure);
     void clearSelection();
     void answerSelectionRequest(const XSelectionRequestEvent& request);
     void handleClientMessage(const XClientMessageEvent& message);
