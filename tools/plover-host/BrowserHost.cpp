@@ -15,8 +15,9 @@
 #include <thread>
 
 #include "BlitWatch.h"
-#include "XtPartialPicture.h"
 #include "Screenshot.h"
+#include "XtPartialPicture.h"
+#include "XtQueuedConfigure.h"
 
 namespace {
 
@@ -228,8 +229,7 @@ void BrowserHost::makeWindow()
     XtSetArg(size[1], XtNheight, m_options.height);
     m_shell = XtAppCreateShell("plover-host", "PloverHost", applicationShellWidgetClass, m_display, size, 2);
     m_view = XtCreateManagedWidget("view", widgetClass, m_shell, size, 2);
-    XtAddEventHandler(m_shell, NoEventMask, True, &BrowserHost::shellEvent, this);
-    XtAddEventHandler(m_view, StructureNotifyMask, False, &BrowserHost::viewEvent, this);
+    XtAddEventHandler(m_shell, StructureNotifyMask, True, &BrowserHost::shellEvent, this);
     XtRealizeWidget(m_shell);
     m_deleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_display, XtWindow(m_shell), &m_deleteWindow, 1);
@@ -238,22 +238,19 @@ void BrowserHost::makeWindow()
     watchBlits(XtWindow(m_view), &BrowserHost::blitSeen, this);
 }
 
-void BrowserHost::setWindow()
+void BrowserHost::setWindow(unsigned width, unsigned height)
 {
     m_windowInfo.type = 1;
     m_windowInfo.display = m_display;
     m_windowInfo.visual = DefaultVisual(m_display, DefaultScreen(m_display));
     m_windowInfo.colormap = DefaultColormap(m_display, DefaultScreen(m_display));
     m_windowInfo.depth = static_cast<unsigned>(DefaultDepth(m_display, DefaultScreen(m_display)));
-    Dimension width = 0;
-    Dimension height = 0;
-    XtVaGetValues(m_view, XtNwidth, &width, XtNheight, &height, nullptr);
     m_window.window = reinterpret_cast<void*>(XtWindow(m_view));
     m_window.x = 0;
     m_window.y = 0;
     m_window.width = width;
     m_window.height = height;
-    m_window.clipRect = NPRect{0, 0, height, width};
+    m_window.clipRect = NPRect{0, 0, static_cast<uint16_t>(height), static_cast<uint16_t>(width)};
     m_window.ws_info = &m_windowInfo;
     m_window.type = NPWindowTypeWindow;
     const NPError answer = m_plugin.setwindow(&m_instance, &m_window);
@@ -300,7 +297,10 @@ bool BrowserHost::start()
         return false;
     }
     m_instanceMade = true;
-    setWindow();
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(m_view, XtNwidth, &width, XtNheight, &height, nullptr);
+    setWindow(width, height);
     startTransfer(m_documentURL, true, false, nullptr);
     return true;
 }
@@ -343,7 +343,14 @@ void BrowserHost::blitSeen(int x, int y, unsigned width, unsigned height, void* 
 {
     auto* host = static_cast<BrowserHost*>(datum);
     host->activity();
-    if (!host->m_documentDone || host->m_painted)
+    if (!host->m_documentDone)
+        return;
+    // A long drawing is copied to the window before it ends; the window
+    // shows the whole picture once it no longer says it shows part of one.
+    // Every copy is logged, so that the drawings can be counted.
+    const bool partial = host->showsPartialPicture();
+    host->m_log.line("%s x=%d y=%d width=%u height=%u", partial ? "partial paint" : "paint", x, y, width, height);
+    if (host->m_painted)
         return;
     if (!host->m_paintedRegion)
         host->m_paintedRegion = XCreateRegion();
@@ -351,12 +358,8 @@ void BrowserHost::blitSeen(int x, int y, unsigned width, unsigned height, void* 
                     static_cast<unsigned short>(height)};
     auto* region = static_cast<Region>(host->m_paintedRegion);
     XUnionRectWithRegion(&area, region, region);
-    // A long drawing is copied to the window before it ends; the window
-    // shows the whole picture once it no longer says it shows part of one.
-    if (host->showsPartialPicture()) {
-        host->m_log.line("partial paint x=%d y=%d width=%u height=%u", x, y, width, height);
+    if (partial)
         return;
-    }
     if (XRectInRegion(region, 0, 0, host->m_window.width, host->m_window.height) == RectangleIn) {
         host->m_painted = true;
         // Another client that reads the line (a capture of the window)
@@ -395,17 +398,22 @@ void BrowserHost::shellEvent(Widget, XtPointer datum, XEvent* event, Boolean*)
     auto* host = static_cast<BrowserHost*>(datum);
     if (event->type == ClientMessage && static_cast<Atom>(event->xclient.data.l[0]) == host->m_deleteWindow)
         host->m_quit = true;
+    else if (event->type == ConfigureNotify && host->m_instanceMade)
+        host->followShellSize(event->xconfigure);
 }
 
-void BrowserHost::viewEvent(Widget, XtPointer datum, XEvent* event, Boolean*)
+void BrowserHost::followShellSize(const XConfigureEvent& configure)
 {
-    auto* host = static_cast<BrowserHost*>(datum);
-    if (event->type != ConfigureNotify || !host->m_instanceMade)
-        return;
-    const auto width = static_cast<uint32_t>(event->xconfigure.width);
-    const auto height = static_cast<uint32_t>(event->xconfigure.height);
-    if (width != host->m_window.width || height != host->m_window.height)
-        host->setWindow();
+    // The shell's new sizes pile up while the plug-in draws; the plug-in
+    // is given only the last, as a browser lays its page out once for it.
+    XtQueuedConfigure latest;
+    latest.window = configure.window;
+    findQueuedConfigures(m_display, &latest, 1);
+    const XConfigureEvent& size = latest.found ? latest.last : configure;
+    const auto width = static_cast<unsigned>(size.width);
+    const auto height = static_cast<unsigned>(size.height);
+    if (width != m_window.width || height != m_window.height)
+        setWindow(width, height);
 }
 
 std::string BrowserHost::fileOf(const std::string& url) const
@@ -638,8 +646,13 @@ int BrowserHost::run()
     if (m_options.timeoutMs)
         XtAppAddTimeOut(m_context, static_cast<unsigned long>(m_options.timeoutMs), &BrowserHost::timeoutProc, this);
     activity();
-    while (!m_quit)
-        XtAppProcessEvent(m_context, XtIMAll);
+    while (!m_quit) {
+        // Window events come before timers: Xt runs a due timer first, and
+        // the transfers step from timers that are always due, so the close
+        // button or a new size would wait until every stream is written.
+        const bool eventWaits = (XtAppPending(m_context) & XtIMXEvent) != 0;
+        XtAppProcessEvent(m_context, eventWaits ? XtIMXEvent : XtIMAll);
+    }
     if (m_options.print != HostOptions::Print::kNone && m_instanceMade)
         print();
     if (!m_options.screenshot.empty()) {

@@ -43,7 +43,8 @@ private:
 
     bool openPlugin();
     void makeWindow();
-    void setWindow();
+    // NPP_SetWindow for the view at the size.
+    void setWindow(unsigned width, unsigned height);
     // A transfer of `url` to the instance, started from the loop.
     void startTransfer(const std::string& url, bool isDocument, bool notify, void* datum);
     void step(Transfer* transfer);
@@ -60,7 +61,8 @@ private:
     // still in progress.
     bool showsPartialPicture() const;
     static void shellEvent(Widget widget, XtPointer datum, XEvent* event, Boolean* go);
-    static void viewEvent(Widget widget, XtPointer datum, XEvent* event, Boolean* go);
+    // Gives the view, which fills the shell, the shell's latest size.
+    void followShellSize(const XConfigureEvent& configure);
     void shutDown();
     // NPP_Print as --print asks (HostPrint.cpp).
     void print();

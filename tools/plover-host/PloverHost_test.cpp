@@ -8,7 +8,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -18,7 +20,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,9 +33,10 @@
 
 namespace {
 
+// A file of the test data, or the file a full path names.
 std::string fixture(const char* name)
 {
-    return std::string(PLOVER_HOST_TESTDATA) + "/" + name;
+    return name[0] == '/' ? name : std::string(PLOVER_HOST_TESTDATA) + "/" + name;
 }
 
 int countOf(const std::string& text, const std::string& part)
@@ -51,6 +56,96 @@ void expectPicturesAgree(const std::string& rendered, const std::string& shown)
     ASSERT_TRUE(PngAgreement::load(shown, PngAgreement::Backdrop::kWhite, window));
     const double share = PngAgreement::disagreement(ours, window);
     EXPECT_TRUE(PngAgreement::agree(share)) << share * 100 << " % of the pixels are off";
+}
+
+// The host's call log through a pipe of one page: the host gets no
+// further ahead of what the test has read than the pipe holds, so the test
+// can hold it at a point of its run (a little past a line it waited for)
+// and act there, however fast the machine runs the host.
+class PipedLog {
+public:
+    explicit PipedLog(const std::string& path)
+    {
+        if (mkfifo(path.c_str(), 0600) != 0)
+            return;
+        // Opened before the host opens it, without waiting for it; once the
+        // host has had it open, its closing is the end of the log.
+        m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (m_fd >= 0 && fcntl(m_fd, F_SETPIPE_SZ, 4096) < 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~PipedLog()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    PipedLog(const PipedLog&) = delete;
+    PipedLog& operator=(const PipedLog&) = delete;
+
+    bool ready() const { return m_fd >= 0; }
+    const std::string& text() const { return m_text; }
+    // Reads until `part` shows at or after `from`; false when the log
+    // ended first, or `alive` says the host ended without it.
+    bool readUntil(const std::string& part, const std::function<bool()>& alive, std::size_t from = 0)
+    {
+        while (m_text.find(part, from) == std::string::npos) {
+            if (m_ended || (!readSome() && !alive()))
+                return m_text.find(part, from) != std::string::npos;
+        }
+        return true;
+    }
+    void readToEnd(const std::function<bool()>& alive)
+    {
+        while (!m_ended && (readSome() || alive())) {
+        }
+    }
+
+private:
+    // Reads a little of what has come (little, so that the host is held
+    // close to where the test stopped reading); false when nothing came
+    // while it waited.
+    bool readSome()
+    {
+        pollfd wait{m_fd, POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0)
+            return false;
+        char bytes[512];
+        const ssize_t count = read(m_fd, bytes, sizeof bytes);
+        if (count > 0)
+            m_text.append(bytes, static_cast<std::size_t>(count));
+        else if (count == 0)
+            m_ended = true;
+        return count > 0;
+    }
+
+    int m_fd = -1;
+    std::string m_text;
+    bool m_ended = false;
+};
+
+// A client of the test's own on the server.
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// The host's top-level window: the parent of the view window the host
+// names in its log.
+Window shellOf(Display* display, const std::string& log)
+{
+    const char kWindowLine[] = "NPP_SetWindow window=";
+    const std::size_t at = log.find(kWindowLine);
+    if (at == std::string::npos)
+        return None;
+    const Window view = std::stoul(log.substr(at + sizeof kWindowLine - 1));
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, view, &root, &parent, &children, &count))
+        return None;
+    if (children)
+        XFree(children);
+    return parent;
 }
 
 class PloverHost : public testing::Test {
@@ -107,14 +202,18 @@ protected:
     // call log in m_log.
     int finish()
     {
+        waitForHost();
+        m_log = callLog();
+        return m_exitStatus;
+    }
+    void waitForHost()
+    {
         if (m_child > 0) {
             int status = 0;
             if (waitpid(m_child, &status, 0) == m_child)
                 m_exitStatus = exitStatusOf(status);
             m_child = -1;
         }
-        m_log = callLog();
-        return m_exitStatus;
     }
     // Whether the host still runs; once it ended, its status is kept.
     bool hostRuns()
@@ -127,6 +226,23 @@ protected:
         m_exitStatus = exitStatusOf(status);
         m_child = -1;
         return false;
+    }
+    // Waits for the host to end while reading its piped log to the end;
+    // answers its exit status and leaves the log in m_log.
+    int finish(PipedLog& log)
+    {
+        log.readToEnd(alive());
+        waitForHost();
+        m_log = log.text();
+        return m_exitStatus;
+    }
+    std::function<bool()> alive()
+    {
+        return [this] { return hostRuns(); };
+    }
+    DisplayConnection connect() const
+    {
+        return DisplayConnection(XOpenDisplay(m_server.name().c_str()), &XCloseDisplay);
     }
     static int exitStatusOf(int status)
     {
@@ -329,6 +445,124 @@ TEST_F(PloverHost, ALongDrawingIsShownAsItGoesAndTheFirstFullPaintIsTheWholePict
     EXPECT_EQ(1, countOf(m_log, "first full paint"));
 
     expectPicturesAgree(rendered, shot);
+}
+
+// The last byte written of the stream of `url` as the log records it.
+long bytesWritten(const std::string& log, const std::string& url)
+{
+    long end = 0;
+    const std::string line = "NPP_Write url=" + url + " offset=";
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        const std::size_t offset = at + line.size();
+        const std::size_t length = log.find(" length=", offset);
+        if (length == std::string::npos)
+            break;
+        end = std::max(end, std::stol(log.substr(offset)) + std::stol(log.substr(length + 8)));
+    }
+    return end;
+}
+
+TEST_F(PloverHost, TheCloseButtonEndsTheHostWhileAStreamIsStillWritten)
+{
+    // 16-byte pieces of a document of some 200 KiB: thousands of steps.
+    const std::string document = path("long-stream.svg");
+    {
+        std::ofstream out(document);
+        out << "<svg xmlns='http://www.w3.org/2000/svg'>";
+        for (int i = 0; i < 8000; ++i)
+            out << "<rect width='1' height='1'/>";
+        out << "</svg>";
+    }
+    struct stat file {};
+    ASSERT_EQ(0, stat(document.c_str(), &file));
+    PipedLog log(path("calls.log"));
+    ASSERT_TRUE(log.ready());
+    DisplayConnection display = connect();
+    ASSERT_NE(nullptr, display);
+    launch(document.c_str(), {"--chunk", "16", "--timeout", "120000"}, "");
+    ASSERT_TRUE(log.readUntil("NPP_SetWindow window=", alive())) << log.text();
+    const Window shell = shellOf(display.get(), log.text());
+    ASSERT_NE(Window(None), shell);
+
+    // The host gets no further into the stream than a page of log lines
+    // before the window manager's close request comes.
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = shell;
+    message.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), shell, False, NoEventMask, &message);
+    XSync(display.get(), False);
+
+    EXPECT_EQ(0, finish(log));
+    EXPECT_LT(bytesWritten(m_log, "file://" + document), long(file.st_size)) << "the stream was written first";
+    EXPECT_EQ(1, countOf(m_log, "NPP_Destroy -> 0"));
+    EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
+TEST_F(PloverHost, NewSizesQueuedWhileTheViewDrawsGiveOneDrawingAtTheLast)
+{
+    // 4000 squares inside the smallest size below: a drawing at any size
+    // draws them all, and shows each look it takes (one every 16 squares).
+    const std::string document = path("squares.svg");
+    {
+        std::ofstream out(document);
+        out << "<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%'>";
+        for (int i = 0; i < 4000; ++i)
+            out << "<rect x='" << i % 100 << "' y='" << i / 100 << "' width='1' height='1' fill='#" << std::hex
+                << 0x100000 + i * 37 << std::dec << "'/>";
+        out << "</svg>";
+    }
+    PipedLog log(path("calls.log"));
+    ASSERT_TRUE(log.ready());
+    DisplayConnection display = connect();
+    ASSERT_NE(nullptr, display);
+    launch(document.c_str(), {"--size", "400x300", "--chunk", "65536", "--timeout", "120000"},
+           "draw-progress-interval=0");
+    // The document's picture is copied once it is drawn.
+    ASSERT_TRUE(log.readUntil("\npaint x=", alive())) << log.text();
+    const Window shell = shellOf(display.get(), log.text());
+    ASSERT_NE(Window(None), shell);
+
+    // A new size is drawn whole at the next update, shown as it goes: how
+    // many looks one drawing takes.
+    XResizeWindow(display.get(), shell, 320, 220);
+    XSync(display.get(), False);
+    const std::string calibration = "partial paint x=0 y=0 width=320 height=220\n";
+    ASSERT_TRUE(log.readUntil(calibration, alive())) << log.text();
+    ASSERT_TRUE(log.readUntil("\npaint x=", alive(), log.text().find(calibration))) << log.text();
+    const int looks = countOf(log.text(), calibration);
+    ASSERT_GT(looks, 200);
+
+    // Another; the host gets no further than a page of log lines into its
+    // drawing before three more sizes come.
+    XResizeWindow(display.get(), shell, 300, 200);
+    XSync(display.get(), False);
+    ASSERT_TRUE(log.readUntil("partial paint x=0 y=0 width=300 height=200\n", alive())) << log.text();
+    const std::size_t held = log.text().size();
+    XResizeWindow(display.get(), shell, 280, 180);
+    XResizeWindow(display.get(), shell, 260, 160);
+    XResizeWindow(display.get(), shell, 240, 140);
+    XSync(display.get(), False);
+    // No buffer is copied before something is drawn in it, so the first
+    // copy that is not partial ends a drawing.
+    ASSERT_TRUE(log.readUntil("\npaint x=", alive(), held)) << log.text();
+    kill(m_child, SIGTERM);
+    EXPECT_EQ(0, finish(log));
+
+    const std::string after = m_log.substr(held);
+    EXPECT_EQ(1, countOf(after, "NPP_SetWindow")) << after;
+    EXPECT_EQ(1, countOf(after, " size=240x140 -> 0\n"));
+    // One drawing at the last size, whole, shown look by look; none at
+    // the sizes between; the one the new sizes came during given up.
+    EXPECT_EQ(looks, countOf(m_log, "partial paint x=0 y=0 width=240 height=140\n"));
+    EXPECT_EQ(0, countOf(m_log, "partial paint x=0 y=0 width=280 height=180\n"));
+    EXPECT_EQ(0, countOf(m_log, "partial paint x=0 y=0 width=260 height=160\n"));
+    EXPECT_LT(countOf(m_log, "partial paint x=0 y=0 width=300 height=200\n"), looks);
+    // The picture is copied whole only once that drawing has ended.
+    EXPECT_GT(after.find("\npaint x="), after.rfind("partial paint x=0 y=0 width=240 height=140\n"));
 }
 
 // The red rect of red-rect.svg, 400 x 300 user units, spans 100 to 300
