@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -638,9 +639,9 @@ protected:
         ASSERT_NE(nullptr, m_display);
         // The host ends when the test says so, or at the latest after
         // two minutes, which ends every wait below.
-        launch("red-rect.svg", {"--timeout", "120000"}, "");
+        launch(m_shownDocument, {"--timeout", "120000"}, "");
         char resolved[PATH_MAX];
-        ASSERT_NE(nullptr, realpath(fixture("red-rect.svg").c_str(), resolved));
+        ASSERT_NE(nullptr, realpath(fixture(m_shownDocument).c_str(), resolved));
         m_documentURL = std::string("file://") + resolved;
         // Shown: the rect's middle is red on the screen.
         ASSERT_TRUE(waitFor([&] { return rootPixel(200, 100) == 0xFF0000; })) << "the document never showed";
@@ -702,6 +703,8 @@ protected:
         return finish();
     }
 
+    // The document shown: a red rect over (100, 50) to (300, 150).
+    const char* m_shownDocument = "red-rect.svg";
     Display* m_display = nullptr;
     std::string m_documentURL;
 };
@@ -775,6 +778,58 @@ TEST_F(PloverHostWindow, ClosingTheBrowserWithTheAboutBoxOpenEndsCleanly)
     EXPECT_EQ(0, close());
     EXPECT_EQ(1, countOf(m_log, "NPP_Destroy -> 0"));
     EXPECT_EQ(1, countOf(m_log, "NP_Shutdown -> 0"));
+}
+
+// Keys typed on the real keyboard, as the document's scripts hear them:
+// the X event, the plug-in's translation, the view object's key calls and
+// the drawing document's DOM events in one chain.
+class PloverHostKeys : public PloverHostWindow {
+protected:
+    PloverHostKeys() { m_shownDocument = "keys.svg"; }
+
+    // Presses the keys in order and lets them go in reverse order.
+    void type(const std::vector<KeySym>& keys)
+    {
+        for (KeySym key : keys)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), True, CurrentTime);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *key), False, CurrentTime);
+        XSync(m_display, False);
+    }
+};
+
+TEST_F(PloverHostKeys, EveryKeyGoesDownAndUpAroundTheCharactersItTypes)
+{
+    struct Stroke {
+        const char* what;
+        std::vector<KeySym> keys;
+        const char* heard;
+    };
+    const Stroke strokes[] = {
+        // Keys without a code of their own go down and up with code 0.
+        {"a", {XK_a}, "down 0, press 97, up 0"},
+        {"Return", {XK_Return}, "down 0, press 13, up 0"},
+        {"Escape", {XK_Escape}, "down 0, press 27, up 0"},
+        {"A", {XK_Shift_L, XK_a}, "down 16, down 65, press 65, up 65, up 16"},
+        {"5", {XK_5}, "down 53, press 53, up 53"},
+        // Keys that type nothing are still heard going down and up.
+        {"Left", {XK_Left}, "down 37, up 37"},
+        {"Shift", {XK_Shift_L}, "down 16, up 16"},
+    };
+    // Keys reach the element under the pointer.
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), 200, 100, CurrentTime);
+    std::string heard;
+    for (const Stroke& stroke : strokes) {
+        SCOPED_TRACE(stroke.what);
+        for (KeySym key : stroke.keys)
+            ASSERT_NE(0, XKeysymToKeycode(m_display, key)) << "the server has no key for keysym " << key;
+        type(stroke.keys);
+        heard += (heard.empty() ? "" : ", ") + std::string(stroke.heard);
+        const std::string status = "NPN_Status " + heard + "\n";
+        EXPECT_TRUE(waitFor([&] { return callLog().find(status) != std::string::npos; }))
+            << status << "in\n" << callLog();
+    }
+    EXPECT_EQ(0, close());
 }
 
 } // namespace

@@ -428,7 +428,10 @@ int SVGDrawDocument::processKeyEvent(const XPString& type, SVGPort* port, int fl
         mouseUp(port, flags, 0, toX, toY, false);
         return kEventHadTarget;
     }
-    if (keyCode == 0 && charCode == 0)
+    // Keys without a code of their own (letters, Return, Escape) still go
+    // down and up: a script hears every key. Only a press that produced no
+    // character has nothing to tell.
+    if (type == kKeyPress && keyCode == 0 && charCode == 0)
         return kEventHadTarget;
     HitDetails details;
     SVGElementImpl* target = elementAt(port, SVGSaturateToShort(int64_t(x)),

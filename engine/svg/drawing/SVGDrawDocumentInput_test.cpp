@@ -313,9 +313,24 @@ TEST_F(DrawDocumentInput, KeysGoToTheElementUnderThePointAndToTheTimeline)
     document->keyDown(&port, 0, 10, 10, 13, 13, false);
     document->keyPress(&port, 0, 10, 10, 0, 'k');
     document->keyUp(&port, 0, 200, 200, 65, 'a', false);
-    EXPECT_EQ(1, document->keyUp(&port, 0, 10, 10, 0, 0, false)) << "no key, no event";
+    EXPECT_EQ(1, document->keyPress(&port, 0, 10, 10, 0, 0)) << "no character, no event";
     EXPECT_EQ((std::vector<std::string>{"keydown@a", "DOMActivate@a", "keypress@a"}), log.entries);
     EXPECT_EQ((std::vector<char>{13, 'k', 'a'}), animators->keys);
+
+    // A key without a code of its own (a letter, Return, Escape) still goes
+    // down and up, around the press of its character.
+    log.entries.clear();
+    std::vector<std::string> codes;
+    log.onEvent = [&codes](XPEvent* event) {
+        const auto* key = static_cast<XPUIEvent*>(event);
+        codes.push_back(svgtest::utf8(event->getType()) + " " + std::to_string(key->getKeyCode()) + " "
+                        + std::to_string(key->getCharCode()));
+    };
+    EXPECT_EQ(1, document->keyDown(&port, 0, 10, 10, 0, 0, false));
+    EXPECT_EQ(1, document->keyPress(&port, 0, 10, 10, 0, 'a'));
+    EXPECT_EQ(1, document->keyUp(&port, 0, 10, 10, 0, 0, false));
+    EXPECT_EQ((std::vector<std::string>{"keydown 0 0", "keypress 0 97", "keyup 0 0"}), codes);
+    log.onEvent = nullptr;
 
     // Focus changes reach the element under the point, and the element
     // at mouse (the last key's).
