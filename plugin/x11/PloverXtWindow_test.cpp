@@ -283,6 +283,58 @@ TEST_F(XtWindow, FocusComingInReachesTheElementUnderThePointer)
     EXPECT_TRUE(showsAt(20, 20, kBlue));
 }
 
+TEST_F(XtWindow, FocusIsToldOnlyWhereTheWindowsKeyboardFocusChanges)
+{
+    const auto focusCall = [](int32_t type, int x, int y) {
+        XtViewInput input;
+        input.kind = XtViewInput::kFocus;
+        input.type = type;
+        input.x = x;
+        input.y = y;
+        return input;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<XtViewInput> told;
+    };
+    const Step steps[] = {
+        {"the focus follows the pointer, which is elsewhere",
+         [&] {
+             pointTo(300, 200);
+             XSetInputFocus(display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+         },
+         {}},
+        {"the pointer brings the focus in", [&] { pointTo(30, 20); }, {focusCall(kFocusIn, 30, 20)}},
+        {"focus set on the window under the pointer keeps it",
+         [&] { XSetInputFocus(display(), window(), RevertToParent, CurrentTime); },
+         {}},
+        {"the pointer leaves a window that has the focus itself", [&] { pointTo(300, 200); }, {}},
+        {"the focus goes", [&] { XSetInputFocus(display(), None, RevertToNone, CurrentTime); },
+         {focusCall(kFocusOut, 0, 0)}},
+        {"losing it again tells nothing", [&] { XSetInputFocus(display(), None, RevertToNone, CurrentTime); }, {}},
+        {"set on the window, the focus comes in at the pointer",
+         [&] {
+             pointTo(40, 30);
+             XSetInputFocus(display(), window(), RevertToParent, CurrentTime);
+         },
+         {focusCall(kFocusIn, 40, 30)}},
+        {"given to the pointer, which is in the window, it stays",
+         [&] { XSetInputFocus(display(), PointerRoot, RevertToPointerRoot, CurrentTime); },
+         {}},
+        {"the pointer takes it out", [&] { pointTo(300, 200); }, {focusCall(kFocusOut, 0, 0)}},
+    };
+    load(kRedRect);
+    m_application->runPending();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        m_vistane->inputs.clear();
+        step.act();
+        m_application->runPending();
+        EXPECT_EQ(step.told, m_vistane->inputsOf(XtViewInput::kFocus));
+    }
+}
+
 TEST_F(XtWindow, UnderScrollLockAnArrowKeyPansTheView)
 {
     setScrollLock(false);

@@ -1,6 +1,7 @@
 #include "XtInputTranslation.h"
 
 #include <cwchar>
+#include <utility>
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -105,6 +106,100 @@ XtViewInput focusAtPointer(const XFocusChangeEvent& change)
     return input;
 }
 
+// Whether a focus event changes the window's own focus. Grabs that take
+// the keyboard for a while (a menu's) move no focus; a change from or to
+// an inferior keeps the focus within the window; the PointerRoot and None
+// details go to root windows only.
+bool movesFocus(const XFocusChangeEvent& change)
+{
+    if (change.mode == NotifyGrab || change.mode == NotifyUngrab)
+        return false;
+    switch (change.detail) {
+    case NotifyPointer:
+    case NotifyAncestor:
+    case NotifyVirtual:
+    case NotifyNonlinear:
+    case NotifyNonlinearVirtual:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Looks through the queue for a focus-in that gives the window focus,
+// taking nothing from it: the server sends every focus-out of one change
+// before its focus-ins.
+Bool findFocusIn(Display*, XEvent* event, XPointer found)
+{
+    auto* seen = reinterpret_cast<std::pair<Window, bool>*>(found);
+    if (event->type == FocusIn && event->xfocus.window == seen->first && movesFocus(event->xfocus))
+        seen->second = true;
+    return False;
+}
+
+bool focusInQueued(Display* display, Window window)
+{
+    if (!display)
+        return false;
+    std::pair<Window, bool> seen(window, false);
+    XEvent unused;
+    XCheckIfEvent(display, &unused, &findFocusIn, reinterpret_cast<XPointer>(&seen));
+    return seen.second;
+}
+
+// Whether the window's focus came in since `had`. Focus going out is told
+// here, unless a focus-in already queued takes it back.
+bool focusCameIn(bool had, XtKeyboardFocus& state, Display* display, Window window, std::vector<XtViewInput>& calls)
+{
+    if (!had && state.has())
+        return true;
+    if (had && !state.has()) {
+        if (focusInQueued(display, window))
+            state.comingBack = true;
+        else
+            calls.push_back(focus(kFocusOut));
+    }
+    return false;
+}
+
+void translateFocusChange(const XFocusChangeEvent& change, XtKeyboardFocus& state, std::vector<XtViewInput>& calls)
+{
+    const bool had = state.has();
+    if (movesFocus(change)) {
+        const bool in = change.type == FocusIn;
+        if (change.detail == NotifyPointer)
+            state.byPointer = in;
+        else
+            state.onWindow = in;
+        if (in)
+            state.comingBack = false;
+    }
+    if (focusCameIn(had, state, change.display, change.window, calls))
+        calls.push_back(focusAtPointer(change));
+}
+
+// The pointer crossing into or out of the window while the keyboard
+// follows it (the focus is PointerRoot or on an ancestor) moves the keys
+// with it, and the server sends no focus event for that. Crossings into
+// and out of inferiors stay within the window, and those of grabs move
+// nothing.
+void translateCrossing(const XCrossingEvent& crossing, XtKeyboardFocus& state, std::vector<XtViewInput>& calls)
+{
+    if (crossing.mode != NotifyNormal || crossing.detail == NotifyInferior)
+        return;
+    const bool had = state.has();
+    if (crossing.type == LeaveNotify)
+        state.byPointer = false;
+    else if (crossing.focus && !state.onWindow)
+        state.byPointer = true;
+    if (focusCameIn(had, state, crossing.display, crossing.window, calls)) {
+        XtViewInput in = focus(kFocusIn);
+        in.x = crossing.x;
+        in.y = crossing.y;
+        calls.push_back(in);
+    }
+}
+
 // X servers commonly keep no Scroll Lock state of their own (the key locks
 // no modifier), so the presses are counted here.
 bool s_scrollLock = false;
@@ -191,7 +286,7 @@ int32_t keyCodeFromKeysym(unsigned long keysym, uint32_t& modifiers, bool presse
     return 0;
 }
 
-std::vector<XtViewInput> translateInputEvent(XEvent& event)
+std::vector<XtViewInput> translateInputEvent(XEvent& event, XtKeyboardFocus& keyboardFocus)
 {
     std::vector<XtViewInput> calls;
     switch (event.type) {
@@ -239,16 +334,16 @@ std::vector<XtViewInput> translateInputEvent(XEvent& event)
     case EnterNotify:
         calls.push_back(
             mouse(kMouseEnter, event.xcrossing.x, event.xcrossing.y, modifiersFromState(event.xcrossing.state), 0));
+        translateCrossing(event.xcrossing, keyboardFocus, calls);
         break;
     case LeaveNotify:
         calls.push_back(
             mouse(kMouseExit, event.xcrossing.x, event.xcrossing.y, modifiersFromState(event.xcrossing.state), 0));
+        translateCrossing(event.xcrossing, keyboardFocus, calls);
         break;
     case FocusIn:
-        calls.push_back(focusAtPointer(event.xfocus));
-        break;
     case FocusOut:
-        calls.push_back(focus(kFocusOut));
+        translateFocusChange(event.xfocus, keyboardFocus, calls);
         break;
     default:
         break;

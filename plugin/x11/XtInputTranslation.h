@@ -62,11 +62,27 @@ uint32_t modifiersFromState(unsigned int state);
 // The modifier keys also set (pressed) or clear their own bit.
 int32_t keyCodeFromKeysym(unsigned long keysym, uint32_t& modifiers, bool pressed);
 
-// The calls one input event becomes; none for other events. Focus coming
-// in carries the pointer's place in the window, so that the element under
-// the pointer hears of it. Key calls carry the pan modifier while Scroll
-// Lock is on (the mouse keeps its own gestures).
-std::vector<XtViewInput> translateInputEvent(XEvent& event);
+// Whether the keys of the keyboard reach one window: X reports focus set on
+// the window itself apart from focus that reaches it only because the
+// pointer is in it (the focus following the pointer, or set on an
+// ancestor), and moving from one to the other brings a focus-out and a
+// focus-in that together change nothing.
+struct XtKeyboardFocus {
+    bool onWindow = false;
+    bool byPointer = false;
+    // A focus-out left the window, but a focus-in of it was already
+    // queued: the focus is taken as kept until that focus-in.
+    bool comingBack = false;
+
+    bool has() const { return onWindow || byPointer || comingBack; }
+};
+
+// The calls one input event becomes; none for other events. Focus calls
+// are made only where the window's keyboard focus (kept in `focus`)
+// changes. Focus coming in carries the pointer's place in the window, so
+// that the element under the pointer hears of it. Key calls carry the pan
+// modifier while Scroll Lock is on (the mouse keeps its own gestures).
+std::vector<XtViewInput> translateInputEvent(XEvent& event, XtKeyboardFocus& focus);
 
 // Scroll Lock as the keyboard has it: on after an odd number of presses.
 // One keyboard serves every window of the process.

@@ -45,6 +45,8 @@ void XtVistane::attachTo(Widget widget, bool addReference)
         m_holdsAttachReference = true;
     }
     m_widget = widget;
+    // Focus is known from the new window's own focus events.
+    m_keyboardFocus = XtKeyboardFocus();
     XtAddEventHandler(widget, kEventMask, True, &XtVistane::windowProcStub, this);
     XtAddCallback(widget, XtNdestroyCallback, &XtVistane::widgetDestroyed, this);
     const XtSVGState& state = xtSVGState();
@@ -221,7 +223,7 @@ void XtVistane::handleEvent(Widget, XEvent* event)
     default:
         break;
     }
-    for (const XtViewInput& input : translateInputEvent(*event))
+    for (const XtViewInput& input : translateInputEvent(*event, m_keyboardFocus))
         deliverInput(input);
 }
 

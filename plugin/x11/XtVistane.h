@@ -98,6 +98,7 @@ private:
     std::vector<Pixmap> m_selectionPixmaps;
     Display* m_selectionDisplay = nullptr;
     XtPartialPicture m_partialPicture;
+    XtKeyboardFocus m_keyboardFocus;
 };
 
 #endif // XT_VISTANE_H

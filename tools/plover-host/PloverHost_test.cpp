@@ -832,4 +832,82 @@ TEST_F(PloverHostKeys, EveryKeyGoesDownAndUpAroundTheCharactersItTypes)
     EXPECT_EQ(0, close());
 }
 
+// Focus as the document's scripts hear it while the pointer and the focus
+// move: the X focus and crossing events, the plug-in's keyboard focus, the
+// view object's focus calls and the drawing document's DOM focus events.
+class PloverHostFocus : public PloverHostWindow {
+protected:
+    PloverHostFocus() { m_shownDocument = "focus.svg"; }
+
+    // What the document's script has heard so far, empty before anything.
+    std::string heard()
+    {
+        const std::string log = callLog();
+        const std::string mark = "NPN_Status focus: ";
+        const std::size_t at = log.rfind(mark);
+        if (at == std::string::npos)
+            return std::string();
+        return log.substr(at + mark.size(), log.find('\n', at) - at - mark.size());
+    }
+    void pointTo(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+        XSync(m_display, False);
+    }
+};
+
+TEST_F(PloverHostFocus, FocusComesBeforeItGoesAndEachChangeIsHeardOnce)
+{
+    const int kOutside = 600;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        // All the script has heard once the step is done.
+        const char* heard;
+    };
+    const Step steps[] = {
+        {"the keyboard follows the pointer, which is away",
+         [&] {
+             pointTo(kOutside, kOutside);
+             XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+             XSync(m_display, False);
+         },
+         ""},
+        {"the pointer brings the keyboard into the window, beside the rect", [&] { pointTo(350, 250); }, ""},
+        {"the pointer brings the focus to the rect", [&] { pointTo(200, 100); }, "in"},
+        {"a click sets the focus on the window, which had it already",
+         [&] {
+             XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+             XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+             XSync(m_display, False);
+         },
+         "in"},
+        {"the pointer leaves the rect", [&] { pointTo(350, 250); }, "in, out"},
+        {"and comes back", [&] { pointTo(200, 100); }, "in, out, in"},
+        {"the pointer leaves the window, which keeps the focus", [&] { pointTo(kOutside, kOutside); },
+         "in, out, in, out"},
+        {"the focus goes elsewhere",
+         [&] {
+             XSetInputFocus(m_display, None, RevertToNone, CurrentTime);
+             XSync(m_display, False);
+         },
+         "in, out, in, out"},
+        {"without focus the rect hears nothing of the pointer", [&] { pointTo(200, 100); }, "in, out, in, out"},
+        {"the focus follows the pointer, which is on the rect",
+         [&] {
+             XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+             XSync(m_display, False);
+         },
+         "in, out, in, out, in"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(waitFor([&] { return heard() == step.heard; })) << "heard " << heard();
+    }
+    // The animation that focus coming in began shows.
+    EXPECT_TRUE(waitFor([&] { return rootPixel(200, 100) == 0x0000FF; }));
+    EXPECT_EQ(0, close());
+}
+
 } // namespace

@@ -478,8 +478,12 @@ int SVGDrawDocument::keyUp(SVGPort* port, int flags, int x, int y, unsigned long
                            getMainTimelineTime(), 1);
 }
 
+// Each change of focus is told once: a host may report focus the document
+// already has, or losing focus it never had.
 int SVGDrawDocument::focusIn(SVGPort* port, int flags, int x, int y)
 {
+    if (m_hasFocus)
+        return 0;
     m_hasFocus = true;
     HitDetails details;
     SVGElementImpl* target = elementAt(port, SVGSaturateToShort(int64_t(x)),
@@ -490,6 +494,8 @@ int SVGDrawDocument::focusIn(SVGPort* port, int flags, int x, int y)
 
 int SVGDrawDocument::focusOut(SVGPort* port, int flags, int x, int y)
 {
+    if (!m_hasFocus)
+        return 0;
     m_hasFocus = false;
     const HitDetails none;
     return processMouseEvent(m_elementAtMouse, XPString(kFocusOut), port, flags, 0, x, y, 0, none,

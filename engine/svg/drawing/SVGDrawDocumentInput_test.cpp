@@ -332,23 +332,33 @@ TEST_F(DrawDocumentInput, KeysGoToTheElementUnderThePointAndToTheTimeline)
     EXPECT_EQ((std::vector<std::string>{"keydown 0 0", "keypress 0 97", "keyup 0 0"}), codes);
     log.onEvent = nullptr;
 
-    // Focus changes reach the element under the point, and the element
-    // at mouse (the last key's).
-    log.entries.clear();
-    document->focusIn(&port, 0, 60, 10);
-    EXPECT_TRUE(document->getHasFocus());
-    document->mouseMoved(&port, 0, 10, 10);
-    document->focusOut(&port, 0, 10, 10);
-    EXPECT_FALSE(document->getHasFocus());
-    EXPECT_EQ((std::vector<std::string>{"DOMFocusIn@b", "mousemove@a", "DOMFocusOut@a"}),
-              log.entries);
-
     // While a zoom press is held, keys do nothing.
     log.entries.clear();
     document->mouseDown(&port, kControl | kButton, 0, 10, 10);
     log.entries.clear();
     EXPECT_EQ(1, document->keyPress(&port, 0, 10, 10, 0, 'k'));
     EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(DrawDocumentInput, FocusComesAndGoesOnceAndOnlyWhereItWasHad)
+{
+    load(kBoxes);
+    document->mouseMoved(&port, 0, 10, 10);
+    // Focus the document never had is not lost.
+    EXPECT_EQ(0, document->focusOut(&port, 0, 10, 10));
+    // Focus comes to the element under the point, once.
+    EXPECT_EQ(1, document->focusIn(&port, 0, 10, 10));
+    EXPECT_TRUE(document->getHasFocus());
+    EXPECT_EQ(0, document->focusIn(&port, 0, 10, 10));
+    // With focus, it follows the pointer; it leaves from the element at
+    // mouse, once.
+    document->mouseMoved(&port, 0, 60, 10);
+    EXPECT_EQ(1, document->focusOut(&port, 0, 60, 10));
+    EXPECT_FALSE(document->getHasFocus());
+    EXPECT_EQ(0, document->focusOut(&port, 0, 60, 10));
+    EXPECT_EQ((std::vector<std::string>{"mouseover@a", "DOMFocusIn@a", "DOMFocusOut@a>b", "mouseout@a>b",
+                                        "DOMFocusIn@b>a", "mouseover@b>a", "DOMFocusOut@b"}),
+              log.entries);
 }
 
 // --- Links ------------------------------------------------------------------------
