@@ -78,4 +78,4 @@ XPEntityReference* XPElementFactory::createEntityReference(const XPString& name)
     return m_document ? new XPEntityReference(m_document, name) : nullptr;
 }
 
-void XPElementFactory::endElement(XPElement*) {}
+void XPElementFactory::endElement(XPElement*, int32_t) {}

@@ -44,8 +44,10 @@ public:
     virtual XPAttr* createAttr(const XPString& localName, const XPString& prefix,
                                const XPNamespace* ns);
     virtual XPEntityReference* createEntityReference(const XPString& name);
-    // Called once an element's end tag has been read.
-    virtual void endElement(XPElement* element);
+    // Called once an element's end tag has been read; `line` is the line
+    // of the text the end tag starts on (from 1; where the text stopped
+    // for an element an aborted parse closes).
+    virtual void endElement(XPElement* element, int32_t line);
 
     XPDocument* getDocument() const { return m_document; }
 

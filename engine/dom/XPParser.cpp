@@ -723,7 +723,8 @@ void XPParser::endElement(const char* prefix, const char* name)
     if (factory)
         factory->endElement(current && current->getXPNodeType() == ELEMENT_NODE
                                 ? static_cast<XPElement*>(current)
-                                : nullptr);
+                                : nullptr,
+                            tokenizerLine());
     m_currentNode = current ? current->getXPParentNode() : nullptr;
     m_pendingText = nullptr;
 }

@@ -54,11 +54,13 @@ public:
             return new HungryElement(getDocument(), localName, attributes, localName, prefix, ns, 0);
         return XPElementFactory::createElement(localName, attributes, prefix, ns);
     }
-    void endElement(XPElement* element) override
+    void endElement(XPElement* element, int32_t line) override
     {
         ended.push_back(element ? str(element->getNodeName()) : "(none)");
+        endLines.push_back(line);
     }
     std::vector<std::string> ended;
+    std::vector<int32_t> endLines;
 };
 
 class SVGLikeDocument : public XPDocument {
@@ -317,6 +319,16 @@ TEST(XMLParser, FactoryFailuresAreRecorded)
     EXPECT_EQ(NOT_FOUND_ERR, damage.domCode);
     EXPECT_EQ(1, damage.line);
     EXPECT_EQ(5, damage.column);
+}
+
+TEST(XMLParser, AnEndIsHeardWithTheLineOfItsEndTag)
+{
+    SVGLikeDocument document;
+    XPParser parser(&document, XPString());
+    const std::string text = "<svg>\n<a>\r\n\n</a><b/>\n</svg>";
+    ASSERT_TRUE(parser.parse(text.data(), static_cast<int32_t>(text.size()), true));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "svg"}), document.factory.ended);
+    EXPECT_EQ((std::vector<int32_t>{4, 4, 5}), document.factory.endLines);
 }
 
 TEST(XMLParser, AbortClosesOpenElementsInnermostFirst)

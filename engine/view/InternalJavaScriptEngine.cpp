@@ -58,13 +58,18 @@ void InternalJavaScriptEngine::setEvtObject(XPEvent* event)
 
 void InternalJavaScriptEngine::evalScript(long line, bool flag, const XPString& script)
 {
+    evalScriptFrom(XPString(""), line, flag, script);
+}
+
+void InternalJavaScriptEngine::evalScriptFrom(const XPString& name, long line, bool flag, const XPString& script)
+{
     init();
     SOMVariant_s text{};
     if (!script.toStringVariant(&text, kSOMStringUTF8))
         throw SOMErrorInfo_s{1, 0, "SOMEvalScript"};
     SOMErrorInfo_s error{1, 0, "SOMEvalScript"};
     m_stoppedByTimeLimit = false;
-    const bool evaluated = engineInterface().evaluate(m_context, flag ? 1 : 0, "", line, &text, &error);
+    const bool evaluated = engineInterface().evaluate(m_context, flag ? 1 : 0, name.c_str(), line, &text, &error);
     XPString::releaseStringVariant(&text);
     m_stoppedByTimeLimit = !evaluated && JSRuntimeTimedOut();
     // A script without text has nothing to run.
@@ -72,10 +77,16 @@ void InternalJavaScriptEngine::evalScript(long line, bool flag, const XPString& 
         throw error;
 }
 
-int InternalJavaScriptEngine::onError(void* engine, const char*, long line, const char* message)
+int InternalJavaScriptEngine::onError(void* engine, const char* file, long line, const char* message)
 {
     auto* self = static_cast<InternalJavaScriptEngine*>(engine);
-    if (self && self->m_view)
-        self->m_view->onInternalScriptError(line, XPString(message));
+    if (!self || !self->m_view)
+        return 1;
+    // The report's own text says only the line: the file goes before the
+    // message, as compilers write it.
+    XPString text(message);
+    if (file && *file)
+        text = XPString(file) + XPString(": ") + text;
+    self->m_view->onInternalScriptError(line, text);
     return 1;
 }

@@ -40,6 +40,9 @@ public:
     // to the bound view, is thrown as the SOMErrorInfo_s the context
     // answered ({1, 0, "SOMEvalScript"}, or 15 without a context).
     void evalScript(long line, bool flag, const XPString& script) override;
+    // The same for code written in the file `name`: its errors, and those
+    // of the functions it defines wherever they are called, name the file.
+    void evalScriptFrom(const XPString& name, long line, bool flag, const XPString& script);
     // Whether the last evaluation was ended by the script time limit.
     bool wasStoppedByTimeLimit() const { return m_stoppedByTimeLimit; }
 

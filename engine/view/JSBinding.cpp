@@ -542,13 +542,19 @@ void JSBindingWrapperFinalize(JS::GCContext*, JSObject* wrapper)
 void JSBindingReportFailure(JSContext* cx, const char* file)
 {
     long line = 0;
+    std::string where = file ? file : "";
     std::string message;
     if (JS_IsExceptionPending(cx)) {
         JS::ExceptionStack stack(cx);
         if (JS::StealPendingExceptionStack(cx, &stack)) {
             JS::ErrorReportBuilder report(cx);
             if (report.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects) && report.report()) {
+                // The line is that of the code that failed, which may lie
+                // in another script than the one run (a function it calls):
+                // the file is that code's too.
                 line = static_cast<long>(report.report()->lineno);
+                if (report.report()->filename)
+                    where = report.report()->filename;
                 if (const char* text = report.toStringResult().c_str())
                     message = text;
             }
@@ -561,7 +567,7 @@ void JSBindingReportFailure(JSContext* cx, const char* file)
     }
     JSRealmData* data = currentRealmData(cx);
     if (data && data->callback)
-        data->callback(data->user, file ? file : "", line, message.c_str());
+        data->callback(data->user, where.c_str(), line, message.c_str());
 }
 
 void JSBindingDropIfUnkept(SOMHandle_s handle)

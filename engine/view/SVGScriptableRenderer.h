@@ -231,14 +231,18 @@ public:
     // the type; its errors go to the view's script-error report.
     ScriptEngine* enableInternalECMAScriptEngine(const XPString& type);
     // The code run by the engine of the type (empty: the default type).
-    // A failed script was reported by its engine and ends here.
+    // A failed script was reported by its engine and ends here. `source`,
+    // when given, is the URL the code was written in: the view's own engine
+    // names its file in the code's errors.
     enum ScriptOutcome { kNoEngine, kRan, kFailed, kStoppedByTimeLimit };
-    ScriptOutcome runScript(int line, bool flag, const XPString& type, const XPString& code);
+    ScriptOutcome runScript(int line, bool flag, const XPString& type, const XPString& code,
+                            const XPString& source = XPString());
     // A script function given to a timer, called with no event; its
     // failure was reported by the engine that runs it.
     ScriptOutcome runScriptFunction(XPEventListener* function);
     // False when no engine serves the type.
     bool evalScript(int line, bool flag, const XPString& type, const XPString& code) override;
+    bool evalScriptFrom(const XPString& source, int line, const XPString& type, const XPString& code) override;
     bool evaluateScript(const XPString& code) override;
     // The current event, also given to the engine of the type.
     void setEvtObject(const XPString& type, XPEvent* event);

@@ -12,6 +12,7 @@
 #include "JSRuntime.h"
 #include "SVGDrawDocument.h"
 #include "SVGElementTexts.h"
+#include "SVGFileNameFromURL.h"
 #include "SVGScriptXML.h"
 #include "SVGWindowObject.h"
 #include "SimpleEventListener.h"
@@ -115,7 +116,7 @@ ScriptEngine* SVGScriptableRenderer::enableInternalECMAScriptEngine(const XPStri
 }
 
 SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScript(int line, bool flag, const XPString& type,
-                                                                      const XPString& code)
+                                                                      const XPString& code, const XPString& source)
 {
     ScriptEngine* engine = getScriptEngine(type.empty() ? getDefaultScriptType() : type);
     if (!engine)
@@ -123,12 +124,15 @@ SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScript(int line, 
     // The script may release the view and, through it, the engine.
     Hold holdView(this);
     Hold holdEngine(engine);
+    auto* internal = dynamic_cast<InternalJavaScriptEngine*>(engine);
     try {
-        engine->evalScript(line, flag, code);
+        if (internal && !source.empty())
+            internal->evalScriptFrom(fileNameFromURL(source), line, flag, code);
+        else
+            engine->evalScript(line, flag, code);
     } catch (const SOMErrorInfo_s&) {
         // The engine reported the error itself; a failed script must not
         // stop what runs it (the document's start, the other listeners).
-        auto* internal = dynamic_cast<InternalJavaScriptEngine*>(engine);
         return internal && internal->wasStoppedByTimeLimit() ? kStoppedByTimeLimit : kFailed;
     }
     return kRan;
@@ -150,6 +154,12 @@ SVGScriptableRenderer::ScriptOutcome SVGScriptableRenderer::runScriptFunction(XP
 bool SVGScriptableRenderer::evalScript(int line, bool flag, const XPString& type, const XPString& code)
 {
     return runScript(line, flag, type, code) != kNoEngine;
+}
+
+bool SVGScriptableRenderer::evalScriptFrom(const XPString& source, int line, const XPString& type,
+                                           const XPString& code)
+{
+    return runScript(line, false, type, code, source) != kNoEngine;
 }
 
 bool SVGScriptableRenderer::evaluateScript(const XPString& code)

@@ -160,6 +160,40 @@ TEST_F(ScriptErrorTest, AnErrorShowsTheScriptErrorBoxWithItsLine)
     EXPECT_EQ("stopped %s%n", boxes[1].texts.at(2));
 }
 
+TEST_F(ScriptErrorTest, AScriptElementsErrorsSayTheDocumentsLineAndName)
+{
+    SVGScriptableRenderer* view = makeListenedView();
+    view->setMessageBoxSupport(host->make<MessageBoxSupport>(viewtest::kMessageBoxSupport));
+    view->enableInternalECMAScriptEngine(XPString("text/ecmascript"));
+    view->setDocumentURL(XPString("file:///tmp/pictures/errors.svg"));
+    host->calls.clear();
+    // The root's start tag is line 1.
+    load(view,
+         "\n<rect/>\n"
+         "<script><![CDATA[\n"
+         "var a = 1;\n"
+         "noSuchFunction();\n"
+         "]]></script><!-- two\nlines -->\n"
+         "<script\n>\n"
+         "  function f() { null.x = 1; }\n"
+         "</script>\n");
+    // A function fails on the line of the document it is written on,
+    // wherever it is called from.
+    view->evaluateScript(XPString("f();"));
+    const std::vector<HostCall> boxes = host->callsOf("messageBox");
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ("Script Error", boxes[0].texts.at(1));
+    EXPECT_EQ("Line 5\nerrors.svg: ReferenceError: noSuchFunction is not defined", boxes[0].texts.at(2));
+    EXPECT_EQ(0u, boxes[1].texts.at(2).rfind("Line 10\nerrors.svg: TypeError: ", 0)) << boxes[1].texts.at(2);
+
+    // Without a message box the name goes before the message in the line.
+    view->setMessageBoxSupport(nullptr);
+    testing::internal::CaptureStderr();
+    view->evaluateScript(XPString("f();"));
+    EXPECT_EQ(0u, testing::internal::GetCapturedStderr().rfind(
+                      "Vistane: JavaScript Error: line=10 errors.svg: TypeError: ", 0));
+}
+
 TEST_F(ScriptErrorTest, WithoutAMessageBoxAnErrorIsOneLineOnStandardError)
 {
     SVGScriptableRenderer* view = reportingView(false);

@@ -432,11 +432,13 @@ TEST_F(BrowserServices, EachScriptErrorReachesTheScriptErrorBoxOnceWithItsLine)
         const char* onload;
         const char* report;
     } const cases[] = {
-        // Lines count from the script's own first line.
-        {"\nnull.x = 1;", "", "Line 2\nTypeError: null has no properties"},
-        {"\nvar = 1;", "", "Line 2\nSyntaxError: "},
-        {"\n\nthrow new Error('thrown');", "", "Line 3\nError: thrown"},
-        {"", "noSuchFunction()", "ReferenceError: noSuchFunction is not defined"},
+        // A script element's lines are the document's (its text starts on
+        // line 2), and the report names the document.
+        {"\nnull.x = 1;", "", "Line 3\ndoc.svg: TypeError: null has no properties"},
+        {"\nvar = 1;", "", "Line 3\ndoc.svg: SyntaxError: "},
+        {"\n\nthrow new Error('thrown');", "", "Line 4\ndoc.svg: Error: thrown"},
+        // An attribute's code has lines of its own.
+        {"", "noSuchFunction()", "Line 1\nReferenceError: noSuchFunction is not defined"},
         // The program runs with "script-timeout=500".
         {"while (true) {}", "", "Script stopped: it ran longer than its time limit"},
     };

@@ -140,6 +140,11 @@ public:
         scripts.push_back(utf8(script));
         return scriptResult;
     }
+    bool evalScriptFrom(const XPString& source, int line, const XPString& type, const XPString& script) override
+    {
+        scriptPlaces.push_back(utf8(source) + " " + std::to_string(line));
+        return SVGContextAdapter::evalScriptFrom(source, line, type, script);
+    }
 
     // Settable answers.
     XPString getURL() const override { return XPString(url.c_str()); }
@@ -254,6 +259,8 @@ public:
     int liveListeners = 0;
     int listenersRemoved = 0;
     std::vector<std::string> scripts;
+    // Where the scripts that said so were written: "URL line".
+    std::vector<std::string> scriptPlaces;
     bool scriptResult = true;
     std::vector<Request> requests;
     std::function<URLConnection*(const XPString&, URLReceiver*)> onGetData;

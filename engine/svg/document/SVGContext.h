@@ -111,6 +111,14 @@ public:
     // Scripts: the int and bool go to the script engine's evaluation.
     virtual bool evalScript(int flags, bool wait, const XPString& scriptType,
                             const XPString& script) = 0;
+    // A script element's code, written in `source` (the document's URL, or
+    // an external script's) from line `line` on, so that its errors can say
+    // where they are. A host that cannot tell evaluates it as evalScript.
+    virtual bool evalScriptFrom(const XPString& source, int line, const XPString& scriptType,
+                                const XPString& script)
+    {
+        return evalScript(line, false, scriptType, script);
+    }
     virtual bool evaluateScript(const XPString& script) = 0;
 
     // The document's addresses.

@@ -127,19 +127,21 @@ XPElement* SVGDrawTableElementFactory::createElement(const XPString& localName,
     return SVGMakeElement(m_row.elementClass, arguments);
 }
 
-void SVGDrawScriptElementFactory::endElement(XPElement* element)
+void SVGDrawScriptElementFactory::endElement(XPElement* element, int32_t line)
 {
-    SVGDrawTableElementFactory::endElement(element);
-    if (!dynamic_cast<SVGScriptElementImpl*>(element))
+    SVGDrawTableElementFactory::endElement(element, line);
+    auto* script = dynamic_cast<SVGScriptElementImpl*>(element);
+    if (!script)
         return;
+    script->setEndTagLine(line);
     const XPString href = SVGXLinkHref(*element);
     if (!href.empty())
         getDrawDocument()->requestExternalURL(href, kScriptURL);
 }
 
-void SVGDrawStyleElementFactory::endElement(XPElement* element)
+void SVGDrawStyleElementFactory::endElement(XPElement* element, int32_t line)
 {
-    SVGDrawTableElementFactory::endElement(element);
+    SVGDrawTableElementFactory::endElement(element, line);
     if (auto* style = dynamic_cast<SVGStyleElementImpl*>(element)) {
         style->createStyleSheetFromText();
         style->createMediaListFromMediaAttribute();

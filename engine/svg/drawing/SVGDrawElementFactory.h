@@ -92,14 +92,14 @@ private:
 class SVGDrawScriptElementFactory : public SVGDrawTableElementFactory {
 public:
     using SVGDrawTableElementFactory::SVGDrawTableElementFactory;
-    void endElement(XPElement* element) override;
+    void endElement(XPElement* element, int32_t line) override;
 };
 
 // The style factory builds the sheet once the element's text is complete.
 class SVGDrawStyleElementFactory : public SVGDrawTableElementFactory {
 public:
     using SVGDrawTableElementFactory::SVGDrawTableElementFactory;
-    void endElement(XPElement* element) override;
+    void endElement(XPElement* element, int32_t line) override;
 };
 
 // The base of the processing-instruction factories. Targets share the

@@ -26,6 +26,7 @@ SVGScriptElementImpl::SVGScriptElementImpl(const SVGScriptElementImpl& other)
     : SVGElementImpl(other)
     , StringContentRecipient(other)
     , m_loaded(true)
+    , m_textLine(other.m_textLine)
 {
 }
 
@@ -105,5 +106,23 @@ bool SVGScriptElementImpl::evaluateScript()
     SVGContext* context = getSVGContext();
     if (text.empty() || !context)
         return false;
-    return context->evalScript(0, false, getScriptType(), text);
+    if (!m_href.empty())
+        return context->evalScriptFrom(context->getAbsoluteURL(m_href), 1, getScriptType(), text);
+    // Code the parser never read has no place in the document.
+    if (m_textLine == 0)
+        return context->evalScript(0, false, getScriptType(), text);
+    return context->evalScriptFrom(context->getURL(), m_textLine, getScriptType(), text);
+}
+
+void SVGScriptElementImpl::setEndTagLine(int32_t line)
+{
+    // Every line between the tags counts, a comment's too: the text starts
+    // where the first child does.
+    const XPString text = SVGGatherChildText(*this, SVGChildText::kWithComments);
+    int32_t breaks = 0;
+    for (XPString::size_type at = 0; at < text.length(); ++at) {
+        if (text[at] == '\n')
+            ++breaks;
+    }
+    m_textLine = line > breaks ? line - breaks : 0;
 }

@@ -48,8 +48,13 @@ public:
     // neither.
     XPString getScriptType() const;
     // Has the host evaluate the code; false when there is none (not loaded,
-    // empty, failed) or without a host.
+    // empty, failed) or without a host. The host hears where the code was
+    // written: the document from the line its text starts on, or the
+    // external script from its first line.
     bool evaluateScript();
+    // The parser read the end tag on `line`: the text starts as many lines
+    // before as it holds line breaks.
+    void setEndTagLine(int32_t line);
 
     bool isLoaded() const { return m_loaded; }
 
@@ -58,6 +63,9 @@ private:
     bool m_loaded = false;
     XPString m_content;
     URLTextDownload m_download;
+    // The document's line the text starts on; 0 when the parser did not
+    // read the element.
+    int32_t m_textLine = 0;
 };
 
 #endif // SVG_SCRIPT_ELEMENT_IMPL_H

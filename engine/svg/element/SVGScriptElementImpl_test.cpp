@@ -10,6 +10,7 @@
 #include "FetchingDocumentTestSupport.h"
 #include "SVGPortTestSupport.h"
 #include "SVGScriptElementImpl.h"
+#include "XPText.h"
 
 namespace {
 
@@ -52,6 +53,34 @@ TEST_F(ScriptElementTest, AnExternalScriptRunsTheDownloadedCodeOnceItArrived)
     finishLoading();
     EXPECT_TRUE(document->hasLoadEventFired());
     EXPECT_EQ(std::vector<std::string>{"fetched();"}, context.scripts);
+    // Its lines are the fetched file's.
+    EXPECT_EQ(std::vector<std::string>{"s.js 1"}, context.scriptPlaces);
+}
+
+TEST_F(ScriptElementTest, InlineCodeIsPlacedOnTheLineItsTextStartsOn)
+{
+    context.url = "file:///tmp/lines.svg";
+    // The root's start tag is line 1; every line break inside the element
+    // counts, those in comments too.
+    load("\n<script><![CDATA[\n"
+         "a();\n"
+         "]]><!--\n-->b();</script><script\n>c();</script>");
+    finishLoading();
+    EXPECT_EQ((std::vector<std::string>{"file:///tmp/lines.svg 2", "file:///tmp/lines.svg 6"}),
+              context.scriptPlaces);
+    EXPECT_EQ((std::vector<std::string>{"\na();\nb();", "c();"}), context.scripts);
+
+    // Code the parser never read is not placed in the document.
+    context.scriptPlaces.clear();
+    context.scripts.clear();
+    auto* made = dynamic_cast<SVGScriptElementImpl*>(
+        document->createElementNS(XPString(svgtest::kSVGNamespaceURI), XPString("script")));
+    ASSERT_NE(nullptr, made);
+    made->appendChild(document->createTextNode(XPString("d();")));
+    document->getXPDocumentElement()->appendChild(made);
+    EXPECT_TRUE(made->evaluateScript());
+    EXPECT_TRUE(context.scriptPlaces.empty());
+    EXPECT_EQ(std::vector<std::string>{"d();"}, context.scripts);
 }
 
 TEST_F(ScriptElementTest, TheTypeComesFromTheScriptOrElseTheRoot)
