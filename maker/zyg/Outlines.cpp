@@ -328,7 +328,7 @@ public:
                 }
             }
             const PathData::Verb verb = verbs[i++];
-            visit(verb, p);
+            visit(verb, p, verbs, i);
             p += PathData::pointsOf(verb);
         }
         endSubpath(false);
@@ -348,7 +348,8 @@ private:
             return misses(box, reachable);
     }
 
-    void visit(PathData::Verb verb, const Point* p)
+    // The verb at p, whose successor is verbs[next].
+    void visit(PathData::Verb verb, const Point* p, const PathData::Verbs& verbs, size_t next)
     {
         switch (verb) {
         case PathData::Verb::move:
@@ -359,21 +360,9 @@ private:
         case PathData::Verb::line:
             lineTo(*p, false);
             break;
-        case PathData::Verb::cubic: {
-            if constexpr (std::is_same_v<Sink, OutlineBox>) {
-                if (m_raster.measuresCurvesByReach() && measureByReach(p))
-                    break;
-            }
-            const Point from = m_last;
-            bool first = true;
-            const Box nearBand = m_band.grownBy(m_pen.reach.x, m_pen.reach.y);
-            flattenCubic(from, p[0], p[1], p[2], [&](const Box& hull) { return addsNothing(hull, nearBand); },
-                         [&](Point, Point to) {
-                             lineTo(to, !first);
-                             first = false;
-                         });
+        case PathData::Verb::cubic:
+            curveTo(p, verbs, next);
             break;
-        }
         case PathData::Verb::close:
             lineTo(m_start, false);
             endSubpath(true);
@@ -382,6 +371,101 @@ private:
             m_lastPen = m_startPen;
             break;
         }
+    }
+
+    // A curve through the control points p[0] and p[1] to p[2], in pieces
+    // joined round. Where it starts or ends an open subpath, the piece
+    // there ends square to the curve itself, as its cap does, not to the
+    // piece: the two ends of a circle drawn without a close then meet
+    // without a seam, and a wide pen's end lies level.
+    void curveTo(const Point* p, const PathData::Verbs& verbs, size_t next)
+    {
+        const Point curve[4] = {m_last, p[0], p[1], p[2]};
+        Point startDirection, endDirection;
+        const bool opens = !m_hasSegment && !closesAhead(verbs, next) && curveDirection(curve, true, startDirection);
+        const bool endsOpen = endsOpenAt(verbs, next, p + 3, p[2]) && curveDirection(curve, false, endDirection);
+        if constexpr (std::is_same_v<Sink, OutlineBox>) {
+            if (m_raster.measuresCurvesByReach() && !opens && !endsOpen && measureByReach(p))
+                return;
+        }
+        m_opening = opens;
+        m_openingDirection = startDirection;
+        // Each piece is added once the next is known: the last one may
+        // end square to the curve.
+        bool first = true, held = false;
+        Point heldTo;
+        const Box nearBand = m_band.grownBy(m_pen.reach.x, m_pen.reach.y);
+        const auto asChord = [&](const Box& hull) { return addsNothing(hull, nearBand); };
+        flattenCubic(curve[0], curve[1], curve[2], curve[3], asChord, [&](Point, Point to) {
+            if (held) {
+                lineTo(heldTo, !first);
+                first = false;
+            }
+            heldTo = to;
+            held = true;
+        });
+        const bool squared = held && lineTo(heldTo, !first, endsOpen ? &endDirection : nullptr);
+        m_opening = false;
+        // A last piece without length: the cap still goes square to the
+        // curve, a round join turning there from the piece before.
+        if (endsOpen && !squared && m_hasSegment) {
+            Heading along = Heading::without(endDirection);
+            join(m_lastPen, m_last, m_step, along, kJoinRound);
+            m_step = along;
+        }
+    }
+
+    // The unit direction, in the pen's space, in which the curve leaves its
+    // start or reaches its end: towards the first control point that is
+    // not the end itself. False where every point is the end, or one lies
+    // beyond any number.
+    bool curveDirection(const Point (&curve)[4], bool atStart, Point& direction) const
+    {
+        const Point end = atStart ? curve[0] : curve[3];
+        for (int i = 1; i < 4; ++i) {
+            const Point other = atStart ? curve[i] : curve[3 - i];
+            if (other.x == end.x && other.y == end.y)
+                continue;
+            const Point step = m_pen.toPen.applyToVector(atStart ? Point{other.x - end.x, other.y - end.y}
+                                                                 : Point{end.x - other.x, end.y - other.y});
+            const double length = lengthOf(step);
+            if (!(length > 0) || !std::isfinite(length))
+                return false;
+            direction = {step.x / length, step.y / length};
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the subpath in progress ends with a close, the verb after the
+    // current one being verbs[next]; found once a subpath.
+    bool closesAhead(const PathData::Verbs& verbs, size_t next)
+    {
+        if (!m_closingKnown) {
+            m_closes = false;
+            for (size_t i = next; i < verbs.size() && verbs[i] != PathData::Verb::move; ++i) {
+                if (verbs[i] == PathData::Verb::close) {
+                    m_closes = true;
+                    break;
+                }
+            }
+            m_closingKnown = true;
+        }
+        return m_closes;
+    }
+
+    // Whether the subpath ends open at end, the verb after the one ending
+    // there being verbs[next] with its points from after: nothing but lines
+    // to that same point follow before the next move or the path's end.
+    static bool endsOpenAt(const PathData::Verbs& verbs, size_t next, const Point* after, Point end)
+    {
+        for (; next < verbs.size(); ++next, ++after) {
+            if (verbs[next] == PathData::Verb::move)
+                return true;
+            if (verbs[next] != PathData::Verb::line || !(after->x == end.x && after->y == end.y))
+                return false;
+        }
+        return true;
     }
 
     // The state lineTo leaves after the count points (finite), none of
@@ -423,25 +507,36 @@ private:
     // whole path is stroked again for every band: a segment, join or cap
     // away from the band costs no more than telling so (its direction,
     // which takes a square root, is found only for pieces near the band).
-    void lineTo(Point to, bool withinCurve)
+    // Its end goes square to endsAlong (a unit direction in the pen's
+    // space) where given; false when the line has no length.
+    bool lineTo(Point to, bool withinCurve, const Point* endsAlong = nullptr)
     {
         m_inSubpath = true;
         const Point toPen = m_pen.toPen.apply(to);
         const Point step = {toPen.x - m_lastPen.x, toPen.y - m_lastPen.y};
         if (!hasLength(step)) {
             m_last = to;
-            return;
+            return false;
         }
         Heading heading(step);
-        if (!m_hasSegment)
+        const Point* startsAlong = nullptr;
+        if (!m_hasSegment && m_opening) {
+            m_firstStep = m_openingDirection;
+            startsAlong = &m_openingDirection;
+        } else if (!m_hasSegment) {
             m_firstStep = step;
-        else if (near(m_last))
+        } else if (near(m_last)) {
             join(m_lastPen, m_last, m_step, heading, withinCurve ? kJoinRound : m_pen.join);
-        segment(m_lastPen, toPen, m_last, to, heading);
+        }
+        if (startsAlong || endsAlong)
+            squaredSegment(m_lastPen, toPen, m_last, to, heading, startsAlong, endsAlong);
+        else
+            segment(m_lastPen, toPen, m_last, to, heading);
         m_hasSegment = true;
-        m_step = heading;
+        m_step = endsAlong ? Heading::without(*endsAlong) : heading;
         m_last = to;
         m_lastPen = toPen;
+        return true;
     }
 
     // Whether a step has a length, exactly when its hypotenuse is above 0
@@ -467,6 +562,15 @@ private:
     public:
         Heading() = default;
         explicit Heading(Point step) : m_step(step) {}
+        // A unit direction with no length of path along it: a curve's own
+        // direction at an end, where no side of a segment can cross.
+        static Heading without(Point direction)
+        {
+            Heading heading(direction);
+            heading.m_direction = direction;
+            heading.m_known = true;
+            return heading;
+        }
         Point step() const { return m_step; }
         Point direction()
         {
@@ -570,6 +674,7 @@ private:
 
     void endSubpath(bool closed)
     {
+        m_closingKnown = false;
         if (m_inSubpath) {
             if (m_hasSegment && closed) {
                 Heading first(m_firstStep);
@@ -606,23 +711,80 @@ private:
 
     void segment(Point from, Point to, Point fromDevice, Point toDevice, Heading& heading)
     {
+        if (!kJoined && missesBand(fromDevice, toDevice))
+            return;
+        const Point n = normal(heading.direction());
+        piece(from, to, n, n);
+    }
+
+    // A segment whose start or end (or both) runs square to the direction
+    // given there rather than to itself. Where that quadrilateral would
+    // fold over itself (a pen wider than the curve is round), the segment
+    // is square to itself and round joins turn it to those directions.
+    void squaredSegment(Point from, Point to, Point fromDevice, Point toDevice, Heading& heading,
+                        const Point* startsAlong, const Point* endsAlong)
+    {
+        if (!kJoined && missesBand(fromDevice, toDevice))
+            return;
+        const Point n = normal(heading.direction());
+        const Point start = startsAlong ? normal(*startsAlong) : n, end = endsAlong ? normal(*endsAlong) : n;
+        const Point corners[4] = {{from.x + start.x, from.y + start.y},
+                                  {to.x + end.x, to.y + end.y},
+                                  {to.x - end.x, to.y - end.y},
+                                  {from.x - start.x, from.y - start.y}};
+        if (isConvex(corners)) {
+            piece(from, to, start, end);
+            return;
+        }
+        if (startsAlong) {
+            Heading along = Heading::without(*startsAlong);
+            join(from, fromDevice, along, heading, kJoinRound);
+        }
+        piece(from, to, n, n);
+        if (endsAlong) {
+            Heading along = Heading::without(*endsAlong);
+            join(to, toDevice, heading, along, kJoinRound);
+        }
+    }
+
+    // Whether a segment between the device points reaches nowhere near
+    // the band.
+    bool missesBand(Point fromDevice, Point toDevice) const
+    {
         Box box = Box::none();
         box.add(fromDevice);
         box.add(toDevice);
-        if (!kJoined && misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
-            return;
-        const Point n = normal(heading.direction());
+        return misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band);
+    }
+
+    // Whether the corners, in order, turn one way all round.
+    static bool isConvex(const Point (&corners)[4])
+    {
+        bool left = false, right = false;
+        for (int i = 0; i < 4; ++i) {
+            const Point a = corners[i], b = corners[(i + 1) % 4], c = corners[(i + 2) % 4];
+            const double turn = cross({b.x - a.x, b.y - a.y}, {c.x - b.x, c.y - b.y});
+            left = left || turn > 0;
+            right = right || turn < 0;
+        }
+        return !(left && right);
+    }
+
+    // The piece between from and to whose ends run across the pen from
+    // the path by start and end.
+    void piece(Point from, Point to, Point start, Point end)
+    {
         if constexpr (kJoined) {
             // The ends across the pen meet the neighbouring joins and caps,
             // which run on from the sides.
-            edge({from.x + n.x, from.y + n.y}, {to.x + n.x, to.y + n.y});
-            edge({to.x - n.x, to.y - n.y}, {from.x - n.x, from.y - n.y});
+            edge({from.x + start.x, from.y + start.y}, {to.x + end.x, to.y + end.y});
+            edge({to.x - end.x, to.y - end.y}, {from.x - start.x, from.y - start.y});
             return;
         }
-        const Point corners[4] = {{from.x + n.x, from.y + n.y},
-                                  {to.x + n.x, to.y + n.y},
-                                  {to.x - n.x, to.y - n.y},
-                                  {from.x - n.x, from.y - n.y}};
+        const Point corners[4] = {{from.x + start.x, from.y + start.y},
+                                  {to.x + end.x, to.y + end.y},
+                                  {to.x - end.x, to.y - end.y},
+                                  {from.x - start.x, from.y - start.y}};
         polygon(corners, 4);
     }
 
@@ -900,6 +1062,12 @@ private:
     // nothing).
     bool m_inSubpath = false;
     bool m_hasSegment = false;
+    // Within a curve that opens an open subpath: its direction there.
+    bool m_opening = false;
+    Point m_openingDirection;
+    // Whether the subpath in progress closes, once looked for.
+    bool m_closingKnown = false;
+    bool m_closes = false;
     std::vector<Point> m_points;
     std::vector<Point> m_device;
 };

@@ -4,7 +4,8 @@
 // under the non-zero rule, or as the outline those pieces make once they
 // are joined. Curves are flattened to within a tenth of a device pixel,
 // and only where they cross the band being drawn (the joined outline,
-// made for every band at once, everywhere).
+// made for every band at once, everywhere); a cap where a curve ends a
+// subpath, and the piece it ends, lie square to the curve itself there.
 #ifndef ZYG_OUTLINES_H
 #define ZYG_OUTLINES_H
 
