@@ -26,8 +26,8 @@
 // memory running out while drawing included (then nothing is written).
 // Errors are one line on stderr naming IN; stdout stays empty. Content
 // the engine's limits left out of the picture (nesting too deep, too many
-// use instances, filters past their limits) is one such line per kind,
-// and the status stays 0. OUT is
+// use instances, filters past their limits, dashes too fine or too many
+// to draw) is one such line per kind, and the status stays 0. OUT is
 // written under a temporary name in its directory and renamed into place,
 // so that it never holds half a picture; an interrupt or termination
 // during the write removes the temporary file. OUT may not be IN itself.

@@ -155,6 +155,20 @@ const FarShape kFarShapes[] = {
          c.stroke();
      },
      50 * 10},
+    {"the line dashed 1000 on, 1000 off, whose few dashes near the view are made once",
+     [](PortCalls& c) {
+         line(c, -1e9f, 50, 1e9f, 50);
+         pen(c, 10, {1000, 1000});
+         c.stroke();
+     },
+     10 * kSize},
+    {"the circle dashed 5 on, 5 off, from its start in the middle",
+     [](PortCalls& c) {
+         circle(c, 50 - 1e7, 50, 1e7);
+         pen(c, 10, {5, 5});
+         c.stroke();
+     },
+     5 * kSize, true},
     {"a clip to a band from -1e30 to 1e30",
      [](PortCalls& c) {
          c.polygon({{-1e30f, 30}, {1e30f, 30}, {1e30f, 70}, {-1e30f, 70}});

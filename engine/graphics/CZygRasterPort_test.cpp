@@ -15,8 +15,9 @@ using namespace graphicstest;
 
 class CZygRasterPortTest : public StartedZygTest {};
 
-// White, 10 wide, from (10, 50) to (90, 50) on black gray pixels.
-void strokeAcross(HostPixels& pixels, int32_t cap, const std::vector<float>& dashes)
+// White, 10 wide, from (10, 50) to (90, 50) on black gray pixels; answers
+// the id of the error the port tells after it (0 for none).
+int32_t strokeAcross(HostPixels& pixels, int32_t cap, const std::vector<float>& dashes)
 {
     const CZygRasterPort port = pixels.port();
     PortCalls calls(port);
@@ -29,6 +30,10 @@ void strokeAcross(HostPixels& pixels, int32_t cap, const std::vector<float>& das
     calls.m.SetLineCap(calls.object, cap);
     calls.m.SetLineDash(calls.object, 0, int32_t(dashes.size()), dashes.data());
     calls.stroke();
+    BrixError* const told = calls.m.GetBrixError(calls.object);
+    const int32_t id = told ? CBrixError::fProcs->GetID(told) : 0;
+    BrixCallHandleError(told);
+    return id;
 }
 
 TEST_F(CZygRasterPortTest, ARedRectangleLandsInEveryLayoutAndLeavesTheRestAlone)
@@ -235,7 +240,7 @@ TEST_F(CZygRasterPortTest, StrokesCoverWhatTheirPenReaches)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostPixels pixels(kGray, 100, 100, 0);
-        strokeAcross(pixels, c.cap, c.dashes);
+        EXPECT_EQ(strokeAcross(pixels, c.cap, c.dashes), 0);
 
         // Ten rows, 45 to 54, and nothing above or below.
         EXPECT_EQ(pixels.pixel(20, 44)[0], 0);
@@ -273,7 +278,9 @@ TEST_F(CZygRasterPortTest, DashesFinerThanPixelsStrokeAsTheirAverageCoverage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostPixels pixels(kGray, 100, 100, 0);
-        strokeAcross(pixels, c.cap, c.dashes);
+        // The port tells that the dashes were drawn at a limit (all gap
+        // draws nothing, at none).
+        EXPECT_EQ(strokeAcross(pixels, c.cap, c.dashes), c.gray > 0 ? kZygErrorDrawnAtLimit : 0);
         for (int x : {10, 50, 89})
             EXPECT_NEAR(pixels.pixel(x, 50)[0], c.gray, 1) << x;
         EXPECT_EQ(pixels.pixel(50, 44)[0], 0);

@@ -167,4 +167,35 @@ TEST_F(LeftOutContent, EachLimitTellsTheHostOncePerDrawing)
     }
 }
 
+// A dash array of 32,768 entries of 1 along a line, and 1-pixel dashes
+// along a line two million pixels long, are dashes where they show; dashes
+// too fine to draw are a line of their average coverage, and the host
+// hears so once a drawing.
+TEST_F(LeftOutContent, DashesPastTheirWorkAreDrawnAsTheirAverageAndTold)
+{
+    std::string ones = "1";
+    for (int i = 1; i < 32768; ++i)
+        ones += ",1";
+    const auto line = [](int y, const std::string& from, const std::string& to, const std::string& dashes) {
+        return "<path d='M" + from + " " + std::to_string(y) + " L" + to + " " + std::to_string(y) +
+               "' stroke='red' stroke-width='10' stroke-dasharray='" + dashes + "'/>";
+    };
+    EXPECT_TRUE(drawDocument(line(20, "0", "100", ones) + line(60, "-1000000", "1000000", "1")).empty());
+    for (int y : {20, 60}) {
+        EXPECT_EQ(at(10, y), kRed) << y;
+        EXPECT_EQ(at(11, y), kWhite) << y;
+    }
+    const std::vector<std::string> texts =
+        drawDocument(line(20, "0", "100", "0.001") + line(60, "-1000000", "1000000", "0.01"));
+    EXPECT_EQ(texts, std::vector<std::string>{textOf(SVGLeftOutContent::kDashLimits)});
+    for (int y : {20, 60}) {
+        const std::array<int, 4> pink = at(50, y);
+        EXPECT_EQ(pink[0], 255) << y;
+        EXPECT_NEAR(pink[1], 128, 2) << y;
+    }
+    m_shapes.context.statuses.clear();
+    m_shapes.document->draw(m_port, kAnimatedValues);
+    EXPECT_EQ(m_shapes.context.statusTexts(), std::vector<std::string>{textOf(SVGLeftOutContent::kDashLimits)});
+}
+
 } // namespace

@@ -154,6 +154,8 @@ void SVGZygPort::noteHeldError() const
         noteDrawingFailure();
     else if (held == errors->GetCoreError(kBrixCoreErrorBadParameter))
         SVGLeftOutContent::note(SVGLeftOutContent::kNotFiniteGeometry);
+    else if (errors->GetID(held) == kZygErrorDrawnAtLimit)
+        SVGLeftOutContent::note(SVGLeftOutContent::kDashLimits);
     BrixCallHandleError(held);
 }
 

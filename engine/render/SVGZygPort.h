@@ -325,8 +325,10 @@ private:
     // (building a path), the drawing is noted as failed.
     void noteAnswer(BrixError* answer) const;
     // What the surface kept since it was last asked: memory that ran out
-    // (the drawing is noted as failed), or a path or text whose device
-    // coordinates are not finite (the picture lacks it: noted as left out).
+    // (the drawing is noted as failed), a path or text whose device
+    // coordinates are not finite, or dashes drawn as their average
+    // coverage at libZyg's limit (the picture lacks them: noted as left
+    // out).
     void noteHeldError() const;
     // A raster procedure's answer about a rectangle of this port's pixels;
     // `none` without a surface or rectangle.

@@ -122,6 +122,13 @@ enum { kZygExtendPad = 3, kZygExtendRepeat = 4, kZygExtendReflect = 5 };
 typedef int32_t ZygGradientInkType;
 typedef int32_t ZygProfilePolicy;
 
+/* The id of the error a port's GetBrixError answers when something drawn
+ * since it was last asked was drawn at one of the graphics manager's
+ * limits rather than as asked: a dashed stroke drawn as a solid line of
+ * its dashes' average coverage, their work in the region drawn being past
+ * what is allowed. The drawing itself is done. */
+enum { kZygErrorDrawnAtLimit = 0x5A79 };
+
 /* The kind of image an OPI comment describes. */
 typedef int32_t ZygOPIType;
 enum { kZygOPI13 = 0, kZygOPI20 = 1 };

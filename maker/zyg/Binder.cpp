@@ -62,6 +62,13 @@ BrixError* outOfMemoryError()
     return gBinder.bound ? gBinder.error.GetCoreError(kBrixCoreErrorOutOfMemory) : nullptr;
 }
 
+BrixError* drawnAtLimitError()
+{
+    return gBinder.bound ? gBinder.error.NewError("drawn at a limit: dashes as their average coverage", "Zyg",
+                                                  kZygErrorDrawnAtLimit, 0, nullptr)
+                         : nullptr;
+}
+
 HeldBuffer::~HeldBuffer()
 {
     if (m_buffer && gBinder.bound)

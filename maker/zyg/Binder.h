@@ -36,6 +36,9 @@ BrixError* unsupportedError();
 BrixError* badParameterError();
 // The binder's "out of memory" error for the caller (null when unbound).
 BrixError* outOfMemoryError();
+// A new error of id kZygErrorDrawnAtLimit for the caller (out of memory
+// without memory for it; null when unbound).
+BrixError* drawnAtLimitError();
 // What a procedure answers for work that finished (null) or could not
 // (out of memory).
 inline BrixError* doneOr(bool done)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace zyg {
@@ -74,25 +75,73 @@ private:
     }
 };
 
-// One piece of a dash: a line or a cubic to its end; one that goes on
-// after a stretch left out starts afresh at `from`.
+// One piece of a dash: a line or a cubic to its end.
 struct Piece {
     Point c1, c2, to;
     bool cubic;
-    bool moves;
-    Point from;
+};
+
+// Stops counting a walk that would take more segments than any may.
+struct TooManySegments {};
+
+// How far within a view a curve's pieces must reach to be walked: a curve
+// crossing the view's edge is halved until the pieces across it are this
+// small, and those that reach no farther in are left out, lying as they do
+// beyond the pen's reach of the pixels drawn (a view holds a pixel more).
+constexpr double kViewEdge = 1.0 / 16;
+
+// The cumulative lengths of a segment's chords at their ends, in the pen's
+// space and in device pixels, and the chords' count. Within a chord,
+// length follows its parameter.
+struct Measure {
+    double lengths[kMostChords + 1];
+    double pixels[kMostChords + 1];
+    int chords;
+
+    double total() const { return lengths[chords]; }
+    // The parameter at length s along the segment.
+    double parameterAt(double s) const
+    {
+        if (s >= total())
+            return 1.0;
+        const int k = static_cast<int>(std::upper_bound(lengths, lengths + chords + 1, s) - lengths) - 1;
+        const double span = lengths[k + 1] - lengths[k];
+        return (k + (span > 0 ? (s - lengths[k]) / span : 0)) / chords;
+    }
+    // The length along the segment at parameter t, of the pen's space or
+    // of device pixels.
+    static double at(const double* cumulative, int chords, double t)
+    {
+        if (!(t < 1))
+            return cumulative[chords];
+        const double scaled = std::max(0.0, t) * chords;
+        const int k = std::min(chords - 1, static_cast<int>(scaled));
+        return cumulative[k] + (scaled - k) * (cumulative[k + 1] - cumulative[k]);
+    }
+    double lengthAt(double t) const { return at(lengths, chords, t); }
+    double pixelsAt(double t) const { return at(pixels, chords, t); }
 };
 
 class Dasher {
 public:
-    Dasher(const std::vector<double>& pattern, double offset, const Matrix& matrix, bool drawsCaps,
-           const StrokeRange* range, PathData& out)
-        : m_pattern(pattern), m_offset(offset), m_toPen(matrix.inverse()), m_toDevice(matrix), m_drawsCaps(drawsCaps),
-          m_range(range), m_out(out)
+    // Walks the dashes into out: all of them or, with a view, those along
+    // the stretches of path that reach it. Without out, only counts the
+    // segments the walk takes, a stretch at a time, drawing nothing, and
+    // stops (TooManySegments) past the most any walk may take.
+    Dasher(const std::vector<double>& pattern, double offset, const Matrix& matrix, bool drawsCaps, PathData* out,
+           const Box* view)
+        : m_pattern(pattern), m_ends(pattern.size()), m_offset(offset), m_toPen(matrix.inverse()),
+          m_toDevice(matrix), m_drawsCaps(drawsCaps && out), m_counting(!out), m_out(out ? *out : m_nothing),
+          m_view(view)
     {
-        for (double length : pattern)
-            m_period += length;
+        std::partial_sum(pattern.begin(), pattern.end(), m_ends.begin());
     }
+
+    // The segments counted, and the device length and count of the
+    // stretches of path walked in view.
+    double walked() const { return m_walked; }
+    double viewLength() const { return m_viewLength; }
+    double stretches() const { return m_stretches; }
 
     void dash(const PathData& path)
     {
@@ -115,16 +164,16 @@ public:
             }
             switch (verb) {
             case PathData::Verb::line:
-                walkWithin({last, last, *p, *p, false});
+                walk({last, last, *p, *p, false});
                 last = *p++;
                 break;
             case PathData::Verb::cubic:
-                walkWithin({last, p[0], p[1], p[2], true});
+                walk({last, p[0], p[1], p[2], true});
                 last = p[2];
                 p += 3;
                 break;
             case PathData::Verb::close:
-                walkWithin({last, last, start, start, false});
+                walk({last, last, start, start, false});
                 last = start;
                 endSubpath(true);
                 open = false;
@@ -159,24 +208,12 @@ private:
     {
         m_subpathHasLength = false;
         // The pattern from its offset; a dash of no length right there is
-        // drawn. (An offset that rounding puts past the last entry's end
-        // lands at that end.)
-        double end = 0;
-        m_entry = m_pattern.size() - 1;
-        m_remaining = 0;
-        for (size_t i = 0; i < m_pattern.size(); ++i) {
-            end += m_pattern[i];
-            const bool on = i % 2 == 0;
-            if (m_offset < end || (on && m_pattern[i] == 0 && m_offset == end)) {
-                m_entry = i;
-                m_remaining = end - m_offset;
-                break;
-            }
-        }
+        // drawn.
+        moveInPattern(m_offset, true);
         m_inDash = false;
+        m_lifted = false;
         m_writingFirst = false;
         m_holdingFirst = false;
-        m_firstBreaks = false;
         m_first.clear();
         if (on())
             startDash(at, closed);
@@ -184,127 +221,165 @@ private:
 
     bool on() const { return m_entry % 2 == 0; }
 
-    // Walks the parts of the segment the range keeps, and passes over the
-    // rest, whose dashes the pen cannot bring into view.
-    void walkWithin(const Segment& segment)
+    // Goes to the entry in progress at position (from 0 to the period): the
+    // first that ends past it, or, where asked, a dash of no length ending
+    // right there before it. (A position that rounding puts past the last
+    // entry's end lands at that end.)
+    void moveInPattern(double position, bool dotsThere)
     {
-        if (!m_range) {
-            walk(segment);
-            return;
-        }
-        if (!segment.cubic) {
-            LinePart part;
-            if (!lineWithin(segment.p0, segment.p3, m_range->keep, part)) {
-                passOver(segment);
-                return;
+        const auto past = std::upper_bound(m_ends.begin(), m_ends.end(), position);
+        m_entry = past == m_ends.end() ? m_ends.size() - 1 : size_t(past - m_ends.begin());
+        if (dotsThere) {
+            // Entries ending right there: after the first, all of no
+            // length, so a dash among them is one of the first three.
+            for (size_t i = size_t(std::lower_bound(m_ends.begin(), m_ends.end(), position) - m_ends.begin());
+                 i < m_entry && i < m_ends.size(); ++i) {
+                if (i % 2 == 0 && m_pattern[i] == 0) {
+                    m_entry = i;
+                    break;
+                }
             }
-            if (part.t0 > 0)
-                passOver({segment.p0, segment.p0, part.from, part.from, false});
-            walk({part.from, part.from, part.to, part.to, false});
-            if (part.t1 < 1)
-                passOver({part.to, part.to, segment.p3, segment.p3, false});
-            return;
         }
-        visitCubicPieces({segment.p0, segment.p1, segment.p2, segment.p3}, m_range->keep, m_range->near,
-                         [this](const CubicPiece& piece, bool within) {
-                             const Segment part{piece.p0, piece.p1, piece.p2, piece.p3, true};
-                             if (within)
-                                 walk(part);
-                             else if (!piece.hull().meets(m_range->near))
-                                 passOver(part);
-                             else
-                                 walkWithin({piece.p0, piece.p0, piece.p3, piece.p3, false});
-                         });
-    }
-
-    // The lengths along the segment's chords at their ends, from 0; returns
-    // the chords' count.
-    int measure(const Segment& segment, double (&lengths)[kMostChords + 1]) const
-    {
-        const int chords = chordsOf(segment);
-        lengths[0] = 0;
-        Point from = segment.p0;
-        for (int k = 1; k <= chords; ++k) {
-            const Point to = segment.at(double(k) / chords);
-            lengths[k] = lengths[k - 1] + penLength(from, to);
-            from = to;
-        }
-        return chords;
-    }
-
-    void nextEntry()
-    {
-        m_entry = (m_entry + 1) % m_pattern.size();
-        m_remaining = m_pattern[m_entry];
-    }
-
-    // Goes along the segment without drawing: whole periods are skipped at
-    // once, so a stretch far out of view costs the same however many dashes
-    // it holds. A dash that goes on past it starts afresh at its end.
-    void passOver(const Segment& segment)
-    {
-        double lengths[kMostChords + 1];
-        const double total = lengths[measure(segment, lengths)];
-        if (!(total > 0))
-            return;
-        m_subpathHasLength = true;
-        m_direction = segment.direction(1);
-        m_hasDirection = true;
-        if (total < m_remaining) {
-            m_remaining -= total;
-        } else {
-            double left = total - m_remaining;
-            nextEntry();
-            left = std::fmod(left, m_period);
-            while (m_remaining <= left) {
-                left -= m_remaining;
-                nextEntry();
-            }
-            m_remaining -= left;
-            // The dash the walk was in ended out of view.
-            if (m_inDash && m_writingFirst)
-                m_holdingFirst = true;
-            m_writingFirst = false;
-            m_inDash = on();
-        }
-        if (!m_inDash)
-            return;
-        m_dashHasLength = true;
-        m_dashStart = segment.p3;
-        m_moved = false;
-        if (m_writingFirst) {
-            m_firstBreaks = true;
-            m_firstBreakAt = segment.p3;
-        }
+        m_remaining = std::max(0.0, m_ends[m_entry] - position);
     }
 
     // Walks the segment's length, starting and ending dashes where the
-    // pattern says.
+    // pattern says; with a view, only the stretches that reach it, the
+    // pattern moved on past the others by their length.
     void walk(const Segment& segment)
     {
-        // The cumulative length of the chords at their ends, and the chords'
-        // count.
-        double lengths[kMostChords + 1];
-        const int chords = measure(segment, lengths);
-        const double total = lengths[chords];
+        Measure measure;
+        measureOf(segment, measure);
+        const double total = measure.total();
         if (total > 0) {
             m_subpathHasLength = true;
             m_direction = segment.direction(0);
             m_hasDirection = true;
         }
-        // The parameter at length s along the segment.
-        const auto parameterAt = [&](double s) {
-            if (s >= total)
-                return 1.0;
-            const int k = static_cast<int>(std::upper_bound(lengths, lengths + chords + 1, s) - lengths) - 1;
-            const double span = lengths[k + 1] - lengths[k];
-            return (k + (span > 0 ? (s - lengths[k]) / span : 0)) / chords;
-        };
+        if (!m_view)
+            walkStretch(segment, measure, 0, total);
+        else if (!segment.cubic)
+            walkLineInView(segment, total);
+        else
+            walkCurveInView(segment, measure);
+        if (total > 0)
+            m_direction = segment.direction(1);
+    }
+
+    void measureOf(const Segment& segment, Measure& measure) const
+    {
+        const int chords = chordsOf(segment);
+        measure.chords = chords;
+        measure.lengths[0] = 0;
+        measure.pixels[0] = 0;
+        Point from = segment.p0;
+        for (int k = 1; k <= chords; ++k) {
+            const Point to = segment.at(double(k) / chords);
+            measure.lengths[k] = measure.lengths[k - 1] + penLength(from, to);
+            measure.pixels[k] = measure.pixels[k - 1] + std::hypot(to.x - from.x, to.y - from.y);
+            from = to;
+        }
+    }
+
+    // A line's part in view, cut exactly on the view's edges, is walked as
+    // a line of its own: however far its ends lie, the dashes in view are
+    // placed from points in view.
+    void walkLineInView(const Segment& segment, double total)
+    {
+        LinePart part;
+        if (!lineWithin(segment.p0, segment.p3, *m_view, part)) {
+            passOver(total);
+            return;
+        }
+        const Segment inView{part.from, part.from, part.to, part.to, false};
+        Measure measure;
+        measureOf(inView, measure);
+        passOver(part.t0 > 0 ? penLength(segment.p0, part.from) : 0);
+        walkInView(inView, measure, 0, measure.total(), measure.pixels[1]);
+        passOver(part.t1 < 1 ? penLength(part.to, segment.p3) : 0);
+    }
+
+    // A curve's stretches in view, in length along the whole curve as the
+    // walk measures it, so that the view changes which dashes are made and
+    // not where they lie: the pieces it is halved into that lie in view,
+    // those following one another gathered into one stretch.
+    void walkCurveInView(const Segment& segment, const Measure& measure)
+    {
+        const double total = measure.total();
+        const CubicPiece cubic{segment.p0, segment.p1, segment.p2, segment.p3};
+        const Box hull = cubic.hull();
+        if (!hull.meets(*m_view)) {
+            passOver(total);
+            return;
+        }
+        if (hull.isWithin(*m_view)) {
+            walkInView(segment, measure, 0, total, measure.pixels[measure.chords]);
+            return;
+        }
+        const Box inner = m_view->grownBy(-kViewEdge, -kViewEdge);
         double done = 0;
-        double fromT = 0;
-        while (m_remaining <= total - done) {
+        bool gathering = false;
+        double start = 0, end = 0, t0 = 0, t1 = 0;
+        const auto walkGathered = [&] {
+            passOver(start - done);
+            walkInView(segment, measure, start, end, measure.pixelsAt(t1) - measure.pixelsAt(t0));
+            done = end;
+            gathering = false;
+        };
+        visitCubicPieces(cubic, *m_view, inner, [&](const CubicPiece& piece, bool within) {
+            double from = piece.t0, to = piece.t1;
+            if (!within) {
+                // Out of view, or halved as far as it goes: its chord's part
+                // in view stands for it.
+                LinePart part;
+                if (!piece.hull().meets(inner) || !lineWithin(piece.p0, piece.p3, *m_view, part))
+                    return;
+                from = piece.t0 + (piece.t1 - piece.t0) * part.t0;
+                to = piece.t0 + (piece.t1 - piece.t0) * part.t1;
+            }
+            const double startsAt = measure.lengthAt(from);
+            if (gathering && startsAt != end)
+                walkGathered();
+            if (!gathering) {
+                start = startsAt;
+                t0 = from;
+                gathering = true;
+            }
+            end = measure.lengthAt(to);
+            t1 = to;
+        });
+        if (gathering)
+            walkGathered();
+        passOver(total - done);
+    }
+
+    // Walks a stretch in view, of the pixels given.
+    void walkInView(const Segment& segment, const Measure& measure, double start, double end, double pixels)
+    {
+        walkStretch(segment, measure, start, end);
+        m_viewLength += pixels;
+        m_stretches += 1;
+    }
+
+    // Walks the segment from length start to end.
+    void walkStretch(const Segment& segment, const Measure& measure, double start, double end)
+    {
+        if (m_counting) {
+            countStretch(end - start);
+            return;
+        }
+        const double total = measure.total();
+        double done = start;
+        double fromT = measure.parameterAt(start);
+        // A dash that went on out of view goes on from here.
+        if (m_inDash && m_lifted) {
+            m_dashStart = segment.at(fromT);
+            m_moved = false;
+            m_lifted = false;
+        }
+        while (m_remaining <= end - done) {
             done += m_remaining;
-            const double t = parameterAt(done);
+            const double t = measure.parameterAt(done);
             if (m_inDash) {
                 if (total > 0)
                     addPart(segment, fromT, t);
@@ -318,10 +393,45 @@ private:
             }
         }
         if (m_inDash && total > 0)
-            addPart(segment, fromT, 1);
-        m_remaining -= total - done;
-        if (total > 0)
-            m_direction = segment.direction(1);
+            addPart(segment, fromT, measure.parameterAt(end));
+        m_remaining -= end - done;
+    }
+
+    // Counts the segments a walk of the length takes from where the
+    // pattern stands, one for every entry's end it passes, and moves the
+    // pattern on by it.
+    void countStretch(double length)
+    {
+        const double position = m_ends[m_entry] - m_remaining;
+        m_walked += entryEndsWithin(m_ends, position, length);
+        if (m_walked > mostDashSegments())
+            throw TooManySegments();
+        moveInPattern(std::fmod(position + length, m_ends.back()), false);
+    }
+
+    // Moves the pattern on by a length of path out of view: a dash in
+    // progress leaves what it drew so far as a subpath of its own, and one
+    // on where the walk comes back into view goes on from there.
+    void passOver(double length)
+    {
+        if (!(length > 0))
+            return;
+        if (m_inDash) {
+            if (m_writingFirst) {
+                m_writingFirst = false;
+                m_holdingFirst = m_dashHasLength;
+            }
+            m_lifted = true;
+        }
+        if (m_remaining > length) {
+            m_remaining -= length;
+            return;
+        }
+        const double position = m_ends[m_entry] - m_remaining + length;
+        moveInPattern(std::fmod(position, m_ends.back()), false);
+        m_inDash = on();
+        m_lifted = m_inDash;
+        m_dashHasLength = true;
     }
 
     int chordsOf(const Segment& segment) const
@@ -347,25 +457,18 @@ private:
             return;
         m_dashHasLength = true;
         if (!segment.cubic) {
-            add({{}, {}, segment.at(t1), false, false, {}});
+            add({{}, {}, segment.at(t1), false});
             return;
         }
         const Segment part = segment.part(t0, t1);
-        add({part.p1, part.p2, part.p3, true, false, {}});
+        add({part.p1, part.p2, part.p3, true});
     }
 
-    void add(Piece piece)
+    void add(const Piece& piece)
     {
         if (m_writingFirst) {
-            piece.moves = m_firstBreaks;
-            piece.from = m_firstBreakAt;
-            m_firstBreaks = false;
             m_first.push_back(piece);
             return;
-        }
-        if (piece.moves) {
-            m_out.moveTo(piece.from);
-            m_moved = true;
         }
         moveToDash();
         if (piece.cubic)
@@ -447,7 +550,7 @@ private:
                 addCapsAlone({});
             }
         } else if (m_holdingFirst) {
-            if (!(closed && m_inDash)) {
+            if (!(closed && m_inDash && !m_lifted)) {
                 m_dashStart = m_firstStart;
                 m_moved = false;
             }
@@ -456,25 +559,35 @@ private:
             addCapsAlone({});
         }
         m_inDash = false;
+        m_lifted = false;
         m_holdingFirst = false;
         m_first.clear();
     }
 
     const std::vector<double>& m_pattern;
-    double m_period = 0;
+    // Where each entry ends, from the pattern's start.
+    std::vector<double> m_ends;
     double m_offset;
     Matrix m_toPen;
     Matrix m_toDevice;
     // Whether a dash of no length draws anything (not under butt caps).
     bool m_drawsCaps;
-    // Where given, only the dashes the range keeps are drawn.
-    const StrokeRange* m_range;
+    bool m_counting;
+    // What a count writes into: at most the close of a subpath without
+    // current point, which adds nothing.
+    PathData m_nothing;
     PathData& m_out;
+    const Box* m_view;
+    double m_walked = 0;
+    double m_viewLength = 0;
+    double m_stretches = 0;
     // Where in the pattern the walk is: the entry (dashes even) and the
     // length left of it.
     size_t m_entry = 0;
     double m_remaining = 0;
     bool m_inDash = false;
+    // Whether the dash in progress went on out of view.
+    bool m_lifted = false;
     bool m_dashHasLength = false;
     Point m_dashStart;
     // Whether the dash's subpath has started in the path.
@@ -485,10 +598,6 @@ private:
     bool m_holdingFirst = false;
     Point m_firstStart;
     std::vector<Piece> m_first;
-    // Whether the next piece of the first dash goes on after a stretch left
-    // out, and where.
-    bool m_firstBreaks = false;
-    Point m_firstBreakAt;
     // The direction of the path where the walk is, once it has one (in
     // this subpath or one before).
     Point m_direction;
@@ -498,15 +607,40 @@ private:
 
 } // namespace
 
-Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
-                         const StrokeRange* range)
+Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix, const Box* view)
 {
     Ref<PathData> dashed = new PathData();
     double offset = 0;
     const std::vector<double> pattern = drawnPattern(style, offset);
     if (pattern.empty())
         return dashed;
-    Dasher(pattern, offset, matrix, style.cap != kCapButt, range, *dashed).dash(path);
+    Dasher(pattern, offset, matrix, style.cap != kCapButt, dashed.get(), view).dash(path);
+    return dashed;
+}
+
+Ref<PathData> dashedPathWithin(const PathData& path, const StrokeStyle& style, const Matrix& matrix, const Box& view,
+                               double* walked)
+{
+    Ref<PathData> dashed = new PathData();
+    double offset = 0;
+    const std::vector<double> pattern = drawnPattern(style, offset);
+    if (pattern.empty())
+        return dashed;
+    // Counted first, stretch by stretch, so that dashes past the work
+    // allowed cost no more than finding where the path is in view.
+    const bool drawsCaps = style.cap != kCapButt;
+    Dasher count(pattern, offset, matrix, drawsCaps, nullptr, &view);
+    bool counted = true;
+    try {
+        count.dash(path);
+    } catch (const TooManySegments&) {
+        counted = false;
+    }
+    if (walked)
+        *walked = count.walked();
+    if (!counted || !dashWorkAllowed(count.walked(), count.viewLength(), count.stretches()))
+        return nullptr;
+    Dasher(pattern, offset, matrix, drawsCaps, dashed.get(), &view).dash(path);
     return dashed;
 }
 

@@ -14,7 +14,7 @@
 #ifndef ZYG_DASHED_PATH_H
 #define ZYG_DASHED_PATH_H
 
-#include "FarPaths.h"
+#include "Path.h"
 #include "StrokeStyle.h"
 
 namespace zyg {
@@ -23,10 +23,21 @@ namespace zyg {
 // pattern and the pen's space mapped to device space by matrix,
 // invertible) as a path in device coordinates. The pattern must be one
 // planDashes hands to the rasteriser; throws std::bad_alloc without memory.
-// With a range, only the dashes it keeps are made (the pattern still runs
-// along the whole path), cut where they leave it.
+// With a view (a device box), only the dashes where the path reaches it
+// are made: the stretches of path beyond it only move the pattern on by
+// their length, and a dash that leaves the view ends there, to go on as a
+// subpath of its own where the path comes back. Those in view lie where
+// the whole path's dashes lie, whatever the view, so that regions drawn
+// apart meet without a seam.
 Ref<PathData> dashedPath(const PathData& path, const StrokeStyle& style, const Matrix& matrix,
-                         const StrokeRange* range = nullptr);
+                         const Box* view = nullptr);
+// The dashes within view, for drawing a region, where walking them takes
+// no more work than dashWorkAllowed allows, which is counted first, a
+// stretch of path at a time; null otherwise. Where asked, `walked` tells
+// how many dash and gap segments the walk takes, as far as they were
+// counted (past mostDashSegments the count stops).
+Ref<PathData> dashedPathWithin(const PathData& path, const StrokeStyle& style, const Matrix& matrix, const Box& view,
+                               double* walked = nullptr);
 
 } // namespace zyg
 

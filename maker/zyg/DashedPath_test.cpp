@@ -3,9 +3,15 @@
 // offsets and matrices, and the caps of dashes without length.
 #include "DashedPath.h"
 
+#include "CellRaster.h"
+#include "EllipsePath_test_support.h"
+#include "Outlines.h"
+#include "StrokeDashes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace zyg {
@@ -201,6 +207,120 @@ TEST(DashedPath, DashesWithoutLengthAreCapsAlongThePath)
     Ref<PathData> dot = polyline({{5, 5}, {5, 5}});
     EXPECT_EQ(subpathsOf(*dashedPath(*dot, styleOf({3, 3}, 0, kCapRound), Matrix())).size(), 1u);
     EXPECT_EQ(subpathsOf(*dashedPath(*dot, styleOf({3, 3}, 4, kCapRound), Matrix())).size(), 0u);
+}
+
+// Patterns are charged for the dashes and gaps walking them takes, the
+// pattern starting again with every subpath: a long pattern over a short
+// path is dashed. Dashes of a whole path past the work allowed are left to
+// each region drawn.
+TEST(StrokeDashes, PatternsAreChargedForTheSegmentsWalked)
+{
+    StrokeStyle style = styleOf(std::vector<float>(32768, 1), 0);
+    // A circle of 2,513 pixels: one segment a pixel, and one to start,
+    // along its control polygon (2,781 pixels).
+    DashPlan plan = planDashes(style, *ellipsePath({500, 500}, 400, 400), Matrix());
+    EXPECT_TRUE(plan.dashed);
+    EXPECT_NEAR(plan.segments, 2782, 1);
+    // Three hundred subpaths of 10 pixels, each its own 11 segments.
+    Ref<PathData> ticks = new PathData();
+    for (int i = 0; i < 300; ++i) {
+        ticks->moveTo({double(i), 0});
+        ticks->lineTo({double(i), 10});
+    }
+    plan = planDashes(style, *ticks, Matrix());
+    EXPECT_TRUE(plan.dashed);
+    EXPECT_NEAR(plan.segments, 3300, 1);
+    // A million pixels of path: dashed region by region, or drawn as the
+    // share the pattern covers where a region's dashes take too much.
+    plan = planDashes(styleOf({30, 20}, 0), *polyline({{-5e5, 50}, {5e5, 50}}), Matrix());
+    EXPECT_FALSE(plan.dashed);
+    EXPECT_TRUE(plan.dashedWithin);
+    EXPECT_NEAR(plan.average, 0.6, 1e-9);
+}
+
+// The picture of the stroke of a dashed path within region.
+std::vector<uint8_t> strokePicture(const PathData& dashes, const StrokeStyle& style, const IntRect& region)
+{
+    std::vector<uint8_t> bytes(size_t(region.area()), 0);
+    const StrokePen pen(style, Matrix());
+    EXPECT_TRUE(CellRaster::render({region, uint32_t(region.width()), bytes.data()}, false, 1, 0,
+                                   [&](CellRaster& raster) { addStrokeOutline(raster, dashes, pen); }));
+    return bytes;
+}
+
+// The dashes made for a region draw there what the whole path's dashes
+// draw, the pattern carried past the path beyond it by its length (along
+// lines and curves, into and out of view, through a closed subpath's
+// start), for the work of the dashes in view alone.
+TEST(DashedPath, DashesWithinAViewDrawWhatTheWholePathsDrawThere)
+{
+    const IntRect region{40, 20, 160, 100};
+    Ref<PathData> zigzag = new PathData();
+    zigzag->moveTo({0, 0});
+    for (int i = 1; i <= 40; ++i)
+        zigzag->lineTo({7.0 * i, i % 2 ? 130.0 : -10.0});
+    Ref<PathData> loop = new PathData();
+    loop->moveTo({60, 60});
+    loop->curveTo({-4000, -3000}, {4000, -3000}, {120, 70});
+    struct Case {
+        const char* name;
+        Ref<PathData> path;
+        std::vector<float> dashes;
+        float offset;
+        int32_t cap;
+        // At most how many segments the walk takes.
+        double mostWalked;
+    };
+    const Case cases[] = {
+        {"line of two million pixels", polyline({{-1e6, 60}, {1e6, 62}}), {7, 5}, 3, kCapButt, 40},
+        {"closed circle through the view", ellipsePath({100, 5e4 + 50}, 5e4, 5e4, true), {40, 10}, 0, kCapSquare, 12},
+        {"open circle ending in view", ellipsePath({100, 5e4 + 50}, 5e4, 5e4), {9, 4, 0, 4}, 2, kCapRound, 60},
+        {"lines in and out of view", zigzag, {11, 6}, 0, kCapSquare, 500},
+        {"curve leaving the view and coming back", loop, {13, 3}, 1, kCapRound, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeStyle style = styleOf(c.dashes, c.offset, c.cap);
+        style.width = 6;
+        const Point reach = style.reachUnder(Matrix());
+        const Box view = Box{double(region.left), double(region.top), double(region.right), double(region.bottom)}
+                             .grownBy(reach.x + 1, reach.y + 1);
+        double walked = 0;
+        const Ref<PathData> within = dashedPathWithin(*c.path, style, Matrix(), view, &walked);
+        ASSERT_TRUE(within);
+        EXPECT_LE(walked, c.mostWalked);
+        const std::vector<uint8_t> part = strokePicture(*within, style, region);
+        const std::vector<uint8_t> whole = strokePicture(*dashedPath(*c.path, style, Matrix()), style, region);
+        int largest = 0, drawn = 0;
+        for (size_t i = 0; i < part.size(); ++i) {
+            largest = std::max(largest, std::abs(int(part[i]) - int(whole[i])));
+            drawn += part[i] == 255 ? 1 : 0;
+        }
+        EXPECT_LE(largest, 8);
+        EXPECT_GT(drawn, 100);
+    }
+}
+
+// Dashes in view that take more work than allowed are not made: too fine
+// for the length of path in view, or more than the most any walk takes
+// (where counting them stops, a stretch of path past it).
+TEST(DashedPath, DashesWithinAViewPastTheWorkAllowedAreNotMade)
+{
+    const Box view{0, 0, 100, 100};
+    double walked = 0;
+    const Ref<PathData> line = polyline({{-1e6, 50}, {1e6, 50}});
+    EXPECT_FALSE(dashedPathWithin(*line, styleOf({0.01f}, 0), Matrix(), view, &walked));
+    EXPECT_NEAR(walked, 100 / 0.01, 2);
+    EXPECT_TRUE(dashedPathWithin(*line, styleOf({0.2f}, 0), Matrix(), view, &walked));
+    EXPECT_NEAR(walked, 100 / 0.2, 2);
+    // Ten thousand crossings of the view.
+    Ref<PathData> zigzag = new PathData();
+    zigzag->moveTo({0, 0});
+    for (int i = 1; i <= 10000; ++i)
+        zigzag->lineTo({0.01 * i, i % 2 ? 100.0 : 0.0});
+    EXPECT_FALSE(dashedPathWithin(*zigzag, styleOf({0.05f}, 0), Matrix(), view, &walked));
+    EXPECT_GT(walked, mostDashSegments());
+    EXPECT_LT(walked, mostDashSegments() + 100 / 0.05 + 2);
 }
 
 } // namespace

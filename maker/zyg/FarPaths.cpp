@@ -345,8 +345,9 @@ void CubicPiece::halve(CubicPiece& first, CubicPiece& second) const
     const Point a = midpoint(p0, p1), b = midpoint(p1, p2), c = midpoint(p2, p3);
     const Point ab = midpoint(a, b), bc = midpoint(b, c);
     const Point middle = midpoint(ab, bc);
-    first = {p0, a, ab, middle};
-    second = {middle, bc, c, p3};
+    const double half = 0.5 * t0 + 0.5 * t1;
+    first = {p0, a, ab, middle, t0, half};
+    second = {middle, bc, c, p3, half, t1};
 }
 
 bool lineWithin(Point a, Point b, const Box& box, LinePart& part)
@@ -402,11 +403,17 @@ Point pointOnLine(Point a, Point b, double t)
     return {a.x * (1 - t) + b.x * t, a.y * (1 - t) + b.y * t};
 }
 
-StrokeRange::StrokeRange(Point reach)
+StrokeRange::StrokeRange(Point reach) : reach(reach)
 {
     // A pixel more for antialiasing.
     near = narrowedTo(kView.grownBy(reach.x + 1, reach.y + 1), kRange);
     keep = narrowedTo(near.grownBy(kCutMargin, kCutMargin), kRange);
+}
+
+Box StrokeRange::around(const IntRect& region) const
+{
+    const Box box{double(region.left), double(region.top), double(region.right), double(region.bottom)};
+    return narrowedTo(box.grownBy(reach.x + 1, reach.y + 1), near);
 }
 
 Ref<PathData> fillWithinRange(const PathData& path)

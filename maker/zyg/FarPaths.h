@@ -35,6 +35,10 @@ Ref<PathData> fillWithinRange(const PathData& path);
 // they leave `keep`, which lies within kMaxCoordinate.
 struct StrokeRange {
     explicit StrokeRange(Point reach);
+    // What of the stroke draws region: the part within the pen's reach of
+    // it and a pixel more for antialiasing, which lies within near.
+    Box around(const IntRect& region) const;
+    Point reach;
     Box near;
     Box keep;
 };
@@ -58,9 +62,11 @@ bool lineWithin(Point a, Point b, const Box& box, LinePart& part);
 // The point at t along the line, without overflow for any finite ends.
 Point pointOnLine(Point a, Point b, double t);
 
-// A cubic's halves: the parts before and after its middle.
+// A cubic's halves: the parts before and after its middle. A piece keeps
+// the parameters of the cubic it was halved from where it starts and ends.
 struct CubicPiece {
     Point p0, p1, p2, p3;
+    double t0 = 0, t1 = 1;
     Box hull() const;
     void halve(CubicPiece& first, CubicPiece& second) const;
 };

@@ -298,20 +298,17 @@ double PathData::controlLength() const
 double PathData::controlLength(const Matrix& matrix) const
 {
     double length = 0;
-    const auto step = [&](Point from, Point to) {
-        const Point v = matrix.applyToVector({to.x - from.x, to.y - from.y});
-        length += std::hypot(v.x, v.y);
-    };
-    visitSegments([&](const Segment& segment) {
-        if (segment.cubic) {
-            step(segment.from, segment.c1);
-            step(segment.c1, segment.c2);
-            step(segment.c2, segment.to);
-        } else {
-            step(segment.from, segment.to);
-        }
-    });
+    visitSegments([&](const Segment& segment) { length += segment.controlLength(matrix); });
     return length;
+}
+
+double PathData::Segment::controlLength(const Matrix& matrix) const
+{
+    const auto step = [&](Point a, Point b) {
+        const Point v = matrix.applyToVector({b.x - a.x, b.y - a.y});
+        return std::hypot(v.x, v.y);
+    };
+    return cubic ? step(from, c1) + step(c1, c2) + step(c2, to) : step(from, to);
 }
 
 size_t PathData::drawnSubpaths() const

@@ -75,6 +75,10 @@ public:
     double controlLength(const Matrix& matrix) const;
     // How many subpaths draw something: those with a line, curve or close.
     size_t drawnSubpaths() const;
+    // Calls visit(length) for each subpath that draws something, with its
+    // own length as controlLength(matrix) measures the path's.
+    template <class Visit>
+    void visitSubpathControlLengths(const Matrix& matrix, Visit visit) const;
     // Calls visit(point, direction) for every subpath whose points all
     // coincide (a move then only lines, curves or a close to the same
     // point). The direction is that of the path there: where the last
@@ -101,6 +105,9 @@ private:
         bool startsSubpath;
         Point startDirection() const;
         Point endDirection() const;
+        // Its length along its control polygon, every step mapped by the
+        // linear part of matrix.
+        double controlLength(const Matrix& matrix) const;
     };
     template <class Visit>
     void visitSegments(Visit visit) const;
@@ -122,6 +129,23 @@ private:
     mutable bool m_boundsKnown = false;
     mutable Box m_bounds = Box::none();
 };
+
+template <class Visit>
+void PathData::visitSubpathControlLengths(const Matrix& matrix, Visit visit) const
+{
+    double length = 0;
+    bool drawn = false;
+    visitSegments([&](const Segment& segment) {
+        if (segment.startsSubpath && drawn) {
+            visit(length);
+            length = 0;
+        }
+        drawn = true;
+        length += segment.controlLength(matrix);
+    });
+    if (drawn)
+        visit(length);
+}
 
 template <class Visit>
 void PathData::visitSegments(Visit visit) const

@@ -1,6 +1,7 @@
 // The graphics state of ports: the current path, the matrix, saving and
 // restoring, stroke parameters, paint, alpha, blend mode, alpha server,
 // options and the linearisation function.
+#include "DrawnAtLimit.h"
 #include "Functions.h"
 #include "PortAccess.h"
 
@@ -40,7 +41,8 @@ void turn(double degrees, double& cosine, double& sine)
 // Out of memory when anything on the port ran out of it since the last
 // ask, so that a port drawn again answers for the new drawing alone; else
 // a bad parameter when a path or text outline got a value that is not
-// finite since then.
+// finite since then; else drawn at a limit when something was since any
+// port was last asked.
 BrixError* PortMethods::GetBrixError(ZygPort* port)
 {
     ImagePortData* data = stateOf(port);
@@ -54,7 +56,7 @@ BrixError* PortMethods::GetBrixError(ZygPort* port)
         data->notFinite = false;
         return badParameterError();
     }
-    return nullptr;
+    return takeDrawnAtLimit() ? drawnAtLimitError() : nullptr;
 }
 
 // Answers the options in force before the call.

@@ -3,6 +3,7 @@
 #include "BoxCoverage.h"
 #include "CellRaster.h"
 #include "DashedPath.h"
+#include "DrawnAtLimit.h"
 #include "FarPaths.h"
 #include "KeptCoverage.h"
 #include "Outlines.h"
@@ -35,6 +36,14 @@ bool drawnOnAnyThread(size_t segments, const IntRect& bounds)
 {
     return CellRaster::drawsAlone(segments) ||
            (segments <= kMostSegmentsOnAnyThread && CellRaster::drawsAlone(segments, bounds));
+}
+
+// Dashes as the rasteriser may take them: along a curve reaching so far
+// out that its points in view are rounded far off, a dash too may land out
+// of range, and is cut to it as any stroke is.
+Ref<PathData> inRange(const Ref<PathData>& dashes, const StrokeRange& range)
+{
+    return dashes && dashes->reachesFar() ? strokeWithinRange(*dashes, range) : dashes;
 }
 
 bool recordsOutline(size_t segments, const IntRect& region)
@@ -168,25 +177,41 @@ class StrokeShape final : public Shape {
 public:
     // Strokes path, which is whole or the part of whole that range keeps;
     // dashes run along the whole path.
-    StrokeShape(const Ref<PathData>& path, const PathData& whole, const StrokeRange* range, const StrokeStyle& style,
-                const Matrix& matrix, bool antialias, const DashPlan& dashes, bool measured)
-        : StrokeShape(path, style, matrix, antialias, dashes, measured,
-                      dashes.dashed && (antialias || range) ? dashedPath(whole, style, matrix, range) : nullptr)
+    StrokeShape(const Ref<PathData>& path, const Ref<PathData>& whole, const StrokeRange& range,
+                const StrokeStyle& style, const Matrix& matrix, bool antialias, const DashPlan& dashes, bool measured)
+        : StrokeShape(path, whole, range, style, matrix, antialias, dashes, measured,
+                      dashesMadeOnce(path, whole, range, style, matrix, antialias, dashes))
     {
     }
 
 private:
+    // The dashes made once for every region, where the plan has them made
+    // whole: along the whole path, only those within the pen's reach of the
+    // view where it was cut.
+    static Ref<PathData> dashesMadeOnce(const Ref<PathData>& path, const Ref<PathData>& whole, const StrokeRange& range,
+                                        const StrokeStyle& style, const Matrix& matrix, bool antialias,
+                                        const DashPlan& dashes)
+    {
+        const bool cut = path.get() != whole.get();
+        if (!dashes.dashed || !(antialias || cut))
+            return nullptr;
+        return inRange(dashedPath(*whole, style, matrix, cut ? &range.near : nullptr), range);
+    }
+
     // The cells draw the dashes as the solid stroke of dashed, a path of
     // their own; so does cairo where the path was cut to a range, at whose
     // cuts its own pattern would start again.
-    StrokeShape(const Ref<PathData>& path, const StrokeStyle& style, const Matrix& matrix, bool antialias,
-                const DashPlan& dashes, bool measured, const Ref<PathData>& dashed)
+    StrokeShape(const Ref<PathData>& path, const Ref<PathData>& whole, const StrokeRange& range,
+                const StrokeStyle& style, const Matrix& matrix, bool antialias, const DashPlan& dashes, bool measured,
+                const Ref<PathData>& dashed)
         : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, madeInto(dashes, dashed),
                               measured),
                  {},
-                 sizeof(*this) + path->bytes() + (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
+                 sizeof(*this) + path->bytes() + (whole.get() != path.get() ? whole->bytes() : 0) +
+                     (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
                  0}),
-          m_path(path), m_dashed(dashed), m_style(style), m_matrix(matrix), m_antialias(antialias), m_dashes(dashes)
+          m_path(path), m_whole(whole), m_range(range), m_dashed(dashed), m_style(style), m_matrix(matrix),
+          m_antialias(antialias), m_dashes(dashes)
     {
     }
 
@@ -215,7 +240,7 @@ private:
     {
         const Point reach = style.reachUnder(matrix);
         const IntRect around = pixelsTouched(path.bounds().grownBy(reach.x, reach.y));
-        if (dashes.segments > kMostMeasuredSegments)
+        if (dashes.dashedWithin || dashes.segments > kMostMeasuredSegments)
             return around;
         // Measuring runs the whole stroker once more; a thin pen's miters and
         // caps reach so little past its half width that the pixels it would
@@ -298,6 +323,9 @@ private:
 public:
     bool drawsOnAnyThread() const override
     {
+        // Dashes made for the region drawn take the binder's memory.
+        if (m_dashes.dashedWithin)
+            return false;
         if (m_antialias)
             return drawnOnAnyThread(drawnPath().verbs().size(), bounds());
         return !drawsSquareDots(m_style, m_dashes);
@@ -319,16 +347,31 @@ private:
                              [this](const Mask& into) { return drawStroke(into); });
     }
 
+    // The dashes of a path too long to dash whole, made for the region
+    // (null where they would take more work than allowed): those of the
+    // whole path, which set where they lie, within the pen's reach of it.
+    Ref<PathData> dashesWithin(const IntRect& region) const
+    {
+        Ref<PathData> dashes = inRange(dashedPathWithin(*m_whole, m_style, m_matrix, m_range.around(region)), m_range);
+        if (!dashes)
+            noteDrawnAtLimit();
+        return dashes;
+    }
+
     // Antialiased strokes are drawn by the cells (dashes as the solid
     // stroke of their own path), the rest by cairo.
     bool drawStroke(const Mask& mask) const
     {
+        // Dashes made for this region, or the line of their average
+        // coverage where they take too much work.
+        const Ref<PathData> within = m_dashes.dashedWithin ? dashesWithin(mask.region) : nullptr;
+        const double coverage = m_dashes.dashedWithin && !within ? m_dashes.average : m_dashes.coverage;
         if (m_antialias && CellRaster::canRender(mask.region)) {
             const StrokePen pen(m_style, m_matrix);
-            const PathData& path = drawnPath();
+            const PathData& path = within ? *within : drawnPath();
             const size_t segments = path.verbs().size();
             if (recordsOutline(segments, mask.region))
-                return renderRecorded(mask, false, m_dashes.coverage, segments, [&](RecordedOutline& outline) {
+                return renderRecorded(mask, false, coverage, segments, [&](RecordedOutline& outline) {
                     outline.recordStroke(path, pen, mask.region);
                 });
             // Over a region drawn alone (which is what a shape drawn on any
@@ -336,7 +379,7 @@ private:
             // and runs below are kept in the binder's memory, which only the
             // calling thread may take.
             if (CellRaster::drawsAlone(segments, mask.region)) {
-                return CellRaster::render(mask, false, m_dashes.coverage, segments,
+                return CellRaster::render(mask, false, coverage, segments,
                                           [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); });
             }
             // A wide pen's outline is made once to serve every band. A thin
@@ -363,7 +406,7 @@ private:
             }
             // The outline's lines are the bands' work where it was made.
             const size_t work = outline ? outline->lines().size() : segments;
-            return CellRaster::render(mask, false, m_dashes.coverage, work, [&](CellRaster& raster) {
+            return CellRaster::render(mask, false, coverage, work, [&](CellRaster& raster) {
                 if (outline)
                     outline->addTo(raster);
                 else
@@ -373,15 +416,19 @@ private:
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
             return false;
-        drawnPath().appendTo(context.get(), -mask.region.left, -mask.region.top);
+        (within ? *within : drawnPath()).appendTo(context.get(), -mask.region.left, -mask.region.top);
         const cairo_matrix_t pen = {m_matrix.a, m_matrix.b, m_matrix.c, m_matrix.d,
                                     m_matrix.e - mask.region.left, m_matrix.f - mask.region.top};
         cairo_set_matrix(context.get(), &pen);
         m_style.applyTo(context.get(), m_matrix);
-        applyDashes(context.get(), m_style, m_dashed ? DashPlan() : m_dashes);
+        // Dashes made already (or their average) are a solid line, and
+        // hold their own dots.
+        DashPlan solid;
+        solid.coverage = coverage;
+        const bool made = m_dashed || m_dashes.dashedWithin;
+        applyDashes(context.get(), m_style, made ? solid : m_dashes);
         cairo_stroke(context.get());
-        // Dashes made already hold their dots.
-        if (!m_dashed && drawsSquareDots(m_style, m_dashes)) {
+        if (!made && drawsSquareDots(m_style, m_dashes)) {
             cairo_identity_matrix(context.get());
             if (addZeroLengthSquares(context.get(), *m_path, m_style.penUnder(m_matrix).width, m_matrix,
                                      -mask.region.left, -mask.region.top))
@@ -391,7 +438,10 @@ private:
     }
 
     Ref<PathData> m_path;
-    // The dashes as a path, where the cells draw them.
+    // The path the dashes run along, and what of it reaches the view.
+    Ref<PathData> m_whole;
+    StrokeRange m_range;
+    // The dashes as a path, where they are made once for every region.
     Ref<PathData> m_dashed;
     StrokeStyle m_style;
     Matrix m_matrix;
@@ -583,10 +633,10 @@ Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, cons
         const Ref<PathData> near = strokeWithinRange(*path, range);
         if (near->isEmpty())
             return emptyShape();
-        return new StrokeShape(near, *path, &range, style, matrix, antialias, planDashes(style, *near, matrix),
+        return new StrokeShape(near, path, range, style, matrix, antialias, planDashes(style, *near, matrix),
                                measuredBounds);
     }
-    return new StrokeShape(path, *path, nullptr, style, matrix, antialias, planDashes(style, *path, matrix),
+    return new StrokeShape(path, path, range, style, matrix, antialias, planDashes(style, *path, matrix),
                            measuredBounds);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace zyg {
@@ -11,9 +12,12 @@ namespace {
 // Segments (a dash or a gap each) per device pixel of path, and per
 // subpath, past which a pattern strokes as its average coverage.
 constexpr double kSegmentsPerPixel = 8;
-// And the most for a whole path, however long: the rasteriser walks every
-// segment, those that land outside the port too.
+// And the most for the path walked, however long.
 constexpr double kMaxSegments = 1000000;
+// The most the dashes of a whole path are made at once for: past it those
+// of each region drawn are, for the work and memory of the dashes in view
+// (a long path's dashes mostly lie out of view).
+constexpr double kMostWholePathSegments = 4096;
 
 // The length of entry i of the pattern, which repeats an odd list twice.
 double entry(const BinderVector<float>& dashes, size_t i)
@@ -36,6 +40,16 @@ double coveredShare(const StrokeStyle& style, double period, const Matrix& matri
     for (size_t i = 1; i < patternSize(style.dashes); i += 2)
         uncovered += std::max(0.0, entry(style.dashes, i) - caps);
     return std::clamp(1 - uncovered / period, 0.0, 1.0);
+}
+
+// How many dash and gap segments walking a subpath of the length (in the
+// pen's space) takes, the pattern's entries ending at `ends` from its
+// offset: the entry it starts in and one for every entry's end it passes.
+double walkedSegments(const std::vector<double>& ends, double offset, double length)
+{
+    if (!std::isfinite(length))
+        return INFINITY;
+    return entryEndsWithin(ends, offset, length) + 1;
 }
 
 bool onAtStart(const BinderVector<float>& dashes, double offset, double period)
@@ -107,7 +121,6 @@ DashPlan planDashes(const StrokeStyle& style, const PathData& path, const Matrix
             return plan;
         period += length;
     }
-    const double entries = double(patternSize(style.dashes));
     if (style.dashes.size() % 2)
         period *= 2;
     if (!(period > 0) || !std::isfinite(period))
@@ -115,24 +128,47 @@ DashPlan planDashes(const StrokeStyle& style, const PathData& path, const Matrix
     const double offset = std::isfinite(style.dashOffset) ? style.dashOffset : 0.0;
     plan.startsOn = onAtStart(style.dashes, offset, period);
     double drawnOffset = 0;
-    if (drawnPattern(style, drawnOffset).empty()) {
+    const std::vector<double> pattern = drawnPattern(style, drawnOffset);
+    if (pattern.empty()) {
         // Only dashes of no length under butt caps: nothing shows.
         plan.coverage = 0;
         return plan;
     }
-    // The pattern starts again with every subpath, which walks at least
-    // the whole pattern once.
-    const double subpaths = double(path.drawnSubpaths());
-    const double cycles = path.controlLength(matrix.inverse()) / period;
-    plan.segments = (cycles + subpaths) * entries;
-    const double allowed = std::min(kMaxSegments, kSegmentsPerPixel * (path.controlLength() + subpaths));
-    if (plan.segments <= allowed) {
+    // The pattern starts again with every subpath.
+    std::vector<double> ends(pattern.size());
+    std::partial_sum(pattern.begin(), pattern.end(), ends.begin());
+    path.visitSubpathControlLengths(matrix.inverse(), [&](double length) {
+        plan.segments += walkedSegments(ends, drawnOffset, length);
+    });
+    if (plan.segments <= kMostWholePathSegments &&
+        dashWorkAllowed(plan.segments, path.controlLength(), double(path.drawnSubpaths()))) {
         plan.dashed = true;
         return plan;
     }
-    plan.segments = 0;
-    plan.coverage = coveredShare(style, period, matrix);
+    plan.dashedWithin = true;
+    plan.average = coveredShare(style, period, matrix);
     return plan;
+}
+
+double entryEndsWithin(const std::vector<double>& ends, double position, double length)
+{
+    const double period = ends.back();
+    const auto passed = [&](double at) {
+        const double periods = std::floor(at / period);
+        return periods * double(ends.size()) +
+               double(std::upper_bound(ends.begin(), ends.end(), at - periods * period) - ends.begin());
+    };
+    return passed(position + length) - passed(position);
+}
+
+bool dashWorkAllowed(double segments, double pixels, double subpaths)
+{
+    return segments <= std::min(kMaxSegments, kSegmentsPerPixel * (pixels + subpaths));
+}
+
+double mostDashSegments()
+{
+    return kMaxSegments;
 }
 
 void applyDashes(cairo_t* context, const StrokeStyle& style, const DashPlan& plan)

@@ -6,6 +6,7 @@
 // once for all bands.
 #include "CellRaster.h"
 #include "DashedPath.h"
+#include "EllipsePath_test_support.h"
 #include "Outlines.h"
 
 #include <gtest/gtest.h>
@@ -185,22 +186,9 @@ void checkEnd(const Picture& picture, const End& end, double half, int32_t cap, 
     }
 }
 
-// The circle, ellipse and rounded rectangle as the engine builds them: the
-// circle and ellipse from 12 o'clock clockwise without a close, the
-// rectangle closed from the start of its top side.
-Ref<PathData> ellipse(Point centre, double rx, double ry)
-{
-    const double kx = 0.5522847498307935 * rx, ky = 0.5522847498307935 * ry;
-    const double x = centre.x, y = centre.y;
-    Ref<PathData> path = new PathData();
-    path->moveTo({x, y - ry});
-    path->curveTo({x + kx, y - ry}, {x + rx, y - ky}, {x + rx, y});
-    path->curveTo({x + rx, y + ky}, {x + kx, y + ry}, {x, y + ry});
-    path->curveTo({x - kx, y + ry}, {x - rx, y + ky}, {x - rx, y});
-    path->curveTo({x - rx, y - ky}, {x - kx, y - ry}, {x, y - ry});
-    return path;
-}
-
+// The rounded rectangle as the engine builds it, closed from the start of
+// its top side (circles and ellipses come from 12 o'clock, without a
+// close).
 Ref<PathData> roundedRect(double x, double y, double w, double h, double rx, double ry)
 {
     const double kx = 0.5522848 * rx, ky = 0.5522848 * ry;
@@ -249,9 +237,9 @@ TEST(StrokeEnds, CapsAndDashEndsAreSquareToTheCurve)
     const Matrix turned = {1.5 * std::cos(turn), 1.5 * std::sin(turn), -1.5 * std::sin(turn), 1.5 * std::cos(turn),
                            0, 0};
     const Case cases[] = {
-        {"circle as wide as its radius", ellipse({50, 50}, 20, 20), 40, Matrix(), {}, 20, {50, 50}},
-        {"circle", ellipse({100, 100}, 60, 60), 30, Matrix(), {}, 60, {100, 100}},
-        {"ellipse", ellipse({110, 100}, 80, 35), 30, Matrix(), {}},
+        {"circle as wide as its radius", ellipsePath({50, 50}, 20, 20), 40, Matrix(), {}, 20, {50, 50}},
+        {"circle", ellipsePath({100, 100}, 60, 60), 30, Matrix(), {}, 60, {100, 100}},
+        {"ellipse", ellipsePath({110, 100}, 80, 35), 30, Matrix(), {}},
         {"rounded rectangle", roundedRect(30, 40, 140, 120, 30, 20), 24, Matrix(), {}},
         {"open cubic", cubic({30, 150}, {30, 20}, {170, 20}, {170, 150}), 40, Matrix(), {}},
         {"open quadratic", quadratic({30, 160}, {100, -20}, {170, 160}), 40, Matrix(), {}},

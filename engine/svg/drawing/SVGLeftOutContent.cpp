@@ -12,7 +12,8 @@ SVGLeftOutContent::Scope* SVGLeftOutContent::s_current = nullptr;
 namespace {
 
 // In the order of the kinds. The numbers are those of SVGDescentGuard,
-// SVGDrawUse and SVGDrawFilterElement; they change together.
+// SVGDrawUse, SVGDrawFilterElement and libZyg's dashes; they change
+// together.
 const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "$$$/Error/NestedTooDeep=content nested more than 256 levels deep is not drawn",
     "$$$/Error/MasksNestedTooDeep=masks nested more than 256 levels deep: the elements they mask "
@@ -30,6 +31,9 @@ const char* const kTexts[SVGLeftOutContent::kKindCount] = {
     "drawn",
     "$$$/Error/NotFiniteGeometry=shapes, clips and text whose coordinates overflow to infinity are "
     "not drawn",
+    "$$$/Error/DashesTooFine=dash patterns of more than 8 dashes and gaps a pixel of path, or "
+    "1000000 in view: their dashes are not drawn, their strokes are lines of the dashes' average "
+    "coverage",
 };
 
 } // namespace

@@ -42,6 +42,9 @@ public:
         // Shapes, clips and text whose device coordinates are not finite
         // (a transform that overflowed).
         kNotFiniteGeometry,
+        // Dashed strokes whose dashes in view take more work than the
+        // graphics manager allows, drawn as their average coverage.
+        kDashLimits,
         kKindCount
     };
 
