@@ -25,7 +25,8 @@ struct DashPlan {
     bool dashed = false;
     // Whether the dashes are made for each region drawn (dashesWithin).
     bool dashedWithin = false;
-    // The coverage of a solid line (1 unless it stands for dashes).
+    // The coverage of a solid line: 1, or 0 where only dashes of no length
+    // under butt caps are left.
     double coverage = 1;
     // The coverage of a solid line standing for the dashes, where those of
     // a region take more work than allowed.
