@@ -121,6 +121,36 @@ struct CellRasterTestAccess {
         return same;
     }
 
+    // The pixel rows that the segments produce adds to each band of a
+    // region cross within the band (what walking them costs), for a path
+    // of `pathSegments`; -1 when there was no memory.
+    template <class Produce>
+    static double rowsWalked(const IntRect& region, size_t pathSegments, Produce&& produce)
+    {
+        CellRaster raster;
+        if (!raster.startRegion({region, 0, nullptr}, pathSegments))
+            return -1;
+        std::vector<CellSegment> taken;
+        double rows = 0;
+        for (int32_t top = 0; top < region.height(); top += raster.m_maxRows) {
+            const int32_t bandRows = std::min(raster.m_maxRows, region.height() - top);
+            raster.startBand(top, bandRows);
+            raster.m_capture = &taken;
+            produce(raster);
+            raster.m_capture = nullptr;
+            const int32_t pixelUnits = kCellRowsPerPixel * kCellUnits, limit = bandRows * pixelUnits;
+            for (const CellSegment& segment : taken) {
+                if (segment.x0 != CellSegment::kOutlineMark) {
+                    const int32_t crossed = std::clamp(segment.y1, 0, limit) - std::clamp(segment.y0, 0, limit);
+                    rows += std::abs(crossed) / double(pixelUnits);
+                }
+            }
+            taken.clear();
+        }
+        raster.finishRegion();
+        return rows;
+    }
+
     // How many cells one segment visits in the first band of a region
     // whose cells suit a path of `pathSegments` segments; -1 when there
     // was no memory.
@@ -1116,6 +1146,21 @@ TEST(CellRaster, PassingOverRunsOutOfReachDrawsTheSamePicture)
     EXPECT_EQ(drawn, 9);
 }
 
+// A closed zigzag of three rows in the same 6 by 4 pixels however many its
+// segments, each segment turning as sharply (so that a miter join stays a
+// miter).
+Ref<PathData> tinyZigzag(int segments)
+{
+    const int perRow = segments / 3;
+    const double step = 6.0 / perRow;
+    Ref<PathData> path = new PathData();
+    path->moveTo({40, 100});
+    for (int i = 1; i < 3 * perRow; ++i)
+        path->lineTo({40 + (i % perRow) * step, 100 + (i / perRow) * 2.0 + (i % 2) * step * 3.3});
+    path->closePath();
+    return path;
+}
+
 // The stroke's joined outline, made once for all bands, against its closed
 // pieces made again for each band: the stroke cases, and long random
 // strokes (steps without length or far below a pixel, curves, closes and
@@ -1220,6 +1265,100 @@ TEST(StrokeOutline, RowsCrossedFollowTheOutlineNotTheSegments)
     const double one = rowsCrossed(1);
     EXPECT_NEAR(rowsCrossed(20000), one, 1.0);
     EXPECT_NEAR(one, 2 * 40 + 2 * 200, 1.0);
+}
+
+// A wide pen over a zigzag of ever more, ever tinier segments in the same
+// few pixels, as an SVG-font glyph of thousands of segments drawn small:
+// each join's wedge and each segment's piece put lines across the whole
+// pen, so that the rows walked grew with the segments times the pen's
+// width. The pieces that repeat are gathered, and the rows walked stay
+// those of a few runs of them, band by band and in the outline made once
+// for all bands, whatever the join and however the pen turns.
+TEST(StrokeOutline, AWidePenOverManyTinySegmentsWalksTheRowsOfItsRuns)
+{
+    const IntRect region{0, 0, 120, 220};
+    const Matrix turned{0.6, 0.8, 0.8, -0.6, 0, 0};
+    for (int32_t join : {kJoinMiter, kJoinRound, kJoinBevel}) {
+        for (const Matrix& matrix : {Matrix(), turned}) {
+            StrokeStyle style;
+            style.width = 30;
+            style.join = join;
+            const StrokePen pen(style, matrix);
+            const auto rows = [&](int segments, bool once) {
+                const Ref<PathData> path = tinyZigzag(segments);
+                if (!once) {
+                    return CellRasterTestAccess::rowsWalked(region, path->verbs().size(), [&](CellRaster& raster) {
+                        addStrokeOutline(raster, *path, pen);
+                    });
+                }
+                const StrokeOutline outline(*path, pen, region, size_t(1) << 22);
+                EXPECT_TRUE(outline.made());
+                double crossed = 0;
+                for (const StrokeOutline::Line& line : outline.lines())
+                    crossed += std::fabs(std::clamp(line.b.y, 0.0, 220.0) - std::clamp(line.a.y, 0.0, 220.0));
+                return crossed;
+            };
+            for (bool once : {false, true}) {
+                // Twice across the stroke's height (about half the
+                // region's) for each of twelve runs: four pieces, three
+                // rows.
+                const double few = rows(3000, once);
+                EXPECT_LT(few, 12 * region.height()) << join << (once ? " once" : " by band");
+                for (int segments : {12000, 48000})
+                    EXPECT_LE(rows(segments, once), few * 1.1) << join << (once ? " once " : " by band ") << segments;
+            }
+        }
+    }
+}
+
+// Pieces gathered draw what the pieces cover, counted once. Where the
+// pieces handed on as they are (as a recorded outline keeps them) count
+// twice the cells their edges share, the picture is lighter, and nearer
+// cairo's; it is darker only by the notches too shallow to show, left
+// filled. Zigzags of tiny steps and of steps a good part of the pen, under
+// each join and a round pen and a stretched, turned one.
+TEST(StrokeOutline, PiecesGatheredCoverWhatThePiecesCoverOnce)
+{
+    const IntRect region{0, 0, 120, 220};
+    Ref<PathData> wide = new PathData();
+    wide->moveTo({20, 110});
+    for (int i = 1; i < 60; ++i)
+        wide->lineTo({20 + i * 1.3, 110 + (i % 2) * 5.0});
+    for (const Ref<PathData>& path : {tinyZigzag(3000), wide}) {
+        for (int32_t join : {kJoinMiter, kJoinRound, kJoinBevel}) {
+            for (const Matrix& matrix : {Matrix(), Matrix{1.4, 0.3, -0.2, 0.8, 0, 0}}) {
+                StrokeStyle style;
+                style.width = 30;
+                style.join = join;
+                style.cap = kCapRound;
+                const StrokePen pen(style, matrix);
+                Picture gathered(region), asTheyAre(region);
+                ASSERT_TRUE(CellRaster::render(gathered.mask(), false, 1, kLongPath, [&](CellRaster& raster) {
+                    addStrokeOutline(raster, *path, pen);
+                }));
+                RecordedOutline outline;
+                outline.recordStroke(*path, pen, region);
+                ASSERT_TRUE(CellRaster::render(asTheyAre.mask(), false, 1, kLongPath,
+                                               [&](CellRaster& raster) { outline.addTo(raster); }));
+                const Picture cairo = cairoStrokeOf(region, *path, style, matrix);
+                int darker = 0, gatheredOff = 0, asTheyAreOff = 0;
+                for (int32_t y = region.top; y < region.bottom; ++y) {
+                    for (int32_t x = region.left; x < region.right; ++x) {
+                        darker = std::max(darker, gathered.at(x, y) - asTheyAre.at(x, y));
+                        gatheredOff += std::abs(gathered.at(x, y) - cairo.at(x, y));
+                        asTheyAreOff += std::abs(asTheyAre.at(x, y) - cairo.at(x, y));
+                    }
+                }
+                EXPECT_LE(darker, 6) << join;
+                // Cairo snaps the tiny steps to its own fixed point, and
+                // draws other spikes.
+                if (path.get() == wide.get()) {
+                    EXPECT_LE(compare(gathered, cairo).largest, 32) << join;
+                    EXPECT_LE(gatheredOff, asTheyAreOff * 1.01) << join;
+                }
+            }
+        }
+    }
 }
 
 // An outline of more lines than it may keep is not made: the stroke is

@@ -1,5 +1,6 @@
 #include "Outlines.h"
 
+#include "SweptPieces.h"
 #include "ZeroLengthCaps.h"
 
 #include <algorithm>
@@ -165,29 +166,43 @@ template <class Sink>
 struct TakesSimpleOutlines<Sink, std::void_t<decltype(std::declval<Sink&>().startSimpleOutline())>>
     : std::true_type {};
 
-// A closed piece in device space, turned to the one way all pieces take;
-// a piece without area adds nothing.
+template <class Sink, class = void>
+struct TakesPieces : std::false_type {};
 template <class Sink>
-void addDevicePolygon(Sink& sink, const Point* corners, size_t count)
+struct TakesPieces<Sink, std::void_t<decltype(std::declval<Sink&>().addPiece(nullptr, size_t()))>>
+    : std::true_type {};
+
+// A closed piece in device space, turned to the one way all pieces take
+// (or, where it subtracts, the other); a piece without area adds nothing.
+// A sink that gathers pieces takes them as they are.
+template <class Sink>
+void addDevicePolygon(Sink& sink, const Point* corners, size_t count, bool subtracts = false)
 {
-    const auto next = [count](size_t i) { return i + 1 == count ? 0 : i + 1; };
-    double area = 0;
-    for (size_t i = 0; i < count; ++i)
-        area += cross(corners[i], corners[next(i)]);
-    // The pieces a stroke is made of are convex: a cell only one of them
-    // crosses needs no splitting.
-    constexpr bool kTellsOutlines = TakesSimpleOutlines<Sink>::value;
-    if constexpr (kTellsOutlines)
-        sink.startSimpleOutline();
-    if (area > 0) {
+    if constexpr (TakesPieces<Sink>::value) {
+        sink.addPiece(corners, count);
+    } else {
+        const auto next = [count](size_t i) { return i + 1 == count ? 0 : i + 1; };
+        double area = 0;
         for (size_t i = 0; i < count; ++i)
-            sink.addLine(corners[i], corners[next(i)]);
-    } else if (area < 0) {
-        for (size_t i = count; i-- > 0;)
-            sink.addLine(corners[next(i)], corners[i]);
+            area += cross(corners[i], corners[next(i)]);
+        if (subtracts)
+            area = -area;
+        // The pieces a stroke is made of are convex, and the notches
+        // between pieces gathered never cross themselves: a cell only one
+        // of them crosses needs no splitting.
+        constexpr bool kTellsOutlines = TakesSimpleOutlines<Sink>::value;
+        if constexpr (kTellsOutlines)
+            sink.startSimpleOutline();
+        if (area > 0) {
+            for (size_t i = 0; i < count; ++i)
+                sink.addLine(corners[i], corners[next(i)]);
+        } else if (area < 0) {
+            for (size_t i = count; i-- > 0;)
+                sink.addLine(corners[next(i)], corners[i]);
+        }
+        if constexpr (kTellsOutlines)
+            sink.endSimpleOutline();
     }
-    if constexpr (kTellsOutlines)
-        sink.endSimpleOutline();
 }
 
 // Whether a sink takes the stroke as one outline whose pieces are joined
@@ -250,22 +265,40 @@ private:
     bool m_exact;
 };
 
-// Stops making a joined outline that would take more lines than it may.
+// Stops making an outline that would take more lines, or walk more
+// cells, than it may.
 struct OutlineTooLong {};
 
-// Keeps the joined outline's lines that can change a band's cells: those
-// with both ends finite that are not level.
+// The cell rows a line crosses within the region's rows, with the columns
+// it crosses there: what walking it through the cells costs.
+double cellsCrossed(Point a, Point b, const Box& region)
+{
+    const double top = std::max(std::min(a.y, b.y), region.top);
+    const double bottom = std::min(std::max(a.y, b.y), region.bottom);
+    if (!(bottom > top))
+        return 0;
+    return (bottom - top) * (1 + std::fabs(b.x - a.x) / std::fabs(b.y - a.y));
+}
+
+// Keeps the lines of an outline made once for a region that can change a
+// band's cells: those with both ends finite that are not level. Joined,
+// they are the stroke's sides with its joins and caps; else its closed
+// pieces.
+template <bool Joined>
 class OutlineLines {
 public:
-    static constexpr bool kJoinsPieces = true;
+    static constexpr bool kJoinsPieces = Joined;
 
-    // Room is made at once for lines as many as a few for each verb (the
-    // sides of a segment and its join), up to most.
-    OutlineLines(BinderVector<StrokeOutline::Line>& lines, const Box& region, size_t verbs, size_t most)
-        : m_lines(lines), m_region(region), m_most(most)
+    // A joined outline makes room at once for lines as many as a few for
+    // each verb (the sides of a segment and its join), up to most; pieces
+    // gathered mostly take fewer. The outline stops where its lines would
+    // walk more than mostCells cells.
+    OutlineLines(BinderVector<StrokeOutline::Line>& lines, const Box& region, size_t verbs, size_t most,
+                 double mostCells = HUGE_VAL)
+        : m_lines(lines), m_region(region), m_most(most), m_mostCells(mostCells)
     {
         constexpr size_t kLinesPerVerb = 6;
-        m_lines.reserve(std::min(most, verbs * kLinesPerVerb));
+        m_lines.reserve(std::min(most, Joined ? verbs * kLinesPerVerb : verbs));
     }
 
     // The outline serves every band of the region. A piece of curve out of
@@ -277,15 +310,40 @@ public:
     {
         if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) || a.y == b.y)
             return;
-        if (m_lines.size() >= m_most)
+        m_cells += cellsCrossed(a, b, m_region);
+        if (m_lines.size() >= m_most || m_cells > m_mostCells)
             throw OutlineTooLong();
         m_lines.push_back({a, b});
     }
+    double cells() const { return m_cells; }
 
 private:
     BinderVector<StrokeOutline::Line>& m_lines;
     Box m_region;
     size_t m_most;
+    double m_mostCells;
+    double m_cells = 0;
+};
+
+// Gathers the stroke's pieces that repeat (SweptPieces) on their way to
+// the sink.
+template <class Sink>
+class SweepingSink final : private SweptPieces::Output {
+public:
+    // Throws std::bad_alloc without memory for the runs.
+    explicit SweepingSink(Sink& sink) : m_sink(sink), m_pieces(*this) {}
+    const Box& band() const { return m_sink.band(); }
+    void addPiece(const Point* corners, size_t count) { m_pieces.add(corners, count); }
+    void finish() { m_pieces.finish(); }
+
+private:
+    void polygon(const Point* corners, size_t count, bool subtracts) override
+    {
+        addDevicePolygon(m_sink, corners, count, subtracts);
+    }
+
+    Sink& m_sink;
+    SweptPieces m_pieces;
 };
 
 // Builds the stroke's closed pieces in the pen's space and hands them to
@@ -1175,20 +1233,63 @@ void strokeInto(Sink& sink, const PathData& path, const StrokePen& pen, const Li
 
 } // namespace
 
+namespace {
+
+// A pen this wide (its radius in device pixels) puts lines across itself
+// long enough that gathering the pieces that repeat pays.
+constexpr double kSweepingPenRadius = 2;
+// A joined outline crossing the region's rows this many times on average
+// is costly enough to be made again from its pieces gathered.
+constexpr double kSweepingCrossings = 64;
+
+} // namespace
+
 void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen, const LineRuns* runs)
 {
+    if (pen.deviceRadius >= kSweepingPenRadius) {
+        std::unique_ptr<SweepingSink<CellRaster>> sweeping;
+        try {
+            sweeping = std::make_unique<SweepingSink<CellRaster>>(raster);
+        } catch (const std::bad_alloc&) {
+        }
+        // Without memory for the runs the pieces go as they are.
+        if (sweeping) {
+            strokeInto(*sweeping, path, pen, runs);
+            sweeping->finish();
+            return;
+        }
+    }
     strokeInto(raster, path, pen, runs);
 }
 
 StrokeOutline::StrokeOutline(const PathData& path, const StrokePen& pen, const IntRect& region, size_t mostLines)
 {
-    OutlineLines sink(m_lines, {double(region.left), double(region.top), double(region.right), double(region.bottom)},
-                      path.verbs().size(), mostLines);
+    const Box box{double(region.left), double(region.top), double(region.right), double(region.bottom)};
+    double cells = HUGE_VAL;
     try {
+        OutlineLines<true> sink(m_lines, box, path.verbs().size(), mostLines);
         strokeInto(sink, path, pen, nullptr);
         m_made = true;
+        cells = sink.cells();
     } catch (const OutlineTooLong&) {
         m_lines = BinderVector<Line>();
+    }
+    // A wide pen over segments far shorter than it puts the lines of its
+    // joins across the pen at every one: where they repeat, the pieces
+    // gathered may walk far fewer cells. They are kept where they walk at
+    // most half as many.
+    if (pen.deviceRadius < kSweepingPenRadius || !(cells > kSweepingCrossings * (box.bottom - box.top)))
+        return;
+    BinderVector<Line> swept;
+    try {
+        OutlineLines<false> sink(swept, box, path.verbs().size(), mostLines, cells / 2);
+        SweepingSink<OutlineLines<false>> sweeping(sink);
+        strokeInto(sweeping, path, pen, nullptr);
+        sweeping.finish();
+        m_lines = std::move(swept);
+        m_made = true;
+    } catch (const OutlineTooLong&) {
+    } catch (const std::bad_alloc&) {
     }
 }
 

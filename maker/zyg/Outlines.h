@@ -2,10 +2,14 @@
 // subpaths closed, and its stroke as closed pieces (a quadrilateral per
 // segment, a wedge per join, a cap at each open end) that fill as one
 // under the non-zero rule, or as the outline those pieces make once they
-// are joined. Curves are flattened to within a tenth of a device pixel,
-// and only where they cross the band being drawn (the joined outline,
-// made for every band at once, everywhere); a cap where a curve ends a
-// subpath, and the piece it ends, lie square to the curve itself there.
+// are joined. Under a wide pen, pieces that repeat along a line are
+// gathered into the region they sweep (SweptPieces.h), so that a pen
+// wider than many tiny segments costs what it covers rather than its
+// width at every one. Curves are flattened to within a tenth of a device
+// pixel, and only where they cross the band being drawn (the joined
+// outline, made for every band at once, everywhere); a cap where a curve
+// ends a subpath, and the piece it ends, lie square to the curve itself
+// there.
 #ifndef ZYG_OUTLINES_H
 #define ZYG_OUTLINES_H
 
@@ -61,10 +65,11 @@ private:
     BinderVector<Run> m_runs;
 };
 
-// Adds the stroke's outline to the band's cells; squares are added for
-// subpaths without length when the pen has square caps. With runs (made
-// from the same path), runs out of the pen's reach of the band are passed
-// over; the outline in the band is the same.
+// Adds the stroke's outline to the band's cells, its pieces that repeat
+// gathered under a wide pen; squares are added for subpaths without
+// length when the pen has square caps. With runs (made from the same
+// path), runs out of the pen's reach of the band are passed over; the
+// outline in the band is the same.
 void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen& pen,
                       const LineRuns* runs = nullptr);
 // The stroke's outline made once for all the bands of a region: the sides
@@ -73,7 +78,9 @@ void addStrokeOutline(CellRaster& raster, const PathData& path, const StrokePen&
 // closed pieces cover; a wide pen over many short segments then costs the
 // lines of its sides and joins, where the pieces add a line across the pen
 // at both ends of every segment, and are made again for every band the
-// pen reaches.
+// pen reaches. Where the joins themselves cross the pen at every segment
+// (a zigzag of segments far shorter than the pen), the pieces gathered
+// are kept instead when their lines walk at most half as many cells.
 class StrokeOutline {
 public:
     struct Line {
