@@ -23,6 +23,32 @@ struct Point {
     double y = 0;
 };
 
+inline Point plus(Point a, Point b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+inline Point minus(Point a, Point b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+inline Point scaled(Point a, double by)
+{
+    return {a.x * by, a.y * by};
+}
+
+inline double dot(Point a, Point b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+// Positive where b turns from a the way of positive area.
+inline double cross(Point a, Point b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
 // Maps (x, y) to (a x + c y + e, b x + d y + f).
 struct Matrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;

@@ -150,16 +150,6 @@ void visitVerbs(const PathData& path, Visit&& visit)
     }
 }
 
-double cross(Point a, Point b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
-double dot(Point a, Point b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 template <class Sink, class = void>
 struct TakesSimpleOutlines : std::false_type {};
 template <class Sink>

@@ -49,11 +49,6 @@ bool same(Point p, Point q)
     return p.x == q.x && p.y == q.y;
 }
 
-Point minus(Point p, Point q)
-{
-    return {p.x - q.x, p.y - q.y};
-}
-
 // The unit vector along v; false for a vector without length.
 bool unit(Point v, Point& out)
 {

@@ -30,31 +30,6 @@ constexpr double kOffLine = 1.0 / 1024;
 // two pieces' edges cross one cell.
 constexpr double kShallowestNotch = 1.0 / 32;
 
-double cross(Point a, Point b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
-double dot(Point a, Point b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
-Point minus(Point a, Point b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
-Point plus(Point a, Point b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-
-Point scaled(Point a, double by)
-{
-    return {a.x * by, a.y * by};
-}
-
 } // namespace
 
 struct SweptPieces::Run {
