@@ -421,4 +421,45 @@ TEST_F(ShapeDrawing, EmsOfAShapeFollowItsOwnFontSize)
     }
 }
 
+TEST_F(ShapeDrawing, ShapesReachingFarDrawWhatLiesInView)
+{
+    // Each shape's edges in view lie on whole pixels: the red pixels are
+    // its area in the 100 by 100 port, with none partly covered. Its far
+    // edges lie where an offset and a size add up: kept short of their
+    // sum, the shape would leave the view.
+    struct Case {
+        const char* shape;
+        int area;
+    } const cases[] = {
+        {"<rect id='s' x='-1e20' y='0' width='2e20' height='100' fill='red'/>", 100 * 100},
+        {"<rect id='s' x='-1e30' y='20' width='2e30' height='40' fill='red'/>", 40 * 100},
+        {"<rect id='s' x='20' y='-1e30' width='40' height='2e30' rx='5' fill='red'/>", 40 * 100},
+        {"<rect id='s' x='-1e30' y='20' width='2e30' height='60' fill='none' stroke='red' "
+         "stroke-width='10'/>",
+         2 * 10 * 100},
+        {"<g id='s' transform='translate(1 0)'><rect x='-1e20' y='20' width='2e20' height='40' "
+         "fill='red'/></g>",
+         40 * 100},
+        {"<circle id='s' cx='-1e20' cy='50' r='2e20' fill='red'/>", 100 * 100},
+        {"<ellipse id='s' cx='50' cy='-1e20' rx='1e30' ry='2e20' fill='red'/>", 100 * 100},
+        {"<line id='s' x1='-1e30' y1='50' x2='1e30' y2='50' stroke='red' stroke-width='20'/>",
+         20 * 100},
+    };
+    for (const Case& c : cases) {
+        m_pixels.setAll({255, 255, 255, 255});
+        draw(c.shape);
+        int red = 0;
+        int partial = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const Rgba pixel = at(x, y);
+                red += pixel == kRed ? 1 : 0;
+                partial += pixel != kRed && pixel != kWhite ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(red, c.area) << c.shape;
+        EXPECT_EQ(partial, 0) << c.shape;
+    }
+}
+
 } // namespace

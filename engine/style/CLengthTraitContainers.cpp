@@ -1,6 +1,7 @@
 #include "CLengthTraitContainers.h"
 
 #include <cmath>
+#include <limits>
 
 #include "CArrayTraitAnimators.h"
 #include "CLengthTraitAnimators.h"
@@ -13,7 +14,9 @@
 
 namespace {
 
-const float kUnbounded = 1e20f;
+// A length without bounds of its own keeps any finite value: a rect from
+// -1e30 wide 2e30 clamped nearer would no longer reach the view.
+const float kUnbounded = std::numeric_limits<float>::max();
 
 SVGLength numericLength(float value, SVGLengthUnit unit)
 {

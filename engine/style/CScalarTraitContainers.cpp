@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "CDiscreteTraitAnimators.h"
 #include "CNumberTraitAnimators.h"
@@ -20,7 +21,9 @@ namespace {
 // The namespace type of a name no known namespace claims.
 const int32_t kUnknownNamespaceType = 2;
 
-const float kUnbounded = 1e20f;
+// A number without bounds of its own keeps any finite value: a far
+// coordinate clamped nearer moves what it bounds into or out of view.
+const float kUnbounded = std::numeric_limits<float>::max();
 
 } // namespace
 

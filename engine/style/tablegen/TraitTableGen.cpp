@@ -435,7 +435,7 @@ std::string lengthDefault(const Row& row, const std::string& text, std::string* 
     return floatLiteral(number, row.line);
 }
 
-// The bounds of a number or length: -1e20 to 1e20 unless given; a
+// The bounds of a number or length: any finite value unless given; a
 // minimum alone keeps the maximum.
 std::string bounds(const Row& row)
 {
@@ -999,6 +999,7 @@ std::string source()
     std::ostringstream out;
     out << kBanner
         << "#include \"SVGElementValueClasses.h\"\n\n"
+           "#include <limits>\n\n"
            "#include \"CColorTraitContainers.h\"\n"
            "#include \"CEnumTraitContainers.h\"\n"
            "#include \"CGeometryTraitContainers.h\"\n"
@@ -1012,7 +1013,7 @@ std::string source()
            "#include \"CTimeTraitContainers.h\"\n"
            "#include \"SVGElementTraitTables.h\"\n\n"
            "namespace {\n\n"
-           "const float kUnbounded = 1e20f;\n\n"
+           "const float kUnbounded = std::numeric_limits<float>::max();\n\n"
         << keywordTables() << "\n} // namespace\n\n";
 
     out << "CTraitContainer* SVGElementValues::BuildCSSPropertyTraitContainers()\n{\n"

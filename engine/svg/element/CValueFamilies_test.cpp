@@ -3,6 +3,7 @@
 // animation texts.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 
 #include "CDocumentAnimatorList.h"
@@ -44,9 +45,12 @@ TEST_F(ValueFamilies, LengthsKeepTheirUnitAndClampTheirNumber)
         {kAtomWidth, false, "-5", 0, kSVGLengthUserUnits, 0},
         {kAtomWidth, false, "5in", 5, kSVGLengthIn, 0},
         {kAtomWidth, false, "", 0, kSVGLengthUserUnits, 1},
-        // Huge values clamp to the bound, never overflow.
-        {kAtomWidth, false, "1e39", 1e20f, kSVGLengthUserUnits, 0},
-        {kAtomX, false, "-1e39px", -1e20f, kSVGLengthPx, 0},
+        // Far values are kept as they are; those past the float range
+        // clamp to its ends, never overflow.
+        {kAtomX, false, "-1e30", -1e30f, kSVGLengthUserUnits, 0},
+        {kAtomWidth, false, "2e30", 2e30f, kSVGLengthUserUnits, 0},
+        {kAtomWidth, false, "1e39", FLT_MAX, kSVGLengthUserUnits, 0},
+        {kAtomX, false, "-1e39px", -FLT_MAX, kSVGLengthPx, 0},
         {kAtomX, false, "5 px", 5, kSVGLengthUserUnits, 0},
         {kAtomX, false, "5px ", 5, kSVGLengthUnknown, 0},
         {kAtomX, false, "2.5e1pt", 25, kSVGLengthPt, 0},

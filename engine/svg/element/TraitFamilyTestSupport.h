@@ -7,6 +7,7 @@
 #ifndef TRAIT_FAMILY_TEST_SUPPORT_H
 #define TRAIT_FAMILY_TEST_SUPPORT_H
 
+#include <cfloat>
 #include <memory>
 #include <string>
 #include <utility>
@@ -153,7 +154,8 @@ inline const CTraitContainer::EnumValue kMeetOrSliceKeywords[] = {{kAtomMeet, 1}
 inline const CTraitContainer::EnumValue kPauseKeywords[] = {
     {kAtomNone, 0}, {kAtomAll, 1}, {kAtomDependents, 2}};
 
-const float kBig = 1e20f;
+// The bound of a number or length that has none of its own.
+const float kBig = FLT_MAX;
 const int kNo = CTraitContainer::kNoAtom;
 // The namespace type of CSS properties.
 const long kCSS = 1;
