@@ -6,6 +6,7 @@
 // view costs.
 #include "ZygRasterTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -198,6 +199,47 @@ TEST_F(CZygFarPointsTest, WhatLiesInViewIsDrawnExactly)
                 EXPECT_EQ(coverage.partial, 0);
             }
             EXPECT_EQ(calls.m.GetBrixError(calls.object), nullptr);
+        }
+    }
+}
+
+// A slanted edge between points 1e30 apart, whose parameters across the
+// view all round alike, crosses the view where the same edge between near
+// points does: the pixels are the same, antialiased and not.
+TEST_F(CZygFarPointsTest, ASlantedFarEdgeCrossesTheViewWhereItShould)
+{
+    struct Slanted {
+        const char* name;
+        std::function<void(PortCalls&, float)> draw;  // given how far the points lie
+    } const cases[] = {
+        {"a triangle whose side runs diagonally across",
+         [](PortCalls& c, float far) {
+             c.polygon({{-far, -far}, {far, far}, {far, -far}});
+             c.fill();
+         }},
+        {"a line twice as steep stroked 10 wide",
+         [](PortCalls& c, float far) {
+             line(c, -far, -2 * far, far, 2 * far);
+             pen(c, 10);
+             c.stroke();
+         }},
+    };
+    for (bool antialias : {true, false}) {
+        for (const Slanted& shape : cases) {
+            SCOPED_TRACE(std::string(shape.name) + (antialias ? "" : ", not antialiased"));
+            const auto draw = [&](float far) {
+                HostPixels pixels(kGray, kSize, kSize, 0);
+                const CZygRasterPort port = pixels.port();
+                PortCalls calls(port);
+                calls.antialias(antialias);
+                calls.color(1, 1, 1);
+                shape.draw(calls, far);
+                EXPECT_EQ(calls.m.GetBrixError(calls.object), nullptr);
+                return pixels.bytes();
+            };
+            const std::vector<uint8_t> near = draw(200);
+            EXPECT_GT(std::count(near.begin(), near.end(), 255), 5 * kSize);
+            EXPECT_EQ(draw(1e30f), near);
         }
     }
 }

@@ -39,6 +39,34 @@ bool sameCorner(Point a, Point b)
     return a.x == b.x && a.y == b.y;
 }
 
+// a b - c d to within a few units in the last place of the answer, where
+// working it out directly loses it all to cancellation (Kahan's way).
+double differenceOfProducts(double a, double b, double c, double d)
+{
+    const double cd = c * d;
+    const double error = std::fma(-c, d, cd);
+    return std::fma(a, b, -cd) + error;
+}
+
+// The point where the line through a and b crosses the line x = edge
+// (vertical) or y = edge, t along from a. The other coordinate comes from
+// the line's equation, its cross product taken without cancellation: a
+// line between points 1e30 apart, whose parameters across the view all
+// round alike, still crosses the view where it should. Where that
+// overflows, the point at t stands in.
+Point crossing(Point a, Point b, double t, double edge, bool vertical)
+{
+    const double ua = vertical ? a.x : a.y, va = vertical ? a.y : a.x;
+    const double ub = vertical ? b.x : b.y, vb = vertical ? b.y : b.x;
+    const double cross = differenceOfProducts(va, ub, ua, vb);
+    double other = (cross + edge * (vb - va)) / (ub - ua);
+    if (!std::isfinite(other)) {
+        const Point at = pointOnLine(a, b, t);
+        other = vertical ? at.y : at.x;
+    }
+    return vertical ? Point{edge, other} : Point{other, edge};
+}
+
 // Calls add(verb, points) for every verb of path from the first, with the
 // subpath's start for closes.
 template <class Add>
@@ -133,8 +161,7 @@ private:
             const double t = (edge * 0.5 - from * 0.5) / (to * 0.5 - from * 0.5);
             if (!(t > 0 && t < 1))
                 return;
-            Point at = pointOnLine(a, b, t);
-            (vertical ? at.x : at.y) = edge;
+            const Point at = crossing(a, b, t, edge, vertical);
             cuts[count++] = {t, at, at.x * direction.x + at.y * direction.y};
         };
         cutAt(a.x, b.x, kRange.left, true);
@@ -385,10 +412,18 @@ bool lineWithin(Point a, Point b, const Box& box, LinePart& part)
         t1 = t0;
     }
     const auto onEdge = [&](double t, int edge) {
-        Point at = pointOnLine(a, b, t);
-        if (edge > 0)
-            (edge <= 2 ? at.x : at.y) = edges[edge - 1];
-        return clampedTo(at, box);
+        if (edge == 0)
+            return clampedTo(pointOnLine(a, b, t), box);
+        const bool vertical = edge <= 2;
+        const Point at = crossing(a, b, t, edges[edge - 1], vertical);
+        // Parameters that round alike may name an edge the line crosses
+        // beyond the box: it comes in or goes out across the other axis'
+        // edge there.
+        const double other = vertical ? at.y : at.x;
+        const double low = vertical ? box.top : box.left, high = vertical ? box.bottom : box.right;
+        if (other < low || other > high)
+            return clampedTo(crossing(a, b, t, other < low ? low : high, !vertical), box);
+        return at;
     };
     part = {t0, t1, t0 > 0 ? onEdge(t0, enters) : a, t1 < 1 ? onEdge(t1, leaves) : b};
     return true;
