@@ -143,6 +143,18 @@ ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWi
                                                    destination, unpainted));
 }
 
+// Rows or stretches of at least this many bytes are passed over 32 bytes
+// at a time where they are uncovered; a shorter one is mostly covered, and
+// looking further ahead costs it more than it saves.
+constexpr int32_t kLongStretch = 256;
+
+// Whether 32 bytes from bytes are all 0.
+ZYG_AVX2 inline bool noneOf32(const uint8_t* bytes)
+{
+    const __m256i bytes32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    return _mm256_testz_si256(bytes32, bytes32);
+}
+
 // Calls group(eight, x, bytes8, last) for each group of eight pixels of
 // the row whose eight bytes (coverage or alphas, 0 for none) are not all
 // 0. The last few pixels go as a group of eight loaded and stored under a
@@ -153,12 +165,20 @@ ZYG_AVX2 inline void blendGroup(__m256i* eight, uint64_t covered8, const EightWi
 template <class Group>
 ZYG_AVX2 inline void forEachEight(uint8_t* pixels, const uint8_t* bytes, int32_t count, Group&& group)
 {
+    const bool longStretch = count >= kLongStretch;
     int32_t x = 0;
     for (; x + 8 <= count; x += 8) {
         uint64_t bytes8 = 0;
         std::memcpy(&bytes8, bytes + x, 8);
-        if (bytes8)
+        if (bytes8) {
             group(reinterpret_cast<__m256i*>(pixels + 4 * size_t(x)), x, bytes8, std::false_type());
+            continue;
+        }
+        // In a long stretch a group without a byte often starts many (a
+        // thin shape crossing a row at both ends of a large box): what
+        // follows is passed over four groups at a time while it has none.
+        while (longStretch && x + 40 <= count && noneOf32(bytes + x + 8))
+            x += 32;
     }
     const int32_t rest = count - x;
     if (rest <= 0)
@@ -183,6 +203,26 @@ ZYG_AVX2 inline void forEachEight(uint8_t* pixels, const uint8_t* bytes, int32_t
     _mm256_maskstore_epi32(at, lanes, eight);
 }
 
+// coveredStretchOf, passing over 32 uncovered bytes at a time from either
+// end: a thin shape crossing a large box leaves most of each row
+// uncovered, and finding its stretch cost more than blending it.
+ZYG_AVX2 inline bool coveredStretchWide(const uint8_t* bytes, int32_t width, int32_t& first, int32_t& last)
+{
+    if (width < kLongStretch)
+        return coveredStretchOf(bytes, width, first, last);
+    int32_t start = 0;
+    while (start + 32 <= width && noneOf32(bytes + start))
+        start += 32;
+    int32_t end = width;
+    while (end - 32 >= start && noneOf32(bytes + end - 32))
+        end -= 32;
+    if (!coveredStretchOf(bytes + start, end - start, first, last))
+        return false;
+    first += start;
+    last += start;
+    return true;
+}
+
 // The rows lie rowBytes apart in the pixels and coverageStride apart in
 // the coverage; what stays the same along them is worked out once.
 ZYG_AVX2 void blendEight(uint8_t* pixels, size_t rowBytes, const uint8_t* coverage, size_t coverageStride,
@@ -199,7 +239,7 @@ ZYG_AVX2 void blendEight(uint8_t* pixels, size_t rowBytes, const uint8_t* covera
     // pixels cost more than the blending.
     for (int32_t y = 0; y < rows; ++y, pixels += rowBytes, coverage += coverageStride) {
         int32_t first = 0, last = 0;
-        if (!coveredStretchOf(coverage, width, first, last))
+        if (!coveredStretchWide(coverage, width, first, last))
             continue;
         // From the group of eight the stretch starts in to the one it ends
         // in, so that the groups lie as they would along the whole row,
