@@ -51,6 +51,14 @@ bool recordsOutline(size_t segments, const IntRect& region)
     return CellRaster::drawsAlone(segments) && region.area() > kFewBandsPixels;
 }
 
+// Whether a path drawn with antialiasing within bounds writes every pixel
+// of mask: the cells sweep each row of their region whole, and coverage
+// kept for the bounds is copied whole.
+bool cellsDrawEveryByte(const Mask& mask, bool antialias, const IntRect& bounds)
+{
+    return antialias && CellRaster::canRender(mask.region) && bounds.contains(mask.region);
+}
+
 // Draws the outline that record(outline) puts into a RecordedOutline, made
 // once for all the bands; false without memory for it.
 template <class Record>
@@ -137,6 +145,11 @@ public:
     }
 
 private:
+    bool drawsEveryByte(const Mask& mask) const override
+    {
+        return cellsDrawEveryByte(mask, m_antialias, bounds());
+    }
+
     bool draw(const Mask& mask) const override
     {
         if (!m_antialias)
@@ -334,6 +347,11 @@ public:
 private:
     // The path the cells stroke solid.
     const PathData& drawnPath() const { return m_dashed ? *m_dashed : *m_path; }
+
+    bool drawsEveryByte(const Mask& mask) const override
+    {
+        return cellsDrawEveryByte(mask, m_antialias, bounds());
+    }
 
     bool draw(const Mask& mask) const override
     {
@@ -578,10 +596,10 @@ Shape::Shape(const Measures& measures) : m_measures(measures)
 
 bool Shape::render(const Mask& mask) const
 {
-    mask.clear();
-    if (bounds().intersect(mask.region).isEmpty())
-        return true;
-    return draw(mask);
+    const bool drawn = !bounds().intersect(mask.region).isEmpty();
+    if (!drawn || !drawsEveryByte(mask))
+        mask.clear();
+    return !drawn || draw(mask);
 }
 
 void Shape::releaseChain(Ref<Shape> link)

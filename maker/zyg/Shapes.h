@@ -50,8 +50,13 @@ protected:
 
     explicit Shape(const Measures& measures);
 
-    // Renders into a cleared mask that meets the bounds.
+    // Renders into a mask that meets the bounds, cleared unless
+    // drawsEveryByte says draw writes every pixel of it anyway.
     virtual bool draw(const Mask& mask) const = 0;
+    // Whether draw writes every pixel of mask's region itself: clearing a
+    // large region that a thin shape barely covers cost as much as
+    // compositing it.
+    virtual bool drawsEveryByte(const Mask&) const { return false; }
     // The operand a chain continues through, taken out of a shape that is
     // being deleted, so that the chain is given back one link at a time.
     virtual Ref<Shape> takeChain() { return nullptr; }

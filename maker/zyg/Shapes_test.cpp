@@ -23,12 +23,18 @@ Ref<PathData> zigzag(int segments)
     return path;
 }
 
-std::vector<uint8_t> coverage(const Shape& shape, const IntRect& region)
+// The shape's coverage of region, rendered into a mask (rows as cairo
+// lays them out) holding `before`.
+std::vector<uint8_t> coverage(const Shape& shape, const IntRect& region, uint8_t before = 0)
 {
-    std::vector<uint8_t> bytes(size_t(region.area()), 0);
-    const Mask mask{region, uint32_t(region.width()), bytes.data()};
+    const uint32_t stride = maskStride(region.width());
+    std::vector<uint8_t> bytes(size_t(region.height()) * stride, before);
+    const Mask mask{region, stride, bytes.data()};
     EXPECT_TRUE(shape.render(mask));
-    return bytes;
+    std::vector<uint8_t> covered;
+    for (int32_t y = region.top; y < region.bottom; ++y)
+        covered.insert(covered.end(), mask.row(y), mask.row(y) + region.width());
+    return covered;
 }
 
 TEST(Shapes, AWidePenOverManySegmentsKeepsItsCoverageThoughDrawnOnAnyThread)
@@ -55,6 +61,42 @@ TEST(Shapes, AWidePenOverManySegmentsKeepsItsCoverageThoughDrawnOnAnyThread)
             EXPECT_EQ(KeptCoverage::keptBytes() - before, drawing > c.keptAfter ? size_t(region.area()) : 0)
                 << c.width << " " << drawing;
             EXPECT_EQ(coverage(*moved, region.offset(3, -2)), first) << c.width << " " << drawing;
+        }
+    }
+}
+
+// Shapes the cells draw write every pixel of their masks, which are then
+// not cleared first; the rest are. Whatever a mask held before, its
+// coverage comes out the same, within the shape's bounds (where kept
+// coverage is copied, on a second drawing) and over a wider region.
+TEST(Shapes, CoverageIsTheSameWhateverTheMaskHeld)
+{
+    Ref<PathData> curve = new PathData();
+    curve->moveTo({10, 60});
+    curve->curveTo({40, -20}, {80, 120}, {110, 30});
+    StrokeStyle dashed;
+    dashed.width = 3;
+    dashed.cap = kCapRound;
+    dashed.join = kJoinRound;
+    dashed.dashes = {6, 4, 2};
+    const struct Case {
+        const char* name;
+        Ref<Shape> shape;
+    } cases[] = {
+        {"dashed stroke", strokeShape(curve, dashed, Matrix(), true, true)},
+        {"thin stroke", strokeShape(zigzag(2000), StrokeStyle(), Matrix(), true, false)},
+        {"stroke without antialiasing", strokeShape(curve, dashed, Matrix(), false, true)},
+        {"fill", fillShape(curve, false, true)},
+        {"fill without antialiasing", fillShape(curve, true, false)},
+    };
+    for (const Case& c : cases) {
+        const IntRect bounds = c.shape->bounds();
+        const IntRect wider{bounds.left - 5, bounds.top - 3, bounds.right + 7, bounds.bottom + 2};
+        const IntRect part{bounds.left + 2, bounds.top, bounds.right, bounds.top + 9};
+        for (const IntRect& region : {bounds, wider, part}) {
+            const std::vector<uint8_t> clear = coverage(*c.shape, region);
+            for (int drawing = 0; drawing < 2; ++drawing)
+                EXPECT_EQ(coverage(*c.shape, region, 0xA5), clear) << c.name << " " << drawing;
         }
     }
 }
