@@ -232,6 +232,7 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments, CellMemory* kept
     const size_t quarterColumns = (size_t(m_width) << kSubcolumnShift) + 1;
     const size_t pixelColumns = size_t(m_width) + 1;
     const size_t quarterWords = (quarterColumns + 63) / 64;
+    const size_t quarterMarkWords = (quarterWords + 63) / 64;
     const auto rowsOf = [&](size_t columns) {
         return std::clamp<size_t>(bandBytes / (columns * kSubrows * sizeof(Cell)), 1, height);
     };
@@ -240,14 +241,15 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments, CellMemory* kept
     m_quarterRows = static_cast<int32_t>(rowsOf(quarterColumns));
     m_maxRows = shortPath ? static_cast<int32_t>(rowsOf(pixelColumns)) : m_quarterRows;
     // The cells, then a pixel row's steps (the width and one more), then
-    // the touched bits, then (for pixel-wide cells) their pieces' links
-    // and the pieces.
+    // the touched bits and their words' marks, then (for pixel-wide cells)
+    // their pieces' links and the pieces.
     const size_t pixelCells = shortPath ? pixelColumns * size_t(m_maxRows) * kSubrows : 0;
     const size_t cells = std::max(quarterColumns * size_t(m_quarterRows) * kSubrows, pixelCells);
     const size_t stepsOffset = cells * sizeof(Cell);
     const size_t stepBitsOffset = stepsOffset + quarterColumns * sizeof(int64_t);
     const size_t touchedOffset = stepBitsOffset + quarterWords * sizeof(uint64_t);
-    const size_t linksOffset = touchedOffset + size_t(m_maxRows) * kSubrows * quarterWords * sizeof(uint64_t);
+    const size_t marksOffset = touchedOffset + size_t(m_maxRows) * kSubrows * quarterWords * sizeof(uint64_t);
+    const size_t linksOffset = marksOffset + size_t(m_maxRows) * kSubrows * quarterMarkWords * sizeof(uint64_t);
     const size_t piecesOffset = linksOffset + pixelCells * sizeof(uint32_t);
     const size_t pieceCapacity =
         std::min<size_t>(pixelCells * sizeof(Cell) * kPieceBytesPerCellByte / sizeof(Piece), kSplitCell - 1);
@@ -284,6 +286,7 @@ bool CellRaster::startRegion(const Mask& mask, size_t segments, CellMemory* kept
     m_steps = reinterpret_cast<int64_t*>(start + stepsOffset);
     m_stepBits = reinterpret_cast<uint64_t*>(start + stepBitsOffset);
     m_touched = reinterpret_cast<uint64_t*>(start + touchedOffset);
+    m_touchedWordMarks = reinterpret_cast<uint64_t*>(start + marksOffset);
     m_pixelWideLinks = shortPath ? reinterpret_cast<uint32_t*>(start + linksOffset) : nullptr;
     m_pieces = shortPath ? reinterpret_cast<Piece*>(start + piecesOffset) : nullptr;
     m_pieceCapacity = static_cast<uint32_t>(pieceCapacity);
@@ -297,6 +300,7 @@ void CellRaster::useColumns(int32_t shift)
     m_columnShift = shift;
     m_columns = (size_t(m_width) << shift) + 1;
     m_touchedWords = (m_columns + 63) / 64;
+    m_markWords = (m_touchedWords + 63) / 64;
     m_pieceLinks = shift == 0 ? m_pixelWideLinks : nullptr;
 }
 
@@ -322,6 +326,7 @@ void CellRaster::finishRegion()
     m_steps = nullptr;
     m_stepBits = nullptr;
     m_touched = nullptr;
+    m_touchedWordMarks = nullptr;
     m_pieceLinks = nullptr;
     m_pixelWideLinks = nullptr;
     m_pieces = nullptr;
@@ -480,6 +485,7 @@ void CellRaster::clearBand()
     const size_t cellRows = size_t(m_bandRows) * kSubrows;
     std::memset(static_cast<void*>(m_cells), 0, m_columns * cellRows * sizeof(Cell));
     std::memset(static_cast<void*>(m_touched), 0, m_touchedWords * cellRows * sizeof(uint64_t));
+    std::memset(static_cast<void*>(m_touchedWordMarks), 0, m_markWords * cellRows * sizeof(uint64_t));
     if (m_pieceLinks)
         std::memset(m_pieceLinks, 0, m_columns * cellRows * sizeof(uint32_t));
 }
@@ -713,60 +719,76 @@ void CellRaster::sweepEveryCell(size_t cellRow)
         m_bandTouched += notZero;
     std::memset(static_cast<void*>(cells), 0, m_columns * sizeof(Cell));
     std::memset(static_cast<void*>(m_touched + cellRow * m_touchedWords), 0, m_touchedWords * sizeof(uint64_t));
+    std::memset(static_cast<void*>(m_touchedWordMarks + cellRow * m_markWords), 0, m_markWords * sizeof(uint64_t));
 }
 
 void CellRaster::sweepCellRow(size_t cellRow, bool evenOdd)
 {
-    Cell* cells = m_cells + cellRow * m_columns;
-    uint64_t* touched = m_touched + cellRow * m_touchedWords;
+    const uint64_t* touched = m_touched + cellRow * m_touchedWords;
+    const uint64_t* wordMarks = m_touchedWordMarks + cellRow * m_markWords;
     // The last column's cells lie right of the region: cleared, not swept.
-    const int32_t columns = static_cast<int32_t>(m_columns) - 1;
-    // Untouched cells count as much as a quarter-wide one for each quarter
-    // of a pixel they span.
-    const int32_t runShift = kSubcolumnShift - m_columnShift;
+    const size_t columns = m_columns - 1;
     // Where outlines are dense, visiting every cell in order costs less
     // than finding the touched ones.
     size_t touchedCells = 0;
     if (m_marking) {
-        for (size_t word = 0; word < m_touchedWords; ++word) {
-            if (touched[word])
-                touchedCells += bitsSet(touched[word]);
+        for (size_t mark = 0; mark < m_markWords; ++mark) {
+            for (uint64_t words = wordMarks[mark]; words; words &= words - 1)
+                touchedCells += bitsSet(touched[mark * 64 + size_t(__builtin_ctzll(words))]);
         }
         m_bandTouched += touchedCells;
     }
-    if (!m_marking || touchedCells * kDenseFraction >= size_t(columns)) {
+    if (!m_marking || touchedCells * kDenseFraction >= columns) {
         if (evenOdd)
             sweepEveryCell<true>(cellRow);
         else
             sweepEveryCell<false>(cellRow);
-        return;
+    } else if (evenOdd) {
+        sweepTouchedCells<true>(cellRow);
+    } else {
+        sweepTouchedCells<false>(cellRow);
     }
+}
+
+template <bool evenOdd>
+void CellRaster::sweepTouchedCells(size_t cellRow)
+{
+    Cell* cells = m_cells + cellRow * m_columns;
+    uint64_t* touched = m_touched + cellRow * m_touchedWords;
+    uint64_t* wordMarks = m_touchedWordMarks + cellRow * m_markWords;
+    const int32_t columns = static_cast<int32_t>(m_columns) - 1;
+    // Untouched cells count as much as a quarter-wide one for each quarter
+    // of a pixel they span.
+    const int32_t runShift = kSubcolumnShift - m_columnShift;
     int64_t cover = 0;
     // The first cell whose value is not yet added.
     int32_t next = 0;
-    for (size_t word = 0; word < m_touchedWords; ++word) {
-        uint64_t bits = touched[word];
-        if (!bits)
-            continue;
-        touched[word] = 0;
-        const int32_t start = static_cast<int32_t>(word * 64);
-        do {
-            const int32_t x = start + __builtin_ctzll(bits);
-            bits &= bits - 1;
-            Cell& cell = cells[x];
-            if (x < columns) {
-                // The untouched cells before this one share the cover so
-                // far, and have no area.
-                if (x > next && cover != 0)
-                    addCellRun(next, x, cellValue(cover, 0, evenOdd) << runShift);
-                addToPixel(x >> m_columnShift, cellSum(size_t(cells - m_cells) + size_t(x), cover, evenOdd));
-                cover += static_cast<int32_t>(cell.cover);
-                next = x + 1;
-            }
-            cell = Cell{};
-            if (m_pieceLinks)
-                m_pieceLinks[size_t(cells - m_cells) + size_t(x)] = 0;
-        } while (bits);
+    for (size_t mark = 0; mark < m_markWords; ++mark) {
+        uint64_t words = wordMarks[mark];
+        wordMarks[mark] = 0;
+        for (; words; words &= words - 1) {
+            const size_t word = mark * 64 + size_t(__builtin_ctzll(words));
+            uint64_t bits = touched[word];
+            touched[word] = 0;
+            const int32_t start = static_cast<int32_t>(word * 64);
+            do {
+                const int32_t x = start + __builtin_ctzll(bits);
+                bits &= bits - 1;
+                Cell& cell = cells[x];
+                if (x < columns) {
+                    // The untouched cells before this one share the cover
+                    // so far, and have no area.
+                    if (x > next && cover != 0)
+                        addCellRun(next, x, cellValue(cover, 0, evenOdd) << runShift);
+                    addToPixel(x >> m_columnShift, cellSum(size_t(cells - m_cells) + size_t(x), cover, evenOdd));
+                    cover += static_cast<int32_t>(cell.cover);
+                    next = x + 1;
+                }
+                cell = Cell{};
+                if (m_pieceLinks)
+                    m_pieceLinks[size_t(cells - m_cells) + size_t(x)] = 0;
+            } while (bits);
+        }
     }
     // Edges right of the region were left out, so the cover need not
     // come back to zero by the row's end.
@@ -901,21 +923,30 @@ void CellRaster::addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
             ya = yb;
         }
     }
+    if (m_marking && !m_pieceLinks)
+        walkLineEitherWay<true>(x0, y0, x1, y1);
+    else
+        walkLineEitherWay<false>(x0, y0, x1, y1);
+}
+
+template <bool marksWords>
+void CellRaster::walkLineEitherWay(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
     // Each direction walks without testing its signs at every cell.
-    if (downwards) {
+    if (y1 > y0) {
         if (x1 > x0)
-            walkLine<true, true>(x0, y0, x1, y1);
+            walkLine<true, true, marksWords>(x0, y0, x1, y1);
         else
-            walkLine<true, false>(x0, y0, x1, y1);
+            walkLine<true, false, marksWords>(x0, y0, x1, y1);
     } else {
         if (x1 > x0)
-            walkLine<false, true>(x0, y0, x1, y1);
+            walkLine<false, true, marksWords>(x0, y0, x1, y1);
         else
-            walkLine<false, false>(x0, y0, x1, y1);
+            walkLine<false, false, marksWords>(x0, y0, x1, y1);
     }
 }
 
-template <bool downwards, bool rightwards>
+template <bool downwards, bool rightwards, bool marksWords>
 void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     constexpr int32_t rowStep = downwards ? 1 : -1;
@@ -944,6 +975,7 @@ void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     // The current cell row and its touched bits, moved along with the row.
     Cell* cells = m_cells + size_t(row) * m_columns;
     uint64_t* touched = m_touched + size_t(row) * m_touchedWords;
+    uint64_t* wordMarks = m_touchedWordMarks + size_t(row) * m_markWords;
     const bool marking = m_marking;
     const bool keepingPieces = m_pieceLinks != nullptr;
     const auto add = [&](int32_t left, int32_t xb, int32_t yb) {
@@ -952,6 +984,8 @@ void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         cell.area += static_cast<uint32_t>(int64_t(yb - ya) * ((xa - left) + (xb - left)));
         if (marking)
             touched[size_t(column) >> 6] |= uint64_t(1) << (column & 63);
+        if constexpr (marksWords)
+            markWord(wordMarks, column);
         if (keepingPieces) {
             const int32_t top = row * kOne;
             keepPiece(size_t(&cell - m_cells), xa - left, ya - top, xb - left, yb - top);
@@ -965,6 +999,8 @@ void CellRaster::walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         row += rowStep;
         cells += downwards ? ptrdiff_t(m_columns) : -ptrdiff_t(m_columns);
         touched += downwards ? ptrdiff_t(m_touchedWords) : -ptrdiff_t(m_touchedWords);
+        if constexpr (marksWords)
+            wordMarks += downwards ? ptrdiff_t(m_markWords) : -ptrdiff_t(m_markWords);
         xa = xb;
         ya = yb;
     };

@@ -218,6 +218,9 @@ private:
     // Adds one row of cells to the current pixel row's steps and clears
     // the cells it visited.
     void sweepCellRow(size_t cellRow, bool evenOdd);
+    // The same for a row with few cells touched: only those are visited.
+    template <bool evenOdd>
+    void sweepTouchedCells(size_t cellRow);
     // Adds a row of pixel-wide cells, all four of each pixel's at once,
     // to the pixel row's steps, visiting only the pixels a piece crossed.
     template <bool evenOdd>
@@ -269,6 +272,12 @@ private:
         m_lastStep = std::max(m_lastStep, m_pendingPixel + 1);
         m_pendingSum = 0;
     }
+    // Marks the word of touched bits that holds column's, in the marks of
+    // its cell row.
+    static void markWord(uint64_t* wordMarks, int32_t column)
+    {
+        wordMarks[uint32_t(column) >> 12] |= uint64_t(1) << ((uint32_t(column) >> 6) & 63);
+    }
     // Notes that the pixel row's sum changes at pixel.
     void markStep(int32_t pixel) { m_stepBits[uint32_t(pixel) >> 6] |= uint64_t(1) << (pixel & 63); }
     // Clears the band's cells after a band was given up.
@@ -280,8 +289,12 @@ private:
     // with no division per cell.
     void addClippedLine(double x0, double y0, double x1, double y1);
     void addFixedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    // A segment that is not vertical, walked in the given directions.
-    template <bool downwards, bool rightwards>
+    // A segment that is not vertical, walked in its directions; the marks
+    // of the touched bits' words kept where marksWords says so (marking
+    // quarter-wide cells), without a test at every cell.
+    template <bool marksWords>
+    void walkLineEitherWay(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    template <bool downwards, bool rightwards, bool marksWords>
     void walkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     // Adds the piece from (x0, y0) to (x1, y1), relative to the cell's
     // corner, to the cell.
@@ -291,8 +304,11 @@ private:
         Cell& cell = m_cells[index];
         cell.cover += static_cast<uint32_t>(y1 - y0);
         cell.area += static_cast<uint32_t>((y1 - y0) * (x0 + x1));
-        if (m_marking)
+        if (m_marking) {
             m_touched[size_t(row) * m_touchedWords + (size_t(column) >> 6)] |= uint64_t(1) << (column & 63);
+            if (!m_pieceLinks)
+                markWord(m_touchedWordMarks + size_t(row) * m_markWords, column);
+        }
         if (m_pieceLinks)
             keepPiece(index, x0, y0, x1, y1);
     }
@@ -356,6 +372,14 @@ private:
     // cells per cell row.
     uint64_t* m_touched = nullptr;
     size_t m_touchedWords = 0;
+    // One bit per word of touched bits that has any set, in words of 64
+    // per cell row, for quarter-wide cells: a thin outline across a wide
+    // region touches a few cells of each row, and looking at every word
+    // of the row for them cost more than sweeping them. (A row of
+    // pixel-wide cells, a short path's, has words too few for marks to
+    // pay for keeping them.)
+    uint64_t* m_touchedWordMarks = nullptr;
+    size_t m_markWords = 0;
     // Whether the current band marks the cells it touches: a band after
     // one whose cells were mostly touched is swept cell by cell, where
     // the marks would cost more than they save.
