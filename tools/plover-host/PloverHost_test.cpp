@@ -695,6 +695,13 @@ protected:
         XSync(m_display, False);
         ASSERT_TRUE(waitFor([&] { return ContextMenuLayout::shownMenu(m_display) == 0; })) << "the menu stays";
     }
+    // Waits for the document's load event, which its script tells on the
+    // status line as "loaded": input before it reaches no listener, and a
+    // busy machine may show the picture well before it.
+    bool waitForLoad()
+    {
+        return waitFor([&] { return callLog().find("NPN_Status loaded\n") != std::string::npos; });
+    }
     // Ends the host as a user closing it would; its exit status.
     int close()
     {
@@ -816,6 +823,7 @@ TEST_F(PloverHostKeys, EveryKeyGoesDownAndUpAroundTheCharactersItTypes)
         {"Left", {XK_Left}, "down 37, up 37"},
         {"Shift", {XK_Shift_L}, "down 16, up 16"},
     };
+    ASSERT_TRUE(waitForLoad()) << callLog();
     // Keys reach the element under the pointer.
     XTestFakeMotionEvent(m_display, DefaultScreen(m_display), 200, 100, CurrentTime);
     std::string heard;
@@ -900,6 +908,7 @@ TEST_F(PloverHostFocus, FocusComesBeforeItGoesAndEachChangeIsHeardOnce)
          },
          "in, out, in, out, in"},
     };
+    ASSERT_TRUE(waitForLoad()) << callLog();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
