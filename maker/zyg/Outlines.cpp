@@ -380,6 +380,8 @@ public:
             p += PathData::pointsOf(verb);
         }
         endSubpath(false);
+        if constexpr (kMeasures)
+            addLaterCaps();
     }
 
 private:
@@ -390,11 +392,16 @@ private:
     // whose joins and caps lie within the same reach of its ends.
     bool addsNothing(const Box& box, const Box& reachable) const
     {
-        if constexpr (std::is_same_v<Sink, OutlineBox>)
-            return m_raster.holds(box.grownBy(m_pen.reach.x + 1, m_pen.reach.y + 1));
+        if constexpr (kMeasures)
+            return holdsReach(box);
         else
             return misses(box, reachable);
     }
+
+    // Whether the box measured so far holds every point within the pen's
+    // reach of box, and a pixel more against the rounding of the points
+    // worked out around it.
+    bool holdsReach(const Box& box) const { return m_raster.holds(box.grownBy(m_pen.reach.x + 1, m_pen.reach.y + 1)); }
 
     // The verb at p, whose successor is verbs[next].
     void visit(PathData::Verb verb, const Point* p, const PathData::Verbs& verbs, size_t next)
@@ -432,7 +439,7 @@ private:
         Point startDirection, endDirection;
         const bool opens = !m_hasSegment && !closesAhead(verbs, next) && curveDirection(curve, true, startDirection);
         const bool endsOpen = endsOpenAt(verbs, next, p + 3, p[2]) && curveDirection(curve, false, endDirection);
-        if constexpr (std::is_same_v<Sink, OutlineBox>) {
+        if constexpr (kMeasures) {
             if (m_raster.measuresCurvesByReach() && !opens && !endsOpen && measureByReach(p))
                 return;
         }
@@ -746,6 +753,9 @@ private:
     {
         if constexpr (kJoined)
             return true;
+        // A box takes only what lies beyond the part of it measured so far.
+        if constexpr (kMeasures)
+            return !holdsReach({device.x, device.y, device.x, device.y});
         return reaches(device);
     }
 
@@ -759,7 +769,7 @@ private:
 
     void segment(Point from, Point to, Point fromDevice, Point toDevice, Heading& heading)
     {
-        if (!kJoined && missesBand(fromDevice, toDevice))
+        if (!kJoined && addsNothingBetween(fromDevice, toDevice))
             return;
         const Point n = normal(heading.direction());
         piece(from, to, n, n);
@@ -772,7 +782,7 @@ private:
     void squaredSegment(Point from, Point to, Point fromDevice, Point toDevice, Heading& heading,
                         const Point* startsAlong, const Point* endsAlong)
     {
-        if (!kJoined && missesBand(fromDevice, toDevice))
+        if (!kJoined && addsNothingBetween(fromDevice, toDevice))
             return;
         const Point n = normal(heading.direction());
         const Point start = startsAlong ? normal(*startsAlong) : n, end = endsAlong ? normal(*endsAlong) : n;
@@ -795,14 +805,20 @@ private:
         }
     }
 
-    // Whether a segment between the device points reaches nowhere near
-    // the band.
-    bool missesBand(Point fromDevice, Point toDevice) const
+    // Whether a segment between the device points leaves the sink as it
+    // is: it reaches nowhere near the band, or the box measured so far
+    // already holds everything within the pen's reach of it (and so the
+    // joins a squared end may turn by).
+    bool addsNothingBetween(Point fromDevice, Point toDevice) const
     {
         Box box = Box::none();
         box.add(fromDevice);
         box.add(toDevice);
-        return misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band);
+        if (misses(box.grownBy(m_pen.reach.x, m_pen.reach.y), m_band))
+            return true;
+        if constexpr (kMeasures)
+            return holdsReach(box);
+        return false;
     }
 
     // Whether the corners, in order, turn one way all round.
@@ -892,6 +908,17 @@ private:
         }
         if (m_pen.cap == kCapButt || !near(atDevice))
             return;
+        if constexpr (kMeasures) {
+            // A dashed path has two caps to every dash, each an arc worked
+            // out by its angles, and all but the few at its far ends lie
+            // within the box the dashes' sides make: they are measured
+            // once every side is in, and only those reaching beyond it
+            // are worked out.
+            if (!m_addingLaterCaps) {
+                m_laterCaps.push_back({at, atDevice, direction});
+                return;
+            }
+        }
         const Point n = normal(direction);
         const Point ahead = {direction.x * m_pen.half, direction.y * m_pen.half};
         if (m_pen.cap == kCapSquare) {
@@ -916,6 +943,17 @@ private:
             m_points.push_back({at.x + m_pen.half * std::cos(angle), at.y + m_pen.half * std::sin(angle)});
         }
         polygon(m_points.data(), m_points.size());
+    }
+
+    // The caps held back while measuring, each now taken unless the box
+    // already holds it. A box takes the same points whatever their order.
+    void addLaterCaps()
+    {
+        m_addingLaterCaps = true;
+        for (const LaterCap& later : m_laterCaps)
+            cap(later.at, later.atDevice, later.direction);
+        m_laterCaps.clear();
+        m_addingLaterCaps = false;
     }
 
     // How many pieces a full turn of the pen's circle takes.
@@ -1086,6 +1124,8 @@ private:
     }
 
     static constexpr bool kJoined = JoinsPieces<Sink>::value;
+    // Whether the sink measures the outline's box rather than drawing it.
+    static constexpr bool kMeasures = std::is_same_v<Sink, OutlineBox>;
 
     Sink& m_raster;
     const StrokePen& m_pen;
@@ -1118,6 +1158,12 @@ private:
     bool m_closes = false;
     std::vector<Point> m_points;
     std::vector<Point> m_device;
+    // The caps a box's measure takes once the rest of the outline is in.
+    struct LaterCap {
+        Point at, atDevice, direction;
+    };
+    std::vector<LaterCap> m_laterCaps;
+    bool m_addingLaterCaps = false;
 };
 
 } // namespace
