@@ -853,6 +853,15 @@ TEST(CellRaster, StrokeOutlineBoundsHoldTheDrawnPixels)
     }
     spiral->curveTo({40, 60}, {70, 75}, {59.5, 80.25});
     cases.push_back({"curves within curves", spiral, 2.5f, kCapSquare, kJoinMiter, 4, Matrix()});
+    // Square caps held back until the sides are in, each square to the
+    // curve where it ends, not to its last piece, under a pen wider than
+    // the curves are round.
+    Ref<PathData> hooks = new PathData();
+    hooks->moveTo({10, 30});
+    hooks->curveTo({10, 4}, {30, 4}, {34, 40});
+    hooks->moveTo({40, 20});
+    hooks->curveTo({60, 20}, {60, 50}, {44, 52});
+    cases.push_back({"hooks under a wide pen", hooks, 14, kCapSquare, kJoinRound, 4, Matrix()});
     for (const StrokeCase& c : cases) {
         const IntRect bounds = pixelsTouched(strokeOutlineBounds(*c.path, StrokePen(c.style(), c.matrix)));
         const Picture picture = strokeOf(region, *c.path, c.style(), c.matrix);
