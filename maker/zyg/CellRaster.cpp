@@ -343,7 +343,7 @@ void CellRaster::releaseMemory()
 }
 
 bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
-                             void* context)
+                             void* context, FinishedRows* finished)
 {
     CellRaster raster;
     if (!raster.startRegion(mask, segments))
@@ -357,6 +357,8 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
         const bool drawn = raster.drawRepeatable(kept, mask, evenOdd, scale, segments, produce, context, taken);
         if (taken) {
             raster.finishRegion();
+            if (drawn && finished)
+                finished->take(mask);
             return drawn;
         }
     }
@@ -373,7 +375,7 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
         CellRaster own;
         if (!own.startRegion(mask, segments, &memory))
             return;
-        own.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
+        own.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed, finished);
         own.finishRegion();
     };
     using HelperDraws = decltype(helperDraws);
@@ -381,7 +383,7 @@ bool CellRaster::renderBands(const Mask& mask, bool evenOdd, double scale, size_
         const BandHandOver handOver(
             helpers, [](void* work, CellMemory& memory) { (*static_cast<const HelperDraws*>(work))(memory); },
             const_cast<void*>(static_cast<const void*>(&helperDraws)));
-        raster.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed);
+        raster.drawBands(mask, evenOdd, scale, produce, context, nextBand, failed, finished);
     }
     raster.finishRegion();
     return !failed;
@@ -422,7 +424,7 @@ bool CellRaster::drawRepeatable(RepeatedCoverage& kept, const Mask& mask, bool e
 }
 
 void CellRaster::drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
-                           std::atomic<int32_t>& nextBand, std::atomic<bool>& failed)
+                           std::atomic<int32_t>& nextBand, std::atomic<bool>& failed, FinishedRows* finished)
 {
     const int32_t height = mask.region.height();
     while (!failed) {
@@ -443,6 +445,11 @@ void CellRaster::drawBands(const Mask& mask, bool evenOdd, double scale, Produce
         } else if (!drawInQuarterCells(mask, evenOdd, scale, produce, context, top, rows)) {
             failed = true;
             return;
+        }
+        if (finished) {
+            const IntRect& region = mask.region;
+            finished->take({{region.left, region.top + top, region.right, region.top + top + rows}, mask.stride,
+                            mask.row(region.top + top)});
         }
     }
 }

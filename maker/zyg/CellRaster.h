@@ -103,9 +103,11 @@ public:
     // pixel that much lighter. `segments` (the path's verbs) tells how much
     // work each band holds, and so how many threads pay for their cells.
     // False when there was no memory for the cells (the mask is then
-    // undefined).
+    // undefined). Finished, where given, takes every row of a render that
+    // succeeds, and some rows of one that fails.
     template <class Produce>
-    static bool render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce);
+    static bool render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce,
+                       FinishedRows* finished = nullptr);
     // Whether a row of the region fits the cells' memory.
     static bool canRender(const IntRect& region);
     // Whether a path of this many segments is drawn on the calling thread
@@ -187,7 +189,7 @@ private:
     // once.
     using ProduceBand = void (*)(void* context, CellRaster& raster);
     static bool renderBands(const Mask& mask, bool evenOdd, double scale, size_t segments, ProduceBand produce,
-                            void* context);
+                            void* context, FinishedRows* finished);
     // Draws a region of one band that a shape drawn before on this thread
     // may have drawn already (kept is the thread's; see RepeatedCoverage):
     // its segments are taken first and compared, then walked only when
@@ -196,9 +198,9 @@ private:
     bool drawRepeatable(RepeatedCoverage& kept, const Mask& mask, bool evenOdd, double scale, size_t segments,
                         ProduceBand produce, void* context, bool& taken);
     // Draws bands until there are none left (taking the next from
-    // nextBand) or one fails.
+    // nextBand) or one fails, handing each to finished once drawn.
     void drawBands(const Mask& mask, bool evenOdd, double scale, ProduceBand produce, void* context,
-                   std::atomic<int32_t>& nextBand, std::atomic<bool>& failed);
+                   std::atomic<int32_t>& nextBand, std::atomic<bool>& failed, FinishedRows* finished);
     // Takes cell memory for the region's bands, their size chosen for a
     // path of this many segments: `kept` when given (a band helper's, kept
     // from one render to the next), else a slot of the pool's.
@@ -415,13 +417,14 @@ private:
 };
 
 template <class Produce>
-bool CellRaster::render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce)
+bool CellRaster::render(const Mask& mask, bool evenOdd, double scale, size_t segments, Produce&& produce,
+                        FinishedRows* finished)
 {
     using Callable = std::remove_reference_t<Produce>;
     return renderBands(
         mask, evenOdd, scale, segments,
         [](void* context, CellRaster& raster) { (*static_cast<Callable*>(context))(raster); },
-        const_cast<void*>(static_cast<const void*>(&produce)));
+        const_cast<void*>(static_cast<const void*>(&produce)), finished);
 }
 
 } // namespace zyg

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
@@ -1594,6 +1595,49 @@ TEST(CellRaster, PathsOfManyBandsShareTheBandHelpers)
     if (maker::availableCores() > 1) {
         EXPECT_GT(bandHelperThreadsRunning(), 0u);
     }
+}
+
+// Each band's rows go to the finished rows once drawn, on whichever thread
+// drew them: every row exactly once, already holding its final coverage,
+// whether the render shares out its bands or draws its one band alone.
+TEST(CellRaster, FinishedRowsTakeEveryRowOnceItIsDrawn)
+{
+    struct Copying final : FinishedRows {
+        explicit Copying(const IntRect& region) : copy(region), takes(size_t(region.height()), 0) {}
+        void take(const Mask& rows) override
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            for (int32_t y = rows.region.top; y < rows.region.bottom; ++y) {
+                ++takes[size_t(y - copy.region.top)];
+                std::memcpy(copy.mask().row(y), rows.row(y), size_t(rows.region.width()));
+            }
+        }
+        std::mutex lock;
+        Picture copy;
+        std::vector<int> takes;
+    };
+    const BandedStrokes strokes;
+    const StrokePen pen(strokes.style, Matrix());
+    for (int i = 0; i < BandedStrokes::kPaths; ++i) {
+        Copying finished(strokes.region);
+        Picture picture(strokes.region);
+        ASSERT_TRUE(CellRaster::render(
+            picture.mask(), false, 1, kLongPath,
+            [&](CellRaster& raster) { addStrokeOutline(raster, *strokes.paths[size_t(i)], pen); }, &finished));
+        EXPECT_EQ(std::vector<int>(finished.takes.size(), 1), finished.takes) << i;
+        EXPECT_EQ(strokes.alone[size_t(i)].bytes, finished.copy.bytes) << i;
+    }
+    // One band of a short path, drawn alone.
+    const IntRect small{0, 0, 64, 20};
+    Copying finished(small);
+    Picture picture(small);
+    Ref<PathData> path = new PathData();
+    path->moveTo({4, 4});
+    path->lineTo({60, 16});
+    ASSERT_TRUE(CellRaster::render(
+        picture.mask(), false, 1, 1, [&](CellRaster& raster) { addStrokeOutline(raster, *path, pen); }, &finished));
+    EXPECT_EQ(std::vector<int>(size_t(small.height()), 1), finished.takes);
+    EXPECT_EQ(picture.bytes, finished.copy.bytes);
 }
 
 // The library's stop joins the band helpers; until it starts again every

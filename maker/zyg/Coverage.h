@@ -106,6 +106,18 @@ private:
     }
 };
 
+// Takes a render's rows as soon as their coverage is final, each band's
+// on the thread that drew it: what is done with them then runs beside the
+// drawing of the other bands. A render's bands are taken on several
+// threads at once, never the same rows twice.
+class FinishedRows {
+public:
+    virtual void take(const Mask& rows) = 0;
+
+protected:
+    ~FinishedRows() = default;
+};
+
 // Scratch bytes for one mask, taken from the library's pool and given back
 // when it goes; empty (no bytes) when there is no memory for it.
 class ScratchMask {

@@ -9,6 +9,8 @@
 #include "PixelSampler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace zyg {
 
@@ -22,6 +24,31 @@ void shapeCoverage(const Mask& coverage, const Linearization& shaping)
             row[x] = shaping.shape(row[x]);
     }
 }
+
+// Paints a constant colour through each band's rows of coverage as the
+// band threads finish them, side by side with the drawing of the rest:
+// blending every row after the whole mask was drawn left the drawing
+// thread a tenth of a dashed picture's time of its own.
+class SolidRows final : public FinishedRows {
+public:
+    SolidRows(const Target& target, const Rgba& color, float alpha) : m_target(target), m_color(color), m_alpha(alpha)
+    {
+    }
+    void take(const Mask& rows) override
+    {
+        paintSolid(m_target, rows, m_color, m_alpha);
+        m_painted.store(true, std::memory_order_relaxed);
+    }
+    // Whether any rows were painted (a render that succeeds hands over
+    // every row or none).
+    bool painted() const { return m_painted.load(std::memory_order_relaxed); }
+
+private:
+    const Target& m_target;
+    const Rgba& m_color;
+    float m_alpha;
+    std::atomic<bool> m_painted{false};
+};
 
 // Paints the part of shape the clip lets through: a constant colour when
 // solid is given, else source's spans.
@@ -71,7 +98,14 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
             return true;
         }
         ScratchMask coverage(band);
-        if (!coverage || !shape.render(coverage.mask()))
+        // Where the coverage is painted as the shape leaves it, its bands
+        // are painted as they are drawn.
+        const bool paintedAsDrawn =
+            plainSolid && !state.xorMode && !shaping && (!state.clip || state.clip->coversAll(band));
+        std::optional<SolidRows> rows;
+        if (paintedAsDrawn)
+            rows.emplace(destination.target, *solid, state.alpha);
+        if (!coverage || !shape.render(coverage.mask(), rows ? &*rows : nullptr))
             return false;
         if (state.clip && !state.clip->coversAll(band)) {
             std::optional<ScratchMask> scratch;
@@ -87,7 +121,8 @@ BrixError* paintCoverage(ImagePortData& port, const Shape& shape, const Rgba* so
         if (shaping)
             shapeCoverage(coverage.mask(), *shaping);
         if (plainSolid) {
-            paintSolid(destination.target, coverage.mask(), *solid, state.alpha);
+            if (!rows || !rows->painted())
+                paintSolid(destination.target, coverage.mask(), *solid, state.alpha);
             return true;
         }
         for (int32_t y = band.top; y < band.bottom; ++y) {

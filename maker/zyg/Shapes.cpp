@@ -62,7 +62,8 @@ bool cellsDrawEveryByte(const Mask& mask, bool antialias, const IntRect& bounds)
 // Draws the outline that record(outline) puts into a RecordedOutline, made
 // once for all the bands; false without memory for it.
 template <class Record>
-bool renderRecorded(const Mask& mask, bool evenOdd, double scale, size_t segments, Record&& record)
+bool renderRecorded(const Mask& mask, bool evenOdd, double scale, size_t segments, FinishedRows* finished,
+                    Record&& record)
 {
     RecordedOutline outline;
     try {
@@ -70,7 +71,15 @@ bool renderRecorded(const Mask& mask, bool evenOdd, double scale, size_t segment
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return CellRaster::render(mask, evenOdd, scale, segments, [&](CellRaster& raster) { outline.addTo(raster); });
+    return CellRaster::render(
+        mask, evenOdd, scale, segments, [&](CellRaster& raster) { outline.addTo(raster); }, finished);
+}
+
+// The kept coverage's drawing into into: finished takes rows only where
+// into is the mask asked for, not the whole shape drawn to be kept.
+FinishedRows* rowsOf(const Mask& into, const Mask& asked, FinishedRows* finished)
+{
+    return into.bytes == asked.bytes && into.region == asked.region ? finished : nullptr;
 }
 
 class EmptyShape final : public Shape {
@@ -150,26 +159,34 @@ private:
         return cellsDrawEveryByte(mask, m_antialias, bounds());
     }
 
-    bool draw(const Mask& mask) const override
+    bool draw(const Mask& mask) const override { return drawWith(mask, nullptr); }
+    bool drawHandingRows(const Mask& mask, FinishedRows& finished) const override
+    {
+        return drawWith(mask, &finished);
+    }
+
+    bool drawWith(const Mask& mask, FinishedRows* finished) const
     {
         if (!m_antialias)
-            return drawPath(mask);
+            return drawPath(mask, nullptr);
         const size_t segments = m_path->verbs().size();
         return m_kept.render(mask, bounds(), {segments, double(segments)},
-                             [this](const Mask& into) { return drawPath(into); });
+                             [&](const Mask& into) { return drawPath(into, rowsOf(into, mask, finished)); });
     }
 
     // Antialiased fills are drawn with libZyg's own cells (where the mask's
     // region fits them), the rest by cairo.
-    bool drawPath(const Mask& mask) const
+    bool drawPath(const Mask& mask, FinishedRows* finished) const
     {
         if (m_antialias && CellRaster::canRender(mask.region)) {
             const size_t segments = m_path->verbs().size();
             if (recordsOutline(segments, mask.region))
-                return renderRecorded(mask, m_evenOdd, 1, segments,
-                                      [&](RecordedOutline& outline) { outline.recordFill(*m_path, mask.region); });
-            return CellRaster::render(mask, m_evenOdd, 1, segments,
-                                      [this](CellRaster& raster) { addFillOutline(raster, *m_path); });
+                return renderRecorded(mask, m_evenOdd, 1, segments, finished, [&](RecordedOutline& outline) {
+                    outline.recordFill(*m_path, mask.region);
+                });
+            return CellRaster::render(
+                mask, m_evenOdd, 1, segments, [this](CellRaster& raster) { addFillOutline(raster, *m_path); },
+                finished);
         }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
@@ -353,16 +370,22 @@ private:
         return cellsDrawEveryByte(mask, m_antialias, bounds());
     }
 
-    bool draw(const Mask& mask) const override
+    bool draw(const Mask& mask) const override { return drawWith(mask, nullptr); }
+    bool drawHandingRows(const Mask& mask, FinishedRows& finished) const override
+    {
+        return drawWith(mask, &finished);
+    }
+
+    bool drawWith(const Mask& mask, FinishedRows* finished) const
     {
         if (!m_antialias)
-            return drawStroke(mask);
+            return drawStroke(mask, nullptr);
         // Each segment's sides and joins walk cells across the pen's reach.
         const size_t segments = drawnPath().verbs().size();
         const Point reach = m_style.reachUnder(m_matrix);
         const double cells = double(segments) * std::max(1.0, 2 * std::max(reach.x, reach.y));
         return m_kept.render(mask, bounds(), {segments, cells},
-                             [this](const Mask& into) { return drawStroke(into); });
+                             [&](const Mask& into) { return drawStroke(into, rowsOf(into, mask, finished)); });
     }
 
     // The dashes of a path too long to dash whole, made for the region
@@ -378,7 +401,7 @@ private:
 
     // Antialiased strokes are drawn by the cells (dashes as the solid
     // stroke of their own path), the rest by cairo.
-    bool drawStroke(const Mask& mask) const
+    bool drawStroke(const Mask& mask, FinishedRows* finished) const
     {
         // Dashes made for this region, or the line of their average
         // coverage where they take too much work.
@@ -389,7 +412,7 @@ private:
             const PathData& path = within ? *within : drawnPath();
             const size_t segments = path.verbs().size();
             if (recordsOutline(segments, mask.region))
-                return renderRecorded(mask, false, coverage, segments, [&](RecordedOutline& outline) {
+                return renderRecorded(mask, false, coverage, segments, finished, [&](RecordedOutline& outline) {
                     outline.recordStroke(path, pen, mask.region);
                 });
             // Over a region drawn alone (which is what a shape drawn on any
@@ -397,8 +420,9 @@ private:
             // and runs below are kept in the binder's memory, which only the
             // calling thread may take.
             if (CellRaster::drawsAlone(segments, mask.region)) {
-                return CellRaster::render(mask, false, coverage, segments,
-                                          [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); });
+                return CellRaster::render(
+                    mask, false, coverage, segments,
+                    [&](CellRaster& raster) { addStrokeOutline(raster, path, pen); }, finished);
             }
             // A wide pen's outline is made once to serve every band. A thin
             // pen's pieces, culled band by band, cost no more than keeping
@@ -424,12 +448,15 @@ private:
             }
             // The outline's lines are the bands' work where it was made.
             const size_t work = outline ? outline->lines().size() : segments;
-            return CellRaster::render(mask, false, coverage, work, [&](CellRaster& raster) {
-                if (outline)
-                    outline->addTo(raster);
-                else
-                    addStrokeOutline(raster, path, pen, runs.get());
-            });
+            return CellRaster::render(
+                mask, false, coverage, work,
+                [&](CellRaster& raster) {
+                    if (outline)
+                        outline->addTo(raster);
+                    else
+                        addStrokeOutline(raster, path, pen, runs.get());
+                },
+                finished);
         }
         CairoContext context = coverageContext(mask, m_antialias);
         if (!context)
@@ -594,12 +621,14 @@ Shape::Shape(const Measures& measures) : m_measures(measures)
     m_measures.covered = m_measures.covered.intersect(m_measures.bounds);
 }
 
-bool Shape::render(const Mask& mask) const
+bool Shape::render(const Mask& mask, FinishedRows* finished) const
 {
     const bool drawn = !bounds().intersect(mask.region).isEmpty();
     if (!drawn || !drawsEveryByte(mask))
         mask.clear();
-    return !drawn || draw(mask);
+    if (!drawn)
+        return true;
+    return finished ? drawHandingRows(mask, *finished) : draw(mask);
 }
 
 void Shape::releaseChain(Ref<Shape> link)

@@ -31,8 +31,11 @@ public:
     // into.
     int depth() const { return m_measures.depth; }
     // Writes the shape's coverage of every pixel of mask's region; false
-    // when it could not (no memory), leaving the mask undefined.
-    bool render(const Mask& mask) const;
+    // when it could not (no memory), leaving the mask undefined. Finished,
+    // where given, may take the mask's rows as they are drawn (see
+    // CellRaster::render): it takes every row, or none when the shape is
+    // not drawn by bands, if the render succeeds.
+    bool render(const Mask& mask, FinishedRows* finished = nullptr) const;
     // Whether render may run on any thread while the shape's owner goes on:
     // it then reads only the shape's own geometry, changes nothing of it,
     // and fills the mask itself or calls only cairo or cells that start no
@@ -53,6 +56,8 @@ protected:
     // Renders into a mask that meets the bounds, cleared unless
     // drawsEveryByte says draw writes every pixel of it anyway.
     virtual bool draw(const Mask& mask) const = 0;
+    // Draws as draw does, handing finished the rows drawn by bands.
+    virtual bool drawHandingRows(const Mask& mask, FinishedRows&) const { return draw(mask); }
     // Whether draw writes every pixel of mask's region itself: clearing a
     // large region that a thin shape barely covers cost as much as
     // compositing it.
