@@ -152,7 +152,9 @@ plover_unit_test(PloverXtWindow_test
   CASES ARedRectIsRedInsideAndWhiteOutside AnExposedAreaIsPaintedAgain AResizedWindowIsLaidOutAgain
         ConfigureEventsThatPiledUpResizeTheViewOnceToTheLastSize
         AClickRunsTheElementsOnclick KeysReachTheViewObjectAsTheTableSays
-        FocusComingInReachesTheElementUnderThePointer UnderScrollLockAnArrowKeyPansTheView
+        FocusComingInReachesTheElementUnderThePointer FocusIsToldOnlyWhereTheWindowsKeyboardFocusChanges
+        AFocusChangeReadInTwoPartsIsNoChange FocusBackAfterOtherInputIsANewChange
+        UnderScrollLockAnArrowKeyPansTheView
         ButtonsCarryTheBitsOfTheButtonsStillHeld
         ScriptTimersFireFromTheXtLoop ARunawayOnloadScriptStillLetsTheWindowRepaint
         ALongDrawingShowsHowFarItGotAndMarksTheWindowUntilItEnds

@@ -335,6 +335,56 @@ TEST_F(XtWindow, FocusIsToldOnlyWhereTheWindowsKeyboardFocusChanges)
     }
 }
 
+// One focus change, from the pointer's to the window under it, as a busy
+// machine can deliver it: its focus-out read before its focus-in reached
+// the queue. The window never lost the keys, so nothing is told.
+TEST_F(XtWindow, AFocusChangeReadInTwoPartsIsNoChange)
+{
+    load(kRedRect);
+    pointTo(30, 20);
+    XSetInputFocus(display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    m_application->runPending();
+    m_vistane->inputs.clear();
+
+    XSetInputFocus(display(), window(), RevertToParent, CurrentTime);
+    XSync(display(), False);
+    XEvent out;
+    XEvent in;
+    ASSERT_TRUE(XCheckTypedWindowEvent(display(), window(), FocusOut, &out));
+    ASSERT_TRUE(XCheckTypedWindowEvent(display(), window(), FocusIn, &in));
+    ASSERT_EQ(NotifyPointer, out.xfocus.detail);
+    // The focus-in goes back on the wire, unsent until the next flush,
+    // and the focus-out is handled while it is still on its way.
+    XSendEvent(display(), window(), False, FocusChangeMask, &in);
+    XtDispatchEvent(&out);
+    m_application->runPending();
+    EXPECT_EQ(std::vector<XtViewInput>(), m_vistane->inputsOf(XtViewInput::kFocus));
+}
+
+// Focus that goes and comes back to the window with other input between
+// was really gone meanwhile, however late the window reads it.
+TEST_F(XtWindow, FocusBackAfterOtherInputIsANewChange)
+{
+    load(kRedRect);
+    pointTo(30, 20);
+    XSetInputFocus(display(), window(), RevertToParent, CurrentTime);
+    m_application->runPending();
+    m_vistane->inputs.clear();
+
+    XSetInputFocus(display(), None, RevertToNone, CurrentTime);
+    XTestFakeMotionEvent(display(), DefaultScreen(display()), 40, 30, CurrentTime);
+    XSetInputFocus(display(), window(), RevertToParent, CurrentTime);
+    m_application->runPending();
+    XtViewInput out;
+    out.kind = XtViewInput::kFocus;
+    out.type = kFocusOut;
+    XtViewInput in = out;
+    in.type = kFocusIn;
+    in.x = 40;
+    in.y = 30;
+    EXPECT_EQ(std::vector<XtViewInput>({out, in}), m_vistane->inputsOf(XtViewInput::kFocus));
+}
+
 TEST_F(XtWindow, UnderScrollLockAnArrowKeyPansTheView)
 {
     setScrollLock(false);

@@ -126,25 +126,51 @@ bool movesFocus(const XFocusChangeEvent& change)
     }
 }
 
-// Looks through the queue for a focus-in that gives the window focus,
-// taking nothing from it: the server sends every focus-out of one change
-// before its focus-ins.
-Bool findFocusIn(Display*, XEvent* event, XPointer found)
+// The focus-in of one window in the focus events at the head of the
+// queue, taking nothing from it. The server sends each change's events
+// together, every focus-out before its focus-ins, so the search ends at
+// the first event of another kind: a focus-in after the pointer moved or
+// a key was typed belongs to a later change, and the focus was really
+// gone in between.
+struct FocusInSearch {
+    Window window = None;
+    bool found = false;
+    bool ended = false;
+};
+
+Bool findFocusIn(Display*, XEvent* event, XPointer argument)
 {
-    auto* seen = reinterpret_cast<std::pair<Window, bool>*>(found);
-    if (event->type == FocusIn && event->xfocus.window == seen->first && movesFocus(event->xfocus))
-        seen->second = true;
+    auto* search = reinterpret_cast<FocusInSearch*>(argument);
+    if (search->ended || search->found)
+        return False;
+    if (event->type != FocusIn && event->type != FocusOut)
+        search->ended = true;
+    else if (event->type == FocusIn && event->xfocus.window == search->window && movesFocus(event->xfocus))
+        search->found = true;
     return False;
+}
+
+bool focusInAtHead(Display* display, Window window)
+{
+    FocusInSearch search;
+    search.window = window;
+    XEvent unused;
+    XCheckIfEvent(display, &unused, &findFocusIn, reinterpret_cast<XPointer>(&search));
+    return search.found;
 }
 
 bool focusInQueued(Display* display, Window window)
 {
     if (!display)
         return false;
-    std::pair<Window, bool> seen(window, false);
-    XEvent unused;
-    XCheckIfEvent(display, &unused, &findFocusIn, reinterpret_cast<XPointer>(&seen));
-    return seen.second;
+    if (focusInAtHead(display, window))
+        return true;
+    // The reading may have stopped between the focus-out and the focus-in
+    // of one change (a busy machine splits what the server sent): after a
+    // round trip every event the server sent before it is queued. Only a
+    // focus-out that would end the focus pays for it.
+    XSync(display, False);
+    return focusInAtHead(display, window);
 }
 
 // Whether the window's focus came in since `had`. Focus going out is told
