@@ -165,7 +165,7 @@ int main(int argc, char** argv)
 {
     const int pans = argc > 1 ? std::max(4, std::atoi(argv[1])) : 128;
     // The engine sits in the build's library folder unless told otherwise.
-    setenv("KELVO_VISTANE_PATH", BENCH_ENGINE_DIR "/", 0);
+    setenv("KELVO_VISTANE_PATH", BENCH_ENGINE_DIR, 0);
     XvfbServer server(24, std::to_string(kWidth + 64) + "x" + std::to_string(kHeight + 64));
     if (server.name().empty()) {
         std::fprintf(stderr, "pan_bench: Xvfb did not start\n");

@@ -56,3 +56,22 @@ function(tamber_tests_in_folder component)
     tamber_test(${component}_${test_name} SOURCES "${test_source}" LIBS ${component} ${ARG_LIBS})
   endforeach()
 endfunction()
+
+# tamber_build_paths(TARGET NAME PATH [NAME PATH]...): defines each NAME in
+# TARGET's code as the absolute PATH of a file of the build or the checkout
+# (a generator expression such as $<TARGET_FILE:Brix> will do), found when
+# the program runs from the folder the build puts its programs in. The
+# command line then holds no absolute path, so a clone at another path
+# reuses the compiled objects from the compiler cache. A PATH ending in a
+# slash keeps it.
+function(tamber_build_paths target)
+  set(definitions "")
+  set(arguments ${ARGN})
+  while(arguments)
+    list(POP_FRONT arguments name path)
+    list(APPEND definitions
+      "${name}=tamberBuildPath(\"$<PATH:RELATIVE_PATH,${path},${CMAKE_RUNTIME_OUTPUT_DIRECTORY}>\")")
+  endwhile()
+  target_compile_definitions(${target} PRIVATE ${definitions})
+  target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/TamberBuildPath.h")
+endfunction()

@@ -41,9 +41,9 @@ function(plover_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest ${CMAKE_DL_LIBS})
   target_include_directories(${name} PRIVATE
     ${plover_include_dirs} "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
-  target_compile_definitions(${name} PRIVATE
-    "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\""
-    "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
+  tamber_build_paths(${name}
+    PLOVER_LIBRARY_PATH "$<TARGET_FILE:Plover>"
+    PLOVER_INSTALLATION_DIR "$<TARGET_FILE_DIR:Tamber>")
   add_dependencies(${name} Plover Tamber Brix Zyg Fontane Pim ${ARG_DEPENDS})
   plover_add_runs(${name} "${ARG_CASES}" "${ARG_ENVIRONMENT}")
 endfunction()
@@ -61,7 +61,10 @@ function(plover_wrapped_engine name)
   add_library(${name} SHARED "${CMAKE_CURRENT_SOURCE_DIR}/testing/WrappedEngine.cpp")
   target_include_directories(${name} PRIVATE
     "${PROJECT_SOURCE_DIR}/engine/som" "${PROJECT_SOURCE_DIR}/shared/svgstring")
-  target_compile_definitions(${name} PRIVATE "REAL_ENGINE_PATH=\"$<TARGET_FILE:Tamber>\"" ${ARGN})
+  if(ARGN)
+    target_compile_definitions(${name} PRIVATE ${ARGN})
+  endif()
+  tamber_build_paths(${name} REAL_ENGINE_PATH "$<TARGET_FILE:Tamber>")
   target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   set_target_properties(${name} PROPERTIES
     OUTPUT_NAME Tamber LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${name}")
@@ -75,11 +78,11 @@ plover_test(PloverEngineLoading_test
   DEPENDS PloverOtherVersionEngine PloverRefusingEngine PloverFailingResizeEngine PloverFailingOptionsEngine
   CASES AMissingEngineIsTriedAgainByTheNextInstance AnotherEngineVersionWarnsOnce
         AnEngineFailureRefusesTheInstance AFailureAfterTheViewObjectFreesIt AFailedResizeIsDropped)
-target_compile_definitions(PloverEngineLoading_test PRIVATE
-  "OTHER_VERSION_ENGINE_PATH=\"$<TARGET_FILE:PloverOtherVersionEngine>\""
-  "REFUSING_ENGINE_PATH=\"$<TARGET_FILE:PloverRefusingEngine>\""
-  "FAILING_RESIZE_ENGINE_PATH=\"$<TARGET_FILE:PloverFailingResizeEngine>\""
-  "FAILING_OPTIONS_ENGINE_PATH=\"$<TARGET_FILE:PloverFailingOptionsEngine>\"")
+tamber_build_paths(PloverEngineLoading_test
+  OTHER_VERSION_ENGINE_PATH "$<TARGET_FILE:PloverOtherVersionEngine>"
+  REFUSING_ENGINE_PATH "$<TARGET_FILE:PloverRefusingEngine>"
+  FAILING_RESIZE_ENGINE_PATH "$<TARGET_FILE:PloverFailingResizeEngine>"
+  FAILING_OPTIONS_ENGINE_PATH "$<TARGET_FILE:PloverFailingOptionsEngine>")
 plover_test(PloverProxies_test)
 plover_test(PloverInstances_test)
 plover_test(PloverWindow_test)
@@ -137,14 +140,13 @@ plover_unit_test(PloverBrowserServices_test
   ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"
               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/testing/script-engine.supp")
 target_include_directories(PloverBrowserServices_test PRIVATE "${PROJECT_SOURCE_DIR}/engine/som")
-target_compile_definitions(PloverBrowserServices_test PRIVATE
-  "PLOVER_LIBRARY_PATH=\"$<TARGET_FILE:Plover>\"" "PLOVER_INSTALLATION_DIR=\"$<TARGET_FILE_DIR:Tamber>\"")
+tamber_build_paths(PloverBrowserServices_test
+  PLOVER_LIBRARY_PATH "$<TARGET_FILE:Plover>" PLOVER_INSTALLATION_DIR "$<TARGET_FILE_DIR:Tamber>")
 plover_unit_test(PloverPostScript_test)
 # Printing runs Ghostscript on what it writes and hands pages to a print
 # program of the test's own.
 plover_test(PloverPrint_test)
-target_compile_definitions(PloverPrint_test PRIVATE
-  "PRINT_CAPTURE_PROGRAM=\"${CMAKE_CURRENT_SOURCE_DIR}/testing/print-capture.sh\"")
+tamber_build_paths(PloverPrint_test PRINT_CAPTURE_PROGRAM "${CMAKE_CURRENT_SOURCE_DIR}/testing/print-capture.sh")
 
 plover_unit_test(PloverXtWindow_test
   ENVIRONMENT "KELVO_SVG_OPTIONS=script-timeout=500"

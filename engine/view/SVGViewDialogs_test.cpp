@@ -154,7 +154,7 @@ TEST_F(ViewDialogsTest, ALargeAboutDocumentStreamsWholeWithEveryKeywordReplaced)
 
 TEST_F(ViewDialogsTest, TheInstalledAboutDocumentShowsTheVersion)
 {
-    writeFile(about(), readFile(INSTALLED_DIR "SVGAbout.svg"));
+    writeFile(about(), readFile(std::string(INSTALLED_DIR) + "SVGAbout.svg"));
     SVGScriptableRenderer* view = withDialogs(shownView());
     view->performMenuAction(XPString("About"), false);
     ASSERT_EQ(1u, dialogs.size());

@@ -175,7 +175,7 @@ TEST_F(PloverPrint, ThePrintProgramReadsTheSamePageAndTheTemporaryFileGoes)
     const std::string spool = m_directory.makeDirectory("spool");
     setenv("PRINT_CAPTURE", path("captured.ps").c_str(), 1);
     AdoptedProcesses adopted;
-    EXPECT_TRUE(printFullPage(instance, "print-command=" PRINT_CAPTURE_PROGRAM " print-tmpfile=" + spool
+    EXPECT_TRUE(printFullPage(instance, std::string("print-command=") + PRINT_CAPTURE_PROGRAM + " print-tmpfile=" + spool
                                             + "/QEB_XXXXXX"));
     // Gone as soon as the print returns: the program holds it open.
     EXPECT_TRUE(entriesOf(spool).empty());
