@@ -136,11 +136,35 @@ private:
     Box m_box;
 };
 
-class FillShape final : public Shape {
+// A fill or stroke of a path, drawn by the cells where antialiased (they
+// write every byte of their region and may hand each band's rows on as
+// they finish them), else by cairo.
+class PathShape : public Shape {
+protected:
+    PathShape(const Measures& measures, bool antialias) : Shape(measures), m_antialias(antialias) {}
+
+    // Draws into mask, handing its rows to finished where that is not null.
+    virtual bool drawWith(const Mask& mask, FinishedRows* finished) const = 0;
+
+    bool m_antialias;
+
+private:
+    bool drawsEveryByte(const Mask& mask) const override
+    {
+        return cellsDrawEveryByte(mask, m_antialias, bounds());
+    }
+    bool draw(const Mask& mask) const override { return drawWith(mask, nullptr); }
+    bool drawHandingRows(const Mask& mask, FinishedRows& finished) const override
+    {
+        return drawWith(mask, &finished);
+    }
+};
+
+class FillShape final : public PathShape {
 public:
     FillShape(const Ref<PathData>& path, bool evenOdd, bool antialias)
-        : Shape({pixelsTouched(path->bounds()), {}, sizeof(*this) + path->bytes(), 0}), m_path(path),
-          m_evenOdd(evenOdd), m_antialias(antialias)
+        : PathShape({pixelsTouched(path->bounds()), {}, sizeof(*this) + path->bytes(), 0}, antialias), m_path(path),
+          m_evenOdd(evenOdd)
     {
     }
 
@@ -154,18 +178,7 @@ public:
     }
 
 private:
-    bool drawsEveryByte(const Mask& mask) const override
-    {
-        return cellsDrawEveryByte(mask, m_antialias, bounds());
-    }
-
-    bool draw(const Mask& mask) const override { return drawWith(mask, nullptr); }
-    bool drawHandingRows(const Mask& mask, FinishedRows& finished) const override
-    {
-        return drawWith(mask, &finished);
-    }
-
-    bool drawWith(const Mask& mask, FinishedRows* finished) const
+    bool drawWith(const Mask& mask, FinishedRows* finished) const override
     {
         if (!m_antialias)
             return drawPath(mask, nullptr);
@@ -199,11 +212,10 @@ private:
 
     Ref<PathData> m_path;
     bool m_evenOdd;
-    bool m_antialias;
     mutable KeptCoverage m_kept;
 };
 
-class StrokeShape final : public Shape {
+class StrokeShape final : public PathShape {
 public:
     // Strokes path, which is whole or the part of whole that range keeps;
     // dashes run along the whole path.
@@ -234,14 +246,15 @@ private:
     StrokeShape(const Ref<PathData>& path, const Ref<PathData>& whole, const StrokeRange& range,
                 const StrokeStyle& style, const Matrix& matrix, bool antialias, const DashPlan& dashes, bool measured,
                 const Ref<PathData>& dashed)
-        : Shape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, madeInto(dashes, dashed),
-                              measured),
-                 {},
-                 sizeof(*this) + path->bytes() + (whole.get() != path.get() ? whole->bytes() : 0) +
-                     (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
-                 0}),
+        : PathShape({strokeBounds(dashed ? *dashed : *path, style, matrix, antialias, madeInto(dashes, dashed),
+                                  measured),
+                     {},
+                     sizeof(*this) + path->bytes() + (whole.get() != path.get() ? whole->bytes() : 0) +
+                         (dashed ? dashed->bytes() : 0) + style.dashes.size() * sizeof(float),
+                     0},
+                    antialias),
           m_path(path), m_whole(whole), m_range(range), m_dashed(dashed), m_style(style), m_matrix(matrix),
-          m_antialias(antialias), m_dashes(dashes)
+          m_dashes(dashes)
     {
     }
 
@@ -365,18 +378,7 @@ private:
     // The path the cells stroke solid.
     const PathData& drawnPath() const { return m_dashed ? *m_dashed : *m_path; }
 
-    bool drawsEveryByte(const Mask& mask) const override
-    {
-        return cellsDrawEveryByte(mask, m_antialias, bounds());
-    }
-
-    bool draw(const Mask& mask) const override { return drawWith(mask, nullptr); }
-    bool drawHandingRows(const Mask& mask, FinishedRows& finished) const override
-    {
-        return drawWith(mask, &finished);
-    }
-
-    bool drawWith(const Mask& mask, FinishedRows* finished) const
+    bool drawWith(const Mask& mask, FinishedRows* finished) const override
     {
         if (!m_antialias)
             return drawStroke(mask, nullptr);
@@ -490,7 +492,6 @@ private:
     Ref<PathData> m_dashed;
     StrokeStyle m_style;
     Matrix m_matrix;
-    bool m_antialias;
     DashPlan m_dashes;
     mutable KeptCoverage m_kept;
 };
@@ -676,14 +677,11 @@ Ref<Shape> strokeShape(const Ref<PathData>& path, const StrokeStyle& style, cons
     // where it can: its dashes cost what lies within reach of the view, not
     // the whole length.
     const StrokeRange range(style.reachUnder(matrix));
-    if (path->reachesFar() || !path->bounds().isWithin(range.keep)) {
-        const Ref<PathData> near = strokeWithinRange(*path, range);
-        if (near->isEmpty())
-            return emptyShape();
-        return new StrokeShape(near, path, range, style, matrix, antialias, planDashes(style, *near, matrix),
-                               measuredBounds);
-    }
-    return new StrokeShape(path, path, range, style, matrix, antialias, planDashes(style, *path, matrix),
+    const bool cut = path->reachesFar() || !path->bounds().isWithin(range.keep);
+    const Ref<PathData> stroked = cut ? strokeWithinRange(*path, range) : path;
+    if (stroked->isEmpty())
+        return emptyShape();
+    return new StrokeShape(stroked, path, range, style, matrix, antialias, planDashes(style, *stroked, matrix),
                            measuredBounds);
 }
 
